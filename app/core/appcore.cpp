@@ -1,0 +1,2 @@
+// Pure application logic lives in app/core: no Qt here.
+namespace qm {}

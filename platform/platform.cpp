@@ -1,0 +1,2 @@
+// Stand-ins for services a Linux desktop lacks.
+namespace qm::platform {}
