@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/core/buildcode.h"
 #include "calc/engine.h"
 #include "calc/state.h"
 
@@ -53,7 +54,13 @@ ordered_json evaluate(const json& in) {
   qm::CalcState s;
   ordered_json out = ordered_json::object();
 
-  if (in.contains("build")) fail("\"build\" is not available yet");
+  if (in.contains("build")) {
+    const json& code = in["build"];
+    if (!code.is_string() && !code.is_object()) fail("\"build\" must be a build code string or object");
+    qm::BuildResult r =
+        code.is_string() ? qm::setbuild(s, code.get<std::string>()) : qm::setbuildJson(s, code);
+    if (!r.ok) fail(r.error);
+  }
   if (in.contains("set")) {
     const json& set = in["set"];
     if (!set.is_object()) fail("\"set\" must be an object");
@@ -87,7 +94,10 @@ ordered_json evaluate(const json& in) {
     out["values"] = values;
   }
   if (in.contains("damage")) fail("\"damage\" is not available yet");
-  if (in.contains("export")) fail("\"export\" is not available yet");
+  if (in.contains("export")) {
+    if (!in["export"].is_boolean()) fail("\"export\" must be true or false");
+    if (in["export"].get<bool>()) out["buildcode"] = qm::exportdata(s);
+  }
   if (in.contains("lines")) fail("\"lines\" is not available yet");
   return out;
 }
