@@ -1,9 +1,58 @@
 #include "calc/engine.h"
+#include "calc/weapontable.h"
 
 namespace qm {
 
 void weaponstatcontrol(CalcState& s, std::string_view key) {
   s.weapon = std::string(key);
+
+  // The previous weapon's curves go first: an unknown key leaves base ATK 0 and no sub stat.
+  s.weapontoatk = levelTable(weaponcurve::Zero);
+  for (WeaponTableMember t :
+       {&CalcState::weapontoatkpercent, &CalcState::weapontodefpercent,
+        &CalcState::weapontoERpercent, &CalcState::weapontoPhysicalDMGpercent,
+        &CalcState::weapontoPyroDMGpercent, &CalcState::weapontoHydroDMGpercent,
+        &CalcState::weapontoCryoDMGpercent, &CalcState::weapontoElectroDMGpercent,
+        &CalcState::weapontoAnemoDMGpercent, &CalcState::weapontoGeoDMGpercent,
+        &CalcState::weapontoHPpercent, &CalcState::weapontoEM, &CalcState::weapontoCRpercent,
+        &CalcState::weapontoCDpercent})
+    s.*t = LevelTable{};
+
+  // The engine writes some of these only where the new weapon has a value at the
+  // current level, so a sub stat of another kind would otherwise linger.
+  s.weaponHPpercent = 0.0;
+  s.weaponHPpercentvalue = 0.0;
+  s.weaponatkpercent = 0.0;
+  s.weaponatkpercentvalue = 0.0;
+  s.weapondefpercent = 0.0;
+  s.weapondefpercentvalue = 0.0;
+  s.weaponERpercent = 0.0;
+  s.weaponCRpercent = 0.0;
+  s.weaponCDpercent = 0.0;
+  s.weaponEM = 0;
+  s.weaponPhysicalDMGpercent = 0.0;
+  s.weaponPyroDMGpercent = 0.0;
+  s.weaponHydroDMGpercent = 0.0;
+  s.weaponCryoDMGpercent = 0.0;
+  s.weaponElectroDMGpercent = 0.0;
+  s.weaponAnemoDMGpercent = 0.0;
+  s.weaponGeoDMGpercent = 0.0;
+
+  // Every entry is visited: the match gets its selection values, every other
+  // entry clears its passive options.
+  for (const WeaponInfo& w : weaponCatalogue()) {
+    const bool selected = w.matches(key);
+    for (const WeaponPassive& p : w.passives) {
+      if (!selected)
+        s.*p.flag = false;
+      else if (p.onSelect != OnSelect::Keep)
+        s.*p.flag = p.onSelect == OnSelect::SetTrue;
+    }
+    if (!selected) continue;
+    if (w.stack) s.*w.stack = w.stackOnSelect;
+    s.weapontoatk = levelTable(*w.atk);
+    s.*subStatTable(w.sub) = levelTable(*w.subCurve);
+  }
 }
 
 }  // namespace qm
