@@ -1,0 +1,154 @@
+#pragma once
+// Constant game data: the roster, the per-character level tables, the enemy
+// table, the artifact main-stat tables, the support tables of team buffs and
+// the reaction base by level. Everything is read-only static data; lookups
+// never allocate, never insert and never fail:
+//   - a level that is not a key reads the nearest key below it, clamped into
+//     the table (level 0 reads the first key, level 95 the last);
+//   - an unknown character reads the table's default (base HP, DEF and ATK,
+//     which have no default of their own, read the custom character's row);
+//   - an unknown enemy type reads type 1.
+#include <span>
+#include <string_view>
+
+#include "calc/leveltable.h"
+
+namespace qm {
+
+// ---- Roster -----------------------------------------------------------------
+
+struct CharacterInfo {
+  std::string_view key;
+  std::string_view iconimage;    // asset path under "images/"
+  std::string_view splashimage;  // asset path under "images/"
+  std::string_view element;      // "cryo", "pyro", ..., or "diy"
+  std::string_view wtype;        // "bow", "sword", "claymore", "polearm", "catalyst" or "diy"
+  int color;                     // theme index 0..28
+  std::string_view en;           // English display name
+  int energy;                    // burst energy cost
+  std::string_view tcolor;       // Material hue name, e.g. "blue", "light green"
+  bool spoiler;                  // hidden unless the unreleased-content mode is on
+  bool constype;                 // true: C3 raises the skill and C5 the burst
+};
+
+inline constexpr int kRosterSize = 29;
+inline constexpr int kDiyThemeIndex = 17;
+
+// All 29 rows in drawer order (the custom character "diy" last).
+std::span<const CharacterInfo> characterinfo();
+// The row of a character key; nullptr when the key is not in the roster.
+const CharacterInfo* findCharacter(std::string_view key);
+// Character key of a theme index 0..28; any other index reads index 0, the
+// theme store's default.
+std::string_view themetocharacter(int themeIndex);
+
+// Material hue of an element key for damage values and bars ("cryo" is
+// "light blue", ...); any key that is not one of the eight elements reads
+// "grey", the physical colour.
+std::string_view elementtocolor(std::string_view element);
+
+// ---- Per-character tables keyed by character level ---------------------------
+
+inline constexpr int kCharacterLevels[10] = {1, 10, 20, 30, 40, 50, 60, 70, 80, 90};
+
+enum class CharTable {
+  baseHPbyLVL,               // int
+  baseDEFbyLVL,              // int
+  baseATKbyLVL,              // int
+  baseERbyLVL,               // percent; default 100.0
+  baseCRbyLVL,               // percent; default 5.0
+  baseCDbyLVL,               // percent; default 50.0
+  ascEMbyLVL,                // int; default 0
+  ascHPpercentbyLVL,         // percent; default 0.0
+  ascDEFpercentbyLVL,        // percent; default 0.0
+  ascATKpercentbyLVL,        // percent; default 0.0
+  ascHBpercentbyLVL,         // percent; default 0.0
+  ascHydroDMGpercentbyLVL,   // percent; default 0.0
+  ascGeoDMGpercentbyLVL,     // percent; default 0.0
+  ascDendroDMGpercentbyLVL,  // percent; default 0.0
+};
+
+// The character's value at a character level (the table's default when the
+// character has no row). Int tables hold whole numbers, read exactly.
+double charLevelValue(CharTable table, std::string_view character, int level);
+// The same, for the int tables (base HP, DEF, ATK and ascension EM).
+int charLevelInt(CharTable table, std::string_view character, int level);
+// Whether the character has a row of its own in the table.
+bool hasCharRow(CharTable table, std::string_view character);
+
+// ---- Enemies -----------------------------------------------------------------
+
+struct EnemyInfo {
+  int type;
+  // Resistances in whole percent; 999 marks an immunity.
+  int physical, pyro, hydro, dendro, electro, anemo, cryo, geo;
+  std::string_view name;  // English display name, also its translation key
+};
+
+// All 150 rows in drop-down order (types 1..150).
+std::span<const EnemyInfo> enemyinfo();
+// The row of an enemy type; nullptr when the type is not in the table.
+const EnemyInfo* findEnemy(int type);
+// The row of an enemy type; an unknown type reads type 1.
+const EnemyInfo& enemyInfo(int type);
+
+// ---- Artifact main stats -----------------------------------------------------
+
+inline constexpr int kArtifactLevels[6] = {1, 4, 8, 12, 16, 20};
+
+// Rarity (4 or 5) -> piece level -> main-stat value. A rarity below 5 reads
+// the 4-star row, 5 and above the 5-star row.
+struct RarityTable {
+  LevelTable star4;
+  LevelTable star5;
+  LevelTable row(int rarity) const { return rarity >= 5 ? star5 : star4; }
+  double at(int rarity, int level) const { return row(rarity).at(level); }
+};
+
+// The nine distinct bodies behind the twenty named main-stat tables.
+enum class MainStat {
+  flatHP,          // a1hpbyLVL (int)
+  flatATK,         // a2atkbyLVL (int)
+  hpAtkElemental,  // a3/a4/a5 HP% and ATK%, a4ElementDMGpercentbyLVL
+  defPhysical,     // a3/a4/a5 DEF%, a4PhysicalDMGpercentbyLVL
+  EM,              // a3/a4/a5 EM (int)
+  ER,              // a3ERpercentbyLVL
+  CR,              // a5CRbyLVL
+  CD,              // a5CDbyLVL
+  HB,              // a5HBbyLVL
+};
+
+const RarityTable& mainStatTable(MainStat body);
+inline double mainStatValue(MainStat body, int rarity, int level) {
+  return mainStatTable(body).at(rarity, level);
+}
+// A main-stat table by its state name, e.g. "a3atkpercentbyLVL"; nullptr when
+// the name is not one of the twenty.
+const RarityTable* findMainStatTable(std::string_view name);
+
+// ---- Support tables, reaction base and other level tables ---------------------
+
+enum class SupportTable {
+  holgarqlvtoratio,
+  corvessaelvtoratio,
+  talvessaelvtoratio,
+  tobraskelvtodef,  // ints
+  isveltelvtoratio,
+  isveltqlvtoratio,  // ints
+  lirabelqlvtoratio,
+  astrelqlvtoratio,  // ints
+  tavizenqlvtoratio,
+  lirabelpartynumtoratio,  // keyed by party element count 1..4
+};
+
+// A teammate's talent level 1..15 (party count 1..4) -> value.
+LevelTable supportTable(SupportTable t);
+// Character level 1..90 -> base amount of the level-scaled reactions.
+LevelTable electroReactionBaseBYlv();
+// A level table of this file by its state name (the support tables,
+// "electroReactionBaseBYlv" and the five character-ascension tables
+// "cleveltoPhysicalDMGpercent" ... "cleveltoAnemoDMGpercent", which are empty).
+// nullptr when the name is none of them.
+const LevelTable* findLevelTable(std::string_view name);
+
+}  // namespace qm
