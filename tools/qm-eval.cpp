@@ -3,10 +3,12 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/core/buildcode.h"
+#include "calc/damage.h"
 #include "calc/engine.h"
 #include "calc/state.h"
 
@@ -41,6 +43,68 @@ void runCalls(qm::CalcState& s, const json& calls) {
       fail("unknown call or wrong argument count: " + c.dump());
     }
   }
+}
+
+// The "damage" step: every line in the three critical modes. Element, type
+// and term shapes are checked; optional keys take the formula's defaults.
+ordered_json evalDamage(const qm::CalcState& s, const json& lines) {
+  if (!lines.is_array()) fail("\"damage\" must be an array of lines");
+  static const char* keys[] = {"terms",        "bonus",       "element",   "type",          "alonebonusCD",
+                               "alonebonusCR", "bonusstring", "ignoreDef", "ignorereaction"};
+  auto number = [](const json& line, const char* key) {
+    if (!line.contains(key)) return 0.0;
+    if (!line[key].is_number()) fail(std::string("damage line: \"") + key + "\" must be a number");
+    return line[key].get<double>();
+  };
+  ordered_json out = ordered_json::array();
+  std::vector<qm::BaseSectionItem> terms;
+  std::vector<double> bonus;
+  for (const auto& line : lines) {
+    if (!line.is_object()) fail("each damage line must be an object");
+    for (auto it = line.begin(); it != line.end(); ++it) {
+      bool ok = false;
+      for (const char* k : keys) ok = ok || it.key() == k;
+      if (!ok) fail("damage line: unknown key \"" + it.key() + "\"");
+    }
+    terms.clear();
+    bonus.clear();
+    if (line.contains("terms")) {
+      if (!line["terms"].is_array()) fail("damage line: \"terms\" must be an array");
+      for (const auto& t : line["terms"]) {
+        if (t.is_null()) continue;
+        if (!t.is_array() || t.size() != 2 || !t[0].is_number() || !t[1].is_string())
+          fail("damage line: each term must be [ratio, type], got " + t.dump());
+        terms.emplace_back(t[0].get<double>(), t[1].get<std::string>());
+      }
+    }
+    if (line.contains("bonus")) {
+      if (!line["bonus"].is_array()) fail("damage line: \"bonus\" must be an array");
+      for (const auto& b : line["bonus"]) {
+        if (b.is_null()) continue;
+        if (!b.is_number()) fail("damage line: bonus entry is not a number: " + b.dump());
+        bonus.push_back(b.get<double>());
+      }
+    }
+    if (!line.contains("element")) fail("damage line: \"element\" is missing");
+    const auto element = qm::parseElement(str(line["element"], "damage line element"));
+    if (!element) fail("damage line: unknown element " + line["element"].dump());
+    if (!line.contains("type")) fail("damage line: \"type\" is missing");
+    const auto type = qm::parseAttackType(str(line["type"], "damage line type"));
+    if (!type) fail("damage line: unknown attack type " + line["type"].dump());
+    qm::HitOptions opt;
+    opt.alonebonusCD = number(line, "alonebonusCD");
+    opt.alonebonusCR = number(line, "alonebonusCR");
+    opt.ignoreDef = number(line, "ignoreDef");
+    if (line.contains("bonusstring"))
+      opt.bonusstring = qm::parseBonusString(str(line["bonusstring"], "damage line bonusstring"));
+    if (line.contains("ignorereaction")) {
+      if (!line["ignorereaction"].is_boolean()) fail("damage line: \"ignorereaction\" must be true or false");
+      opt.ignorereaction = line["ignorereaction"].get<bool>();
+    }
+    const qm::DamageTriple d = qm::calcDMGAll(s, terms, bonus, *element, *type, opt);
+    out.push_back({{"nc", d.nc}, {"exp", d.exp}, {"c", d.c}});
+  }
+  return out;
 }
 
 ordered_json evaluate(const json& in) {
@@ -93,7 +157,7 @@ ordered_json evaluate(const json& in) {
     }
     out["values"] = values;
   }
-  if (in.contains("damage")) fail("\"damage\" is not available yet");
+  if (in.contains("damage")) out["damage"] = evalDamage(s, in["damage"]);
   if (in.contains("export")) {
     if (!in["export"].is_boolean()) fail("\"export\" must be true or false");
     if (in["export"].get<bool>()) out["buildcode"] = qm::exportdata(s);

@@ -1,0 +1,229 @@
+#include "calc/damage.h"
+
+#include <array>
+#include <cstddef>
+
+#include "calc/multipliers.h"
+
+namespace qm {
+
+namespace {
+
+constexpr std::array<std::string_view, 8> kElements = {"physical", "pyro",  "hydro", "electro",
+                                                       "cryo",     "anemo", "geo",   "dendro"};
+constexpr std::array<std::string_view, 6> kTypes = {"normal", "charged", "plunge",
+                                                    "skill",  "burst",   "other"};
+constexpr std::array<std::string_view, 3> kModes = {"nc", "exp", "c"};
+constexpr std::array<std::string_view, 10> kBonusStrings = {
+    "", "atk10", "atk58", "em100", "em23", "cd10", "cd78", "cr10", "cr39", "dmg10"};
+constexpr std::array<std::string_view, 6> kTermTypes = {"allatk", "alldef", "allHP",
+                                                        "allEM",  "fix",    ""};
+
+template <class E, std::size_t N>
+std::optional<E> find(const std::array<std::string_view, N>& keys, std::string_view key) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (keys[i] == key) return static_cast<E>(i);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Element> parseElement(std::string_view key) { return find<Element>(kElements, key); }
+std::optional<AttackType> parseAttackType(std::string_view key) { return find<AttackType>(kTypes, key); }
+std::optional<CritMode> parseCritMode(std::string_view key) { return find<CritMode>(kModes, key); }
+BonusString parseBonusString(std::string_view key) {
+  return find<BonusString>(kBonusStrings, key).value_or(BonusString::none);
+}
+TermType parseTermType(std::string_view key) {
+  if (key.empty()) return TermType::unknown;
+  return find<TermType>(kTermTypes, key).value_or(TermType::unknown);
+}
+
+std::string_view toKey(Element e) { return kElements[static_cast<std::size_t>(e)]; }
+std::string_view toKey(AttackType t) { return kTypes[static_cast<std::size_t>(t)]; }
+std::string_view toKey(CritMode m) { return kModes[static_cast<std::size_t>(m)]; }
+std::string_view toKey(BonusString b) { return kBonusStrings[static_cast<std::size_t>(b)]; }
+std::string_view toKey(TermType t) { return kTermTypes[static_cast<std::size_t>(t)]; }
+
+// The steps run in a fixed order and every product keeps its written grouping,
+// so results agree to the last bit with the reference figures. Integer state
+// values take part as doubles: each such product is exact below 2^53, which
+// gives the int result without the risk of overflow on outside values.
+double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type,
+               CritMode mode, const HitOptions& opt) {
+  const BonusString bs = opt.bonusstring;
+  const double r = s.weaponref;
+  double em = s.finalEM;
+  if (bs == BonusString::em100) em += 100;
+  if (bs == BonusString::em23) em += 23;
+  double cd = opt.alonebonusCD;
+  double cr = opt.alonebonusCR;
+
+  double base = 0.0;
+  double dmgEl = 0.0;
+  double resMult = 0.0;
+
+  // Element bonus, RES multiplier and the element's flat.
+  switch (element) {
+    case Element::pyro:
+      dmgEl = s.PyroDMGpercent;
+      resMult = s.Pyroresmult;
+      break;
+    case Element::hydro:
+      dmgEl = s.HydroDMGpercent;
+      resMult = s.Hydroresmult;
+      break;
+    case Element::electro:
+      dmgEl = s.ElectroDMGpercent;
+      resMult = s.Electroresmult;
+      if (!opt.ignorereaction) {
+        base += bs == BonusString::em100  ? s.aggravateDMGem100
+                : bs == BonusString::em23 ? s.aggravateDMGem23
+                                          : s.aggravateDMG;
+      }
+      break;
+    case Element::cryo:
+      dmgEl = s.CryoDMGpercent;
+      resMult = s.Cryoresmult;
+      if (s.isveltepressOn || s.isvelteholdOn)
+        base += static_cast<double>(s.isveltatk) * s.isveltelvtoratio.at(s.isveltelv) / 100;
+      break;
+    case Element::anemo:
+      dmgEl = s.AnemoDMGpercent;
+      resMult = s.Anemoresmult;
+      if (s.tavizentalentOn) base += static_cast<double>(s.tavizenbasicatk) * 32 / 100;
+      break;
+    case Element::geo:
+      dmgEl = s.GeoDMGpercent;
+      resMult = s.Georesmult;
+      break;
+    case Element::dendro:
+      dmgEl = s.DendroDMGpercent;
+      resMult = s.Dendroresmult;
+      if (!opt.ignorereaction) {
+        base += bs == BonusString::em100  ? s.spreadDMGem100
+                : bs == BonusString::em23 ? s.spreadDMGem23
+                                          : s.spreadDMG;
+      }
+      break;
+    case Element::physical:
+      dmgEl = s.PhysicalDMGpercent;
+      resMult = s.Physicalresmult;
+      if (s.teodricc6On) cd += 60;
+      break;
+  }
+
+  // Attack-type bonus and the type's flats, in their order.
+  double dmgType = 0.0;
+  switch (type) {
+    case AttackType::normal:
+      dmgType = s.normalatkDMGpercent;
+      if (s.lirabelqOn) {
+        base += static_cast<double>(s.lirabeldef) *
+                (s.lirabelqlvtoratio.at(s.lirabelqlv) + s.lirabelpartynumtoratio.at(s.lirabelpartynum)) /
+                100;
+      }
+      if (s.weapon == "dunvekar") base += s.finalDEF * (10 * r + 30) / 100;
+      if (s.weapon == "selvarine") base += s.finalHP * (0.5 + 0.5 * r) / 100;
+      if (s.tolvessine4On && mode == CritMode::c) base += s.finalATK * 70 / 100;
+      if (s.tolvessine4On && mode == CritMode::exp) base += s.finalATK * 35.28 / 100;
+      if (s.weapon == "drellium" && s.drelliumOn) base += (30 * r + 90) / 100 * em;
+      break;
+    case AttackType::charged:
+      dmgType = s.chargedatkDMGpercent;
+      if (s.weapon == "dunvekar") base += s.finalDEF * (10 * r + 30) / 100;
+      if (s.weapon == "dalvorin" && s.dalvorinOn) base += em * (40 * r + 120) / 100;
+      break;
+    case AttackType::plunge:
+      dmgType = s.plungeatkDMGpercent;
+      break;
+    case AttackType::skill:
+      dmgType = s.eskillDMGpercent;
+      if (s.weapon == "drellium" && s.drelliumOn) base += (30 * r + 90) / 100 * em;
+      break;
+    case AttackType::burst:
+      dmgType = s.eburstDMGpercent;
+      break;
+    case AttackType::other:
+      break;
+  }
+
+  if (type == AttackType::burst && s.weapon == "trawnix") cr += 4.5 + 1.5 * r;
+
+  // Critical factor. The crit what-if strings count in the expectation only.
+  double k = 1.0;
+  if (mode == CritMode::c) {
+    k = 1 + (s.finalCD + cd) / 100;
+  } else if (mode == CritMode::exp) {
+    double cdx = s.finalCD + cd;
+    if (bs == BonusString::cd10) cdx += 10;
+    if (bs == BonusString::cd78) cdx += 7.8;
+    double crx = s.finalCR + cr;
+    if (bs == BonusString::cr10) crx += 10;
+    if (bs == BonusString::cr39) crx += 3.9;
+    if (crx > 100) crx = 100;
+    if (crx < 0) crx = 0;
+    k = 1 + (cdx / 100 * crx) / 100;
+  }
+
+  for (const BaseSectionItem& t : terms) {
+    switch (t.type) {
+      case TermType::allatk: {
+        double atk = s.finalATK;
+        if (bs == BonusString::atk10) atk += static_cast<double>(s.baseATK) * 10 / 100;
+        if (bs == BonusString::atk58) atk += static_cast<double>(s.baseATK) * 5.8 / 100;
+        base += t.ratio / 100 * atk;
+        break;
+      }
+      case TermType::alldef:
+        base += t.ratio / 100 * s.finalDEF;
+        break;
+      case TermType::allHP:
+        base += t.ratio / 100 * s.finalHP;
+        break;
+      case TermType::allEM:
+        base += t.ratio / 100 * em;
+        break;
+      case TermType::fix:
+        base += t.ratio;
+        break;
+      case TermType::unknown:
+        break;
+    }
+  }
+
+  double p = 1 + dmgEl / 100 + dmgType / 100 + s.allDMGpercent / 100;
+  if (bs == BonusString::dmg10) p += 0.1;
+  for (double b : bonus) p += b / 100;
+
+  // DEF: a reduction of 100 or more, or a full ignore, leaves no DEF term; the
+  // factors are clamped at 0 so the denominator never turns negative.
+  double ignore = 1 - opt.ignoreDef / 100;
+  if (ignore < 0) ignore = 0;
+  const double level = s.level;
+  const double defMult =
+      (level + 100) /
+      (enemyDefTerm(s.enemydefreduction) * (static_cast<double>(s.enemylv) + 100) * ignore + 100 + level);
+
+  return base * p * (defMult * resMult) * k;
+}
+
+DamageTriple calcDMGAll(const CalcState& s, Terms terms, Bonuses bonus, Element element,
+                        AttackType type, const HitOptions& opt) {
+  return {calcDMG(s, terms, bonus, element, type, CritMode::nc, opt),
+          calcDMG(s, terms, bonus, element, type, CritMode::exp, opt),
+          calcDMG(s, terms, bonus, element, type, CritMode::c, opt)};
+}
+
+DamageResult calcDMG(const CalcState& s, Terms terms, Bonuses bonus, std::string_view element,
+                     std::string_view type, std::string_view mode, const HitOptions& opt) {
+  const auto e = parseElement(element);
+  if (!e) return {0.0, "unknown element \"" + std::string(element) + "\""};
+  const auto t = parseAttackType(type);
+  if (!t) return {0.0, "unknown attack type \"" + std::string(type) + "\""};
+  const auto m = parseCritMode(mode);
+  if (!m) return {0.0, "unknown critical mode \"" + std::string(mode) + "\""};
+  return {calcDMG(s, terms, bonus, *e, *t, *m, opt), {}};
+}
+
+}  // namespace qm
