@@ -1,14 +1,32 @@
 #include "calc/engine.h"
+#include "calc/engine_stats.h"
 #include "calc/engine_steps.h"
 
 namespace qm {
 
+// One straight pass: each step reads only inputs, options, constant tables
+// and what the steps before it wrote in this run.
 void buildcalc(CalcState& s) {
-  // Steps 1 to 16 come here.
-  steps::talentValues(s);
-  steps::reactions(s);
-  steps::critModesAndHp(s);
-  steps::weaponPassiveHits(s);
+  steps::characterChange(s);     // 1
+  steps::clearKeepWeapon(s);     // 2
+  steps::anyBuffFlag(s);         // 3
+  steps::earlyTalentValues(s);   // 4
+  steps::enemyDefReduction(s);   // 5
+  steps::energyRecharge(s);      // 6
+  steps::hp(s);                  // 7
+  steps::def(s);                 // 8
+  steps::elementalMastery(s);    // 9
+  steps::atk(s);                 // 10
+  steps::critRate(s);            // 11
+  steps::critDmg(s);             // 12
+  steps::shieldAndHealing(s);    // 13
+  steps::attackTypeBonuses(s);   // 14
+  steps::elementBonuses(s);      // 15
+  steps::enemyRes(s);            // 16
+  steps::talentValues(s);        // 17
+  steps::reactions(s);           // 18
+  steps::critModesAndHp(s);      // 19
+  steps::weaponPassiveHits(s);   // 20
 }
 
 }  // namespace qm

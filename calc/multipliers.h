@@ -4,7 +4,8 @@
 
 namespace qm {
 
-// RES (whole percent, may be negative) to damage factor.
+// RES (whole percent, may be negative) to damage factor. Tested in this
+// order: below 0, up to 75, 800 and above (immune), else the 76..799 curve.
 inline double resMultiplier(int res) {
   if (res < 0) return 1.0 - res / 2.0 / 100.0;
   if (res < 76) return 1.0 - res / 100.0;
@@ -20,9 +21,21 @@ inline double enemyDefTerm(int defReduction) {
   return t < 0.0 ? 0.0 : t;
 }
 
-// DEF multiplier for character level L, enemy level E and total reduction d.
+// Levels below 1 come only from hand-edited builds; they read as 1, so the
+// DEF multiplier stays finite and positive whatever a build holds.
+inline double defLevel(int level) { return level < 1 ? 1.0 : static_cast<double>(level); }
+
+// The two halves of the DEF multiplier, for callers that apply them one after
+// the other: L + 100, and (enemy DEF term) × (E + 100) + 100 + L.
+inline double defNumerator(int level) { return defLevel(level) + 100; }
+inline double defDenominator(double enemyDefTerm, int level, int enemyLevel) {
+  return enemyDefTerm * (defLevel(enemyLevel) + 100) + 100 + defLevel(level);
+}
+
+// DEF multiplier for character level L, enemy level E and total reduction d:
+// (L + 100) / ((1 - d/100) × (E + 100) + 100 + L).
 inline double defMultiplier(int level, int enemyLevel, int defReduction) {
-  return (level + 100) / (enemyDefTerm(defReduction) * (enemyLevel + 100) + 100 + level);
+  return defNumerator(level) / defDenominator(enemyDefTerm(defReduction), level, enemyLevel);
 }
 
 }  // namespace qm
