@@ -193,7 +193,8 @@ class Reader {
 
   // Returns an empty string on success, otherwise what was wrong.
   std::string run() {
-    if (!code_.is_object()) return std::string("a build code is a JSON object, not ") + jsonKind(code_);
+    if (!code_.is_object())
+      return std::string("a build code is a JSON object, not ") + jsonKind(code_);
 
     // The character, which selects the theme.
     if (const json* v = find("character")) {
@@ -219,7 +220,8 @@ class Reader {
         artifactstatcontrol(s_, "A", s_.artifactAselect);
       }
       if (name == "level" || name == "artifactAselect" || name == "holgarbasicatk")
-        out_.log.push_back(std::string(name) + ": " + dumpScalar(*getVar(s_, name)));
+        out_.log.push_back(std::string(name) + ": " +
+                           (find(name) ? dumpScalar(*getVar(s_, name)) : "null"));
     }
     return {};
   }
@@ -246,7 +248,8 @@ class Reader {
         // Sub-stat values accept an integer; the custom ratios must carry a
         // fraction or exponent.
         if (required ? !v->is_number() : !v->is_number_float())
-          return wrongType(k.name, required ? "a number" : "a number with a fraction, such as 100.0", *v);
+          return wrongType(k.name,
+                           required ? "a number" : "a number with a fraction, such as 100.0", *v);
         if (!std::isfinite(v->get<double>())) return "key " + quoted(k.name) + " is out of range";
         break;
       case VarType::Bool:
@@ -260,7 +263,8 @@ class Reader {
     }
     std::string err = setVar(s_, k.name, *v);
     if (!err.empty()) return "key " + quoted(k.name) + ": " + err;
-    if (isFieldKey(k.name)) out_.fields.push_back({std::string(k.name), dumpScalar(*getVar(s_, k.name))});
+    if (isFieldKey(k.name))
+      out_.fields.push_back({std::string(k.name), dumpScalar(*getVar(s_, k.name))});
     return {};
   }
 

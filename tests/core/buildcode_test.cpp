@@ -1,0 +1,463 @@
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/core/buildcode.h"
+#include "calc/engine.h"
+#include "calc/state.h"
+
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+// Every variable of the state by name, tables included, to show that a
+// refused code changed nothing at all.
+json wholeState(const qm::CalcState& s) {
+  json o = json::object();
+  for (const auto& v : qm::allVars()) o[std::string(v.name)] = *qm::getVar(s, v.name);
+  return o;
+}
+
+json savedInputs(const qm::CalcState& s) {
+  json o = json::object();
+  for (std::string_view k : qm::buildCodeKeys()) o[std::string(k)] = *qm::getVar(s, k);
+  return o;
+}
+
+// A state whose 214 inputs all differ from the start state, with awkward
+// doubles and values off the controls' stops.
+qm::CalcState everyInputChanged() {
+  qm::CalcState s;
+  int n = 0;
+  for (std::string_view k : qm::buildCodeKeys()) {
+    ++n;
+    const json start = *qm::getVar(s, k);
+    json v;
+    if (k == "character") v = "callisra";
+    else if (k == "weapon") v = "hollisant";
+    else if (k == "artifactAselect") v = "pyrelle";
+    else if (k == "artifactBselect") v = "ashvane";
+    else if (start.is_boolean()) v = !start.get<bool>();
+    else if (start.is_number_integer()) v = start.get<int>() + n;
+    else if (start.is_number_float()) v = start.get<double>() + 0.1 * n;
+    else ADD_FAILURE() << "unexpected type of " << k;
+    EXPECT_EQ(qm::setVar(s, k, v), "") << k;
+  }
+  return s;
+}
+
+std::string codeWith(const std::function<void(ordered_json&)>& edit,
+                     const qm::CalcState& from = everyInputChanged()) {
+  ordered_json code = ordered_json::parse(qm::exportdata(from));
+  edit(code);
+  return code.dump();
+}
+
+TEST(BuildCodeKeys, AreExactlyTheSavedVariables) {
+  std::set<std::string_view> keys(qm::buildCodeKeys().begin(), qm::buildCodeKeys().end());
+  EXPECT_EQ(qm::buildCodeKeys().size(), 214u);
+  EXPECT_EQ(keys.size(), 214u) << "a key is listed twice";
+  std::set<std::string_view> saved;
+  for (const auto& v : qm::allVars())
+    if (v.role == qm::Role::saved) saved.insert(v.name);
+  EXPECT_EQ(keys, saved);
+  for (std::string_view f : qm::buildFieldKeys()) EXPECT_TRUE(keys.count(f)) << f;
+}
+
+TEST(BuildCodeExport, StartStateCode) {
+  qm::CalcState s;
+  const std::string code = qm::exportdata(s);
+  EXPECT_TRUE(code.starts_with(R"({"character":"tervane","level":80,"normalatklv":8,)")) << code;
+  EXPECT_TRUE(code.ends_with(R"("manualelementalburst":500.0})")) << code;
+  EXPECT_EQ(code.find_first_of(" \n\t"), std::string::npos);
+  const ordered_json parsed = ordered_json::parse(code);
+  ASSERT_EQ(parsed.size(), 214u);
+  std::size_t i = 0;
+  for (auto it = parsed.begin(); it != parsed.end(); ++it, ++i)
+    EXPECT_EQ(it.key(), qm::buildCodeKeys()[i]);
+  for (const char* piece : {R"("stat1atkpercent":0.0,)", R"("stat1atk":0,)",
+                            R"("manualnormalatk":100.0,)", R"("holgarbasicatk":500,)",
+                            R"("stat1atkpercentOn":false,)"})
+    EXPECT_NE(code.find(piece), std::string::npos) << piece;
+  EXPECT_EQ(wholeState(s), wholeState(qm::CalcState{})) << "exporting changed the state";
+}
+
+TEST(BuildCodeExport, NumberForms) {
+  qm::CalcState s;
+  s.manualnormalatk = 100;
+  s.stat1atk = 19;
+  s.stat2CDpercent = 1.7999999999999998;
+  s.stat3CRpercent = 31.1;
+  s.stat4ERpercent = 1e21;
+  s.manualatk = -5;
+  const std::string code = qm::exportdata(s);
+  for (const char* piece : {R"("manualnormalatk":100.0,)", R"("stat1atk":19,)",
+                            R"("stat2CDpercent":1.7999999999999998,)", R"("stat3CRpercent":31.1,)",
+                            R"("stat4ERpercent":1e+21,)", R"("manualatk":-5,)"})
+    EXPECT_NE(code.find(piece), std::string::npos) << piece;
+}
+
+TEST(BuildCodeRoundTrip, EveryInputSurvives) {
+  const qm::CalcState from = everyInputChanged();
+  const std::string code = qm::exportdata(from);
+  const qm::CalcState start;
+  for (std::string_view k : qm::buildCodeKeys())
+    EXPECT_NE(*qm::getVar(from, k), *qm::getVar(start, k)) << k << " was not changed";
+
+  qm::CalcState to;
+  const qm::BuildResult r = qm::setbuild(to, code);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.error, "");
+  for (std::string_view k : qm::buildCodeKeys())
+    EXPECT_EQ(*qm::getVar(to, k), *qm::getVar(from, k)) << k;
+  EXPECT_EQ(qm::exportdata(to), code);
+
+  EXPECT_EQ(r.theme, 1);  // callisra
+  EXPECT_TRUE(to.keepweaponOnce);
+  ASSERT_EQ(r.fields.size(), 23u);
+  std::set<std::string> fieldKeys;
+  for (const auto& f : r.fields) {
+    fieldKeys.insert(f.key);
+    EXPECT_EQ(f.text, qm::getVar(from, f.key)->dump()) << f.key;
+  }
+  EXPECT_EQ(fieldKeys.size(), 23u);
+  EXPECT_EQ(r.fields.front().key, "holgarbasicatk");
+  EXPECT_EQ(r.fields.front().text, std::to_string(from.holgarbasicatk));
+}
+
+TEST(BuildCodeRead, FieldTextsAndDiagnostics) {
+  qm::CalcState s;
+  const qm::BuildResult r = qm::setbuild(s, qm::exportdata(qm::CalcState{}));
+  ASSERT_TRUE(r.ok) << r.error;
+  std::vector<std::pair<std::string, std::string>> got;
+  for (const auto& f : r.fields) got.emplace_back(f.key, f.text);
+  // Manual pairs come in reading order, not text order: HP%, DEF% and ER% before CRIT.
+  const std::vector<std::pair<std::string, std::string>> want = {
+      {"holgarbasicatk", "500"},    {"corvessabasicatk", "869"},  {"ryndalem", "800"},
+      {"lommenhp", "50000"},        {"isveltatk", "2700"},        {"lirabeldef", "2000"},
+      {"tavizenbasicatk", "761"},   {"manualatk", "0"},           {"manualbasicatk", "0"},
+      {"manualatkpercent", "0"},    {"manualhppercent", "0"},     {"manualdefpercent", "0"},
+      {"manualERpercent", "0"},     {"manualCRpercent", "0"},     {"manualCDpercent", "0"},
+      {"manualEM", "0"},            {"manualDMGpercent", "0"},    {"manualresdebuff", "0"},
+      {"manualnormalatk", "100.0"}, {"manualchargedatk", "200.0"}, {"manualplungeatk", "200.0"},
+      {"manualelementalskill", "300.0"}, {"manualelementalburst", "500.0"}};
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"level: 80", "artifactAselect: \"skadrine\"",
+                                             "holgarbasicatk: 500"}));
+}
+
+TEST(BuildCodeRead, OlderCodeKeepsBuffsAdjustmentsAndFields) {
+  const std::string older = codeWith([](ordered_json& c) {
+    for (std::size_t i = 124; i < 214; ++i) c.erase(std::string(qm::buildCodeKeys()[i]));
+  });
+  qm::CalcState s;
+  s.holgarqOn = true;
+  s.holgarbasicatk = 777;
+  s.manualatkOn = true;
+  s.manualatk = 55;
+  s.manualnormalatk = 123.5;
+  s.enemylv = 93;
+  const json before = savedInputs(s);
+
+  const qm::BuildResult r = qm::setbuild(s, older);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(r.fields.empty());
+  const json after = savedInputs(s);
+  const qm::CalcState from = everyInputChanged();
+  for (std::size_t i = 0; i < 214; ++i) {
+    const std::string k(qm::buildCodeKeys()[i]);
+    EXPECT_EQ(after[k], i < 124 ? *qm::getVar(from, k) : before[k]) << k;
+  }
+  EXPECT_EQ(r.log.back(), "holgarbasicatk: null");
+}
+
+TEST(BuildCodeRead, NullOptionalKeysKeepTheirValues) {
+  const std::string code = codeWith([](ordered_json& c) {
+    c["manualnormalatk"] = nullptr;
+    c["holgarbasicatk"] = nullptr;
+    c["enemytype"] = nullptr;
+  });
+  qm::CalcState s;
+  s.manualnormalatk = 42.5;
+  s.enemytype = 7;
+  const qm::BuildResult r = qm::setbuild(s, code);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(s.manualnormalatk, 42.5);
+  EXPECT_EQ(s.holgarbasicatk, 500);
+  EXPECT_EQ(s.enemytype, 7);
+  EXPECT_EQ(r.fields.size(), 21u);
+}
+
+TEST(BuildCodeRead, IntegerSubStatReadsAsDouble) {
+  qm::CalcState s;
+  const qm::BuildResult r =
+      qm::setbuild(s, codeWith([](ordered_json& c) { c["stat1atkpercent"] = 5; }));
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(s.stat1atkpercent, 5.0);
+  EXPECT_NE(qm::exportdata(s).find(R"("stat1atkpercent":5.0,)"), std::string::npos);
+}
+
+TEST(BuildCodeRead, ValuesOffTheStopsAreAccepted) {
+  qm::CalcState s;
+  const qm::BuildResult r = qm::setbuild(s, codeWith([](ordered_json& c) {
+    c["level"] = 83;
+    c["weaponref"] = 9;
+    c["Constellation"] = -1;
+    c["enemytype"] = 9999;
+    c["stat1atkpercent"] = -1e300;
+  }));
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(s.level, 83);
+  EXPECT_EQ(s.weaponref, 9);
+  EXPECT_EQ(s.Constellation, -1);
+  EXPECT_EQ(s.enemytype, 9999);
+  EXPECT_EQ(s.stat1atkpercent, -1e300);
+}
+
+// Each code is refused with a message naming the key, and the state, options
+// and tables included, stays exactly as it was.
+TEST(BuildCodeRead, RefusedCodesChangeNothing) {
+  const json absent(json::value_t::discarded);
+  struct Case {
+    std::vector<std::pair<const char*, json>> edits;  // key -> value; discarded erases
+    const char* inMessage;
+  };
+  const std::vector<Case> cases = {
+      {{{"manualnormalatk", 100}}, "\"manualnormalatk\""},  // an integer custom ratio
+      {{{"manualelementalburst", "500.0"}}, "\"manualelementalburst\""},
+      {{{"level", absent}}, "\"level\" is missing"},
+      {{{"level", nullptr}}, "\"level\" is null"},
+      {{{"level", "80"}}, "\"level\""},
+      {{{"level", 80.0}}, "\"level\""},
+      {{{"level", 5000000000LL}}, "\"level\""},
+      {{{"level", -5000000000LL}}, "\"level\""},
+      {{{"stat5def", absent}}, "\"stat5def\" is missing"},  // the last required key
+      {{{"weapon", 5}}, "\"weapon\""},
+      {{{"weapon", nullptr}}, "\"weapon\""},
+      {{{"stat1atkOn", 1}}, "\"stat1atkOn\""},
+      {{{"stat3CDpercent", "7.8"}}, "\"stat3CDpercent\""},
+      {{{"stat2ERpercent", json::array({1})}}, "\"stat2ERpercent\""},
+      {{{"stat4atk", 19.5}}, "\"stat4atk\""},
+      {{{"character", 3}}, "\"character\""},
+      {{{"character", "nobody"}}, "\"character\""},
+      {{{"enemylv", "90"}}, "\"enemylv\""},
+      {{{"holgarbasicatk", 500.5}}, "\"holgarbasicatk\""},
+      {{{"sylvaren4On", 0}}, "\"sylvaren4On\""},
+      {{{"manualatkOn", json::object()}}, "\"manualatkOn\""},
+      // The first failure in reading order is named. Manual pairs are read
+      // atk, basicatk, atkpercent, hppercent, ...: the HP% pair comes before
+      // the CRIT Rate pair although it follows it in the text.
+      {{{"manualCRpercent", "x"}, {"manualhppercent", "y"}}, "\"manualhppercent\""},
+      {{{"enemylv", "x"}, {"level", "y"}}, "\"level\""},
+  };
+  for (const Case& c : cases) {
+    const std::string code = codeWith([&](ordered_json& j) {
+      for (const auto& [k, v] : c.edits) {
+        if (v.is_discarded()) j.erase(k);
+        else j[k] = v;
+      }
+    });
+    SCOPED_TRACE(code);
+    qm::CalcState s;
+    s.character = "sivette";
+    s.holgarqOn = true;
+    s.quintarelstack = 4;  // an option
+    s.aggravateOn = true;  // an option
+    qm::weaponstatcontrol(s, "hollisant");
+    const json before = wholeState(s);
+    const qm::BuildResult r = qm::setbuild(s, code);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.starts_with("Error: ")) << r.error;
+    EXPECT_NE(r.error.find(c.inMessage), std::string::npos) << r.error;
+    EXPECT_EQ(r.theme, -1);
+    EXPECT_TRUE(r.fields.empty());
+    EXPECT_EQ(wholeState(s), before);
+  }
+}
+
+TEST(BuildCodeRead, GarbageIsRefusedWithoutHarm) {
+  const std::string valid = qm::exportdata(everyInputChanged());
+  const std::vector<std::string> inputs = {
+      "",
+      " ",
+      "not a build code",
+      "null",
+      "true",
+      "42",
+      "\"tervane\"",
+      "[]",
+      "[" + valid + "]",
+      "{",
+      "{}",
+      R"({"character":"tervane"})",
+      R"({"level":1e400})",
+      R"({"level":NaN})",
+      valid.substr(0, valid.size() / 2),
+      valid + "x",
+      valid + "{}",
+      std::string("{\"character\":\"tervane\0\"}", 25),
+      "{\"character\":\"\xff\xfe\"}",
+      "\xef\xbb\xbf" + valid.substr(0, 40),
+      std::string(100000, '[') + std::string(100000, ']'),
+      std::string(100000, '['),
+      [] {
+        std::string deep;
+        for (int i = 0; i < 50000; ++i) deep += "{\"level\":";
+        return deep + "1" + std::string(50000, '}');
+      }(),
+      R"({"level":)" + std::string(5000, '9') + "}",
+  };
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    SCOPED_TRACE(i);
+    qm::CalcState s;
+    s.level = 60;
+    const json before = wholeState(s);
+    const qm::BuildResult r = qm::setbuild(s, inputs[i]);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.starts_with("Error: ")) << r.error;
+    EXPECT_GT(r.error.size(), 7u);
+    EXPECT_EQ(wholeState(s), before);
+  }
+}
+
+TEST(BuildCodeRead, DuplicateKeyTakesTheLastValue) {
+  std::string code = qm::exportdata(qm::CalcState{});
+  code.insert(1, R"("level":1,)");
+  qm::CalcState s;
+  ASSERT_TRUE(qm::setbuild(s, code).ok);
+  EXPECT_EQ(s.level, 80);
+}
+
+TEST(BuildCodeRead, CharacterSelectsTheTheme) {
+  struct Case {
+    const char* character;  // nullptr: key absent
+    bool null;
+    int theme;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"brenwyn", false, 5, "brenwyn"},
+      {"diy", false, 17, "diy"},
+      {"tarvanne", false, 28, "tarvanne"},
+      {nullptr, false, 2, "sivette"},  // absent: the current character stays
+      {nullptr, true, 2, "sivette"},   // null: likewise
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.character ? c.character : (c.null ? "null" : "absent"));
+    qm::CalcState s;
+    s.character = "sivette";
+    const std::string code = codeWith([&](ordered_json& j) {
+      if (c.character) j["character"] = c.character;
+      else if (c.null) j["character"] = nullptr;
+      else j.erase("character");
+    });
+    const qm::BuildResult r = qm::setbuild(s, code);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.theme, c.theme);
+    EXPECT_EQ(s.character, c.after);
+  }
+}
+
+// The weapon and set loaders run on the way in: their flags are applied with
+// the inputs, while options they do not touch keep their values.
+TEST(BuildCodeRead, LoadersRunAndOptionsStay) {
+  qm::CalcState s;
+  s.hollisantOn = false;   // turned off by hand before
+  s.quintarelOn = true;    // passive of the previous weapon
+  s.quintarelstack = 4;    // stack counts are never touched
+  s.aggravateOn = true;
+  s.skadrine4On = true;
+  const qm::BuildResult r = qm::setbuild(s, codeWith([](ordered_json& c) {
+    c["weapon"] = "hollisant";
+    c["artifactAselect"] = "pyrelle";
+    c["artifactBselect"] = "pyrelle";
+  }));
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(s.hollisantOn);
+  EXPECT_FALSE(s.quintarelOn);
+  EXPECT_EQ(s.quintarelstack, 4);
+  EXPECT_TRUE(s.aggravateOn);
+  EXPECT_TRUE(s.pyrelle2On);
+  EXPECT_TRUE(s.pyrelle4On);
+  EXPECT_FALSE(s.skadrine2On);
+  EXPECT_FALSE(s.skadrine4On);
+  EXPECT_TRUE(s.keepweaponOnce);
+  qm::CalcState direct;
+  qm::weaponstatcontrol(direct, "hollisant");
+  EXPECT_EQ(*qm::getVar(s, "weapontoatk"), *qm::getVar(direct, "weapontoatk"));
+}
+
+TEST(BuildCodeRead, UnknownWeaponAndSetKeysAreStored) {
+  qm::CalcState s;
+  const qm::BuildResult r = qm::setbuild(s, codeWith([](ordered_json& c) {
+    c["weapon"] = "nosuchweapon";
+    c["artifactAselect"] = "A";  // a slot name as a set key is stored like any other
+    c["artifactBselect"] = "nosuchset";
+  }));
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(s.weapon, "nosuchweapon");
+  EXPECT_EQ(s.artifactAselect, "A");
+  EXPECT_EQ(s.artifactBselect, "nosuchset");
+  for (int lv : {1, 5, 20, 80, 90}) EXPECT_EQ(s.weapontoatk.at(lv), 0.0) << lv;
+  EXPECT_FALSE(s.quintarelOn);
+  EXPECT_FALSE(s.skadrine2On);
+  EXPECT_FALSE(s.skadrine4On);
+  EXPECT_FALSE(s.skadrine4On2);
+  EXPECT_NE(qm::exportdata(s).find(R"("artifactAselect":"A","artifactBselect":"nosuchset",)"),
+            std::string::npos);
+}
+
+TEST(BuildCodeRead, SavedSylvarenFlagWinsOverTheSetLoader) {
+  for (const json& saved : {json(false), json(true), json(nullptr)}) {
+    SCOPED_TRACE(saved.dump());
+    qm::CalcState s;
+    const qm::BuildResult r = qm::setbuild(s, codeWith([&](ordered_json& c) {
+      c["artifactAselect"] = "sylvaren";
+      c["artifactBselect"] = "sylvaren";
+      c["sylvaren4On"] = saved;
+    }));
+    ASSERT_TRUE(r.ok) << r.error;
+    // Absent or null: the loader's value (both slots hold the set) stays.
+    EXPECT_EQ(s.sylvaren4On, saved.is_null() ? true : saved.get<bool>());
+  }
+}
+
+// qm-eval reads a build given as text or as an object, and prints the code.
+TEST(BuildCodeEval, BuildAndExportSteps) {
+  const std::string code = qm::exportdata(everyInputChanged());
+  auto run = [](const json& in, std::string& out) {
+    const std::string inPath = ::testing::TempDir() + "buildcode_eval_in.json";
+    const std::string errPath = ::testing::TempDir() + "buildcode_eval_err.txt";
+    std::ofstream(inPath) << in.dump();
+    const std::string cmd = std::string(QM_EVAL_PATH) + " < " + inPath + " 2> " + errPath;
+    FILE* p = popen(cmd.c_str(), "r");
+    out.clear();
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = pclose(p);
+    std::ifstream err(errPath);
+    std::string errText((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    if (status != 0) out = errText;
+    return WEXITSTATUS(status);
+  };
+  std::string out;
+  for (const json& build : {json(code), json::parse(code)}) {
+    ASSERT_EQ(run({{"build", build}, {"run", false}, {"export", true}}, out), 0) << out;
+    EXPECT_EQ(json::parse(out)["buildcode"], code);
+  }
+  json bad = json::parse(code);
+  bad.erase("level");
+  EXPECT_EQ(run({{"build", bad}, {"run", false}}, out), 2);
+  EXPECT_NE(out.find("\"level\""), std::string::npos) << out;
+  EXPECT_EQ(run({{"build", 5}}, out), 2);
+}
+
+}  // namespace
