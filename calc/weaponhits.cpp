@@ -11,13 +11,13 @@ namespace {
 // What every hit of a run shares.
 struct HitContext {
   double atk;
-  double physical;  // PhysicalDMGpercent
-  double all;       // allDMGpercent
-  int levelTerm;    // level + 100
+  double physical;   // PhysicalDMGpercent
+  double all;        // allDMGpercent
+  double levelTerm;  // level + 100
   double defDenominator;
   double resmult;
-  double crit;      // 1 + CRIT DMG / 100
-  double expected;  // the expectation factor
+  double crit;       // 1 + CRIT DMG / 100
+  double expected;   // the expectation factor
 };
 
 HitContext context(const CalcState& s) {
@@ -25,10 +25,10 @@ HitContext context(const CalcState& s) {
   c.atk = s.finalATK;
   c.physical = s.PhysicalDMGpercent;
   c.all = s.allDMGpercent;
-  c.levelTerm = s.level + 100;
-  // The enemy's DEF term is clamped at 0, so a reduction of 100 or more leaves
-  // a positive denominator for any character level the controls produce.
-  c.defDenominator = enemyDefTerm(s.enemydefreduction) * (s.enemylv + 100) + 100 + s.level;
+  // The DEF multiplier in its two halves, applied one after the other. The
+  // enemy's DEF term is clamped at 0, so the denominator stays positive.
+  c.levelTerm = defNumerator(s.level);
+  c.defDenominator = defDenominator(enemyDefTerm(s.enemydefreduction), s.level, s.enemylv);
   c.resmult = s.Physicalresmult;
   c.crit = critFactor(s.finalCD);
   c.expected = expectedFactor(s.finalCR, s.finalCD);
@@ -39,10 +39,6 @@ HitContext context(const CalcState& s) {
 // The products run left to right; the critical factor follows the ATK share.
 void hit(const HitContext& h, double p, long long d, double& nc, double& exp, double& c) {
   const double bonus = 1 + h.physical / 100 + h.all / 100 - static_cast<double>(d) / 100;
-  if (!(h.defDenominator > 0)) {  // only for a level no control produces
-    nc = exp = c = 0.0;
-    return;
-  }
   c = h.atk * p * h.crit * bonus * h.levelTerm / h.defDenominator * h.resmult;
   nc = h.atk * p * bonus * h.levelTerm / h.defDenominator * h.resmult;
   exp = nc * h.expected;

@@ -673,6 +673,7 @@ TEST(EngineWeaponHits, DefMultiplier) {
       // and the denominator positive even where the raw term would reach zero.
       {90, 90, 160, 1.0},
       {20, 100, 160, 1.0},
+      {-100, 90, 160, 1.0},  // a hand-edited level reads as 1
   };
   for (const auto& c : cases) {
     CalcState s = hitState();
