@@ -19,6 +19,28 @@ constexpr std::array<std::string_view, 10> kBonusStrings = {
 constexpr std::array<std::string_view, 6> kTermTypes = {"allatk", "alldef", "allHP",
                                                         "allEM",  "fix",    ""};
 
+// Element DMG bonus and RES multiplier of each element, in enum order.
+struct ElementFields {
+  double CalcState::*dmg;
+  double CalcState::*res;
+};
+constexpr ElementFields kElementFields[] = {
+    {&CalcState::PhysicalDMGpercent, &CalcState::Physicalresmult},
+    {&CalcState::PyroDMGpercent, &CalcState::Pyroresmult},
+    {&CalcState::HydroDMGpercent, &CalcState::Hydroresmult},
+    {&CalcState::ElectroDMGpercent, &CalcState::Electroresmult},
+    {&CalcState::CryoDMGpercent, &CalcState::Cryoresmult},
+    {&CalcState::AnemoDMGpercent, &CalcState::Anemoresmult},
+    {&CalcState::GeoDMGpercent, &CalcState::Georesmult},
+    {&CalcState::DendroDMGpercent, &CalcState::Dendroresmult},
+};
+static_assert(std::size(kElementFields) == kElements.size());
+
+// Aggravate and spread flats: the em100 / em23 forms stand in for the usual one.
+double reactionFlat(BonusString bs, double usual, double em100, double em23) {
+  return bs == BonusString::em100 ? em100 : bs == BonusString::em23 ? em23 : usual;
+}
+
 template <class E, std::size_t N>
 std::optional<E> find(const std::array<std::string_view, N>& keys, std::string_view key) {
   for (std::size_t i = 0; i < N; ++i)
@@ -46,7 +68,7 @@ std::string_view toKey(BonusString b) { return kBonusStrings[static_cast<std::si
 std::string_view toKey(TermType t) { return kTermTypes[static_cast<std::size_t>(t)]; }
 
 // The steps run in a fixed order and every product keeps its written grouping,
-// so results agree to the last bit with the reference figures. Integer state
+// so results agree to the last bit with the formula as written. Integer state
 // values take part as doubles: each such product is exact below 2^53, which
 // gives the int result without the risk of overflow on outside values.
 double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type,
@@ -59,57 +81,31 @@ double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, 
   double cd = opt.alonebonusCD;
   double cr = opt.alonebonusCR;
 
-  double base = 0.0;
-  double dmgEl = 0.0;
-  double resMult = 0.0;
-
   // Element bonus, RES multiplier and the element's flat.
+  const auto& fields = kElementFields[static_cast<std::size_t>(element)];
+  const double dmgEl = s.*fields.dmg;
+  const double resMult = s.*fields.res;
+  double base = 0.0;
   switch (element) {
-    case Element::pyro:
-      dmgEl = s.PyroDMGpercent;
-      resMult = s.Pyroresmult;
-      break;
-    case Element::hydro:
-      dmgEl = s.HydroDMGpercent;
-      resMult = s.Hydroresmult;
-      break;
     case Element::electro:
-      dmgEl = s.ElectroDMGpercent;
-      resMult = s.Electroresmult;
-      if (!opt.ignorereaction) {
-        base += bs == BonusString::em100  ? s.aggravateDMGem100
-                : bs == BonusString::em23 ? s.aggravateDMGem23
-                                          : s.aggravateDMG;
-      }
+      if (!opt.ignorereaction) base += reactionFlat(bs, s.aggravateDMG, s.aggravateDMGem100, s.aggravateDMGem23);
+      break;
+    case Element::dendro:
+      if (!opt.ignorereaction) base += reactionFlat(bs, s.spreadDMG, s.spreadDMGem100, s.spreadDMGem23);
       break;
     case Element::cryo:
-      dmgEl = s.CryoDMGpercent;
-      resMult = s.Cryoresmult;
       if (s.isveltepressOn || s.isvelteholdOn)
         base += static_cast<double>(s.isveltatk) * s.isveltelvtoratio.at(s.isveltelv) / 100;
       break;
     case Element::anemo:
-      dmgEl = s.AnemoDMGpercent;
-      resMult = s.Anemoresmult;
       if (s.tavizentalentOn) base += static_cast<double>(s.tavizenbasicatk) * 32 / 100;
       break;
-    case Element::geo:
-      dmgEl = s.GeoDMGpercent;
-      resMult = s.Georesmult;
-      break;
-    case Element::dendro:
-      dmgEl = s.DendroDMGpercent;
-      resMult = s.Dendroresmult;
-      if (!opt.ignorereaction) {
-        base += bs == BonusString::em100  ? s.spreadDMGem100
-                : bs == BonusString::em23 ? s.spreadDMGem23
-                                          : s.spreadDMG;
-      }
-      break;
     case Element::physical:
-      dmgEl = s.PhysicalDMGpercent;
-      resMult = s.Physicalresmult;
       if (s.teodricc6On) cd += 60;
+      break;
+    case Element::pyro:
+    case Element::hydro:
+    case Element::geo:
       break;
   }
 

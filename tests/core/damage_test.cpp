@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "calc/damage.h"
+#include "tests/core/damage_states.h"
 
 namespace {
 
@@ -24,63 +25,8 @@ using qm::CritMode;
 using qm::Element;
 using qm::HitOptions;
 
-// A state in which every factor is exact in binary:
-//   DEF: level 90, enemy 90, no reduction -> 190 / (190 + 190) = 0.5
-//   RES: every multiplier 0.75, so DEF x RES = 0.375
-//   bonus: every element 50, normal 25, charged 12.5, plunge 37.5, skill 62.5,
-//          burst 75, all-DMG 25 -> a normal line has P = 2
-//   crit: CR 50, CD 100 -> K = 1 (nc), 1.5 (exp), 2 (c)
-CalcState exactState() {
-  CalcState s;
-  s.level = 90;
-  s.enemylv = 90;
-  s.enemydefreduction = 0;
-  for (double* m : {&s.Physicalresmult, &s.Pyroresmult, &s.Hydroresmult, &s.Electroresmult, &s.Cryoresmult,
-                    &s.Anemoresmult, &s.Georesmult, &s.Dendroresmult})
-    *m = 0.75;
-  for (double* d : {&s.PhysicalDMGpercent, &s.PyroDMGpercent, &s.HydroDMGpercent, &s.ElectroDMGpercent,
-                    &s.CryoDMGpercent, &s.AnemoDMGpercent, &s.GeoDMGpercent, &s.DendroDMGpercent})
-    *d = 50;
-  s.normalatkDMGpercent = 25;
-  s.chargedatkDMGpercent = 12.5;
-  s.plungeatkDMGpercent = 37.5;
-  s.eskillDMGpercent = 62.5;
-  s.eburstDMGpercent = 75;
-  s.allDMGpercent = 25;
-  s.finalATK = 2000;
-  s.baseATK = 1000;
-  s.finalDEF = 1000;
-  s.finalHP = 20000;
-  s.finalEM = 400;
-  s.finalCR = 50;
-  s.finalCD = 100;
-  s.weapon = "none";
-  s.weaponref = 1;
-  s.aggravateDMG = 1000;
-  s.aggravateDMGem100 = 1200;
-  s.aggravateDMGem23 = 1046;
-  s.spreadDMG = 1500;
-  s.spreadDMGem100 = 1800;
-  s.spreadDMGem23 = 1569;
-  return s;
-}
-
-// A state in which every factor is 1, so a non-critical empty line shows the
-// flats alone: no bonus, RES multiplier 1, and DEF ignored by the caller.
-CalcState neutralState() {
-  CalcState s = exactState();
-  for (double* m : {&s.Physicalresmult, &s.Pyroresmult, &s.Hydroresmult, &s.Electroresmult, &s.Cryoresmult,
-                    &s.Anemoresmult, &s.Georesmult, &s.Dendroresmult})
-    *m = 1;
-  for (double* d : {&s.PhysicalDMGpercent, &s.PyroDMGpercent, &s.HydroDMGpercent, &s.ElectroDMGpercent,
-                    &s.CryoDMGpercent, &s.AnemoDMGpercent, &s.GeoDMGpercent, &s.DendroDMGpercent,
-                    &s.normalatkDMGpercent, &s.chargedatkDMGpercent, &s.plungeatkDMGpercent, &s.eskillDMGpercent,
-                    &s.eburstDMGpercent, &s.allDMGpercent})
-    *d = 0;
-  s.aggravateDMG = s.aggravateDMGem100 = s.aggravateDMGem23 = 0;
-  s.spreadDMG = s.spreadDMGem100 = s.spreadDMGem23 = 0;
-  return s;
-}
+using damage_states::exactState;
+using damage_states::neutralState;
 
 const BaseSectionItem kAtk150[] = {{150, qm::TermType::allatk}};
 
@@ -272,14 +218,7 @@ TEST(DamageFormula, ElementAndTypeFlats) {
       s.dalvorinOn = on;
     };
   };
-  auto react = [](CalcState& s) {
-    s.aggravateDMG = 1000;
-    s.aggravateDMGem100 = 1200;
-    s.aggravateDMGem23 = 1046;
-    s.spreadDMG = 1500;
-    s.spreadDMGem100 = 1800;
-    s.spreadDMGem23 = 1569;
-  };
+  auto react = [](CalcState& s) { damage_states::setReactionFlats(s, 1); };
   const auto N = CritMode::nc;
   const auto none = BonusString::none;
   const FlatCase cases[] = {

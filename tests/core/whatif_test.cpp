@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calc/whatif.h"
+#include "tests/core/damage_states.h"
 
 namespace {
 
@@ -14,25 +15,9 @@ using qm::BaseSectionItem;
 using qm::CalcState;
 using qm::Element;
 
-// Exact factors: DEF 0.5 (levels 90/90), RES 1, no damage bonus, CR 50, CD 100
-// (K = 1.5 in the expectation), ATK 2000 on base 1000, EM 400.
-CalcState analysisState() {
-  CalcState s;
-  s.level = 90;
-  s.enemylv = 90;
-  s.enemydefreduction = 0;
-  for (double* m : {&s.Physicalresmult, &s.Pyroresmult, &s.Hydroresmult, &s.Electroresmult, &s.Cryoresmult,
-                    &s.Anemoresmult, &s.Georesmult, &s.Dendroresmult})
-    *m = 1;
-  s.finalATK = 2000;
-  s.baseATK = 1000;
-  s.finalEM = 400;
-  s.finalCR = 50;
-  s.finalCD = 100;
-  s.weapon = "none";
-  s.character = "tervane";
-  return s;
-}
+// Every factor 1 but DEF (0.5) and crit (CR 50, CD 100: K = 1.5 in the
+// expectation); ATK 2000 on base 1000, EM 400.
+qm::CalcState analysisState() { return damage_states::neutralState(); }
 
 const BaseSectionItem kAtk[] = {{150, "allatk"}};
 const BaseSectionItem kEm[] = {{100, "allEM"}};
