@@ -193,13 +193,13 @@ double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, 
   for (double b : bonus) p += b / 100;
 
   // DEF: a reduction of 100 or more, or a full ignore, leaves no DEF term; the
-  // factors are clamped at 0 so the denominator never turns negative.
+  // factors are clamped at 0 so the denominator never turns negative. Levels
+  // read as the engine reads them (below 1 as 1).
   double ignore = 1 - opt.ignoreDef / 100;
   if (ignore < 0) ignore = 0;
-  const double level = s.level;
-  const double defMult =
-      (level + 100) /
-      (enemyDefTerm(s.enemydefreduction) * (static_cast<double>(s.enemylv) + 100) * ignore + 100 + level);
+  const double defMult = defNumerator(s.level) / (enemyDefTerm(s.enemydefreduction) *
+                                                       (defLevel(s.enemylv) + 100) * ignore +
+                                                   100 + defLevel(s.level));
 
   return base * p * (defMult * resMult) * k;
 }

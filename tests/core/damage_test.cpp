@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "calc/damage.h"
+#include "calc/multipliers.h"
 #include "tests/core/damage_states.h"
 
 namespace {
@@ -184,6 +185,26 @@ TEST(DamageFormula, DefenceTermNeverTurnsNegative) {
   s.enemydefreduction = 50;
   EXPECT_DOUBLE_EQ(
       qm::calcDMG(s, kAtk150, {}, Element::pyro, AttackType::normal, CritMode::nc, {.ignoreDef = 50}), 3600);
+}
+
+// Without an ignore the formula's DEF factor is the engine's, bit for bit, and
+// levels below 1 read as 1 in both.
+TEST(DamageFormula, DefenceFactorMatchesTheEngine) {
+  struct Case {
+    int level, enemy, reduction;
+  } cases[] = {{90, 90, 0}, {80, 93, 37}, {1, 100, 30}, {70, 1, 130}, {0, 90, 0}, {-150, -300, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.level << " " << c.enemy << " " << c.reduction);
+    CalcState s = neutralState();
+    s.level = c.level;
+    s.enemylv = c.enemy;
+    s.enemydefreduction = c.reduction;
+    const BaseSectionItem flat[] = {{100, "fix"}};
+    const double d = qm::calcDMG(s, flat, {}, Element::geo, AttackType::other, CritMode::nc);
+    EXPECT_EQ(d, 100 * qm::defMultiplier(c.level, c.enemy, c.reduction));
+    EXPECT_GT(d, 0);
+    EXPECT_LE(d, 100);
+  }
 }
 
 // Flats in the neutral state (every factor 1): nc of an empty line is the flat.
