@@ -1,0 +1,222 @@
+#include "calc/equipment.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/format.h"
+
+namespace qm {
+
+// ---- Sliders with stops -------------------------------------------------------
+
+int StopSlider::valueAt(int k) const {
+  k = std::clamp(k, 0, divisions);
+  // Integer division truncates like the slider's handler does; every term is
+  // non-negative.
+  return min + k * (max - min) / divisions;
+}
+
+std::optional<int> StopSlider::indexOf(int v) const {
+  for (int k = 0; k <= divisions; ++k)
+    if (valueAt(k) == v) return k;
+  return std::nullopt;
+}
+
+double StopSlider::position(int v) const {
+  const double p = (static_cast<double>(v) - min) * divisions / (static_cast<double>(max) - min);
+  return std::clamp(p, 0.0, static_cast<double>(divisions));
+}
+
+std::vector<int> StopSlider::values() const {
+  std::vector<int> out;
+  for (int k = 0; k <= divisions; ++k) out.push_back(valueAt(k));
+  return out;
+}
+
+namespace {
+
+using S = CalcState;
+
+constexpr LevelSliderInfo kCharacterSliders[] = {
+    {"Lv", &S::level, kCharacterLevelSlider},
+    {"Normal Attack Lv", &S::normalatklv, kTalentLevelSlider},
+    {"Elemental Skill Lv", &S::eskilllv, kTalentLevelSlider},
+    {"Elemental Burst Lv", &S::eburstlv, kTalentLevelSlider},
+    {"Constellation", &S::Constellation, kConstellationSlider},
+};
+
+constexpr LevelSliderInfo kWeaponSliders[] = {
+    {"Lv", &S::weaponlv, kWeaponLevelSlider},
+    {"Refinement", &S::weaponref, kRefinementSlider},
+};
+
+// The first four items are the same in every drop-down.
+#define QM_COMMON_MAIN_STATS \
+  {1, "HP", true}, {2, "ATK", true}, {3, "DEF", true}, {4, "Elemental Mastery", false}
+
+constexpr MainStatItem kSandsItems[] = {QM_COMMON_MAIN_STATS, {5, "Energy Recharge", true}};
+constexpr MainStatItem kGobletItems[] = {
+    QM_COMMON_MAIN_STATS,          {5, "Physical Damage", true}, {6, "Pyro Damage", true},
+    {7, "Hydro Damage", true},     {8, "Cryo Damage", true},     {9, "Electro Damage", true},
+    {10, "Anemo Damage", true},    {11, "Geo Damage", true},     {12, "Dendro Damage", true}};
+constexpr MainStatItem kCircletItems[] = {QM_COMMON_MAIN_STATS,
+                                          {5, "Critical Rate", true},
+                                          {6, "Critical Damage", true},
+                                          {7, "Healing Bonus", true}};
+#undef QM_COMMON_MAIN_STATS
+
+constexpr ArtifactPiece kPieces[] = {
+    {1, "Flower:", "images/Icon_Flower.png", "HP", &S::fstar, &S::flv, nullptr, {}, &S::stat1OnCount},
+    {2, "Plume:", "images/Icon_Plume.png", "ATK", &S::pstar, &S::plv, nullptr, {}, &S::stat2OnCount},
+    {3, "Sands:", "images/Icon_Sands.png", "", &S::sstar, &S::slv, &S::artifact3mainstatcat,
+     kSandsItems, &S::stat3OnCount},
+    {4, "Goblet:", "images/Icon_Goblet.png", "", &S::gstar, &S::glv, &S::artifact4mainstatcat,
+     kGobletItems, &S::stat4OnCount},
+    {5, "Circlet:", "images/Icon_Circlet.png", "", &S::cstar, &S::clv, &S::artifact5mainstatcat,
+     kCircletItems, &S::stat5OnCount},
+};
+
+struct ElementImage {
+  std::string_view element;
+  std::string_view image;
+};
+
+constexpr ElementImage kElementImages[] = {
+    {"pyro", "images/Element_Pyro.png"},       {"hydro", "images/Element_Hydro.png"},
+    {"dendro", "images/Element_Dendro.png"},   {"electro", "images/Element_Electro.png"},
+    {"anemo", "images/Element_Anemo.png"},     {"cryo", "images/Element_Cryo.png"},
+    {"geo", "images/Element_Geo.png"},         {"diy", "images/Element_Custom.png"},
+};
+
+constexpr SubStatRow kRows[kSubStatCount] = {
+    {"ATK", "%:", false, 34.8, 0.1},
+    {"HP", "%:", false, 34.8, 0.1},
+    {"DEF", "%:", false, 43.8, 0.1},
+    {"Critical Rate", "%:", false, 23.4, 0.1},
+    {"Critical Damage", "%:", false, 46.8, 0.1},
+    {"Elemental Mastery", ":", true, 138, 1},
+    {"Energy Recharge", "%:", false, 39, 0.1},
+    {"HP", ":", true, 1794, 1},
+    {"ATK", ":", true, 114, 1},
+    {"DEF", ":", true, 138, 1},
+};
+
+// The card lists the flat stats as ATK, HP, DEF; the editor as HP, ATK, DEF.
+constexpr int kCardOrder[kSubStatCount] = {0, 1, 2, 3, 4, 5, 6, 8, 7, 9};
+
+using PieceVars = std::array<SubStatVars, kSubStatCount>;
+
+#define QM_PIECE_VARS(N)                                                 \
+  PieceVars {                                                            \
+    {{&S::stat##N##atkpercent, nullptr, &S::stat##N##atkpercentOn},      \
+     {&S::stat##N##hppercent, nullptr, &S::stat##N##hppercentOn},        \
+     {&S::stat##N##defpercent, nullptr, &S::stat##N##defpercentOn},      \
+     {&S::stat##N##CRpercent, nullptr, &S::stat##N##CRpercentOn},        \
+     {&S::stat##N##CDpercent, nullptr, &S::stat##N##CDpercentOn},        \
+     {nullptr, &S::stat##N##EM, &S::stat##N##EMOn},                      \
+     {&S::stat##N##ERpercent, nullptr, &S::stat##N##ERpercentOn},        \
+     {nullptr, &S::stat##N##hp, &S::stat##N##hpOn},                      \
+     {nullptr, &S::stat##N##atk, &S::stat##N##atkOn},                    \
+     {nullptr, &S::stat##N##def, &S::stat##N##defOn}}                    \
+  }
+
+const PieceVars kPieceVars[kPieceCount] = {QM_PIECE_VARS(1), QM_PIECE_VARS(2), QM_PIECE_VARS(3),
+                                           QM_PIECE_VARS(4), QM_PIECE_VARS(5)};
+#undef QM_PIECE_VARS
+
+int pieceIndex(int piece) { return piece >= 1 && piece <= kPieceCount ? piece - 1 : 0; }
+int rowIndex(int row) { return std::clamp(row, 0, kSubStatCount - 1); }
+
+// Stores a new value, kept inside the row's range. Returns whether it changed.
+bool store(CalcState& s, int piece, int row, double v) {
+  const SubStatVars vars = subStatVars(piece, row);
+  const double max = kRows[rowIndex(row)].max;
+  if (std::isnan(v)) return false;
+  v = std::clamp(v, 0.0, max);
+  if (vars.whole) {
+    const int w = static_cast<int>(v);  // in range, truncates toward zero
+    if (s.*vars.whole == w) return false;
+    s.*vars.whole = w;
+    return true;
+  }
+  if (s.*vars.real == v) return false;
+  s.*vars.real = v;
+  return true;
+}
+
+}  // namespace
+
+std::span<const LevelSliderInfo> characterSliders() { return kCharacterSliders; }
+std::span<const LevelSliderInfo> weaponSliders() { return kWeaponSliders; }
+
+std::span<const ArtifactPiece> artifactPieces() { return kPieces; }
+const ArtifactPiece& artifactPiece(int number) { return kPieces[pieceIndex(number)]; }
+
+std::string_view elementtoimage(std::string_view element) {
+  for (const auto& e : kElementImages)
+    if (e.element == element) return e.image;
+  return {};
+}
+
+std::span<const SubStatRow> subStatRows() { return kRows; }
+
+SubStatVars subStatVars(int piece, int row) { return kPieceVars[pieceIndex(piece)][rowIndex(row)]; }
+
+double subStatValue(const CalcState& s, int piece, int row) {
+  const SubStatVars v = subStatVars(piece, row);
+  return v.whole ? s.*v.whole : s.*v.real;
+}
+
+bool subStatOn(const CalcState& s, int piece, int row) { return s.*subStatVars(piece, row).flag; }
+
+std::string subStatValueText(const CalcState& s, int piece, int row) {
+  const SubStatVars v = subStatVars(piece, row);
+  return v.whole ? fmt::asIs(s.*v.whole) : fmt::asIs(s.*v.real);
+}
+
+bool subStatSlide(CalcState& s, int piece, int row, double x) {
+  if (!std::isfinite(x)) return false;
+  const bool whole = kRows[rowIndex(row)].whole;
+  return store(s, piece, row, whole ? std::trunc(x) : fmt::roundDecimals(x, 1));
+}
+
+bool subStatStepUp(CalcState& s, int piece, int row) {
+  const SubStatRow& r = kRows[rowIndex(row)];
+  const double v = subStatValue(s, piece, row);
+  if (!(v < r.max)) return false;
+  return store(s, piece, row, r.whole ? v + r.step : fmt::roundDecimals(v + r.step, 1));
+}
+
+bool subStatStepDown(CalcState& s, int piece, int row) {
+  const SubStatRow& r = kRows[rowIndex(row)];
+  const double v = subStatValue(s, piece, row);
+  if (!(v > 0)) return false;
+  return store(s, piece, row, r.whole ? v - r.step : fmt::roundDecimals(v - r.step, 1));
+}
+
+int countSubStatTicks(const CalcState& s, int piece) {
+  int n = 0;
+  for (const SubStatVars& v : kPieceVars[pieceIndex(piece)]) n += s.*v.flag ? 1 : 0;
+  return n;
+}
+
+bool subStatSetTicked(CalcState& s, int piece, int row, bool ticked) {
+  int CalcState::*counter = artifactPiece(piece).onCount;
+  s.*counter = countSubStatTicks(s, piece);
+  bool& flag = s.*subStatVars(piece, row).flag;
+  if (ticked && !flag && s.*counter >= kMaxTicks) return false;
+  flag = ticked;
+  s.*counter = countSubStatTicks(s, piece);
+  return true;
+}
+
+std::vector<SubStatCardLine> subStatCardLines(const CalcState& s, int piece) {
+  std::vector<SubStatCardLine> out;
+  for (int row : kCardOrder) {
+    if (!subStatOn(s, piece, row)) continue;
+    out.push_back({kRows[row].word, std::string(kRows[row].suffix) + subStatValueText(s, piece, row)});
+  }
+  return out;
+}
+
+}  // namespace qm
