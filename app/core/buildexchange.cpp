@@ -1,0 +1,105 @@
+#include "app/core/buildexchange.h"
+
+#include <nlohmann/json.hpp>
+
+namespace qm {
+
+std::vector<std::string> appendSavedBuild(std::vector<std::string> items, std::string code) {
+  if (items.size() > kSavedBuildsBound)
+    items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(items.size() - kSavedBuildsBound));
+  items.push_back(std::move(code));
+  return items;
+}
+
+bool isUnreleasedCode(std::string_view text, std::string_view code) {
+  return !code.empty() && text == code;
+}
+
+std::string shareRequestBody(std::string_view character, std::string_view buildCode) {
+  nlohmann::ordered_json data = nlohmann::ordered_json::object();
+  data["character"] = std::string(character);
+  data["buildinfo"] = std::string(buildCode);
+  nlohmann::ordered_json body = nlohmann::ordered_json::object();
+  body["data"] = std::move(data);
+  return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+namespace {
+bool isPlainWord(std::string_view s) {
+  if (s.empty() || s.size() > 64) return false;
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+          c == '-'))
+      return false;
+  return true;
+}
+}  // namespace
+
+ShareReply parseShareReply(const HttpReply& reply) {
+  ShareReply out;
+  if (reply.status == 0) {
+    out.error = "Failed to post " + (reply.error.empty() ? std::string("a request") : reply.error);
+    return out;
+  }
+  if (reply.status != 200) {
+    out.error = "Failed to post " + std::to_string(reply.status);
+    return out;
+  }
+  nlohmann::json body = nlohmann::json::parse(reply.body, nullptr, false);
+  const nlohmann::json* id = nullptr;
+  if (body.is_object() && body.contains("data") && body["data"].is_object() &&
+      body["data"].contains("id"))
+    id = &body["data"]["id"];
+  if (id && id->is_number_integer())
+    out.id = id->dump();
+  else if (id && id->is_string() && isPlainWord(id->get_ref<const std::string&>()))
+    out.id = id->get<std::string>();
+  if (out.id.empty()) {
+    out.error = "Error: the share reply holds no build id";
+    return out;
+  }
+  out.ok = true;
+  return out;
+}
+
+std::string shareLinkPrefix(std::string_view webSite) {
+  while (!webSite.empty() && webSite.back() == '/') webSite.remove_suffix(1);
+  if (webSite.empty()) return {};
+  return std::string(webSite) + "/build.html?id=";
+}
+
+std::string exportFileName(std::string_view character) {
+  bool plain = !character.empty();
+  for (char c : character)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+          c == '-'))
+      plain = false;
+  return (plain ? std::string(character) : std::string("build")) + ".txt";
+}
+
+Notice errorNotice(std::string_view message) {
+  std::string text(message);
+  if (!text.starts_with("Error: ")) text = "Error: " + text;
+  return failureNotice(std::move(text));
+}
+
+Notice failureNotice(std::string text) {
+  return {std::move(text), NoticeColour::Red, kOneDayMs, true};
+}
+
+Notice loadingNotice() { return {"Loading.....", NoticeColour::Blue, kOneDayMs, true}; }
+
+Notice savedBuildNotice() {
+  return {"Your build is saved.Please check your saved builds in Panel Dojo", NoticeColour::Primary,
+          10 * 1000, true};
+}
+
+Notice unreleasedNotice() { return failureNotice("Unreleased Content Mode Activated"); }
+
+Notice copiedNotice() { return {"Copied to your clipboard !", NoticeColour::Default, kToolkitDefaultMs, false}; }
+
+Notice sharingNotSetUpNotice() { return failureNotice("Sharing is not set up on this device"); }
+
+Notice importNotSetUpNotice() { return failureNotice("Import from uid is not set up on this device"); }
+
+}  // namespace qm

@@ -1,0 +1,85 @@
+#pragma once
+// The pure side of moving whole builds in and out: the saved-build list, the
+// unreleased-content code, the share request and its reply, the export file
+// name, and the notices the actions show.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/core/startupreplies.h"
+
+namespace qm {
+
+// ---- Saved builds ("items", oldest first) ------------------------------------------------
+
+// The list keeps at most this many entries before a save appends one more.
+inline constexpr std::size_t kSavedBuildsBound = 100;
+
+// Drops the oldest entries until the list is within its bound, then appends
+// the code: the result never holds more than kSavedBuildsBound + 1 entries.
+std::vector<std::string> appendSavedBuild(std::vector<std::string> items, std::string code);
+
+// ---- Paste -------------------------------------------------------------------------
+
+// True when the pasted text is the configured unreleased-content code. An
+// empty code (not configured) matches nothing.
+bool isUnreleasedCode(std::string_view text, std::string_view code);
+
+// ---- Share ---------------------------------------------------------------------------
+
+inline constexpr std::string_view kSharePath = "/api/dbuilds/";
+
+// {"data":{"character":..., "buildinfo": the build code as one JSON string}}.
+std::string shareRequestBody(std::string_view character, std::string_view buildCode);
+
+struct ShareReply {
+  bool ok = false;
+  std::string id;     // data / id as text, on success
+  std::string error;  // the text to show on failure
+};
+
+// Status 200 with data / id (an integer or a plain word) is a success; any
+// other status reads "Failed to post " + status.
+ShareReply parseShareReply(const HttpReply& reply);
+
+// The build page address before the id: the site's address + "/build.html?id=".
+// Empty when no site is configured.
+std::string shareLinkPrefix(std::string_view webSite);
+
+// ---- Export --------------------------------------------------------------------------
+
+// The character key + ".txt" ("tervane.txt"); a key with other characters than
+// letters, digits, "_" and "-" is not used as a name ("build.txt").
+std::string exportFileName(std::string_view character);
+
+// ---- Notices -------------------------------------------------------------------------
+
+enum class NoticeColour { Red, Blue, Primary, Default };
+
+inline constexpr int kOneDayMs = 24 * 60 * 60 * 1000;
+inline constexpr int kToolkitDefaultMs = 4000;
+
+// One snack bar: its text (looked up whole in the translations when shown),
+// its background, how long it stays and whether it has the white "×".
+struct Notice {
+  std::string text;
+  NoticeColour colour = NoticeColour::Default;
+  int durationMs = kToolkitDefaultMs;
+  bool closeAction = false;
+
+  bool operator==(const Notice&) const = default;
+};
+
+// "Error: " + message (a message that already starts with "Error: " is kept).
+Notice errorNotice(std::string_view message);
+// A failure text as it stands ("Failed to get 404"): red, one day, "×".
+Notice failureNotice(std::string text);
+Notice loadingNotice();
+Notice savedBuildNotice();
+Notice unreleasedNotice();
+Notice copiedNotice();
+Notice sharingNotSetUpNotice();
+Notice importNotSetUpNotice();
+
+}  // namespace qm

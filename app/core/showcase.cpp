@@ -1,0 +1,554 @@
+#include "app/core/showcase.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "calc/engine.h"
+#include "calc/tables.h"
+
+namespace qm {
+namespace {
+
+using nlohmann::ordered_json;
+
+// ---- Tables ---------------------------------------------------------------------------
+
+constexpr std::pair<std::int64_t, std::string_view> kAvatars[] = {
+    {10000058, "quessa"},  {10000060, "siraven"},  {10000049, "callisra"}, {10000054, "dovrasi"},
+    {10000051, "brenwyn"}, {10000069, "tamsel"},   {10000052, "talvessa"}, {10000070, "sennali"},
+    {10000030, "morvath"}, {10000071, "vorhun"},   {10000046, "velnira"},  {10000073, "faylinne"},
+    {10000037, "tervane"}, {10000042, "strevia"},  {10000033, "brunov"},   {10000031, "orzella"},
+    {10000002, "sivette"}, {10000075, "kestrin"},  {10000057, "gummel"},   {10000078, "zerevan"},
+    {10000026, "pellarn"}, {10000079, "karveth"},  {10000066, "marrek"},   {10000082, "lommen"},
+    {10000025, "loranth"}, {10000003, "adrissa"},  {10000023, "pipsa"},    {10000034, "tarvanne"},
+};
+
+constexpr std::pair<std::string_view, std::string_view> kSets[] = {
+    {"14001", "skadrine"},  {"15002", "torvalis"},   {"15003", "mellibrand"}, {"15014", "gravolan"},
+    {"15007", "regalind"},  {"15015", "meteorel"},   {"15001", "valorane"},   {"15024", "tolvessine"},
+    {"14004", "amorette"},  {"15023", "roussane"},   {"15005", "stormaval"},  {"15016", "dolvenne"},
+    {"14002", "calmessor"}, {"15022", "nacrelle"},   {"15019", "wistarel"},   {"15026", "aurivane"},
+    {"15006", "pyrelle"},   {"15025", "sylvaren"},   {"15020", "coravenne"},  {"15027", "qadrenne"},
+    {"15018", "ashvane"},   {"15028", "ilvendry"},   {"15021", "lustrovar"},  {"15029", "oshavelle"},
+    {"15008", "gorevant"},  {"15030", "lumarra"},
+};
+
+constexpr ShowcaseWeaponIcon kWeaponIcons[] = {
+    {"UI_EquipIcon_Bow_Quintarel", "quintarel"},
+    {"UI_EquipIcon_Bow_Crennol", "aerlith"},
+    {"UI_EquipIcon_Bow_Outlaw", "brisken"},
+    {"UI_EquipIcon_Bow_Blackrock", "drevoss"},
+    {"UI_EquipIcon_Bow_Exotic", "tiskel"},
+    {"UI_EquipIcon_Bow_Harlequen", "halveric"},
+    {"UI_EquipIcon_Bow_Zandrevel", "lintrave"},
+    {"UI_EquipIcon_Bow_Proto", "umbrisk"},
+    {"UI_EquipIcon_Bow_Recluse", "corradin"},
+    {"UI_EquipIcon_Bow_Fossil", "ostavel"},
+    {"UI_EquipIcon_Bow_Mevrolin", "nimbrel"},
+    {"UI_EquipIcon_Bow_Gorvantel", "gastrow"},
+    {"UI_EquipIcon_Bow_Beltravis", "pallisande"},
+    {"UI_EquipIcon_Bow_Sling", "kottrel"},
+    {"UI_EquipIcon_Bow_Varkenne", "vesmoor"},
+    {"UI_EquipIcon_Bow_Curve", "frellic"},
+    {"UI_EquipIcon_Bow_Msg", "joskary"},
+    {"UI_EquipIcon_Bow_Ilvoranth", "skorvane"},
+    {"UI_EquipIcon_Sword_Ilvoranth", "caldrisse"},
+    {"UI_EquipIcon_Sword_Crennol", "aubrevin"},
+    {"UI_EquipIcon_Sword_Skarrowel", "tocharn"},
+    {"UI_EquipIcon_Sword_Blackrock", "merrivane"},
+    {"UI_EquipIcon_Sword_Rennistal", "quorlane"},
+    {"UI_EquipIcon_Sword_Vostrand", "vintara"},
+    {"UI_EquipIcon_Pole_Ilvoranth", "ossadel"},
+    {"UI_EquipIcon_Pole_Crennol", "aurimel"},
+    {"UI_EquipIcon_Pole_Pardulan", "trawnix"},
+    {"UI_EquipIcon_Pole_Cindravel", "cindravel"},
+    {"UI_EquipIcon_Pole_Valorane", "tovarisk"},
+    {"UI_EquipIcon_Pole_Vostrand", "calvoran"},
+    {"UI_EquipIcon_Pole_Stardust", "ferrogast"},
+    {"UI_EquipIcon_Claymore_Harlequen.png", "hollisant"},
+    {"UI_EquipIcon_Claymore_Ottavrin", "dunvekar"},
+    {"UI_EquipIcon_Claymore_Garrowmere", "marguth"},
+    {"UI_EquipIcon_Claymore_MillenniaTuna", "pescarel"},
+    {"UI_EquipIcon_Claymore_Exotic", "brannoch"},
+    {"UI_EquipIcon_Claymore_Sevrakin", "lissander"},
+    {"UI_EquipIcon_Claymore_Wyvrenna", "vaeldrin"},
+    {"UI_EquipIcon_Claymore_Tennivar", "orthevan"},
+    {"UI_EquipIcon_Claymore_Crennol", "aulderon"},
+    {"UI_EquipIcon_Bow_Worldbane", "tessarin"},
+    {"UI_EquipIcon_Bow_Skarrowel", "kelvarro"},
+    {"UI_EquipIcon_Pole_Noire", "fimbrell"},
+    {"UI_EquipIcon_Pole_Zandrevel", "corvillan"},
+    {"UI_EquipIcon_Pole_Tennivar", "stralmont"},
+    {"UI_EquipIcon_Bow_Dessamir", "lumivesk"},
+    {"UI_EquipIcon_Bow_Polvaren", "dalvorin"},
+    {"UI_EquipIcon_Catalyst_Crennol", "aurenthe"},
+    {"UI_EquipIcon_Catalyst_Fossil", "quimbrel"},
+    {"UI_EquipIcon_Catalyst_Fourwinds", "sorvaline"},
+    {"UI_EquipIcon_Catalyst_Ilvoranth", "mirethal"},
+    {"UI_EquipIcon_Catalyst_Intro", "tolvenic"},
+    {"UI_EquipIcon_Catalyst_Kaleido", "selvarine"},
+    {"UI_EquipIcon_Catalyst_Mevrolin", "tarrisel"},
+    {"UI_EquipIcon_Catalyst_Olbarith", "qassareth"},
+    {"UI_EquipIcon_Catalyst_Pleroma", "nocterre"},
+    {"UI_EquipIcon_Catalyst_Polvaren", "somnivel"},
+    {"UI_EquipIcon_Catalyst_Proto", "cobrival"},
+    {"UI_EquipIcon_Catalyst_Pulpfic", "tellavoss"},
+    {"UI_EquipIcon_Catalyst_Tennivar", "grevalis"},
+    {"UI_EquipIcon_Catalyst_Vostrand", "esmervane"},
+    {"UI_EquipIcon_Claymore_Kessaril", "tovrenna"},
+    {"UI_EquipIcon_Pole_Everfrost", "kaldorin"},
+    {"UI_EquipIcon_Pole_Exotic", "halbrenn"},
+    {"UI_EquipIcon_Pole_Kessaril", "sahvrenne"},
+    {"UI_EquipIcon_Pole_Ruby", "albrisse"},
+    {"UI_EquipIcon_Sword_Dawn", "solvendry"},
+    {"UI_EquipIcon_Sword_Exotic", "garrowin"},
+    {"UI_EquipIcon_Sword_Fossil", "wendrick"},
+    {"UI_EquipIcon_Sword_Harlequen", "corvaigne"},
+    {"UI_EquipIcon_Sword_Kessaril", "vedrossin"},
+    {"UI_EquipIcon_Sword_Polvaren", "drellium"},
+    {"UI_EquipIcon_Sword_Rockkiller", "rumbrecht"},
+    {"UI_EquipIcon_Sword_Tocharn", "kirovane"},
+    {"UI_EquipIcon_Sword_Zandrevel", "peregald"},
+};
+
+std::string_view withoutPng(std::string_view s) {
+  return s.ends_with(".png") ? s.substr(0, s.size() - 4) : s;
+}
+
+// Main-stat codes of Sands, Goblet and Circlet; 0 where the piece cannot carry the stat.
+struct MainStatCode {
+  std::string_view id;
+  int sands, goblet, circlet;
+};
+constexpr MainStatCode kMainStats[] = {
+    {"FIGHT_PROP_HP_PERCENT", 1, 1, 1},
+    {"FIGHT_PROP_ATTACK_PERCENT", 2, 2, 2},
+    {"FIGHT_PROP_DEFENSE_PERCENT", 3, 3, 3},
+    {"FIGHT_PROP_ELEMENT_MASTERY", 4, 4, 4},
+    {"FIGHT_PROP_CHARGE_EFFICIENCY", 5, 0, 0},
+    {"FIGHT_PROP_PHYSICAL_ADD_HURT", 0, 5, 0},
+    {"FIGHT_PROP_FIRE_ADD_HURT", 0, 6, 0},
+    {"FIGHT_PROP_WATER_ADD_HURT", 0, 7, 0},
+    {"FIGHT_PROP_ICE_ADD_HURT", 0, 8, 0},
+    {"FIGHT_PROP_ELEC_ADD_HURT", 0, 9, 0},
+    {"FIGHT_PROP_WIND_ADD_HURT", 0, 10, 0},
+    {"FIGHT_PROP_ROCK_ADD_HURT", 0, 11, 0},
+    {"FIGHT_PROP_GRASS_ADD_HURT", 0, 12, 0},
+    {"FIGHT_PROP_CRITICAL", 0, 0, 5},
+    {"FIGHT_PROP_CRITICAL_HURT", 0, 0, 6},
+    {"FIGHT_PROP_HEAL_ADD", 0, 0, 7},
+};
+
+// One sub-stat pair of a piece: its presence flag and its value, a double for
+// the percent stats and an int for Elemental Mastery and the flat stats.
+struct SubStatPair {
+  std::string_view id;
+  bool CalcState::*on;
+  double CalcState::*percent;
+  int CalcState::*flat;
+};
+using PieceSubStats = std::array<SubStatPair, 10>;
+
+#define QM_PIECE_SUBSTATS(n)                                                                   \
+  PieceSubStats {                                                                              \
+    {{"FIGHT_PROP_ATTACK_PERCENT", &CalcState::stat##n##atkpercentOn,                          \
+      &CalcState::stat##n##atkpercent, nullptr},                                               \
+     {"FIGHT_PROP_HP_PERCENT", &CalcState::stat##n##hppercentOn, &CalcState::stat##n##hppercent, \
+      nullptr},                                                                                \
+     {"FIGHT_PROP_DEFENSE_PERCENT", &CalcState::stat##n##defpercentOn,                         \
+      &CalcState::stat##n##defpercent, nullptr},                                               \
+     {"FIGHT_PROP_CRITICAL_HURT", &CalcState::stat##n##CDpercentOn,                            \
+      &CalcState::stat##n##CDpercent, nullptr},                                                \
+     {"FIGHT_PROP_CRITICAL", &CalcState::stat##n##CRpercentOn, &CalcState::stat##n##CRpercent,  \
+      nullptr},                                                                                \
+     {"FIGHT_PROP_ELEMENT_MASTERY", &CalcState::stat##n##EMOn, nullptr, &CalcState::stat##n##EM}, \
+     {"FIGHT_PROP_CHARGE_EFFICIENCY", &CalcState::stat##n##ERpercentOn,                        \
+      &CalcState::stat##n##ERpercent, nullptr},                                                \
+     {"FIGHT_PROP_ATTACK", &CalcState::stat##n##atkOn, nullptr, &CalcState::stat##n##atk},      \
+     {"FIGHT_PROP_HP", &CalcState::stat##n##hpOn, nullptr, &CalcState::stat##n##hp},            \
+     {"FIGHT_PROP_DEFENSE", &CalcState::stat##n##defOn, nullptr, &CalcState::stat##n##def},     \
+    }                                                                                          \
+  }
+
+const std::array<PieceSubStats, 5>& pieceSubStats() {
+  static const std::array<PieceSubStats, 5> table = {
+      QM_PIECE_SUBSTATS(1), QM_PIECE_SUBSTATS(2), QM_PIECE_SUBSTATS(3),
+      QM_PIECE_SUBSTATS(4), QM_PIECE_SUBSTATS(5),
+  };
+  return table;
+}
+#undef QM_PIECE_SUBSTATS
+
+// ---- Reading the reply ------------------------------------------------------------------
+
+// A field that is missing or of another type ends the import with this.
+struct ReadError {
+  std::string message;
+};
+
+std::string_view kindOf(const ordered_json& v) {
+  switch (v.type()) {
+    case ordered_json::value_t::null: return "null";
+    case ordered_json::value_t::object: return "an object";
+    case ordered_json::value_t::array: return "a list";
+    case ordered_json::value_t::string: return "a text";
+    case ordered_json::value_t::boolean: return "true or false";
+    case ordered_json::value_t::number_float: return "a number with a fraction";
+    case ordered_json::value_t::number_integer:
+    case ordered_json::value_t::number_unsigned: return "an integer";
+    default: return "an unsupported value";
+  }
+}
+
+// A position in the reply, named in error messages: entry 2 / "equipList" / 5.
+class Field {
+ public:
+  Field(const ordered_json& v, std::string path) : v_(v), path_(std::move(path)) {}
+
+  const ordered_json& json() const { return v_; }
+  const std::string& path() const { return path_; }
+
+  bool has(std::string_view key) const {
+    if (!v_.is_object()) return false;
+    auto it = v_.find(key);
+    return it != v_.end() && !it->is_null();
+  }
+  Field operator[](std::string_view key) const {
+    if (!v_.is_object()) fail("an object");
+    auto it = v_.find(key);
+    if (it == v_.end() || it->is_null())
+      throw ReadError{path_ + " / \"" + std::string(key) + "\" is missing"};
+    return Field(*it, path_ + " / \"" + std::string(key) + "\"");
+  }
+  Field operator[](std::size_t i) const {
+    const ordered_json& list = array();
+    if (i >= list.size())
+      throw ReadError{path_ + " has no entry " + std::to_string(i)};
+    return Field(list[i], path_ + " / " + std::to_string(i));
+  }
+
+  const ordered_json& array() const {
+    if (!v_.is_array()) fail("a list");
+    return v_;
+  }
+  const ordered_json& object() const {
+    if (!v_.is_object()) fail("an object");
+    return v_;
+  }
+  std::string text() const {
+    if (!v_.is_string()) fail("a text");
+    return v_.get<std::string>();
+  }
+  int integer() const {
+    if (!v_.is_number_integer()) fail("an integer");
+    constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    bool inRange = v_.is_number_unsigned()
+                       ? v_.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
+                       : v_.get<std::int64_t>() >= lo && v_.get<std::int64_t>() <= hi;
+    if (!inRange) throw ReadError{path_ + " is out of range"};
+    return static_cast<int>(v_.get<std::int64_t>());
+  }
+  double number() const {
+    if (!v_.is_number()) fail("a number");
+    return v_.get<double>();
+  }
+  // A text that holds a whole number, such as "80".
+  int integerText() const {
+    std::string t = text();
+    int n = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (ec != std::errc() || end != t.data() + t.size() || t.empty())
+      throw ReadError{path_ + " is not a whole number"};
+    return n;
+  }
+
+ private:
+  [[noreturn]] void fail(std::string_view wanted) const {
+    throw ReadError{path_ + " needs " + std::string(wanted) + ", not " + std::string(kindOf(v_))};
+  }
+
+  const ordered_json& v_;
+  std::string path_;
+};
+
+// 10 x the ceiling of n / 10 (or 5 x ... of n / 5), for whole n.
+int roundUpTo(int n, int step) {
+  long long q = n / step;
+  if (n % step > 0) ++q;
+  return static_cast<int>(std::clamp<long long>(q * step, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
+
+// The third part of "UI_RelicIcon_<set id>_<slot>" split at "_".
+std::string setIdOfIcon(const Field& icon) {
+  std::string t = icon.text();
+  std::size_t a = t.find('_');
+  std::size_t b = a == std::string::npos ? a : t.find('_', a + 1);
+  if (b == std::string::npos) throw ReadError{icon.path() + " names no artifact set"};
+  std::size_t c = t.find('_', b + 1);
+  return t.substr(b + 1, c == std::string::npos ? std::string::npos : c - b - 1);
+}
+
+void readPiece(CalcState& s, int piece, const Field& equip) {
+  const Field flat = equip["flat"];
+  for (const SubStatPair& p : pieceSubStats()[piece]) {
+    s.*p.on = false;
+    if (p.percent) s.*p.percent = 0.0;
+    if (p.flat) s.*p.flat = 0;
+  }
+  if (piece >= 2) {
+    std::string id = flat["reliquaryMainstat"]["mainPropId"].text();
+    for (const MainStatCode& m : kMainStats) {
+      if (m.id != id) continue;
+      int code = piece == 2 ? m.sands : piece == 3 ? m.goblet : m.circlet;
+      if (code == 0) break;
+      (piece == 2 ? s.artifact3mainstatcat : piece == 3 ? s.artifact4mainstatcat
+                                                        : s.artifact5mainstatcat) = code;
+    }
+  }
+  const Field subs = flat["reliquarySubstats"];
+  for (std::size_t i = 0; i < subs.array().size(); ++i) {
+    const Field sub = subs[i];
+    std::string id = sub["appendPropId"].text();
+    for (const SubStatPair& p : pieceSubStats()[piece]) {
+      if (p.id != id) continue;
+      const Field value = sub["statValue"];
+      if (p.percent) {
+        s.*p.percent = value.number();
+      } else {
+        s.*p.flat = value.integer();
+      }
+      s.*p.on = true;
+      break;
+    }
+  }
+}
+
+void readSets(CalcState& s, const Field& equipList, std::vector<std::string>& log) {
+  std::array<std::string, 5> keys;
+  for (std::size_t k = 0; k < 5; ++k) {
+    keys[k] = std::string(showcaseSetKey(setIdOfIcon(equipList[k]["flat"]["icon"])));
+    log.push_back("setname" + std::to_string(k + 1) + ":" + keys[k]);
+  }
+  // Pieces per known set, in the order the sets are first met.
+  std::vector<std::pair<std::string, int>> counts;
+  for (const std::string& k : keys) {
+    if (k.empty()) continue;
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == k; });
+    if (it == counts.end())
+      counts.emplace_back(k, 1);
+    else
+      ++it->second;
+  }
+  std::optional<std::string> a, b;
+  for (const auto& [key, n] : counts) {
+    if (n >= 4) {
+      a = b = key;
+      break;
+    }
+    if (n >= 2) (a ? b : a) = key;
+  }
+  log.push_back("Input: " + keys[0] + " " + keys[1] + " " + keys[2] + " " + keys[3] + " " + keys[4]);
+  log.push_back("SetA: " + a.value_or(""));
+  log.push_back("SetB: " + b.value_or(""));
+  if (a) s.artifactAselect = *a;
+  if (b) s.artifactBselect = *b;
+  artifactstatcontrol(s, "A", s.artifactAselect);
+  artifactstatcontrol(s, "B", s.artifactBselect);
+}
+
+void readEntry(CalcState& s, const std::string& character, const Field& e,
+               std::vector<std::string>& log) {
+  const CharacterInfo* info = findCharacter(character);
+  s.character = character;
+
+  s.level = std::clamp(roundUpTo(e["propMap"]["4001"]["val"].integerText(), 10), 10, 90);
+  s.Constellation =
+      e.has("talentIdList") ? std::min<int>(static_cast<int>(e["talentIdList"].array().size()), 6) : 0;
+
+  // Talent levels by the position of their key.
+  const Field skills = e["skillLevelMap"];
+  const ordered_json& map = skills.object();
+  auto levelAt = [&](std::size_t pos) {
+    if (map.size() <= pos)
+      throw ReadError{skills.path() + " has no talent " + std::to_string(pos + 1)};
+    auto it = std::next(map.begin(), static_cast<std::ptrdiff_t>(pos));
+    return Field(*it, skills.path() + " / \"" + it.key() + "\"").integer();
+  };
+  s.normalatklv = levelAt(character == "sivette" ? 3 : 0);
+  s.eskilllv = levelAt(1);
+  s.eburstlv = levelAt(2);
+  int& third = info->constype ? s.eskilllv : s.eburstlv;
+  int& fifth = info->constype ? s.eburstlv : s.eskilllv;
+  if (s.Constellation >= 3) third += 3;
+  if (s.Constellation >= 5) fifth += 3;
+  for (int* lv : {&s.normalatklv, &s.eskilllv, &s.eburstlv})
+    *lv = std::clamp(*lv, 1, kMaxTalentLevel);
+
+  // The weapon.
+  const Field equipList = e["equipList"];
+  const Field weaponEntry = equipList[5];
+  const Field weapon = weaponEntry["weapon"];
+  s.weaponlv = std::clamp(roundUpTo(weapon["level"].integer(), 5), 1, 90);
+  log.push_back("weaponlv: " + std::to_string(s.weaponlv));
+  if (weapon.has("affixMap")) {
+    const Field affix = weapon["affixMap"];
+    if (affix.object().empty()) throw ReadError{affix.path() + " is empty"};
+    auto first = affix.object().begin();
+    s.weaponref = std::clamp(Field(*first, affix.path() + " / \"" + first.key() + "\"").integer() + 1, 1, 5);
+  }
+  std::string icon = weaponEntry["flat"]["icon"].text();
+  std::string_view key = showcaseWeaponKey(icon);
+  if (!key.empty()) {
+    s.keepweaponOnce = true;
+    s.weapon = std::string(key);
+    log.push_back(icon + " - " + s.weapon);
+    weaponstatcontrol(s, s.weapon);
+  }
+
+  for (int piece = 0; piece < 5; ++piece) readPiece(s, piece, equipList[static_cast<std::size_t>(piece)]);
+  readSets(s, equipList, log);
+}
+
+}  // namespace
+
+// ---- Tables ---------------------------------------------------------------------------
+
+std::string_view showcaseCharacterKey(std::int64_t avatarId) {
+  for (const auto& [id, key] : kAvatars)
+    if (id == avatarId) return key;
+  return "diy";
+}
+
+std::string_view showcaseSetKey(std::string_view setId) {
+  for (const auto& [id, key] : kSets)
+    if (id == setId) return key;
+  return {};
+}
+
+std::span<const ShowcaseWeaponIcon> showcaseWeaponIcons() { return kWeaponIcons; }
+
+std::string_view showcaseWeaponKey(std::string_view icon) {
+  // One table row carries ".png"; a reply may name it either way.
+  for (const ShowcaseWeaponIcon& w : kWeaponIcons)
+    if (withoutPng(w.icon) == withoutPng(icon)) return w.key;
+  return {};
+}
+
+// ---- Request ------------------------------------------------------------------------
+
+std::string sanitizeUid(std::string_view text) {
+  std::string digits;
+  for (char c : text) {
+    if (digits.size() == kUidMaxDigits) break;
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  return digits;
+}
+
+std::optional<std::string> showcasePath(std::string_view uid) {
+  std::string id = sanitizeUid(uid);
+  if (id.empty()) return std::nullopt;
+  return "/api/uid/" + id + "/";
+}
+
+std::optional<std::string> showcaseUrl(std::string_view base, std::string_view uid) {
+  auto path = showcasePath(uid);
+  if (!path || base.empty()) return std::nullopt;
+  std::string b(base);
+  while (!b.empty() && b.back() == '/') b.pop_back();
+  return b + *path;
+}
+
+std::string showcaseUserAgent(std::string_view appversion, std::string_view os) {
+  return "Quellmark" + std::string(appversion) + std::string(os);
+}
+
+std::string_view osName(OsKind os) {
+  switch (os) {
+    case OsKind::Android: return "android";
+    case OsKind::IOS: return "ios";
+    case OsKind::Fuchsia: return "fuchsia";
+    case OsKind::Linux: return "linux";
+    case OsKind::MacOS: return "macos";
+    case OsKind::Windows: return "windows";
+    case OsKind::Other: break;
+  }
+  return "unknown";
+}
+
+// ---- Reply --------------------------------------------------------------------------
+
+ShowcaseFetch parseShowcaseReply(const HttpReply& reply) {
+  ShowcaseFetch out;
+  if (reply.status == 0) {
+    out.error = "Failed to get " + (reply.error.empty() ? std::string("a reply") : reply.error);
+    return out;
+  }
+  if (reply.status != 200) {
+    out.error = "Failed to get " + std::to_string(reply.status);
+    return out;
+  }
+  try {
+    out.data = ordered_json::parse(reply.body);
+  } catch (const std::exception&) {
+    out.error = "Error: the showcase reply is not JSON";
+    return out;
+  }
+  if (!out.data.is_object()) {
+    out.error = "Error: the showcase reply is not a JSON object";
+    out.data = nullptr;
+    return out;
+  }
+  out.ok = true;
+  return out;
+}
+
+ShowcaseSlots showcaseSlots(const ordered_json& reply) {
+  ShowcaseSlots slots;
+  if (!reply.is_object()) return slots;
+  auto list = reply.find("avatarInfoList");
+  if (list == reply.end() || !list->is_array()) return slots;
+  for (std::size_t i = 0; i < slots.size() && i < list->size(); ++i) {
+    const ordered_json& e = (*list)[i];
+    if (!e.is_object()) continue;
+    auto equip = e.find("equipList");
+    auto id = e.find("avatarId");
+    if (equip == e.end() || !equip->is_array() || equip->size() != 6) continue;
+    if (id == e.end() || !id->is_number_integer()) continue;
+    slots[i] = std::string(showcaseCharacterKey(id->get<std::int64_t>()));
+  }
+  return slots;
+}
+
+// ---- Applying one character -----------------------------------------------------------
+
+ShowcaseApply setpanelfromuid(CalcState& s, const ShowcaseSlots& slots, int index,
+                              const ordered_json& reply) {
+  ShowcaseApply out;
+  try {
+    if (index < 0 || index >= kShowcaseSlotCount || !slots[static_cast<std::size_t>(index)])
+      throw ReadError{"slot " + std::to_string(index) + " holds no character"};
+    const std::string& character = *slots[static_cast<std::size_t>(index)];
+    const CharacterInfo* info = findCharacter(character);
+    if (!info) throw ReadError{"\"" + character + "\" is not a known character"};
+    // Never reads past the reply's list: the slot may be older than the reply.
+    const Field entry = Field(reply, "reply")["avatarInfoList"][static_cast<std::size_t>(index)];
+    CalcState staging = s;
+    readEntry(staging, character, entry, out.log);
+    s = std::move(staging);
+    out.theme = info->color;
+    out.ok = true;
+  } catch (const ReadError& e) {
+    out.error = "Error: " + e.message;
+  } catch (const std::exception& e) {
+    out.error = "Error: " + std::string(e.what());
+  }
+  return out;
+}
+
+}  // namespace qm

@@ -1,0 +1,170 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/core/buildcode.h"
+#include "app/core/buildexchange.h"
+#include "app/core/swipegesture.h"
+#include "calc/state.h"
+
+namespace {
+
+std::vector<std::string> numbered(int n) {
+  std::vector<std::string> v;
+  for (int i = 0; i < n; ++i) v.push_back("b" + std::to_string(i));
+  return v;
+}
+
+TEST(Transports, SavedBuildListIsTrimmedUntilWithinBound) {
+  struct Case {
+    int before;
+    std::size_t after;
+    const char* oldest;
+  };
+  for (const Case& c : {Case{0, 1, "new"}, Case{99, 100, "b0"}, Case{100, 101, "b0"},
+                        Case{101, 101, "b1"}, Case{150, 101, "b50"}}) {
+    std::vector<std::string> items = qm::appendSavedBuild(numbered(c.before), "new");
+    EXPECT_EQ(items.size(), c.after) << c.before;
+    EXPECT_EQ(items.front(), c.oldest) << c.before;
+    EXPECT_EQ(items.back(), "new") << c.before;
+  }
+}
+
+TEST(Transports, UnreleasedCodeMatchesOnlyTheConfiguredCode) {
+  EXPECT_TRUE(qm::isUnreleasedCode("vqz", "vqz"));
+  EXPECT_FALSE(qm::isUnreleasedCode("vqz ", "vqz"));
+  EXPECT_FALSE(qm::isUnreleasedCode("VQZ", "vqz"));
+  EXPECT_FALSE(qm::isUnreleasedCode("", ""));  // not configured: nothing matches
+  EXPECT_FALSE(qm::isUnreleasedCode("vqz", ""));
+}
+
+TEST(Transports, ShareBodyEmbedsTheBuildCodeAsOneString) {
+  qm::CalcState s;
+  s.character = "diy";
+  std::string code = qm::exportdata(s);
+  std::string body = qm::shareRequestBody(s.character, code);
+  auto j = nlohmann::ordered_json::parse(body);
+  EXPECT_EQ(j.begin().key(), "data");
+  EXPECT_EQ(j["data"].begin().key(), "character");
+  EXPECT_EQ(j["data"]["character"], "diy");
+  ASSERT_TRUE(j["data"]["buildinfo"].is_string());
+  EXPECT_EQ(j["data"]["buildinfo"].get<std::string>(), code);
+  EXPECT_NE(body.find(R"(\"character\":\"diy\")"), std::string::npos);  // encoded twice
+}
+
+TEST(Transports, ShareReplyGivesTheIdOrTheFailure) {
+  struct Case {
+    qm::HttpReply reply;
+    std::string id, error;
+  };
+  const Case cases[] = {
+      {{200, R"({"data":{"id":1234,"attributes":{}},"meta":{}})", ""}, "1234", ""},
+      {{200, R"({"data":{"id":"a1-B_2"}})", ""}, "a1-B_2", ""},
+      {{201, R"({"data":{"id":1}})", ""}, "", "Failed to post 201"},
+      {{403, "", ""}, "", "Failed to post 403"},
+      {{0, "", "Operation canceled"}, "", "Failed to post Operation canceled"},
+      {{200, "not json", ""}, "", "Error: the share reply holds no build id"},
+      {{200, R"({"data":{"id":"1&x=<b>"}})", ""}, "", "Error: the share reply holds no build id"},
+      {{200, R"({"data":{"id":1.5}})", ""}, "", "Error: the share reply holds no build id"},
+      {{200, R"({"data":[]})", ""}, "", "Error: the share reply holds no build id"},
+  };
+  for (const Case& c : cases) {
+    qm::ShareReply r = qm::parseShareReply(c.reply);
+    EXPECT_EQ(r.ok, c.error.empty()) << c.reply.body;
+    EXPECT_EQ(r.id, c.id) << c.reply.body;
+    EXPECT_EQ(r.error, c.error) << c.reply.body;
+  }
+  EXPECT_EQ(qm::shareLinkPrefix("https://example.test/site/"), "https://example.test/site/build.html?id=");
+  EXPECT_EQ(qm::shareLinkPrefix(""), "");
+}
+
+TEST(Transports, ExportFileIsNamedAfterTheCharacter) {
+  EXPECT_EQ(qm::exportFileName("tervane"), "tervane.txt");
+  EXPECT_EQ(qm::exportFileName("diy"), "diy.txt");
+  EXPECT_EQ(qm::exportFileName("../etc/passwd"), "build.txt");
+  EXPECT_EQ(qm::exportFileName(""), "build.txt");
+}
+
+TEST(Transports, NoticesCarryTheirColourDurationAndCloseAction) {
+  using C = qm::NoticeColour;
+  struct Case {
+    qm::Notice got;
+    qm::Notice want;
+  };
+  const Case cases[] = {
+      {qm::errorNotice("bad key"), {"Error: bad key", C::Red, qm::kOneDayMs, true}},
+      {qm::errorNotice("Error: bad key"), {"Error: bad key", C::Red, qm::kOneDayMs, true}},
+      {qm::failureNotice("Failed to get 404"), {"Failed to get 404", C::Red, qm::kOneDayMs, true}},
+      {qm::loadingNotice(), {"Loading.....", C::Blue, qm::kOneDayMs, true}},
+      {qm::savedBuildNotice(),
+       {"Your build is saved.Please check your saved builds in Panel Dojo", C::Primary, 10000, true}},
+      {qm::unreleasedNotice(), {"Unreleased Content Mode Activated", C::Red, qm::kOneDayMs, true}},
+      {qm::copiedNotice(), {"Copied to your clipboard !", C::Default, qm::kToolkitDefaultMs, false}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.want.text;
+}
+
+// ---- Swipe strokes ---------------------------------------------------------------------
+
+struct Drag {
+  std::vector<std::pair<double, double>> moves;  // one update each
+  bool end = true;
+};
+
+// Feeds a drag in steps of at most 10 along each move; returns the callbacks heard.
+std::vector<bool> run(const Drag& drag) {
+  std::vector<bool> heard;
+  qm::SwipeSequence seq({qm::SwipeDirection::Right, qm::SwipeDirection::Left},
+                        [&](bool done) { heard.push_back(done); });
+  seq.panStart();
+  for (auto [dx, dy] : drag.moves) {
+    int steps = static_cast<int>(std::max(std::abs(dx), std::abs(dy)) / 10) + 1;
+    for (int i = 0; i < steps; ++i) seq.panUpdate(dx / steps, dy / steps);
+  }
+  if (drag.end) seq.panEnd();
+  return heard;
+}
+
+TEST(Transports, SwipeRightThenLeftCompletesOnce) {
+  struct Case {
+    const char* what;
+    Drag drag;
+    std::vector<bool> heard;
+  };
+  const Case cases[] = {
+      {"right 130 then left 130", {{{130, 0}, {-130, 0}}}, {true}},
+      {"with vertical drift below 40", {{{130, 15}, {-130, 20}}}, {true}},
+      {"right only", {{{130, 0}}}, {false}},
+      {"left only", {{{-300, 0}}}, {false}},
+      {"no movement", {{}}, {false}},
+      {"right stroke drifts up before left starts", {{{130, 0}, {0, -45}, {-130, 0}}}, {}},
+      {"left stroke drifts across", {{{130, 0}, {-60, 0}, {0, 45}, {-80, 0}}}, {false}},
+      {"completes before the drag ends, end calls nothing", {{{130, 0}, {-130, 0}}, false}, {true}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run(c.drag), c.heard) << c.what;
+}
+
+TEST(Transports, GestureLineStartsCompletesAndFails) {
+  qm::GestureLine right(qm::SwipeDirection::Right);
+  right.update(24, 0);
+  EXPECT_FALSE(right.started());
+  right.update(1, 0);  // 25: starts, and this update counts once more from zero
+  EXPECT_TRUE(right.started());
+  right.update(99, 0);  // 1 + 99 = 100, not beyond
+  EXPECT_FALSE(right.completed());
+  right.update(1, 0);
+  EXPECT_TRUE(right.completed());
+  right.update(0, 39);
+  EXPECT_FALSE(right.failed());
+  right.update(0, 1);  // 40 across: fails even after completing
+  EXPECT_TRUE(right.failed());
+
+  qm::GestureLine down(qm::SwipeDirection::Down);
+  down.update(0, 30);
+  down.update(-40, 0);
+  EXPECT_TRUE(down.failed());
+}
+
+}  // namespace
