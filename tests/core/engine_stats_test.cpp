@@ -1,0 +1,834 @@
+// Steps 1 to 16 of the stat engine: the character change and its default
+// weapon, the any-buff flag, early talent values, the enemy DEF reduction,
+// the base stats, critical stats, shield and healing, DMG bonuses, enemy RES,
+// and the shared RES and DEF multipliers.
+//
+// Most rows are checked by the change they make: a state is run once with the
+// row's condition off and once with it on, and the difference is compared
+// with the row's amount, so the checks hold whatever the constant tables say.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "calc/engine.h"
+#include "calc/multipliers.h"
+#include "calc/state.h"
+#include "calc/talents.h"
+
+namespace {
+
+using qm::CalcState;
+using Change = std::function<void(CalcState&)>;
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr int kIntMin = std::numeric_limits<int>::min();
+
+// A state after its first run, with `character` selected and its default
+// weapon in place.
+CalcState started(const std::string& character = "tervane") {
+  CalcState s;
+  s.character = character;
+  qm::buildcalc(s);
+  return s;
+}
+
+CalcState run(CalcState s, const Change& change) {
+  change(s);
+  qm::buildcalc(s);
+  return s;
+}
+
+// What `change` adds to `out` on top of `base`.
+template <class T>
+double gain(const CalcState& base, T CalcState::*out, const Change& change) {
+  const CalcState before = run(base, [](CalcState&) {});
+  return static_cast<double>(run(base, change).*out) - static_cast<double>(before.*out);
+}
+
+// Gives the state exactly `target` max HP from the Flower's flat HP sub stat.
+// Valid while nothing adds a fraction of base HP (character level 40 or below,
+// no HP% source), which the callers ensure.
+void setFinalHP(CalcState& s, int target) {
+  s.stat1hpOn = true;
+  s.stat1hp = 0;
+  CalcState probe = s;
+  qm::buildcalc(probe);
+  s.stat1hp = target - static_cast<int>(probe.finalHP);
+}
+
+double talent(std::string_view character, std::string_view entry, int level) {
+  const std::optional<double> v = qm::talentValue(character, entry, level);
+  EXPECT_TRUE(v.has_value()) << character << " / " << entry;
+  return v.value_or(0.0);
+}
+
+// ---- Character change and default weapon ---------------------------------------
+
+TEST(EngineFrame, FirstRunSelectsTheStartCharactersDefaultWeapon) {
+  CalcState s;
+  ASSERT_EQ(s.weapontoatk.size, 0);  // not loaded before the first run
+  qm::buildcalc(s);
+  EXPECT_EQ(s.weapon, "quintarel");
+  EXPECT_EQ(s.prevcharacter, "tervane");
+  EXPECT_FALSE(s.keepweaponOnce);
+  EXPECT_EQ(s.weapontoatk.size, 19);  // the weapon's curves were loaded
+  EXPECT_EQ(s.weaponbaseATK, 532);    // its base ATK at level 80
+}
+
+struct Visit {
+  const char* character;
+  const char* pickBefore;  // a weapon the user picks before this run, or ""
+  bool keepweaponOnce;     // set by a load before this run
+  const char* weapon;      // after the run
+  const char* prev;        // prevcharacter after the run
+};
+
+TEST(EngineFrame, DefaultWeaponFollowsCharacterChangesOnly) {
+  const std::vector<std::vector<Visit>> sequences = {
+      // The custom character has no default weapon and is never recorded.
+      {{"tervane", "", false, "quintarel", "tervane"},
+       {"diy", "umbrisk", false, "umbrisk", "tervane"},
+       {"tervane", "", false, "umbrisk", "tervane"}},
+      {{"tervane", "", false, "quintarel", "tervane"},
+       {"diy", "", false, "quintarel", "tervane"},
+       {"pellarn", "", false, "calvoran", "pellarn"}},
+      // A picked weapon stays while the character stays.
+      {{"tervane", "", false, "quintarel", "tervane"},
+       {"sivette", "", false, "caldrissane", "sivette"},
+       {"sivette", "umbrisk", false, "umbrisk", "sivette"},
+       {"sivette", "", false, "umbrisk", "sivette"}},
+      // After a load the loaded weapon survives once; the next change replaces it.
+      {{"tervane", "", false, "quintarel", "tervane"},
+       {"callisra", "tessarin", true, "tessarin", "callisra"},
+       {"callisra", "", false, "tessarin", "callisra"},
+       {"sivette", "", false, "caldrissane", "sivette"}},
+      // A load that keeps the character keeps its weapon as well.
+      {{"tervane", "", false, "quintarel", "tervane"},
+       {"tervane", "umbrisk", true, "umbrisk", "tervane"},
+       {"tervane", "", false, "umbrisk", "tervane"}},
+  };
+  for (size_t i = 0; i < sequences.size(); ++i) {
+    CalcState s;
+    for (size_t j = 0; j < sequences[i].size(); ++j) {
+      const Visit& v = sequences[i][j];
+      SCOPED_TRACE(testing::Message() << "sequence " << i << " visit " << j << " " << v.character);
+      s.character = v.character;
+      if (*v.pickBefore) qm::weaponstatcontrol(s, v.pickBefore);
+      s.keepweaponOnce = v.keepweaponOnce;
+      qm::buildcalc(s);
+      EXPECT_EQ(s.weapon, v.weapon);
+      EXPECT_EQ(s.prevcharacter, v.prev);
+      EXPECT_FALSE(s.keepweaponOnce);
+    }
+  }
+}
+
+TEST(EngineFrame, SameDefaultWeaponIsSelectedAgainOnAChange) {
+  CalcState s = started("velnira");
+  ASSERT_EQ(s.weapon, "cindravel");
+  s.quintarelOn = true;  // cleared by any selection of another weapon
+  s.character = "morvath";
+  qm::buildcalc(s);
+  EXPECT_EQ(s.weapon, "cindravel");
+  EXPECT_FALSE(s.quintarelOn);
+  EXPECT_EQ(s.prevcharacter, "morvath");
+}
+
+// ---- Any-buff flag, early talent values, enemy DEF reduction -------------------
+
+TEST(EngineFrame, AnyBuffFlagSkipsTheSelectedCharactersOwnEffect) {
+  struct Case {
+    bool CalcState::*toggle;
+    const char* character;
+    bool expected;
+  };
+  const Case cases[] = {
+      {&CalcState::olmveridanOn, "lommen", false},  {&CalcState::olmveridanOn, "tervane", true},
+      {&CalcState::talvessaeOn, "talvessa", false}, {&CalcState::talvessaeOn, "lommen", true},
+      {&CalcState::superconductOn, "tervane", true}, {&CalcState::dendro2p2On, "tervane", true},
+      {&CalcState::corvaignebuffOn, "diy", true},   {&CalcState::manualresdebuffOn, "sivette", true},
+      {&CalcState::sivettec4On, "sivette", false},  // a character option, not a team buff
+  };
+  EXPECT_FALSE(started().anyteambuffOn);
+  for (const Case& c : cases) {
+    const CalcState s = run(started(c.character), [&](CalcState& x) { x.*c.toggle = true; });
+    EXPECT_EQ(s.anyteambuffOn, c.expected) << c.character;
+  }
+}
+
+TEST(EngineFrame, EarlyTalentValuesFollowTheTalentLevelsInTheSameRun) {
+  CalcState s = started("tarvanne");
+  s.tarvanneqOn = true;
+  s.tarvannec6On = false;
+  s.eburstlv = 1;
+  qm::buildcalc(s);
+  const double before = s.bonusATK;
+  s.eburstlv = 10;
+  qm::buildcalc(s);
+  const double t1 = talent("tarvanne", "Breskalon ATK Bonus", 1);
+  const double t10 = talent("tarvanne", "Breskalon ATK Bonus", 10);
+  ASSERT_NE(t1, t10);
+  EXPECT_EQ(s.tarvanneBreskalonATKBonus, t10);
+  EXPECT_NEAR(s.bonusATK - before, (t10 - t1) * s.finalDEF / 100, 1e-9);
+
+  // The other six are written whatever the selected character.
+  EXPECT_EQ(s.gummelVarrowmontWitnessGummelTheTerribleDEF2ATK,
+            talent("gummel", "Varrowmont:Witness Gummel the Terrible DEF2ATK", 10));
+  EXPECT_EQ(s.pellarnMalvorraneDMGBonus, talent("pellarn", "Malvorrane DMG Bonus", 10));
+  EXPECT_EQ(s.marrekTalviqueDMGBonus, talent("marrek", "Talvique DMG Bonus", s.eskilllv));
+  EXPECT_EQ(s.marrekOmbrisaNormalATKDMGBonus, talent("marrek", "Ombrisa NormalATK DMG Bonus", 10));
+  EXPECT_EQ(s.talvessaSolthranebuff, talent("talvessa", "solthranebuff", s.eskilllv));
+  EXPECT_EQ(s.brenwynSkelluneRESDecrease, talent("brenwyn", "Skellune RES Decrease", s.eskilllv));
+}
+
+TEST(EngineFrame, EnemyDefReductionSumsTheInputAndBothBonuses) {
+  struct Case {
+    int input;
+    const char* character;
+    bool sivettec4, faylinnec2;
+    int expected;
+  };
+  const Case cases[] = {
+      {10, "sivette", true, true, 70},   {10, "tervane", true, true, 40},
+      {100, "sivette", true, true, 160}, {0, "sivette", false, false, 0},
+      {25, "sivette", true, false, 55},  {25, "tervane", false, true, 55},
+      {kIntMax, "sivette", true, true, kIntMax},  // a loaded value saturates
+  };
+  for (const Case& c : cases) {
+    const CalcState s = run(started(c.character), [&](CalcState& x) {
+      x.enemydefinput = c.input;
+      x.sivettec4On = c.sivettec4;
+      x.faylinneconstellation2On1 = c.faylinnec2;
+    });
+    EXPECT_EQ(s.enemydefreduction, c.expected) << c.input << " " << c.character;
+  }
+}
+
+// ---- Energy Recharge, HP, DEF --------------------------------------------------
+
+TEST(EngineStats, EnergyRechargeBaseAndRows) {
+  EXPECT_EQ(run(started("talvessa"), [](CalcState& x) { x.level = 90; }).baseER, 132.0);
+  EXPECT_EQ(run(started("talvessa"), [](CalcState& x) { x.level = 50; }).baseER, 108.0);
+  EXPECT_EQ(started("callisra").baseER, 100.0);
+
+  const CalcState t = started();
+  EXPECT_EQ(gain(t, &CalcState::finalER, [](CalcState& x) { x.ossadelOn2 = true, x.weaponref = 5; }), 50);
+  EXPECT_EQ(gain(t, &CalcState::finalER, [](CalcState& x) { x.ossadelOn2 = true; }), 30);
+  EXPECT_EQ(gain(t, &CalcState::finalER, [](CalcState& x) { x.coravenne2On = true; }), 20);
+  // streviatalent4On starts true; it counts for strevia only.
+  EXPECT_EQ(gain(t, &CalcState::finalER, [](CalcState& x) { x.character = "strevia", x.keepweaponOnce = true; }), 15);
+  EXPECT_EQ(gain(started("strevia"), &CalcState::finalER, [](CalcState& x) { x.streviatalent4On = false; }), -15);
+  EXPECT_EQ(gain(t, &CalcState::finalER, [](CalcState& x) { x.stat4ERpercent = 6.5; }), 0);
+  EXPECT_EQ(gain(t, &CalcState::finalER, [](CalcState& x) { x.stat4ERpercent = 6.5, x.stat4ERpercentOn = true; }),
+            6.5);
+
+  // The Sands' Energy Recharge main stat counts only under code 5.
+  const CalcState atkSands = run(t, [](CalcState& x) { x.slv = 1; });
+  EXPECT_EQ(atkSands.a3ERpercent, 10.0);
+  EXPECT_EQ(atkSands.a3ERpercentvalue, 0.0);
+  const CalcState erSands = run(t, [](CalcState& x) { x.slv = 1, x.artifact3mainstatcat = 5; });
+  EXPECT_EQ(erSands.a3ERpercentvalue, 10.0);
+  EXPECT_EQ(erSands.finalER, 110.0);
+}
+
+TEST(EngineStats, HpRowsScaleBaseHp) {
+  const CalcState siraven = started("siraven");
+  const double baseHP = siraven.baseHP;
+  struct Case {
+    const char* what;
+    Change change;
+    double expected;
+  };
+  const Case cases[] = {
+      {"one element type", [](CalcState& x) { x.siraventalent1num = 1; }, 1 * 6 / 100.0 * baseHP},
+      {"three element types", [](CalcState& x) { x.siraventalent1num = 3; }, 3 * 6 / 100.0 * baseHP},
+      {"four element types: 30 %, not 24 %", [](CalcState& x) { x.siraventalent1num = 4; }, 0.3 * baseHP},
+      {"c4 two stacks", [](CalcState& x) { x.siraventalent1num = 4, x.siravenc4On = true, x.siravenc4stack = 2; },
+       0.3 * baseHP + 2 * 10 / 100.0 * baseHP},
+      {"hydro resonance", [](CalcState& x) { x.siraventalent1num = 4, x.hydro2On = true; },
+       0.3 * baseHP + 0.25 * baseHP},
+  };
+  // siraventalent1num starts at 1, so compare with a run at 0 element types.
+  const CalcState none = run(siraven, [](CalcState& x) { x.siraventalent1num = 0; });
+  for (const Case& c : cases)
+    EXPECT_NEAR(run(none, c.change).bonusHP - none.bonusHP, c.expected, 1e-9) << c.what;
+
+  const CalcState marrek = started("marrek");
+  const Change stacks2 = [](CalcState& x) { x.marrekc2On = true, x.marrekTalviquestack = 2; };
+  const Change stacks3 = [](CalcState& x) { x.marrekc2On = true, x.marrekTalviquestack = 3; };
+  EXPECT_EQ(gain(run(marrek, [](CalcState& x) { x.marrekTalviquestack = 0; }), &CalcState::bonusHP, stacks2), 0);
+  EXPECT_NEAR(gain(run(marrek, [](CalcState& x) { x.marrekTalviquestack = 0; }), &CalcState::bonusHP, stacks3),
+              0.5 * marrek.baseHP, 1e-9);
+
+  // Flat HP on the Flower counts; its HP% value is base HP × percent / 100.
+  const CalcState t = started();
+  EXPECT_EQ(gain(t, &CalcState::finalHP, [](CalcState& x) { x.stat1hpOn = true, x.stat1hp = 299; }), 299);
+  const CalcState pct = run(t, [](CalcState& x) { x.stat2hppercentOn = true, x.stat2hppercent = 5.8; });
+  EXPECT_EQ(pct.stat2hppercentvalue, t.baseHP * 5.8 / 100);
+  EXPECT_EQ(run(t, [](CalcState& x) { x.stat2hppercent = 5.8; }).stat2hppercentvalue, 0.0);
+}
+
+TEST(EngineStats, DefRowsScaleBaseDef) {
+  const CalcState t = started();
+  const int baseDEF = t.baseDEF;
+  struct Case {
+    const char* what;
+    Change change;
+    double expected;
+  };
+  const Case cases[] = {
+      {"lustrovar 4-piece, 3 stacks", [](CalcState& x) { x.lustrovar4On = true, x.lustrovar4stack = 3; },
+       baseDEF * 6 * 3 / 100.0},
+      {"toskavel 2 stacks, any character", [](CalcState& x) { x.brenwynToskavelOn = true, x.brenwynToskavelstack = 2; },
+       baseDEF * 30 * 2 / 100.0},
+      {"dunvekar r3", [](CalcState& x) { x.weapon = "dunvekar", x.weaponref = 3; }, baseDEF * 42 / 100.0},
+      {"brannoch r1, 4 stacks", [](CalcState& x) { x.weapon = "brannoch", x.brannochstack = 4; },
+       baseDEF * (6.0 * 4) / 100.0},
+      {"tobrask skill", [](CalcState& x) { x.tobrasktalentOn = true; }, baseDEF * 25 / 100.0},
+      {"manual DEF%", [](CalcState& x) { x.manualdefpercentOn = true, x.manualdefpercent = 37; },
+       baseDEF * 37 / 100.0},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(gain(t, &CalcState::finalDEF, c.change), c.expected, 1e-9) << c.what;
+
+  // A weapon without a DEF% sub stat reads 0 in both values.
+  EXPECT_EQ(t.weapondefpercent, 0.0);
+  EXPECT_EQ(t.weapondefpercentvalue, 0.0);
+}
+
+// ---- Elemental Mastery ---------------------------------------------------------
+
+TEST(EngineStats, FaylinneShareRoundsHalvesUpAndIsCapped) {
+  struct Case {
+    int teamEM;
+    int share;
+  };
+  // 248.5 -> 249, 249.5 -> 250, 250.75 -> 251 capped at 250; negative halves away from zero.
+  const Case cases[] = {{994, 249}, {998, 250}, {1003, 250}, {800, 200}, {2, 1}, {-2, -1}, {-6, -2}};
+  for (const Case& c : cases) {
+    const CalcState s = run(started("faylinne"), [&](CalcState& x) {
+      x.faylinnetalent1selfEMOn = false;
+      x.faylinnetalent1manualEM = c.teamEM;
+    });
+    EXPECT_EQ(s.teamhighestEM, c.teamEM);
+    EXPECT_EQ(s.faylinnetalent1EM, c.share) << c.teamEM;
+    EXPECT_EQ(s.finalEM, s.baseEM + s.bonusEM + c.share);
+  }
+  // Each of the three conditions is needed.
+  const Change manual = [](CalcState& x) { x.faylinnetalent1selfEMOn = false, x.faylinnetalent1manualEM = 1000; };
+  EXPECT_EQ(run(started("tervane"), manual).faylinnetalent1EM, 0);
+  EXPECT_EQ(run(started("faylinne"), [&](CalcState& x) { manual(x), x.faylinneqOn = false; }).faylinnetalent1EM, 0);
+  EXPECT_EQ(run(started("faylinne"), [&](CalcState& x) { manual(x), x.faylinnetalent1On = false; }).faylinnetalent1EM,
+            0);
+
+  // From her own EM the share never feeds itself.
+  const CalcState self = run(started("faylinne"), [](CalcState& x) { x.manualEMOn = true, x.manualEM = 600; });
+  EXPECT_EQ(self.teamhighestEM, self.baseEM + self.bonusEM);
+  EXPECT_EQ(self.faylinnetalent1EM, std::min(static_cast<int>(std::floor(self.teamhighestEM * 0.25 + 0.5)), 250));
+}
+
+TEST(EngineStats, ElementalMasteryRows) {
+  const CalcState t = started();
+  struct Case {
+    const char* what;
+    Change change;
+    int expected;
+  };
+  const Case cases[] = {
+      {"dendro resonance extras without the resonance", [](CalcState& x) { x.dendro2p1On = x.dendro2p2On = true; }, 0},
+      {"dendro resonance with both extras", [](CalcState& x) { x.dendro2On = x.dendro2p1On = x.dendro2p2On = true; },
+       100},
+      {"aurivane 4-piece, 0 members", [](CalcState& x) { x.aurivane4On = true, x.aurivane4num = 0; }, 150},
+      {"aurivane 4-piece, 3 members", [](CalcState& x) { x.aurivane4On = true, x.aurivane4num = 3; }, 0},
+      {"halveric buff r5", [](CalcState& x) { x.halvericbuffOn = true, x.halvericref = 5; }, 200},
+      {"tarrisel EM mode r2", [](CalcState& x) { x.weapon = "tarrisel", x.tarriselmode = 3, x.weaponref = 2; }, 300},
+      {"tarrisel ATK mode", [](CalcState& x) { x.weapon = "tarrisel", x.tarriselmode = 1; }, 0},
+      {"somnivel r1, 3 members", [](CalcState& x) { x.weapon = "somnivel", x.somnivelstack = 3; }, 64},
+      {"negative manual EM", [](CalcState& x) { x.manualEMOn = true, x.manualEM = -75; }, -75},
+      {"sennali talent with another character", [](CalcState& x) { x.sennalitalent1On = true; }, 0},
+      {"Sands EM main stat", [](CalcState& x) { x.artifact3mainstatcat = 4; }, 187},
+  };
+  for (const Case& c : cases) EXPECT_EQ(gain(t, &CalcState::finalEM, c.change), c.expected) << c.what;
+
+  // Goblet and Circlet read their own rarity and level.
+  const CalcState pieces = run(t, [](CalcState& x) {
+    x.sstar = 4, x.slv = 1, x.artifact4mainstatcat = 4, x.artifact5mainstatcat = 4, x.cstar = 4, x.clv = 8;
+  });
+  EXPECT_EQ(pieces.a3EM, 32);
+  EXPECT_EQ(pieces.a3EMvalue, 0);
+  EXPECT_EQ(pieces.a4EM, 187);
+  EXPECT_EQ(pieces.a4EMvalue, 187);
+  EXPECT_EQ(pieces.a5EMvalue, 82);
+}
+
+TEST(EngineStats, VedrossinRowsRoundEachOnTheirOwn) {
+  // r = 1, 3 stacks, max HP just above 30000: 30000 × 0.12 × 3 / 100 = 108,
+  // and the toggle's row 30000 × 0.2 / 100 = 60.
+  CalcState s = started();
+  s.level = 40;  // no ascension fraction of base HP
+  s.weapon = "vedrossin";
+  s.vedrossinstack = 3;
+  s.vedrossinOn = false;
+  setFinalHP(s, 30000);  // the weapon's own HP row leaves a fraction above it
+  const CalcState on = run(s, [](CalcState&) {});
+  ASSERT_GE(on.finalHP, 30000);
+  ASSERT_LT(on.finalHP, 30001);
+  EXPECT_EQ(on.finalEM - run(s, [](CalcState& x) { x.vedrossinstack = 0; }).finalEM, 108);
+  EXPECT_EQ(run(s, [](CalcState& x) { x.vedrossinOn = true; }).finalEM - on.finalEM, 60);
+}
+
+// ---- ATK -----------------------------------------------------------------------
+
+TEST(EngineStats, AtkRowsOfWeaponsSetsAndBuffs) {
+  const CalcState t = started();
+  const int baseATK = t.baseATK;
+  struct Case {
+    const char* what;
+    Change change;
+    double expected;
+  };
+  const Case cases[] = {
+      {"tessarin r1, 3 stacks: 30 %", [](CalcState& x) { x.weapon = "tessarin", x.tessarinstack = 3; },
+       baseATK * 30.0 / 100},
+      {"tessarin r1, 4 stacks: 48 %, not 40 %", [](CalcState& x) { x.weapon = "tessarin", x.tessarinstack = 4; },
+       baseATK * 48 / 100.0},
+      {"halveric buff uses the larger refinement",
+       [](CalcState& x) { x.halvericbuffOn = true, x.halvericref = 1, x.corvaigneref = 5; }, baseATK * 40 / 100.0},
+      {"both buffs do not add up",
+       [](CalcState& x) { x.halvericbuffOn = x.corvaignebuffOn = true, x.halvericref = 3, x.corvaigneref = 2; },
+       baseATK * 30 / 100.0},
+      {"oshavelle 4-piece, 0 stacks", [](CalcState& x) { x.oshavelle4On = true, x.oshavelle4stack = 0; }, 0},
+      {"oshavelle 4-piece, 2 stacks", [](CalcState& x) { x.oshavelle4On = true, x.oshavelle4stack = 2; },
+       baseATK * 16 / 100.0},
+      {"roussane 4-piece, 0 stacks still 8 %", [](CalcState& x) { x.roussane4On = true, x.roussane4stack = 0; },
+       baseATK * 8 / 100.0},
+      {"Plume flat ATK sub stat does not count", [](CalcState& x) { x.stat2atkOn = true, x.stat2atk = 33; }, 0},
+      {"Sands flat ATK sub stat counts", [](CalcState& x) { x.stat3atkOn = true, x.stat3atk = 33; }, 33},
+      {"holgar burst with c1", [](CalcState& x) { x.holgarqOn = x.holgarc1On = true, x.holgarqlv = 1; },
+       500 * (56 + 20) / 100.0},
+      {"merrivane r1, 3 stacks", [](CalcState& x) { x.merrivaneOn = true, x.merrivanestack = 3; },
+       baseATK * 12 / 100.0 * 3},
+      {"orthevan r2, 5 stacks, shielded", [](CalcState& x) { x.weapon = "orthevan", x.weaponref = 2; },
+       baseATK * 5 * 5 * 2 / 100.0},
+      {"stralmont r1, 5 stacks, no shield", [](CalcState& x) { x.weapon = "stralmont", x.stralmontshieldOn = false; },
+       baseATK * 4 * 5 / 100.0},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(gain(t, &CalcState::bonusATK, c.change), c.expected, 1e-9) << c.what;
+
+  // Manual base ATK is part of base ATK, so the percent rows follow it.
+  const CalcState manual = run(t, [](CalcState& x) { x.manualbasicatkOn = true, x.manualbasicatk = 100; });
+  EXPECT_EQ(manual.baseATK, baseATK + 100);
+  EXPECT_EQ(manual.stat1atkpercentvalue, 0.0);
+  EXPECT_NEAR(manual.weaponatkpercentvalue, (baseATK + 100) * t.weaponatkpercent / 100, 1e-9);
+}
+
+TEST(EngineStats, OssadelAtkFollowsEnergyRechargeWithItsCap) {
+  // ossadelOn alone (r = 1): (ER - 100) × 28 / 100 % of base ATK, capped at 80 %.
+  const CalcState t = started();
+  struct Case {
+    int manualER;  // finalER = 100 + this
+    double percent;
+  };
+  const Case cases[] = {{200, 56}, {300, 80}, {0, 0}, {-50, -14}};
+  for (const Case& c : cases) {
+    const Change er = [&](CalcState& x) { x.manualERpercentOn = true, x.manualERpercent = c.manualER; };
+    const CalcState base = run(t, er);
+    EXPECT_NEAR(gain(base, &CalcState::bonusATK, [](CalcState& x) { x.ossadelOn = true; }),
+                t.baseATK / 100.0 * c.percent, 1e-9)
+        << c.manualER;
+  }
+}
+
+TEST(EngineStats, VelniraAtkIsCappedAtFourTimesBaseAtk) {
+  CalcState s = started("velnira");
+  s.velniraeOn = true;
+  s.stat1hpOn = true;
+  s.stat1hp = 2000000;
+  const CalcState big = run(s, [](CalcState&) {});
+  const CalcState off = run(s, [](CalcState& x) { x.velniraeOn = false; });
+  EXPECT_NEAR(big.bonusATK - off.bonusATK, 4.0 * big.baseATK, 1e-6);
+
+  s.stat1hp = 0;
+  const CalcState small = run(s, [](CalcState&) {});
+  const CalcState smallOff = run(s, [](CalcState& x) { x.velniraeOn = false; });
+  const double t = talent("velnira", "ivoressa atk increase", s.eskilllv);
+  EXPECT_NEAR(small.bonusATK - smallOff.bonusATK, small.finalHP * t / 100, 1e-9);
+}
+
+// ---- CRIT, shield and healing ---------------------------------------------------
+
+TEST(EngineStats, CritRateAndDmgEdges) {
+  const CalcState dovrasi = started("dovrasi");
+  EXPECT_EQ(dovrasi.baseCR, 5.0);
+  EXPECT_EQ(dovrasi.finalCR, dovrasi.baseCR + dovrasi.bonusCRpercent);
+  EXPECT_LT(dovrasi.finalCR, 0.0);  // stored unclamped
+  EXPECT_EQ(gain(started(), &CalcState::finalCR, [](CalcState& x) { x.character = "diy"; }), 0);
+
+  const CalcState t = started();
+  EXPECT_EQ(gain(t, &CalcState::finalCR, [](CalcState& x) { x.velnirac6On = true; }), 100);
+  EXPECT_GT(run(t, [](CalcState& x) { x.velnirac6On = true; }).finalCR, 100);
+  EXPECT_EQ(gain(t, &CalcState::finalCD, [](CalcState& x) { x.tobraskc6On = x.tobraske1On = x.tobraske3On = true; }),
+            40);
+  EXPECT_EQ(gain(t, &CalcState::finalCD, [](CalcState& x) { x.tobraskc6On = true; }), 0);
+
+  const CalcState trawnix = run(t, [](CalcState& x) { x.weapon = "trawnix", x.weaponref = 5; });
+  EXPECT_EQ(trawnix.trawnixburstCRpercent, 12.0);
+  EXPECT_EQ(trawnix.finalCR, t.finalCR);
+  EXPECT_EQ(t.trawnixburstCRpercent, 0.0);
+}
+
+TEST(EngineStats, SennaliC6ScalesWithMaxHpUpToItsCaps) {
+  struct Case {
+    int finalHP;
+    double cr, cd;
+  };
+  const Case cases[] = {{40000, 24, 48}, {60000, 30, 60}, {50000, 30, 60}, {10000, 6, 12}};
+  for (const Case& c : cases) {
+    CalcState s = started("sennali");
+    qm::weaponstatcontrol(s, "quintarel");  // a weapon without an HP row
+    s.level = 40;                           // her ascension HP% starts at 50
+    setFinalHP(s, c.finalHP);
+    const CalcState off = run(s, [](CalcState&) {});
+    ASSERT_EQ(off.finalHP, c.finalHP);
+    const CalcState on = run(s, [](CalcState& x) { x.sennalic6On = true; });
+    EXPECT_NEAR(on.finalCR - off.finalCR, c.cr, 1e-9) << c.finalHP;
+    EXPECT_NEAR(on.finalCD - off.finalCD, c.cd, 1e-9) << c.finalHP;
+    // Only for sennali herself.
+    EXPECT_EQ(run(s, [](CalcState& x) { x.sennalic6On = true, x.character = "diy"; }).finalCD,
+              run(s, [](CalcState& x) { x.character = "diy"; }).finalCD);
+  }
+}
+
+TEST(EngineStats, CircletCodeSelectsOneOfCritRateCritDmgHealing) {
+  struct Case {
+    int code;
+    bool cr, cd, hb;
+  };
+  const Case cases[] = {{5, true, false, false}, {6, false, true, false}, {7, false, false, true},
+                        {2, false, false, false}, {99, false, false, false}};
+  for (const Case& c : cases) {
+    const CalcState s = run(started(), [&](CalcState& x) { x.artifact5mainstatcat = c.code; });
+    EXPECT_EQ(s.a5CRpercent, 31.1);
+    EXPECT_EQ(s.a5CDpercent, 62.2);
+    EXPECT_EQ(s.a5HBpercent, 35.9);
+    EXPECT_EQ(s.a5CRpercentvalue, c.cr ? 31.1 : 0.0) << c.code;
+    EXPECT_EQ(s.a5CDpercentvalue, c.cd ? 62.2 : 0.0) << c.code;
+    EXPECT_EQ(s.HBpercent, c.hb ? 35.9 : 0.0) << c.code;
+  }
+}
+
+TEST(EngineStats, ShieldStrengthAndHealingSums) {
+  const CalcState all = run(started("morvath"), [](CalcState& x) {
+    x.geo2On = x.stalwen4On = x.meteorel2On = x.morvatheOn = true;
+    x.weapon = "stralmont";
+    x.weaponref = 1;
+    x.morvathQuivarelstack = 5;
+  });
+  EXPECT_EQ(all.shieldstrengthpercent, 125.0);
+  // The morvath row counts only while he is selected.
+  EXPECT_EQ(run(all, [](CalcState& x) { x.character = "diy"; }).shieldstrengthpercent, 100.0);
+  EXPECT_EQ(started().shieldstrengthpercent, 0.0);
+
+  const CalcState t = started();
+  const CalcState amorette = run(t, [](CalcState& x) { x.amorette2On = x.amorette4On = true; });
+  EXPECT_EQ(amorette.HBpercent, t.HBpercent + 15);
+  EXPECT_EQ(amorette.healingreceivedpercent, 20.0);
+  EXPECT_EQ(t.healingreceivedpercent, 0.0);
+  EXPECT_EQ(gain(t, &CalcState::HBpercent, [](CalcState& x) { x.character = "dovrasi", x.keepweaponOnce = true; }),
+            25.0);
+  EXPECT_EQ(run(t, [](CalcState& x) { x.weapon = "selvarine", x.weaponref = 3; }).HBpercent, 15.0);
+}
+
+// ---- DMG bonuses ---------------------------------------------------------------
+
+TEST(EngineBonus, QuintarelBonusFallsWithStacks) {
+  struct Case {
+    bool on;
+    int stacks;
+    double expected;
+  };
+  const Case cases[] = {{true, 1, 24.0}, {true, 2, 24.0}, {true, 3, 16.0},
+                        {true, 4, 8.0},  {true, 5, 0.0},  {false, 1, 0.0}};
+  for (const Case& c : cases) {
+    const CalcState s = run(started(), [&](CalcState& x) { x.quintarelOn2 = c.on, x.quintarelstack = c.stacks; });
+    EXPECT_EQ(s.quintarelDMGpercent, c.expected) << c.on << " " << c.stacks;
+  }
+}
+
+TEST(EngineBonus, AttackTypeRows) {
+  struct Case {
+    const char* what;
+    const char* character;
+    double CalcState::*out;
+    Change change;
+    double expected;
+  };
+  const Change er250 = [](CalcState& x) { x.manualERpercentOn = true, x.manualERpercent = 150; };
+  const Case cases[] = {
+      {"valorane 4-piece, sword", "sivette", &CalcState::normalatkDMGpercent,
+       [](CalcState& x) { x.valorane4On = true; }, 35},
+      {"valorane 4-piece, claymore", "brenwyn", &CalcState::normalatkDMGpercent,
+       [](CalcState& x) { x.valorane4On = true; }, 35},
+      {"valorane 4-piece, bow", "tervane", &CalcState::normalatkDMGpercent,
+       [](CalcState& x) { x.valorane4On = true; }, 0},
+      {"valorane 4-piece, catalyst", "quessa", &CalcState::normalatkDMGpercent,
+       [](CalcState& x) { x.valorane4On = true; }, 0},
+      {"skorvane r1, 1 stack", "diy", &CalcState::normalatkDMGpercent,
+       [](CalcState& x) { x.skorvaneOn2 = true, x.skorvanestack = 1; }, 12},
+      {"skorvane r1, 2 stacks", "diy", &CalcState::normalatkDMGpercent,
+       [](CalcState& x) { x.skorvaneOn2 = true, x.skorvanestack = 2; }, 24},
+      {"skorvane r1, 3 stacks", "diy", &CalcState::normalatkDMGpercent,
+       [](CalcState& x) { x.skorvaneOn2 = true, x.skorvanestack = 3; }, 40},
+      {"corradin on normal", "diy", &CalcState::normalatkDMGpercent, [](CalcState& x) { x.corradinOn = true; }, 40},
+      {"corradin on charged", "diy", &CalcState::chargedatkDMGpercent, [](CalcState& x) { x.corradinOn = true; },
+       -10},
+      {"qassareth r1, 10 stacks", "diy", &CalcState::normalatkDMGpercent,
+       [](CalcState& x) { x.weapon = "qassareth"; }, (3.6 + 1.2) * 10},
+      {"coravenne, ER 250", "diy", &CalcState::eburstDMGpercent,
+       [&](CalcState& x) { er250(x), x.coravenne4On = true; }, 62.5},
+      {"coravenne, ER 320", "diy", &CalcState::eburstDMGpercent,
+       [](CalcState& x) { x.manualERpercentOn = x.coravenne4On = true, x.manualERpercent = 220; }, 75},
+      {"tamsel EM 800, charged", "tamsel", &CalcState::chargedatkDMGpercent,
+       [](CalcState& x) { x.manualEMOn = true, x.manualEM = 800; }, 48},
+      {"tamsel EM 1200, burst", "tamsel", &CalcState::eburstDMGpercent,
+       [](CalcState& x) { x.manualEMOn = true, x.manualEM = 1200; }, 60},
+      {"talvessa skill for another character", "sivette", &CalcState::eburstDMGpercent,
+       [](CalcState& x) { x.talvessaeOn = true, x.talvessaelv = 9; }, 80 * 0.3},
+      {"talvessa skill for herself", "talvessa", &CalcState::eburstDMGpercent,
+       [](CalcState& x) { x.talvessaeOn = true; }, 0},
+      {"somnivel r1, 4 members", "diy", &CalcState::allDMGpercent,
+       [](CalcState& x) { x.weapon = "somnivel", x.somnivelstack = 4; }, 0},
+      {"somnivel r1, 1 member", "diy", &CalcState::allDMGpercent,
+       [](CalcState& x) { x.weapon = "somnivel", x.somnivelstack = 1; }, 30},
+      {"astrel burst at 10", "diy", &CalcState::allDMGpercent,
+       [](CalcState& x) { x.astrelqOn = true, x.astrelqlv = 10; }, 60},
+      {"pellarn skill bonus needs no toggle", "pellarn", &CalcState::eskillDMGpercent,
+       [](CalcState& x) { x.pellarntalent4DMGpercent = 45; }, 45},
+      {"lumarra 4-piece, 4 members, skill", "diy", &CalcState::eskillDMGpercent,
+       [](CalcState& x) { x.lumarra4On = true, x.lumarra4num = 4; }, 42},
+      {"quessa skill from EM", "quessa", &CalcState::eskillDMGpercent,
+       [](CalcState& x) { x.manualEMOn = true, x.manualEM = 100; }, 15},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(gain(started(c.character), c.out, c.change), c.expected, 1e-9) << c.what;
+
+  // The talvessa burst bonus uses her own buff instead.
+  const CalcState talvessa = started("talvessa");
+  EXPECT_NEAR(talvessa.eburstDMGpercent, 90 * talvessa.talvessaSolthranebuff, 1e-9);
+}
+
+TEST(EngineBonus, EsmervaneAllDmgIsCapped) {
+  struct Case {
+    int finalHP;
+    double expected;
+  };
+  const Case cases[] = {{30000, 15.0}, {50000, 20.0}};  // r = 2, cap 8r + 4
+  for (const Case& c : cases) {
+    CalcState s = started("diy");
+    s.level = 40;
+    setFinalHP(s, c.finalHP);
+    EXPECT_NEAR(gain(s, &CalcState::allDMGpercent, [](CalcState& x) { x.weapon = "esmervane", x.weaponref = 2; }),
+                c.expected, 1e-9)
+        << c.finalHP;
+  }
+}
+
+TEST(EngineBonus, ElementRowsAndGobletParts) {
+  // Goblet code 6: only Pyro gets the Goblet part; every element holds the value.
+  const CalcState pyro = run(started(), [](CalcState& x) { x.artifact4mainstatcat = 6; });
+  EXPECT_EQ(pyro.a4PyroDMGpercentvalue, 46.6);
+  EXPECT_EQ(pyro.a4CryoDMGpercentvalue, 0.0);
+  EXPECT_EQ(pyro.a4PhysicalDMGpercent, 58.3);
+  EXPECT_EQ(pyro.a4DendroDMGpercent, 46.6);
+  EXPECT_EQ(pyro.a4PhysicalDMGpercentvalue, 0.0);
+  const CalcState atkGoblet = run(started(), [](CalcState& x) { x.artifact4mainstatcat = 2; });
+  for (double v : {atkGoblet.a4PhysicalDMGpercentvalue, atkGoblet.a4PyroDMGpercentvalue,
+                   atkGoblet.a4HydroDMGpercentvalue, atkGoblet.a4CryoDMGpercentvalue,
+                   atkGoblet.a4ElectroDMGpercentvalue, atkGoblet.a4AnemoDMGpercentvalue,
+                   atkGoblet.a4GeoDMGpercentvalue, atkGoblet.a4DendroDMGpercentvalue})
+    EXPECT_EQ(v, 0.0);
+
+  struct Case {
+    const char* what;
+    const char* character;
+    double CalcState::*out;
+    Change change;
+    double expected;
+  };
+  const Case cases[] = {
+      {"talvessa, 150 more ER", "talvessa", &CalcState::ElectroDMGpercent,
+       [](CalcState& x) { x.manualERpercentOn = true, x.manualERpercent = 150; }, 60},
+      {"tamsel c2 after a change of character", "diy", &CalcState::DendroDMGpercent,
+       [](CalcState& x) { x.tamselc2On = true; }, 20},
+      {"emblem, own element, 2 stacks", "tervane", &CalcState::CryoDMGpercent,
+       [](CalcState& x) { x.caldrisseOn2 = true, x.caldrissestack = 2; }, 16},
+      {"emblem, other element", "tervane", &CalcState::PyroDMGpercent,
+       [](CalcState& x) { x.caldrisseOn2 = true, x.caldrissestack = 2; }, 0},
+      {"emblem, custom character", "diy", &CalcState::CryoDMGpercent,
+       [](CalcState& x) { x.caldrisseOn2 = true; }, 0},
+      {"ryndalt, not for Anemo", "diy", &CalcState::AnemoDMGpercent, [](CalcState& x) { x.ryndaltOn = true; }, 0},
+      {"ryndalt, Pyro", "diy", &CalcState::PyroDMGpercent, [](CalcState& x) { x.ryndaltOn = true; }, 32},
+      {"ashvane 4-piece, 2 stacks", "diy", &CalcState::PhysicalDMGpercent,
+       [](CalcState& x) { x.ashvane2On = x.ashvane4On = true, x.ashvane4stack = 2; }, 50},
+      {"ashvane 4-piece, 1 stack", "diy", &CalcState::PhysicalDMGpercent,
+       [](CalcState& x) { x.ashvane2On = x.ashvane4On = true, x.ashvane4stack = 1; }, 25},
+      {"pyrelle 4-piece, 3 stacks", "diy", &CalcState::PyroDMGpercent,
+       [](CalcState& x) { x.pyrelle2On = x.pyrelle4On = true, x.pyrelle4stack = 3; }, 37.5},
+      {"oshavelle 4-piece, 3 stacks", "diy", &CalcState::HydroDMGpercent,
+       [](CalcState& x) { x.oshavelle4On = true, x.oshavelle4stack = 3; }, 15},
+      {"tavizen burst at 1", "diy", &CalcState::AnemoDMGpercent,
+       [](CalcState& x) { x.tavizenqOn = true, x.tavizenqlv = 1; }, 18},
+      {"kirovane r1 on every element but Physical", "diy", &CalcState::GeoDMGpercent,
+       [](CalcState& x) { x.weapon = "kirovane"; }, 12},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(gain(started(c.character), c.out, c.change), c.expected, 1e-9) << c.what;
+
+  // Hydro ascension from the per-character table.
+  EXPECT_EQ(run(started("brunov"), [](CalcState& x) { x.level = 50; }).clevelHydroDMGpercent, 7.2);
+  EXPECT_EQ(run(started("brunov"), [](CalcState& x) { x.level = 40; }).clevelHydroDMGpercent, 0.0);
+  EXPECT_EQ(started("tervane").clevelHydroDMGpercent, 0.0);
+  EXPECT_EQ(started().weaponDendroDMGpercent, 0.0);
+}
+
+// ---- Enemy RES and the multipliers ----------------------------------------------
+
+TEST(EngineMultipliers, ResRuleBoundaries) {
+  struct Case {
+    int res;
+    double expected;
+  };
+  const Case cases[] = {
+      {-20, 1.1},          {-1, 1.005},     {0, 1.0},   {10, 0.9},         {75, 0.25},
+      {76, 1 / 4.04},      {100, 0.2},      {799, 1 / 32.96}, {800, 0.0}, {999, 0.0},
+      {kIntMax, 0.0},      {kIntMin, 1.0 + 2147483648.0 / 200},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(qm::resMultiplier(c.res), c.expected) << c.res;
+}
+
+TEST(EngineMultipliers, DefMultiplierStaysFiniteForAnyReduction) {
+  struct Case {
+    int level, enemyLevel, reduction;
+    double expected;
+  };
+  const Case cases[] = {
+      {90, 90, 0, 0.5},
+      {90, 90, 30, 190.0 / 323},
+      {90, 90, 100, 1.0},
+      {90, 90, 160, 1.0},  // the enemy's DEF term stops at 0
+      {20, 100, 160, 1.0},  // would divide by zero without the clamp
+      {1, 100, 0, 101.0 / 301},
+      {1, 100, 130, 1.0},
+      {90, 90, -100, 190.0 / (2 * 190 + 190)},
+      {-500, 100, 0, 101.0 / 301},  // levels below 1 read as 1
+      {90, kIntMin, 0, 190.0 / (101 + 190)},
+  };
+  for (const Case& c : cases) {
+    const double m = qm::defMultiplier(c.level, c.enemyLevel, c.reduction);
+    EXPECT_DOUBLE_EQ(m, c.expected) << c.level << " " << c.enemyLevel << " " << c.reduction;
+  }
+  EXPECT_EQ(qm::enemyDefTerm(160), 0.0);
+  EXPECT_DOUBLE_EQ(qm::enemyDefTerm(30), 0.7);
+  EXPECT_TRUE(std::isfinite(qm::defMultiplier(kIntMax, kIntMax, kIntMin)));
+}
+
+TEST(EngineEnemy, ResistancesAfterReductions) {
+  struct Case {
+    const char* what;
+    const char* character;
+    int enemytype;
+    Change change;
+    int physical, pyro, hydro, dendro, electro, anemo, cryo, geo;
+  };
+  const Case cases[] = {
+      {"no reduction", "tervane", 1, [](CalcState&) {}, 10, 10, 10, 10, 10, 10, 10, 10},
+      {"morvathe and torvalis", "tervane", 1, [](CalcState& x) { x.morvatheOn = x.torvalisOn = true; },
+       -10, -50, -50, -10, -50, -10, -50, -10},
+      {"superconduct on physical 70", "tervane", 2, [](CalcState& x) { x.superconductOn = true; },
+       30, 10, 10, 10, 10, 10, 10, 10},
+      {"manual 25 on all eight", "tervane", 1,
+       [](CalcState& x) { x.manualresdebuffOn = true, x.manualresdebuff = 25; },
+       -15, -15, -15, -15, -15, -15, -15, -15},
+      {"sennali c2 for another character", "tervane", 1, [](CalcState& x) { x.sennalic2resOn = true; },
+       10, 10, 10, 10, 10, 10, 10, 10},
+      {"sennali c2 for herself", "sennali", 1, [](CalcState& x) { x.sennalic2resOn = true; },
+       10, 10, -25, -25, 10, 10, 10, 10},
+      {"options without a character condition", "pipsa", 1,
+       [](CalcState& x) { x.adrissac4resOn = x.tervanec1On = x.pipsac1On = x.geo2On = x.sylvaren4On = true; },
+       10, -5, 10, -20, 10, -30, -5, -10},
+      {"isvelt burst at 10", "diy", 1, [](CalcState& x) { x.isveltqOn = true, x.isveltqlv = 10; },
+       -5, 10, 10, 10, 10, 10, -5, 10},
+      {"unknown enemy type reads type 1", "diy", 151, [](CalcState&) {}, 10, 10, 10, 10, 10, 10, 10, 10},
+  };
+  for (const Case& c : cases) {
+    const CalcState s = run(started(c.character), [&](CalcState& x) {
+      x.enemytype = c.enemytype;
+      c.change(x);
+    });
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(s.enemyPhysicalres, c.physical);
+    EXPECT_EQ(s.enemyPyrores, c.pyro);
+    EXPECT_EQ(s.enemyHydrores, c.hydro);
+    EXPECT_EQ(s.enemyDendrores, c.dendro);
+    EXPECT_EQ(s.enemyElectrores, c.electro);
+    EXPECT_EQ(s.enemyAnemores, c.anemo);
+    EXPECT_EQ(s.enemyCryores, c.cryo);
+    EXPECT_EQ(s.enemyGeores, c.geo);
+    EXPECT_EQ(s.Pyroresmult, qm::resMultiplier(c.pyro));
+    EXPECT_EQ(s.Cryoresmult, qm::resMultiplier(c.cryo));
+    EXPECT_EQ(s.Physicalresmult, qm::resMultiplier(c.physical));
+  }
+}
+
+TEST(EngineEnemy, BrenwynReductionIsTruncatedAndNeedsNoCharacter) {
+  const CalcState s = run(started("diy"), [](CalcState& x) { x.brenwyneresdebuffOn = true; });
+  const double decrease = talent("brenwyn", "Skellune RES Decrease", s.eskilllv);
+  const int whole = static_cast<int>(decrease);
+  EXPECT_EQ(s.enemyPhysicalres, 10 - whole);
+  EXPECT_EQ(s.enemyCryores, 10 - whole);
+  EXPECT_EQ(s.enemyPyrores, 10);
+}
+
+// ---- Values a loaded build can hold ---------------------------------------------
+
+TEST(EngineStats, OutOfRangeInputsGiveFiniteValues) {
+  const std::vector<Change> loads = {
+      [](CalcState& x) { x.level = 83, x.weaponlv = 7, x.enemytype = 151, x.enemylv = 0; },
+      [](CalcState& x) { x.fstar = 3, x.flv = 21, x.sstar = 9, x.artifact3mainstatcat = 0, x.artifact4mainstatcat = 99; },
+      [](CalcState& x) { x.manualEMOn = true, x.manualEM = -5000, x.character = "faylinne"; },
+      [](CalcState& x) { x.character = "nobody", x.weapon = "nothing"; },
+      [](CalcState& x) {
+        x.level = kIntMin, x.weaponlv = kIntMax, x.weaponref = kIntMax, x.enemydefinput = kIntMin;
+        x.quintarelstack = x.kirovanestack = x.tessarinstack = x.somnivelstack = kIntMax;
+        x.manualbasicatkOn = x.manualatkOn = x.manualEMOn = x.manualresdebuffOn = true;
+        x.manualbasicatk = x.manualatk = x.manualEM = kIntMax, x.manualresdebuff = kIntMin;
+        x.weapon = "somnivel";
+      },
+      [](CalcState& x) {
+        x.weaponref = kIntMin, x.enemylv = kIntMin, x.level = -200, x.halvericbuffOn = x.aurivane4On = true;
+        x.halvericref = kIntMin, x.aurivane4num = kIntMin, x.weapon = "sahvrenne", x.sahvrennestack = kIntMax;
+      },
+  };
+  // Every value that steps 1 to 16 write.
+  const auto& vars = qm::allVars();
+  size_t first = 0, last = 0;
+  for (size_t i = 0; i < vars.size(); ++i) {
+    if (vars[i].name == "anyteambuffOn") first = i;
+    if (vars[i].name == "Georesmult") last = i;
+  }
+  ASSERT_LT(first, last);
+  for (size_t k = 0; k < loads.size(); ++k) {
+    const CalcState s = run(started(), loads[k]);
+    for (size_t i = first; i <= last; ++i) {
+      if (vars[i].type != qm::VarType::Double) continue;
+      const double v = qm::getVar(s, vars[i].name)->get<double>();
+      EXPECT_TRUE(std::isfinite(v)) << "load " << k << ": " << vars[i].name << " = " << v;
+    }
+    EXPECT_TRUE(std::isfinite(qm::defMultiplier(s.level, s.enemylv, s.enemydefreduction))) << k;
+  }
+}
+
+}  // namespace
