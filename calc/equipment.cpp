@@ -9,25 +9,25 @@ namespace qm {
 
 // ---- Sliders with stops -------------------------------------------------------
 
-int StopSlider::valueAt(int k) const {
+int SliderStops::valueAt(int k) const {
   k = std::clamp(k, 0, divisions);
   // Integer division truncates like the slider's handler does; every term is
   // non-negative.
   return min + k * (max - min) / divisions;
 }
 
-std::optional<int> StopSlider::indexOf(int v) const {
+std::optional<int> SliderStops::indexOf(int v) const {
   for (int k = 0; k <= divisions; ++k)
     if (valueAt(k) == v) return k;
   return std::nullopt;
 }
 
-double StopSlider::position(int v) const {
+double SliderStops::position(int v) const {
   const double p = (static_cast<double>(v) - min) * divisions / (static_cast<double>(max) - min);
   return std::clamp(p, 0.0, static_cast<double>(divisions));
 }
 
-std::vector<int> StopSlider::values() const {
+std::vector<int> SliderStops::values() const {
   std::vector<int> out;
   for (int k = 0; k <= divisions; ++k) out.push_back(valueAt(k));
   return out;
@@ -38,16 +38,16 @@ namespace {
 using S = CalcState;
 
 constexpr LevelSliderInfo kCharacterSliders[] = {
-    {"Lv", &S::level, kCharacterLevelSlider},
-    {"Normal Attack Lv", &S::normalatklv, kTalentLevelSlider},
-    {"Elemental Skill Lv", &S::eskilllv, kTalentLevelSlider},
-    {"Elemental Burst Lv", &S::eburstlv, kTalentLevelSlider},
-    {"Constellation", &S::Constellation, kConstellationSlider},
+    {"Lv", &S::level, kCharacterLevelStops},
+    {"Normal Attack Lv", &S::normalatklv, kTalentLevelStops},
+    {"Elemental Skill Lv", &S::eskilllv, kTalentLevelStops},
+    {"Elemental Burst Lv", &S::eburstlv, kTalentLevelStops},
+    {"Constellation", &S::Constellation, kConstellationStops},
 };
 
 constexpr LevelSliderInfo kWeaponSliders[] = {
-    {"Lv", &S::weaponlv, kWeaponLevelSlider},
-    {"Refinement", &S::weaponref, kRefinementSlider},
+    {"Lv", &S::weaponlv, kWeaponLevelStops},
+    {"Refinement", &S::weaponref, kRefinementStops},
 };
 
 // The first four items are the same in every drop-down.

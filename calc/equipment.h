@@ -15,11 +15,11 @@ namespace qm {
 
 // ---- Sliders with stops -------------------------------------------------------
 
-// A slider from min to max in `divisions` equal steps. Each stop stores the
+// The stops of a slider from min to max in `divisions` equal steps. Each stop stores the
 // integer part of its position, min + k (max - min) / divisions, computed in
 // integers so that no rounding of a double can drop a step (level 1 to 90 in 9
 // gives 1, 10, 20 ... 90).
-struct StopSlider {
+struct SliderStops {
   int min;
   int max;
   int divisions;
@@ -35,20 +35,20 @@ struct StopSlider {
   std::vector<int> values() const;
 };
 
-inline constexpr StopSlider kCharacterLevelSlider{1, 90, 9};
-inline constexpr StopSlider kTalentLevelSlider{1, 15, 14};
-inline constexpr StopSlider kConstellationSlider{0, 6, 6};
-inline constexpr StopSlider kWeaponLevelSlider{1, 90, 18};
-inline constexpr StopSlider kRefinementSlider{1, 5, 4};
-inline constexpr StopSlider kRaritySlider{4, 5, 1};
-inline constexpr StopSlider kPieceLevelSlider{1, 20, 5};
+inline constexpr SliderStops kCharacterLevelStops{1, 90, 9};
+inline constexpr SliderStops kTalentLevelStops{1, 15, 14};
+inline constexpr SliderStops kConstellationStops{0, 6, 6};
+inline constexpr SliderStops kWeaponLevelStops{1, 90, 18};
+inline constexpr SliderStops kRefinementStops{1, 5, 4};
+inline constexpr SliderStops kRarityStops{4, 5, 1};
+inline constexpr SliderStops kPieceLevelStops{1, 20, 5};
 
 // One labelled slider of the columns: its translation key, the variable it
 // writes and its stops.
 struct LevelSliderInfo {
   std::string_view label;
   int CalcState::*var;
-  StopSlider slider;
+  SliderStops stops;
 };
 
 // Column 1, top to bottom.

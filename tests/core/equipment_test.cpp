@@ -14,25 +14,25 @@
 namespace {
 
 using qm::CalcState;
-using qm::StopSlider;
+using qm::SliderStops;
 
 // ---- Sliders with stops -------------------------------------------------------
 
 TEST(EquipmentSlider, StopsStoreTheTableKeys) {
   struct Case {
     const char* name;
-    StopSlider slider;
+    SliderStops slider;
     std::vector<int> values;
   } cases[] = {
-      {"character level", qm::kCharacterLevelSlider, {1, 10, 20, 30, 40, 50, 60, 70, 80, 90}},
+      {"character level", qm::kCharacterLevelStops, {1, 10, 20, 30, 40, 50, 60, 70, 80, 90}},
       {"weapon level",
-       qm::kWeaponLevelSlider,
+       qm::kWeaponLevelStops,
        {1, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90}},
-      {"piece level", qm::kPieceLevelSlider, {1, 4, 8, 12, 16, 20}},
-      {"talent level", qm::kTalentLevelSlider, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
-      {"constellation", qm::kConstellationSlider, {0, 1, 2, 3, 4, 5, 6}},
-      {"refinement", qm::kRefinementSlider, {1, 2, 3, 4, 5}},
-      {"rarity", qm::kRaritySlider, {4, 5}},
+      {"piece level", qm::kPieceLevelStops, {1, 4, 8, 12, 16, 20}},
+      {"talent level", qm::kTalentLevelStops, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {"constellation", qm::kConstellationStops, {0, 1, 2, 3, 4, 5, 6}},
+      {"refinement", qm::kRefinementStops, {1, 2, 3, 4, 5}},
+      {"rarity", qm::kRarityStops, {4, 5}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -46,14 +46,14 @@ TEST(EquipmentSlider, StopsStoreTheTableKeys) {
     }
   }
   // The stored values are exactly the keys of the level tables.
-  EXPECT_EQ(qm::kCharacterLevelSlider.values(),
+  EXPECT_EQ(qm::kCharacterLevelStops.values(),
             std::vector<int>(std::begin(qm::kCharacterLevels), std::end(qm::kCharacterLevels)));
-  EXPECT_EQ(qm::kPieceLevelSlider.values(),
+  EXPECT_EQ(qm::kPieceLevelStops.values(),
             std::vector<int>(std::begin(qm::kArtifactLevels), std::end(qm::kArtifactLevels)));
 }
 
 TEST(EquipmentSlider, OffStopValuesHaveNoIndexButAPlace) {
-  const StopSlider& lv = qm::kCharacterLevelSlider;
+  const SliderStops& lv = qm::kCharacterLevelStops;
   EXPECT_FALSE(lv.indexOf(83).has_value());
   EXPECT_FALSE(lv.indexOf(11).has_value());
   EXPECT_NEAR(lv.position(83), 82.0 * 9 / 89, 1e-12);
@@ -72,8 +72,8 @@ TEST(EquipmentSlider, ColumnSlidersWriteTheirVariables) {
   EXPECT_EQ(labels, (std::vector<std::string>{"Lv", "Normal Attack Lv", "Elemental Skill Lv",
                                               "Elemental Burst Lv", "Constellation"}));
   CalcState s;
-  for (const auto& info : qm::characterSliders()) s.*info.var = info.slider.valueAt(1);
-  for (const auto& info : qm::weaponSliders()) s.*info.var = info.slider.valueAt(1);
+  for (const auto& info : qm::characterSliders()) s.*info.var = info.stops.valueAt(1);
+  for (const auto& info : qm::weaponSliders()) s.*info.var = info.stops.valueAt(1);
   EXPECT_EQ(s.level, 10);
   EXPECT_EQ(s.normalatklv, 2);
   EXPECT_EQ(s.eskilllv, 2);

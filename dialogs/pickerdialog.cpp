@@ -1,0 +1,160 @@
+#include "dialogs/pickerdialog.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/assets.h"
+#include "app/homepage.h"
+
+namespace qm {
+
+namespace {
+
+constexpr qreal kCorner = 10;
+
+}  // namespace
+
+TapArea::TapArea(std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent), onTap_(std::move(onTap)) {}
+
+void TapArea::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) onTap_();
+}
+
+LabelSetter pageLabelSetter(HomePageState& page) {
+  return [&page](const std::optional<QString>& t) { page._setLabel(t); };
+}
+
+PictureCard::PictureCard(QSize pictureSize, int elevation, QWidget* parent) : QWidget(parent) {
+  setFixedSize(pictureSize);
+  setCursor(Qt::PointingHandCursor);
+  if (elevation > 0) {
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(3.0 * elevation);
+    shadow->setOffset(0, elevation / 2.0 + 0.5);
+    shadow->setColor(QColor(0, 0, 0, 90));
+    setGraphicsEffect(shadow);
+  }
+}
+
+void PictureCard::setImage(std::string_view path) {
+  const QString p = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+  if (p == path_ && !pixmap_.isNull()) return;
+  path_ = p;
+  pixmap_ = assetPixmap(path);
+  update();
+}
+
+void PictureCard::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  QPainterPath clip;
+  clip.addRoundedRect(QRectF(rect()), kCorner, kCorner);
+  p.fillPath(clip, Qt::white);
+  p.setClipPath(clip);
+  if (!pixmap_.isNull()) {
+    const QSize fitted = pixmap_.size().scaled(size(), Qt::KeepAspectRatio);
+    const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    p.drawPixmap(target, pixmap_);
+  }
+  if (pressed_) p.fillPath(clip, QColor(33, 150, 243, 30));
+}
+
+void PictureCard::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+  pressed_ = true;
+  update();
+}
+
+void PictureCard::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(e);
+  const bool inside = rect().contains(e->position().toPoint());
+  pressed_ = false;
+  update();
+  if (inside) emit clicked();
+}
+
+PickerDialog::PickerDialog(const QString& title, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(title);
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(0);
+  auto* heading = new QLabel(title);
+  heading->setObjectName("pickerTitle");
+  heading->setTextFormat(Qt::PlainText);
+  heading->setContentsMargins(24, 20, 24, 12);
+  QFont f = heading->font();
+  f.setPointSize(16);
+  heading->setFont(f);
+  col->addWidget(heading);
+
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName("pickerList");
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* body = new QWidget;
+  list_ = new QVBoxLayout(body);
+  list_->setContentsMargins(16, 0, 16, 16);
+  list_->setSpacing(0);
+  list_->addStretch(1);
+  scroll->setWidget(body);
+  col->addWidget(scroll);
+}
+
+QWidget* PickerDialog::addEntry(std::string_view image, const QString& name, const EntryLook& look,
+                                std::function<void()> action) {
+  auto choose = [this, action = std::move(action)] {
+    if (result_) return;  // a second tap while closing
+    action();
+    result_ = QStringLiteral("user1");
+    accept();
+  };
+  auto* entry = new TapArea(choose);
+  entry->setObjectName("pickerEntry");
+  entry->setCursor(Qt::PointingHandCursor);
+  entry->setFixedSize(look.entry);
+  auto* row = new QHBoxLayout(entry);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(look.gap);
+  auto* card = new PictureCard(QSize(look.picture, look.picture), 2);
+  card->setImage(image);
+  connect(card, &PictureCard::clicked, entry, choose);
+  row->addWidget(card, 0, Qt::AlignVCenter);
+  auto* label = new QLabel(name);
+  label->setObjectName("pickerName");
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignCenter);
+  QFont f = label->font();
+  f.setPixelSize(20);
+  label->setFont(f);
+  if (look.nameWidth > 0) label->setFixedWidth(look.nameWidth);
+  row->addWidget(label, look.nameWidth > 0 ? 0 : 1, Qt::AlignVCenter);
+  row->addStretch(look.nameWidth > 0 ? 1 : 0);
+  list_->insertWidget(list_->count() - 1, entry, 0, Qt::AlignHCenter);
+  ++entries_;
+  // Wide enough for an entry, tall enough for a few; the list scrolls.
+  setMinimumWidth(look.entry.width() + 60);
+  return entry;
+}
+
+void openWithResult(PickerDialog* dialog, LabelSetter setLabel) {
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(dialog, &QDialog::finished, dialog,
+                   [dialog, setLabel = std::move(setLabel)] { setLabel(dialog->resultText()); });
+  if (QWidget* p = dialog->parentWidget()) {
+    const int h = p->window()->height();
+    dialog->resize(dialog->minimumWidth(), std::max(300, h * 4 / 5));
+  }
+  dialog->open();
+}
+
+}  // namespace qm

@@ -1,0 +1,93 @@
+#pragma once
+// The pieces the equipment pickers and the equipment column share: a picture
+// on a rounded card that can be tapped, and a modal list of pictures with names.
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include <QDialog>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace qm {
+
+class HomePageState;
+
+// What every dialog hands its result to: a text rebuilds the page, none (a
+// dismissed dialog) does nothing.
+using LabelSetter = std::function<void(const std::optional<QString>&)>;
+// The page's own label setter, _setLabel.
+LabelSetter pageLabelSetter(HomePageState& page);
+
+// A plain area that runs its action on a tap (a left-button release inside it).
+class TapArea : public QWidget {
+ public:
+  explicit TapArea(std::function<void()> onTap, QWidget* parent = nullptr);
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  std::function<void()> onTap_;
+};
+
+// A picture fitted inside a white card with rounded corners and a shadow of
+// the given elevation. A tap emits clicked() and shows a light blue splash.
+class PictureCard : public QWidget {
+  Q_OBJECT
+ public:
+  PictureCard(QSize pictureSize, int elevation, QWidget* parent = nullptr);
+  // Shows the picture at an asset path; the same path twice loads nothing.
+  void setImage(std::string_view path);
+  const QString& imagePath() const { return path_; }
+
+ signals:
+  void clicked();
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  QPixmap pixmap_;
+  QString path_;
+  bool pressed_ = false;
+};
+
+// A modal list over the page: a title and one tappable entry per choice, each
+// a picture card beside its name. Choosing an entry runs its action and closes
+// the dialog with the result "user1".
+class PickerDialog : public QDialog {
+  Q_OBJECT
+ public:
+  struct EntryLook {
+    QSize entry;     // the whole entry
+    int picture;     // side of the square picture
+    int nameWidth;   // width of the name box, 0 for as wide as it needs
+    int gap;         // between picture and name
+  };
+
+  PickerDialog(const QString& title, QWidget* parent = nullptr);
+  // `name` is shown as it stands (already translated).
+  QWidget* addEntry(std::string_view image, const QString& name, const EntryLook& look,
+                    std::function<void()> action);
+  int entryCount() const { return entries_; }
+  // "user1" once an entry was chosen; none while open or after a dismissal.
+  std::optional<QString> resultText() const { return result_; }
+
+ private:
+  QVBoxLayout* list_;
+  int entries_ = 0;
+  std::optional<QString> result_;
+};
+
+// Opens the dialog window-modal over its parent and returns at once; when it
+// closes, its result text (or none) goes to `setLabel`. The dialog deletes
+// itself when closed.
+void openWithResult(PickerDialog* dialog, LabelSetter setLabel);
+
+}  // namespace qm

@@ -1,0 +1,51 @@
+#include "dialogs/setpicker.h"
+
+#include <string>
+
+#include "app/homepage.h"
+#include "app/translator.h"
+#include "calc/artifactsets.h"
+#include "calc/engine.h"
+
+namespace qm {
+
+PickerDialog* makeSetPicker(CalcState& state, char slot, QWidget* parent) {
+  const bool a = slot != 'B';
+  auto* dialog = new PickerDialog(T(a ? "Select Artifact 2-Set A:" : "Select Artifact 2-Set B:"), parent);
+  dialog->setObjectName(a ? "setPickerA" : "setPickerB");
+  const std::string slotKey = a ? "A" : "B";
+  const PickerDialog::EntryLook look{QSize(400, 110), 100, 0, 10};
+  for (const ArtifactSetPickerEntry& e : artifactSetPickerList()) {
+    const std::string key(e.key);
+    QWidget* entry = dialog->addEntry(e.image, T(e.name), look, [&state, slotKey, key] {
+      artifactstatcontrol(state, slotKey, key);
+    });
+    entry->setProperty("setKey", QString::fromStdString(key));
+  }
+  return dialog;
+}
+
+namespace {
+
+PickerDialog* openSetPicker(CalcState& state, char slot, LabelSetter setLabel, QWidget* parent) {
+  PickerDialog* dialog = makeSetPicker(state, slot, parent);
+  openWithResult(dialog, std::move(setLabel));
+  return dialog;
+}
+
+}  // namespace
+
+PickerDialog* _showSimpleDialogasA(CalcState& state, LabelSetter setLabel, QWidget* parent) {
+  return openSetPicker(state, 'A', std::move(setLabel), parent);
+}
+PickerDialog* _showSimpleDialogasB(CalcState& state, LabelSetter setLabel, QWidget* parent) {
+  return openSetPicker(state, 'B', std::move(setLabel), parent);
+}
+PickerDialog* _showSimpleDialogasA(HomePageState& page) {
+  return _showSimpleDialogasA(page.state, pageLabelSetter(page), page.window());
+}
+PickerDialog* _showSimpleDialogasB(HomePageState& page) {
+  return _showSimpleDialogasB(page.state, pageLabelSetter(page), page.window());
+}
+
+}  // namespace qm

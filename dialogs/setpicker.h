@@ -1,0 +1,22 @@
+#pragma once
+// The two 2-piece set pickers, one per set slot: the 27 sets, each a picture
+// with its name; a tap stores the set in the picker's slot.
+#include "calc/state.h"
+#include "dialogs/pickerdialog.h"
+
+namespace qm {
+
+class HomePageState;
+
+// The picker of slot 'A' or 'B'. Choosing an entry runs artifactstatcontrol
+// with the slot and the set key, which recomputes every set flag.
+PickerDialog* makeSetPicker(CalcState& state, char slot, QWidget* parent = nullptr);
+
+// Open the picker of slot A or B over `parent` and return at once; the result
+// ("user1", or none when dismissed) goes to setLabel.
+PickerDialog* _showSimpleDialogasA(CalcState& state, LabelSetter setLabel, QWidget* parent);
+PickerDialog* _showSimpleDialogasB(CalcState& state, LabelSetter setLabel, QWidget* parent);
+PickerDialog* _showSimpleDialogasA(HomePageState& page);
+PickerDialog* _showSimpleDialogasB(HomePageState& page);
+
+}  // namespace qm

@@ -1,0 +1,217 @@
+#include "dialogs/substateditor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/homepage.h"
+#include "app/translator.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kArrowSize = 30;
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// An arrow glyph pointing left or right, drawn in the given colour.
+QIcon arrowIcon(bool left, const QColor& colour) {
+  const qreal dpr = 2.0;
+  QPixmap pm(QSize(kArrowSize, kArrowSize) * dpr);
+  pm.setDevicePixelRatio(dpr);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(colour, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  const qreal m = kArrowSize / 2.0;
+  const qreal dir = left ? -1 : 1;
+  p.drawLine(QPointF(m - dir * 9, m), QPointF(m + dir * 9, m));
+  QPainterPath head;
+  head.moveTo(m + dir * 1, m - 8);
+  head.lineTo(m + dir * 9, m);
+  head.lineTo(m + dir * 1, m + 8);
+  p.drawPath(head);
+  return QIcon(pm);
+}
+
+}  // namespace
+
+SubStatEditor::SubStatEditor(CalcState& state, int piece, LabelSetter setLabel, QWidget* parent)
+    : QDialog(parent), state_(state), piece_(artifactPiece(piece).number), setLabel_(std::move(setLabel)) {
+  setObjectName("subStatEditor");
+  setWindowTitle(T("Set artifact stats:"));
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(0);
+  auto* title = new QLabel(T("Set artifact stats:"));
+  title->setObjectName("subStatTitle");
+  title->setTextFormat(Qt::PlainText);
+  title->setContentsMargins(24, 20, 24, 8);
+  QFont tf = title->font();
+  tf.setPointSize(16);
+  title->setFont(tf);
+  col->addWidget(title);
+
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* body = new QWidget;
+  auto* list = new QVBoxLayout(body);
+  list->setContentsMargins(12, 0, 16, 12);
+  list->setSpacing(2);
+  for (int i = 0; i < kSubStatCount; ++i) {
+    buildRow(i, body);
+    list->addWidget(rows_[static_cast<std::size_t>(i)].widget);
+  }
+  list->addStretch(1);
+  scroll->setWidget(body);
+  col->addWidget(scroll);
+  setMinimumWidth(body->sizeHint().width() + 24);
+  refreshRows();
+}
+
+void SubStatEditor::buildRow(int i, QWidget* parent) {
+  const SubStatRow& info = subStatRows()[static_cast<std::size_t>(i)];
+  Row& r = rows_[static_cast<std::size_t>(i)];
+  // A tap beside the controls changes nothing but still rebuilds the page.
+  r.widget = new TapArea([this, i] { setLabel_(qs(subStatValueText(state_, piece_, i))); }, parent);
+  r.widget->setObjectName(QString("subStatRow%1").arg(i));
+  auto* line = new QHBoxLayout(r.widget);
+  line->setContentsMargins(0, 4, 0, 4);
+  line->setSpacing(8);
+
+  r.tick = new QCheckBox;
+  r.tick->setObjectName("tick");
+  line->addWidget(r.tick, 0, Qt::AlignVCenter);
+  connect(r.tick, &QCheckBox::clicked, this, [this, i](bool ticked) {
+    const bool taken = subStatSetTicked(state_, piece_, i, ticked);
+    refreshRows();
+    if (taken) setLabel_(qs(subStatValueText(state_, piece_, i)));
+  });
+
+  auto* stack = new QVBoxLayout;
+  stack->setSpacing(0);
+  if (i == 0) {
+    // Keeps the dialog at least 400 wide.
+    auto* strip = new QWidget;
+    strip->setFixedSize(400, 1);
+    stack->addWidget(strip);
+  }
+
+  const QColor primary = palette().color(QPalette::Highlight);
+  const QColor secondary = palette().color(QPalette::Button);
+  const QString hover = QString("QToolButton { border: none; border-radius: %1px; padding: 2px; }"
+                                "QToolButton:hover, QToolButton:pressed { background: %2; }")
+                            .arg(kArrowSize / 2 + 2)
+                            .arg(secondary.name());
+  auto arrow = [&](bool left) {
+    auto* b = new QToolButton;
+    b->setObjectName(left ? "left" : "right");
+    b->setIcon(arrowIcon(left, primary));
+    b->setIconSize(QSize(kArrowSize, kArrowSize));
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(hover);
+    connect(b, &QToolButton::clicked, this, [this, i, left] {
+      if (left)
+        subStatStepDown(state_, piece_, i);
+      else
+        subStatStepUp(state_, piece_, i);
+      changed(i);
+    });
+    return b;
+  };
+  auto* arrows = new QHBoxLayout;
+  r.left = arrow(true);
+  r.right = arrow(false);
+  r.text = new QLabel;
+  r.text->setObjectName("text");
+  r.text->setTextFormat(Qt::PlainText);
+  r.text->setAlignment(Qt::AlignCenter);
+  QFont f = r.text->font();
+  f.setPixelSize(16);
+  r.text->setFont(f);
+  arrows->addWidget(r.left);
+  arrows->addWidget(r.text, 1);
+  arrows->addWidget(r.right);
+  stack->addLayout(arrows);
+
+  r.slider = new QSlider(Qt::Horizontal);
+  r.slider->setObjectName("slider");
+  r.slider->setRange(0, static_cast<int>(std::lround(info.max * kSliderScale)));
+  r.slider->setStyleSheet(QString("QSlider::add-page:horizontal { background: %1; border-radius: 2px; }")
+                              .arg(secondary.name()));
+  connect(r.slider, &QSlider::valueChanged, this, [this, i](int pos) {
+    subStatSlide(state_, piece_, i, static_cast<double>(pos) / kSliderScale);
+    changed(i);
+  });
+  connect(r.slider, &QSlider::sliderReleased, this, &SubStatEditor::refreshRows);
+  stack->addWidget(r.slider);
+  line->addLayout(stack, 1);
+}
+
+void SubStatEditor::changed(int i) {
+  refreshRows();
+  setLabel_(qs(subStatValueText(state_, piece_, i)));
+}
+
+void SubStatEditor::refreshRows() {
+  for (int i = 0; i < kSubStatCount; ++i) {
+    const Row& r = rows_[static_cast<std::size_t>(i)];
+    const SubStatRow& info = subStatRows()[static_cast<std::size_t>(i)];
+    const QString value = qs(subStatValueText(state_, piece_, i));
+    const QString text = T(info.word) + QString::fromUtf8(info.suffix.data(), qsizetype(info.suffix.size())) + value;
+    if (r.text->text() != text) r.text->setText(text);
+    {
+      const QSignalBlocker block(r.tick);
+      r.tick->setChecked(subStatOn(state_, piece_, i));
+    }
+    r.slider->setToolTip(value);
+    // A slider being dragged keeps its own position; it is set again on release.
+    if (!r.slider->isSliderDown()) {
+      const double v = subStatValue(state_, piece_, i);
+      const QSignalBlocker block(r.slider);
+      r.slider->setValue(std::isfinite(v) ? static_cast<int>(std::lround(
+                                                std::clamp(v, 0.0, info.max) * kSliderScale))
+                                          : 0);
+    }
+  }
+}
+
+SubStatEditor* openSubStatEditor(CalcState& state, int piece, LabelSetter setLabel, QWidget* parent) {
+  const ArtifactPiece& p = artifactPiece(piece);
+  state.*p.onCount = countSubStatTicks(state, p.number);
+  auto* editor = new SubStatEditor(state, p.number, setLabel, parent);
+  editor->setAttribute(Qt::WA_DeleteOnClose);
+  // Closing has no result: the page already shows every change.
+  QObject::connect(editor, &QDialog::finished, editor, [setLabel] { setLabel(std::nullopt); });
+  if (parent) editor->resize(editor->minimumWidth(), std::min(760, std::max(360, parent->window()->height() * 4 / 5)));
+  editor->open();
+  return editor;
+}
+
+namespace {
+SubStatEditor* openOnPage(HomePageState& page, int piece) {
+  return openSubStatEditor(page.state, piece, pageLabelSetter(page), page.window());
+}
+}  // namespace
+
+SubStatEditor* _showSimpleDialog(HomePageState& page) { return openOnPage(page, 1); }
+SubStatEditor* _showSimpleDialog2(HomePageState& page) { return openOnPage(page, 2); }
+SubStatEditor* _showSimpleDialog3(HomePageState& page) { return openOnPage(page, 3); }
+SubStatEditor* _showSimpleDialog4(HomePageState& page) { return openOnPage(page, 4); }
+SubStatEditor* _showSimpleDialog5(HomePageState& page) { return openOnPage(page, 5); }
+
+}  // namespace qm

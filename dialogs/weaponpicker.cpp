@@ -1,0 +1,38 @@
+#include "dialogs/weaponpicker.h"
+
+#include <string>
+
+#include "app/homepage.h"
+#include "app/translator.h"
+#include "calc/engine.h"
+#include "calc/tables.h"
+#include "calc/weapontable.h"
+
+namespace qm {
+
+PickerDialog* makeWeaponPicker(CalcState& state, QWidget* parent) {
+  auto* dialog = new PickerDialog(T("Select Weapon:"), parent);
+  dialog->setObjectName("weaponPicker");
+  const CharacterInfo* info = findCharacter(state.character);
+  const std::string_view wtype = info ? info->wtype : std::string_view();
+  const PickerDialog::EntryLook look{QSize(400, 150), 140, 200, 20};
+  for (const WeaponPickerEntry& e : weaponPickerEntries(wtype)) {
+    const std::string key(e.key);
+    QWidget* entry = dialog->addEntry(e.image, T(e.name), look,
+                                      [&state, key] { weaponstatcontrol(state, key); });
+    entry->setProperty("weaponKey", QString::fromStdString(key));
+  }
+  return dialog;
+}
+
+PickerDialog* _showSimpleDialogw(CalcState& state, LabelSetter setLabel, QWidget* parent) {
+  PickerDialog* dialog = makeWeaponPicker(state, parent);
+  openWithResult(dialog, std::move(setLabel));
+  return dialog;
+}
+
+PickerDialog* _showSimpleDialogw(HomePageState& page) {
+  return _showSimpleDialogw(page.state, pageLabelSetter(page), page.window());
+}
+
+}  // namespace qm

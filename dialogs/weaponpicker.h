@@ -1,0 +1,20 @@
+#pragma once
+// The weapon picker: the weapons of the selected character's weapon type, each
+// a picture with its name; a tap equips the weapon.
+#include "calc/state.h"
+#include "dialogs/pickerdialog.h"
+
+namespace qm {
+
+class HomePageState;
+
+// The picker for the state's character ("diy" sees every type). Choosing an
+// entry runs weaponstatcontrol with its key; level and refinement stay.
+PickerDialog* makeWeaponPicker(CalcState& state, QWidget* parent = nullptr);
+
+// Opens the picker over `parent` and returns at once; its result ("user1", or
+// none when dismissed) goes to setLabel.
+PickerDialog* _showSimpleDialogw(CalcState& state, LabelSetter setLabel, QWidget* parent);
+PickerDialog* _showSimpleDialogw(HomePageState& page);
+
+}  // namespace qm
