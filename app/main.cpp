@@ -1,10 +1,76 @@
+#include <memory>
+
+#include <unistd.h>
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include "app/application.h"
+#include "app/console.h"
+#include "app/mainwindow.h"
+
+namespace {
+
+// Milliseconds since the process started (Linux), or -1.
+qint64 msSinceProcessStart() {
+  QFile stat("/proc/self/stat"), uptime("/proc/uptime");
+  if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly)) return -1;
+  QByteArray s = stat.readAll();
+  int close = s.lastIndexOf(')');
+  if (close < 0) return -1;
+  QList<QByteArray> fields = s.mid(close + 2).split(' ');
+  // Field 22 (starttime) is the 20th after the command name.
+  if (fields.size() < 20) return -1;
+  double startTicks = fields[19].toDouble();
+  double up = uptime.readAll().split(' ').value(0).toDouble();
+  long hz = sysconf(_SC_CLK_TCK);
+  if (hz <= 0) return -1;
+  return static_cast<qint64>((up - startTicks / hz) * 1000.0);
+}
+
+// Reports the time to the first painted frame of the window and quits.
+class FirstPaintProbe : public QObject {
+ public:
+  FirstPaintProbe(QWidget* window, const QElapsedTimer& sinceMain) : sinceMain_(sinceMain) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Paint && !done_) {
+      done_ = true;
+      // Report after the paint event has been handled and flushed.
+      QTimer::singleShot(0, [this] {
+        qm::consoleLine(QString("first paint after %1 ms (%2 ms since process start)")
+                            .arg(sinceMain_.elapsed())
+                            .arg(msSinceProcessStart()));
+        QCoreApplication::exit(0);
+      });
+    }
+    return QObject::eventFilter(watched, e);
+  }
+
+ private:
+  const QElapsedTimer& sinceMain_;
+  bool done_ = false;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  QElapsedTimer sinceMain;
+  sinceMain.start();
   QApplication app(argc, argv);
-  QMainWindow w;
-  w.setWindowTitle("Quellmark");
-  w.showMaximized();
+  QApplication::setStyle("Fusion");
+  QCoreApplication::setOrganizationName("Quellmark");
+  QCoreApplication::setApplicationName("Quellmark");
+
+  qm::Application shell(qm::defaultAppOptions());
+  std::unique_ptr<FirstPaintProbe> probe;
+  if (qEnvironmentVariable("QM_EXIT_AFTER_FIRST_PAINT") == "1")
+    probe = std::make_unique<FirstPaintProbe>(&shell.window(), sinceMain);
+  shell.start();
   return app.exec();
 }

@@ -1,0 +1,47 @@
+#include "app/application.h"
+
+#include <QLocale>
+
+#include "app/appsettings.h"
+#include "app/assets.h"
+#include "app/console.h"
+#include "app/mainwindow.h"
+#include "app/navigator.h"
+#include "app/placeholderframe.h"
+#include "app/themestore.h"
+#include "app/translator.h"
+#include "platform/windowmanager.h"
+
+namespace qm {
+
+AppOptions defaultAppOptions() {
+  AppOptions o;
+  o.settings = loadAppSettings();
+  o.systemLocale = QLocale::system().name();
+  o.assetDir = assetDir();
+  return o;
+}
+
+Application::Application(const AppOptions& options, QObject* parent)
+    : QObject(parent), state_(std::make_unique<CalcState>()),
+      translator_(std::make_unique<Translator>(options.assetDir, options.systemLocale)),
+      themes_(std::make_unique<ThemeStore>()), window_(std::make_unique<MainWindow>()) {
+  themes_->apply();
+  page_ = new HomePageState(*state_, *themes_, *translator_, options.settings, options.timings);
+  page_->setNavigator(window_->navigator());
+  window_->navigator()->setRoot(page_);
+  // The main page's own frame replaces this one.
+  page_->setFrame(new PlaceholderFrame(*page_));
+}
+
+Application::~Application() = default;
+
+void Application::start(bool show) {
+  page_->initState();
+  if (!show) return;
+  platform::WindowManager::ensureInitialized();
+  QWidget* w = window_.get();
+  platform::WindowManager::waitUntilReadyToShow(w, [w] { platform::WindowManager::maximize(w); });
+}
+
+}  // namespace qm

@@ -1,0 +1,14 @@
+#pragma once
+// Reads the app's settings from the environment and the settings file.
+#include <QString>
+
+#include "app/core/settings.h"
+
+namespace qm {
+
+// The settings file: $QM_SETTINGS_FILE, else settings.json in the app's
+// configuration folder. A missing file is fine.
+QString settingsFilePath();
+AppSettings loadAppSettings();
+
+}  // namespace qm

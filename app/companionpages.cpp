@@ -1,0 +1,47 @@
+#include "app/companionpages.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "app/translator.h"
+
+namespace qm {
+
+namespace {
+CompanionPageFactory& factory() {
+  static CompanionPageFactory f;
+  return f;
+}
+}  // namespace
+
+const char* companionPageTitle(CompanionPage page) {
+  switch (page) {
+    case CompanionPage::PanelDojo: return QM_KEY("Panel Dojo");
+    case CompanionPage::Video: return QM_KEY("Recommended Video");
+    case CompanionPage::Website: return QM_KEY("Orvanta toolbox");
+    case CompanionPage::AppWidget: return QM_KEY("Setup Widget");
+    case CompanionPage::AppIcon: return QM_KEY("App Icon");
+  }
+  return "";
+}
+
+void setCompanionPageFactory(CompanionPageFactory f) { factory() = std::move(f); }
+
+QWidget* makeCompanionPage(CompanionPage page, HomePageState& home) {
+  if (factory())
+    if (QWidget* w = factory()(page, home)) return w;
+  auto* w = new QWidget;
+  w->setObjectName("companionPage");
+  auto* col = new QVBoxLayout(w);
+  auto* title = new QLabel(T(companionPageTitle(page)));
+  title->setTextFormat(Qt::PlainText);
+  title->setAlignment(Qt::AlignCenter);
+  QFont f = title->font();
+  f.setPointSize(20);
+  title->setFont(f);
+  col->addWidget(title, 1);
+  return w;
+}
+
+}  // namespace qm

@@ -1,0 +1,139 @@
+#include "app/core/settings.h"
+
+#include <charconv>
+
+#include <nlohmann/json.hpp>
+
+#include "app/core/urls.h"
+
+namespace qm {
+namespace {
+
+enum class Kind { Address, Name, Secret, Millis };
+
+struct Entry {
+  SettingName name;
+  Kind kind;
+  std::string AppSettings::*text;  // null for the time-out
+};
+
+const Entry kEntries[] = {
+    {{"QM_CONTENT_SERVER", "contentServer"}, Kind::Address, &AppSettings::contentServer},
+    {{"QM_SHOWCASE_SERVER", "showcaseServer"}, Kind::Address, &AppSettings::showcaseServer},
+    {{"QM_RATING_SERVER", "ratingServer"}, Kind::Address, &AppSettings::ratingServer},
+    {{"QM_HIT_COUNTER", "hitCounter"}, Kind::Address, &AppSettings::hitCounter},
+    {{"QM_HIT_COUNTER_NAMESPACE", "hitCounterNamespace"}, Kind::Name,
+     &AppSettings::hitCounterNamespace},
+    {{"QM_WEB_SITE", "webSite"}, Kind::Address, &AppSettings::webSite},
+    {{"QM_SHARE_TOKEN", "shareToken"}, Kind::Secret, &AppSettings::shareToken},
+    {{"QM_UNRELEASED_CODE", "unreleasedCode"}, Kind::Secret, &AppSettings::unreleasedCode},
+    {{"QM_HTTP_TIMEOUT_MS", "httpTimeoutMs"}, Kind::Millis, nullptr},
+};
+
+bool isPathName(const std::string& v) {
+  if (v.empty()) return false;
+  for (unsigned char c : v) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '.' || c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return v != "." && v != "..";
+}
+
+void addWarning(std::string& w, const std::string& text) {
+  if (!w.empty()) w += "; ";
+  w += text;
+}
+
+// Stores one value; the warning names the setting, never the value of a secret.
+void apply(AppSettings& s, const Entry& e, const std::string& raw, const char* from,
+           std::string& warning) {
+  std::string where = std::string(from) + " " + (from[0] == 'f' ? e.name.fileKey : e.name.env);
+  switch (e.kind) {
+    case Kind::Address: {
+      std::string v = trimSlashes(raw);
+      if (v.empty()) {
+        s.*e.text = "";
+      } else if (!isWebUrl(v)) {
+        addWarning(warning, where + " is not an http or https address; ignored");
+      } else {
+        s.*e.text = v;
+      }
+      break;
+    }
+    case Kind::Name:
+      if (raw.empty() || isPathName(raw))
+        s.*e.text = raw;
+      else
+        addWarning(warning, where + " may hold only letters, digits, '.', '_' and '-'; ignored");
+      break;
+    case Kind::Secret:
+      s.*e.text = raw;
+      break;
+    case Kind::Millis: {
+      int ms = 0;
+      auto [p, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), ms);
+      if (ec != std::errc() || p != raw.data() + raw.size() || ms < 100 || ms > 600000)
+        addWarning(warning, where + " must be a whole number of milliseconds, 100 to 600000");
+      else
+        s.httpTimeoutMs = ms;
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+const SettingName* settingNames(int* count) {
+  static SettingName names[std::size(kEntries)];
+  for (std::size_t i = 0; i < std::size(kEntries); ++i) names[i] = kEntries[i].name;
+  if (count) *count = static_cast<int>(std::size(kEntries));
+  return names;
+}
+
+SettingsResult readSettings(const std::string& fileText,
+                            const std::function<std::optional<std::string>(const char*)>& env) {
+  SettingsResult r;
+  if (!fileText.empty()) {
+    nlohmann::json j = nlohmann::json::parse(fileText, nullptr, false);
+    if (!j.is_object()) {
+      addWarning(r.warning, "settings file is not a JSON object; ignored");
+    } else {
+      for (const Entry& e : kEntries) {
+        auto it = j.find(e.name.fileKey);
+        if (it == j.end() || it->is_null()) continue;
+        if (it->is_string())
+          apply(r.settings, e, it->get<std::string>(), "file", r.warning);
+        else if (e.kind == Kind::Millis && it->is_number_integer())
+          apply(r.settings, e, std::to_string(it->get<long long>()), "file", r.warning);
+        else
+          addWarning(r.warning, std::string("file ") + e.name.fileKey + " has the wrong type; ignored");
+      }
+    }
+  }
+  if (env) {
+    for (const Entry& e : kEntries)
+      if (auto v = env(e.name.env)) apply(r.settings, e, *v, "environment", r.warning);
+  }
+  return r;
+}
+
+std::string describeSettings(const AppSettings& s) {
+  std::string out;
+  for (const Entry& e : kEntries) {
+    if (!e.text) continue;
+    if (!out.empty()) out += ", ";
+    out += e.name.fileKey;
+    const std::string& v = s.*e.text;
+    if (v.empty())
+      out += " unset";
+    else if (e.kind == Kind::Secret)
+      out += " set";
+    else
+      out += "=" + v;
+  }
+  out += ", httpTimeoutMs=" + std::to_string(s.httpTimeoutMs);
+  return out;
+}
+
+}  // namespace qm

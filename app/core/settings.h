@@ -1,0 +1,53 @@
+#pragma once
+// Where the app talks to: every endpoint and the share token come from the
+// environment or an optional settings file, never from the code.
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace qm {
+
+struct AppSettings {
+  std::string contentServer;     // base address of the maker's content server
+  std::string showcaseServer;    // base address of the player-showcase service
+  std::string ratingServer;      // address of the artifact-rating service
+  std::string hitCounter;        // base address of the public hit counter
+  std::string hitCounterNamespace;
+  std::string webSite;           // the maker's web site (share links, help pages)
+  std::string shareToken;        // bearer token of the share upload (secret)
+  std::string unreleasedCode;    // pasted code that turns the unreleased-content mode on (secret)
+  int httpTimeoutMs = 15000;     // transfer time-out of every request
+
+  bool hasContentServer() const { return !contentServer.empty(); }
+  bool hasShareToken() const { return !shareToken.empty(); }
+};
+
+// One setting: its environment variable and its key in the settings file.
+struct SettingName {
+  const char* env;
+  const char* fileKey;
+};
+
+// Environment variable naming the settings file; without it the caller picks
+// the platform's configuration folder.
+inline constexpr const char* kSettingsFileEnv = "QM_SETTINGS_FILE";
+
+// Every setting in the order of AppSettings.
+const SettingName* settingNames(int* count);
+
+struct SettingsResult {
+  AppSettings settings;
+  std::string warning;  // a problem with the file (never holds a secret value)
+};
+
+// Reads the file text (a JSON object of strings; empty text = no file) and then
+// the environment, which wins over the file. An unreadable file or a value of
+// the wrong type is skipped with a warning; addresses lose trailing slashes;
+// an address that is not http or https is dropped with a warning.
+SettingsResult readSettings(const std::string& fileText,
+                            const std::function<std::optional<std::string>(const char*)>& env);
+
+// Text for logs: names which settings are set, never a secret's value.
+std::string describeSettings(const AppSettings& s);
+
+}  // namespace qm

@@ -1,0 +1,249 @@
+#include "app/drawer.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/assets.h"
+#include "app/homepage.h"
+#include "app/themestore.h"
+#include "app/translator.h"
+#include "calc/tables.h"
+#include "platform/platforminfo.h"
+
+namespace qm {
+
+namespace {
+
+void setTextIfChanged(QLabel* l, const QString& t) {
+  if (l->text() != t) l->setText(t);
+}
+
+}  // namespace
+
+// The character's icon in a circle of radius 40, framed by a circle of radius
+// 43 in the theme's secondary colour.
+class DrawerHeader : public QWidget {
+ public:
+  explicit DrawerHeader(Drawer& d) : QWidget(&d), drawer_(d) { setFixedHeight(110); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPointF c(width() / 2.0, height() / 2.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(drawer_.page_.themes().current().secondary);
+    p.drawEllipse(c, 43, 43);
+    QPainterPath clip;
+    clip.addEllipse(c, 40, 40);
+    p.setClipPath(clip);
+    const QPixmap& pm = drawer_.headerIcon_;
+    if (!pm.isNull()) p.drawPixmap(QRectF(c.x() - 40, c.y() - 40, 80, 80), pm, pm.rect());
+  }
+
+ private:
+  Drawer& drawer_;
+};
+
+DrawerTile::DrawerTile(QWidget* parent) : QPushButton(parent) {
+  setProperty("qmRole", "drawerTile");
+  setFlat(true);
+  setCursor(Qt::PointingHandCursor);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(16, 6, 16, 6);
+  row->setSpacing(16);
+  icon_ = new QLabel;
+  icon_->setFixedSize(32, 32);
+  icon_->setAlignment(Qt::AlignCenter);
+  icon_->setTextFormat(Qt::PlainText);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  title_ = new QLabel;
+  title_->setTextFormat(Qt::PlainText);
+  subtitle_ = new QLabel;
+  subtitle_->setTextFormat(Qt::PlainText);  // server texts are never rich text
+  subtitle_->setWordWrap(true);
+  QFont small = subtitle_->font();
+  small.setPointSize(9);  // 12 logical pixels
+  subtitle_->setFont(small);
+  subtitle_->hide();
+  texts->addWidget(title_);
+  texts->addWidget(subtitle_);
+  row->addWidget(icon_);
+  row->addLayout(texts, 1);
+  for (QLabel* l : {icon_, title_, subtitle_}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void DrawerTile::setIcon(const QPixmap& icon) {
+  icon_->setPixmap(icon.scaled(28, 28, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void DrawerTile::setTitle(const QString& text) { setTextIfChanged(title_, text); }
+
+void DrawerTile::setSubtitle(const QString& text, bool red) {
+  setTextIfChanged(subtitle_, text);
+  const char* role = red ? "errorText" : "";
+  if (subtitle_->property("qmRole").toString() != role) {
+    subtitle_->setProperty("qmRole", role);
+    subtitle_->style()->unpolish(subtitle_);
+    subtitle_->style()->polish(subtitle_);
+  }
+  subtitle_->setVisible(!text.isEmpty());
+}
+
+QString DrawerTile::title() const { return title_->text(); }
+QString DrawerTile::subtitle() const { return subtitle_->isVisibleTo(this) ? subtitle_->text() : QString(); }
+QSize DrawerTile::sizeHint() const { return layout()->sizeHint(); }
+QSize DrawerTile::minimumSizeHint() const { return layout()->minimumSize(); }
+
+Drawer::Drawer(HomePageState& page, QWidget* parent) : QFrame(parent), page_(page) {
+  setProperty("qmRole", "drawer");
+  setAttribute(Qt::WA_StyledBackground);
+  setFixedWidth(304);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  outer->addWidget(scroll);
+  content_ = new QWidget;
+  content_->setObjectName("drawerContent");
+  auto* col = new QVBoxLayout(content_);
+  col->setContentsMargins(0, 8, 0, 8);
+  col->setSpacing(0);
+
+  header_ = new DrawerHeader(*this);
+  col->addWidget(header_);
+  notificationsTop_ = addTile(col, "images/icons/bell.png", &HomePageState::onNotifications);
+  officialWebsite_ = addTile(col, "images/icons/web.png", &HomePageState::onOfficialWebsite);
+  recommendedVideo_ = addTile(col, "images/icons/film.png", &HomePageState::onRecommendedVideo);
+  panelDojo_ = addTile(col, "images/icons/trophy.png", &HomePageState::onPanelDojo);
+  toolbox_ = addTile(col, "images/icons/toolbox.png", &HomePageState::onToolbox);
+  addDivider(col);
+  characterSection_ = addSection(col);
+  for (const CharacterInfo& c : characterinfo()) {
+    auto* tile = new DrawerTile;
+    tile->setIcon(assetPixmap(c.iconimage));
+    std::string key(c.key);
+    connect(tile, &QPushButton::clicked, this, [this, key] { page_.onSelectCharacter(key); });
+    col->addWidget(tile);
+    characterTiles_.push_back(tile);
+  }
+  addDivider(col);
+  languagesSection_ = addSection(col);
+  english_ = addTile(col, "images/icons/language.png", &HomePageState::onLanguageEn);
+  chinese_ = addTile(col, "images/icons/language.png", &HomePageState::onLanguageZhCN);
+  japanese_ = addTile(col, "images/icons/language.png", &HomePageState::onLanguageJa);
+  // Language names are shown as they are, in their own language.
+  english_->setTitle("English");
+  chinese_->setTitle(QStringLiteral("简体中文"));
+  japanese_->setTitle(QStringLiteral("日本語"));
+  addDivider(col);
+  settingsSection_ = addSection(col);
+  appIcon_ = addTile(col, "images/icons/phone.png", &HomePageState::onAppIcon);
+  setupWidget_ = addTile(col, "images/icons/home.png", &HomePageState::onSetupWidget);
+  notificationsBottom_ = addTile(col, "images/icons/bell.png", &HomePageState::onNotifications);
+  col->addStretch(1);
+  scroll->setWidget(content_);
+}
+
+DrawerTile* Drawer::addTile(QVBoxLayout* col, const char* icon, void (HomePageState::*action)()) {
+  auto* tile = new DrawerTile;
+  tile->setIcon(assetPixmap(icon));
+  connect(tile, &QPushButton::clicked, this, [this, action] { (page_.*action)(); });
+  col->addWidget(tile);
+  return tile;
+}
+
+QLabel* Drawer::addSection(QVBoxLayout* col) {
+  auto* l = new QLabel;
+  l->setTextFormat(Qt::PlainText);
+  l->setProperty("qmRole", "sectionTitle");
+  l->setContentsMargins(16, 10, 16, 4);
+  col->addWidget(l);
+  return l;
+}
+
+void Drawer::addDivider(QVBoxLayout* col) {
+  auto* line = new QFrame;
+  line->setProperty("qmRole", "divider");
+  line->setAttribute(Qt::WA_StyledBackground);
+  line->setFixedHeight(1);
+  col->addSpacing(4);
+  col->addWidget(line);
+  col->addSpacing(4);
+}
+
+void Drawer::refresh(const CalcState& s) {
+  if (headerCharacter_ != s.character) {
+    headerCharacter_ = s.character;
+    const CharacterInfo* info = findCharacter(s.character);
+    headerIcon_ = assetPixmap(info ? info->iconimage : kPlaceholderImage);
+  }
+  header_->update();
+
+  const QString emergency = QString::fromStdString(s.emergencytext);
+  const bool hasNotice = !emergency.isEmpty();
+  notificationsTop_->setTitle(T("Notifications"));
+  notificationsTop_->setSubtitle(emergency, true);
+  notificationsTop_->setVisible(hasNotice);
+  notificationsBottom_->setTitle(T("Notifications"));
+  notificationsBottom_->setSubtitle(QString(), false);
+  notificationsBottom_->setVisible(!hasNotice);
+
+  officialWebsite_->setTitle(T("Official Website"));
+  // Only a version check that succeeded may speak about the version.
+  if (page_.versionCheck() == VersionCheck::Known) {
+    if (s.newversionOn)
+      officialWebsite_->setSubtitle(
+          T("New version ") + QString::fromStdString(s.serverversion) + T(" is available,please update"),
+          true);
+    else
+      officialWebsite_->setSubtitle(T("This is the latest version"), false);
+  } else {
+    officialWebsite_->setSubtitle(QString(), false);
+  }
+
+  recommendedVideo_->setTitle(T("Recommended Video"));
+  recommendedVideo_->setVisible(T("Recommended Video") == QStringLiteral("推荐视频&专栏"));
+  panelDojo_->setTitle(T("Panel Dojo"));
+  toolbox_->setTitle(T("Orvanta toolbox"));
+
+  setTextIfChanged(characterSection_, T("character"));
+  auto roster = characterinfo();
+  for (std::size_t i = 0; i < roster.size() && i < characterTiles_.size(); ++i) {
+    characterTiles_[i]->setTitle(T(roster[i].key));
+    characterTiles_[i]->setVisible(!roster[i].spoiler || s.spoilermode);
+  }
+  setTextIfChanged(languagesSection_, T("Languages"));
+  setTextIfChanged(settingsSection_, T("Settings"));
+  const bool ios = platform::isIOS();
+  appIcon_->setTitle(T("App Icon"));
+  appIcon_->setVisible(ios);
+  setupWidget_->setTitle(T("Setup Widget"));
+  setupWidget_->setVisible(ios);
+}
+
+QStringList Drawer::visibleEntries() const {
+  QStringList out;
+  auto* col = content_->layout();
+  for (int i = 0; i < col->count(); ++i) {
+    QWidget* w = col->itemAt(i)->widget();
+    if (!w || !w->isVisibleTo(content_)) continue;
+    if (auto* t = qobject_cast<DrawerTile*>(w))
+      out << t->title() + "|" + t->subtitle();
+    else if (auto* l = qobject_cast<QLabel*>(w))
+      out << "#" + l->text();
+    else if (w->property("qmRole").toString() == "divider")
+      out << "---";
+  }
+  return out;
+}
+
+}  // namespace qm

@@ -1,0 +1,90 @@
+#pragma once
+// The main page's drawer: notices, the web site with the update notice, the
+// companion pages, the character list, the languages and the settings.
+#include <string>
+#include <vector>
+
+#include <QFrame>
+#include <QPushButton>
+
+#include "app/panel.h"
+
+class QLabel;
+class QVBoxLayout;
+
+namespace qm {
+
+class HomePageState;
+
+// One entry: icon, title and an optional subtitle.
+class DrawerTile : public QPushButton {
+  Q_OBJECT
+ public:
+  explicit DrawerTile(QWidget* parent = nullptr);
+  void setIcon(const QPixmap& icon);
+  void setTitle(const QString& text);
+  void setSubtitle(const QString& text, bool red);
+  QString title() const;
+  QString subtitle() const;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ private:
+  QLabel* icon_;
+  QLabel* title_;
+  QLabel* subtitle_;
+};
+
+class Drawer : public QFrame, public qm::Panel {
+  Q_OBJECT
+ public:
+  explicit Drawer(HomePageState& page, QWidget* parent = nullptr);
+  void refresh(const CalcState& state) override;
+
+  // Entries by their place in the list, for tests and the page.
+  DrawerTile* notificationsTop() const { return notificationsTop_; }
+  DrawerTile* officialWebsite() const { return officialWebsite_; }
+  DrawerTile* recommendedVideo() const { return recommendedVideo_; }
+  DrawerTile* panelDojo() const { return panelDojo_; }
+  DrawerTile* toolbox() const { return toolbox_; }
+  DrawerTile* appIcon() const { return appIcon_; }
+  DrawerTile* setupWidget() const { return setupWidget_; }
+  DrawerTile* notificationsBottom() const { return notificationsBottom_; }
+  DrawerTile* english() const { return english_; }
+  DrawerTile* chinese() const { return chinese_; }
+  DrawerTile* japanese() const { return japanese_; }
+  // One tile per roster entry, in roster order.
+  const std::vector<DrawerTile*>& characterTiles() const { return characterTiles_; }
+  // The entries shown, top to bottom, as "title|subtitle" (for tests).
+  QStringList visibleEntries() const;
+
+ private:
+  DrawerTile* addTile(QVBoxLayout* col, const char* icon, void (HomePageState::*action)());
+  QLabel* addSection(QVBoxLayout* col);
+  void addDivider(QVBoxLayout* col);
+
+  HomePageState& page_;
+  QWidget* header_;
+  std::string headerCharacter_;
+  QPixmap headerIcon_;
+  DrawerTile* notificationsTop_;
+  DrawerTile* officialWebsite_;
+  DrawerTile* recommendedVideo_;
+  DrawerTile* panelDojo_;
+  DrawerTile* toolbox_;
+  QLabel* characterSection_;
+  std::vector<DrawerTile*> characterTiles_;
+  QLabel* languagesSection_;
+  DrawerTile* english_;
+  DrawerTile* chinese_;
+  DrawerTile* japanese_;
+  QLabel* settingsSection_;
+  DrawerTile* appIcon_;
+  DrawerTile* setupWidget_;
+  DrawerTile* notificationsBottom_;
+  QWidget* content_;
+
+  friend class DrawerHeader;
+};
+
+}  // namespace qm

@@ -1,0 +1,62 @@
+#include "app/navigator.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qm {
+
+void Navigator::setRoot(QWidget* root) {
+  while (count() > 0) {
+    QWidget* w = widget(count() - 1);
+    removeWidget(w);
+    if (w != root) w->deleteLater();
+  }
+  addWidget(root);
+}
+
+void Navigator::push(QWidget* page, const QString& title) {
+  auto* holder = new QWidget;
+  auto* col = new QVBoxLayout(holder);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(0);
+  auto* bar = new QWidget;
+  bar->setProperty("qmRole", "appBar");
+  bar->setAttribute(Qt::WA_StyledBackground);
+  auto* row = new QHBoxLayout(bar);
+  auto* back = new QToolButton;
+  back->setObjectName("backButton");
+  back->setText(QStringLiteral("←"));
+  back->setAutoRaise(true);
+  auto* heading = new QLabel(title);
+  heading->setTextFormat(Qt::PlainText);
+  QFont f = heading->font();
+  f.setPointSize(16);
+  heading->setFont(f);
+  row->addWidget(back);
+  row->addWidget(heading, 1);
+  col->addWidget(bar);
+  col->addWidget(page, 1);
+  connect(back, &QToolButton::clicked, this, &Navigator::pop);
+  addWidget(holder);
+  setCurrentWidget(holder);
+}
+
+void Navigator::pop() {
+  if (count() <= 1) return;
+  QWidget* top = widget(count() - 1);
+  removeWidget(top);
+  top->deleteLater();
+  setCurrentIndex(count() - 1);
+}
+
+void Navigator::popToFirst() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+  while (count() > 1) pop();
+}
+
+}  // namespace qm

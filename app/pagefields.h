@@ -1,0 +1,71 @@
+#pragma once
+// Small holders the page state owns for its views: text controllers of the
+// text fields, keys of widgets to scroll to, the page's scroll position and
+// the capture of the damage card.
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QScrollArea>
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace qm {
+
+// The text of one field, kept by the page between refreshes. Fields bind to it
+// with bindLineEdit; the build-code reader writes it with setText.
+class TextController : public QObject {
+  Q_OBJECT
+ public:
+  explicit TextController(QString initial, QObject* parent = nullptr)
+      : QObject(parent), text_(std::move(initial)) {}
+  const QString& text() const { return text_; }
+  void setText(const QString& t) {
+    if (t == text_) return;
+    text_ = t;
+    emit textChanged(text_);
+  }
+
+ signals:
+  void textChanged(const QString& text);
+
+ private:
+  QString text_;
+};
+
+// Keeps a line edit and a controller in step both ways. A field that has the
+// focus keeps the user's text while the controller changes.
+void bindLineEdit(QLineEdit* edit, TextController* controller);
+
+// A handle to a widget that another part of the page scrolls to or captures.
+struct GlobalKey {
+  QPointer<QWidget> widget;
+};
+
+// The vertical scroll position of the page body. The page frame attaches its
+// scroll area; without one the calls do nothing.
+class ScrollController {
+ public:
+  void attach(QScrollArea* area) { area_ = area; }
+  QScrollArea* area() const { return area_; }
+  int offset() const;
+  // Animates to the offset (clamped into the scroll range) with an ease-in-out curve.
+  void animateTo(int offset, int ms = 400);
+  // Scrolls until the widget's top edge is at the top of the view, or as near
+  // as the range allows.
+  void ensureVisible(QWidget* widget, int ms = 400);
+
+ private:
+  QPointer<QScrollArea> area_;
+};
+
+// Renders the widget held by its key into PNG bytes.
+class CaptureController {
+ public:
+  GlobalKey key;
+  // Empty when no widget is attached.
+  QByteArray capturePng(qreal pixelRatio = 1.0) const;
+};
+
+}  // namespace qm

@@ -1,0 +1,77 @@
+#include "app/translator.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFont>
+#include <QSettings>
+
+#include "app/console.h"
+
+namespace qm {
+
+namespace {
+Translator* gCurrent = nullptr;
+constexpr const char* kLocaleKey = "locale";
+}  // namespace
+
+Translator::Translator(const QString& assetDir, const QString& systemLocaleName, QObject* parent)
+    : QObject(parent), previous_(gCurrent) {
+  for (const LocaleId& l : supportedLocales()) {
+    QFile f(assetDir + "/" + QString::fromStdString(languageFile(l)));
+    if (!f.open(QIODevice::ReadOnly)) {
+      consoleLine("translation file missing: " + f.fileName());
+      continue;
+    }
+    std::string error = table_.load(l.language, f.readAll().toStdString());
+    if (!error.empty()) consoleLine(QString::fromStdString(error));
+  }
+  QSettings settings;
+  QVariant saved = settings.value(kLocaleKey);
+  std::optional<LocaleId> chosen;
+  if (saved.typeId() == QMetaType::QString) chosen = parseSavedLocale(saved.toString().toStdString());
+  locale_ = chosen ? *chosen : pickStartLocale(systemLocaleName.toStdString());
+  table_.setLanguage(locale_.language);
+  gCurrent = this;
+  applyFont();
+}
+
+Translator::~Translator() {
+  if (gCurrent == this) gCurrent = previous_;
+}
+
+Translator* Translator::instance() { return gCurrent; }
+
+QString Translator::lookup(std::string_view key) const {
+  return QString::fromStdString(table_.lookup(key));
+}
+
+void Translator::setLocale(const LocaleId& locale) {
+  QSettings().setValue(kLocaleKey, QString::fromStdString(locale.text()));
+  if (locale == locale_) return;
+  locale_ = locale;
+  table_.setLanguage(locale_.language);
+  applyFont();
+  emit localeChanged();
+}
+
+void Translator::applyFont() {
+  if (!qApp) return;
+  // Han characters look different in Chinese and Japanese: pick the family by language.
+  QFont f = QApplication::font();
+  if (locale_.language == "zh")
+    f.setFamilies({"Noto Sans CJK SC", "Noto Sans", "DejaVu Sans"});
+  else if (locale_.language == "ja")
+    f.setFamilies({"Noto Sans CJK JP", "Noto Sans", "DejaVu Sans"});
+  else
+    f.setFamilies({"Noto Sans", "DejaVu Sans", "Segoe UI", "Noto Sans CJK SC"});
+  QApplication::setFont(f);
+}
+
+QString T(std::string_view key) {
+  if (Translator* t = Translator::instance()) return t->lookup(key);
+  return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+}
+
+QString T(const QString& key) { return T(std::string_view(key.toStdString())); }
+
+}  // namespace qm

@@ -1,0 +1,49 @@
+#pragma once
+// The translation layer: English keys looked up in the current language
+// (langs/en.json, zh.json, ja.json), the chosen locale kept under "locale".
+#include <string_view>
+
+#include <QObject>
+#include <QString>
+
+#include "app/core/translations.h"
+
+// Marks a translation key that reaches T() through a table or a variable, so
+// the key check of the tests finds it.
+#define QM_KEY(key) key
+
+namespace qm {
+
+class Translator : public QObject {
+  Q_OBJECT
+ public:
+  // Loads the three language files from the assets folder and picks the
+  // locale: the saved one, else the system's (a name such as "zh_CN").
+  Translator(const QString& assetDir, const QString& systemLocaleName, QObject* parent = nullptr);
+  ~Translator() override;
+
+  // The translator in use (the last one made that still lives), or nullptr.
+  static Translator* instance();
+
+  QString lookup(std::string_view key) const;
+  const LocaleId& locale() const { return locale_; }
+  // Switches the language at once and saves the locale under "locale".
+  void setLocale(const LocaleId& locale);
+  const Translations& table() const { return table_; }
+
+ signals:
+  void localeChanged();
+
+ private:
+  void applyFont();
+  Translations table_;
+  LocaleId locale_;
+  Translator* previous_ = nullptr;
+};
+
+// Translation of an English key; the key itself when no language has it.
+QString T(std::string_view key);
+inline QString T(const char* key) { return T(std::string_view(key)); }
+QString T(const QString& key);
+
+}  // namespace qm

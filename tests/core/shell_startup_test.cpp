@@ -1,0 +1,270 @@
+// Start-up logic of the shell without a window: settings, replies, links,
+// locales and themes.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/core/deeplink.h"
+#include "app/core/settings.h"
+#include "app/core/startupreplies.h"
+#include "app/core/themes.h"
+#include "app/core/translations.h"
+#include "app/core/urls.h"
+
+namespace {
+
+using qm::HttpReply;
+
+// ---- Settings -------------------------------------------------------------------
+
+qm::SettingsResult read(const std::string& file, std::map<std::string, std::string> env) {
+  return qm::readSettings(file, [&](const char* name) -> std::optional<std::string> {
+    auto it = env.find(name);
+    if (it == env.end()) return std::nullopt;
+    return it->second;
+  });
+}
+
+TEST(ShellSettings, EnvironmentWinsOverTheFileAndAddressesAreChecked) {
+  auto r = read(R"({"contentServer":"https://file.example/","webSite":"https://site.example",
+                    "shareToken":"file-token","httpTimeoutMs":2500})",
+                {{"QM_CONTENT_SERVER", "http://127.0.0.1:8080///"}, {"QM_SHARE_TOKEN", "env-token"}});
+  EXPECT_EQ(r.settings.contentServer, "http://127.0.0.1:8080");
+  EXPECT_EQ(r.settings.webSite, "https://site.example");
+  EXPECT_EQ(r.settings.shareToken, "env-token");
+  EXPECT_EQ(r.settings.httpTimeoutMs, 2500);
+  EXPECT_EQ(r.warning, "");
+}
+
+TEST(ShellSettings, BadValuesAreSkippedWithAWarningThatHoldsNoSecret) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::map<std::string, std::string> env;
+  };
+  const Case cases[] = {
+      {"file not an object", R"(["x"])", {}},
+      {"not JSON", "{oops", {}},
+      {"address not web", "", {{"QM_CONTENT_SERVER", "file:///etc/passwd"}}},
+      {"address with a space", "", {{"QM_RATING_SERVER", "http://a b"}}},
+      {"namespace with a slash", "", {{"QM_HIT_COUNTER_NAMESPACE", "../admin"}}},
+      {"time-out not a number", "", {{"QM_HTTP_TIMEOUT_MS", "soon"}}},
+      {"time-out too small", R"({"httpTimeoutMs":5})", {}},
+      {"token of the wrong type", R"({"shareToken":123456})", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = read(c.file, c.env);
+    EXPECT_NE(r.warning, "");
+    EXPECT_EQ(r.settings.contentServer, "");
+    EXPECT_EQ(r.settings.ratingServer, "");
+    EXPECT_EQ(r.settings.hitCounterNamespace, "");
+    EXPECT_EQ(r.settings.httpTimeoutMs, 15000);
+    EXPECT_EQ(r.warning.find("123456"), std::string::npos);
+  }
+}
+
+TEST(ShellSettings, DescriptionNamesSecretsButNeverShowsThem) {
+  qm::AppSettings s;
+  s.contentServer = "https://cms.example";
+  s.shareToken = "s3cr3t-token";
+  s.unreleasedCode = "hidden-code";
+  std::string d = qm::describeSettings(s);
+  EXPECT_NE(d.find("contentServer=https://cms.example"), std::string::npos);
+  EXPECT_NE(d.find("shareToken set"), std::string::npos);
+  EXPECT_EQ(d.find("s3cr3t"), std::string::npos);
+  EXPECT_EQ(d.find("hidden-code"), std::string::npos);
+}
+
+// ---- Addresses --------------------------------------------------------------------
+
+TEST(ShellUrls, WebAddressesAndQueryParameters) {
+  EXPECT_TRUE(qm::isWebUrl("https://a.example/x?y=1"));
+  EXPECT_TRUE(qm::isWebUrl("HTTP://127.0.0.1:9"));
+  for (const char* bad : {"", "ftp://a", "javascript:alert(1)", "http://", "https:///x", "http://a b",
+                          "file:///etc", "http:\\\\a"})
+    EXPECT_FALSE(qm::isWebUrl(bad)) << bad;
+  EXPECT_EQ(qm::joinUrl("http://h/", "/api/version"), "http://h/api/version");
+  EXPECT_EQ(qm::joinUrl("http://h", "api"), "http://h/api");
+  EXPECT_EQ(qm::queryParameter("x://y?a=1&uid=12%33&b", "uid"), "123");
+  EXPECT_EQ(qm::queryParameter("x://y?uid", "uid"), "");
+  EXPECT_EQ(qm::queryParameter("x://y?uid=1#frag", "uid"), "1");
+  EXPECT_EQ(qm::queryParameter("x://y?uid=%zz", "uid"), std::nullopt);
+  EXPECT_EQ(qm::queryParameter("x://y#uid=1", "uid"), std::nullopt);
+}
+
+// ---- Deep links -----------------------------------------------------------------------
+
+TEST(ShellDeepLink, WidgetAndImportLinks) {
+  struct Case {
+    const char* link;
+    qm::LinkAction::Kind kind;
+    const char* uid;
+  };
+  const Case cases[] = {
+      {"quellmark://widget/open", qm::LinkAction::OpenWidgetPage, ""},
+      {"QUELLMARK://Widget/OPEN", qm::LinkAction::OpenWidgetPage, ""},
+      {"quellmark://widget/open/", qm::LinkAction::None, ""},
+      {"tessmoor://app/import?uid=123456789", qm::LinkAction::OpenImport, "123456789"},
+      {"TESSMOOR://APP/IMPORT?UID=800111222", qm::LinkAction::OpenImport, "800111222"},
+      {"tessmoor://app/import?x=1&uid=7", qm::LinkAction::OpenImport, "7"},
+      {"tessmoor://app/import?uid=", qm::LinkAction::None, ""},
+      {"tessmoor://app/import", qm::LinkAction::None, ""},
+      {"tessmoor://app/import?uid=12ab", qm::LinkAction::None, ""},
+      {"tessmoor://app/import?uid=1%2F..%2F2", qm::LinkAction::None, ""},
+      {"tessmoor://app/import?uid=123456789012345678901", qm::LinkAction::None, ""},
+      {"https://example.invalid/", qm::LinkAction::None, ""},
+      {"", qm::LinkAction::None, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    qm::LinkAction a = qm::handleUniLink(c.link);
+    EXPECT_EQ(a.kind, c.kind);
+    EXPECT_EQ(a.uid, c.uid);
+  }
+  EXPECT_EQ(qm::handleUniLink("").console, "");
+  EXPECT_NE(qm::handleUniLink("x://y").console.find("no link handler valid"), std::string::npos);
+}
+
+// ---- Version and notice replies -----------------------------------------------------------
+
+HttpReply ok(const std::string& body) { return HttpReply{200, body, ""}; }
+
+TEST(ShellReplies, VersionComparesAsNumbers) {
+  struct Case {
+    const char* server;
+    const char* app;
+    bool newer;
+  };
+  const Case cases[] = {{"10.1", "9.9", true}, {"2.8", "2.8", false}, {"2.10", "2.9", false},
+                        {"3", "2.8", true},    {" 2.9 ", "2.8", true}, {"1e1", "9.5", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.server);
+    auto v = qm::parseVersionReply(
+        ok(std::string(R"({"data":{"attributes":{"version":")") + c.server + "\"}}}"), c.app);
+    ASSERT_TRUE(v.ok) << v.error;
+    EXPECT_EQ(v.newversionOn, c.newer);
+    EXPECT_EQ(v.serverversion, c.server);
+  }
+}
+
+TEST(ShellReplies, VersionReplyFailures) {
+  const std::pair<HttpReply, const char*> cases[] = {
+      {HttpReply{500, R"({"data":{"attributes":{"version":"9"}}})", ""}, "Failed to load"},
+      {HttpReply{404, "", ""}, "Failed to load"},
+      {HttpReply{0, "", "Connection refused"}, "Failed to load"},
+      {ok("not json"), "not JSON"},
+      {ok("[]"), "not a JSON object"},
+      {ok(R"({"data":null})"), "data"},
+      {ok(R"({"data":{"attributes":[]}})"), "attributes"},
+      {ok(R"({"data":{"attributes":{}}})"), "version"},
+      {ok(R"({"data":{"attributes":{"version":2.9}}})"), "version"},
+      {ok(R"({"data":{"attributes":{"version":"2.9beta"}}})"), "not a number"},
+      {ok(R"({"data":{"attributes":{"version":"nan"}}})"), "not a number"},
+      {ok(R"({"data":{"attributes":{"version":""}}})"), "not a number"},
+  };
+  for (const auto& [reply, error] : cases) {
+    SCOPED_TRACE(reply.body);
+    auto v = qm::parseVersionReply(reply, "2.8");
+    EXPECT_FALSE(v.ok);
+    EXPECT_FALSE(v.newversionOn);
+    EXPECT_NE(v.error.find(error), std::string::npos) << v.error;
+  }
+  EXPECT_FALSE(qm::parseVersionReply(ok(R"({"data":{"attributes":{"version":"3"}}})"), "x").ok);
+}
+
+TEST(ShellReplies, NoticeLanguageAndShape) {
+  EXPECT_EQ(qm::noticeSuffix("星级"), "cn");
+  EXPECT_EQ(qm::noticeSuffix("Star"), "en");
+  EXPECT_EQ(qm::noticeSuffix("スター"), "jp");
+  EXPECT_EQ(qm::noticeSuffix("Étoile"), std::nullopt);
+
+  const std::string body =
+      R"({"data":{"attributes":{"emergencyjp":"お知らせ","historyjp":"履歴","emergencyen":"","historyen":"h"}}})";
+  auto jp = qm::parseNoticeReply(ok(body), "jp");
+  ASSERT_TRUE(jp.ok);
+  EXPECT_EQ(jp.emergencytext, "お知らせ");
+  EXPECT_EQ(jp.historytext, "履歴");
+  auto en = qm::parseNoticeReply(ok(body), "en");
+  ASSERT_TRUE(en.ok);
+  EXPECT_EQ(en.emergencytext, "");
+  EXPECT_FALSE(qm::parseNoticeReply(ok(body), "cn").ok);  // fields missing
+  EXPECT_FALSE(qm::parseNoticeReply(HttpReply{503, body, ""}, "jp").ok);
+  EXPECT_FALSE(
+      qm::parseNoticeReply(ok(R"({"data":{"attributes":{"emergencyen":1,"historyen":"h"}}})"), "en").ok);
+}
+
+TEST(ShellReplies, CounterPathPerPlatform) {
+  EXPECT_EQ(qm::counterPath("ns", qm::OsKind::Linux), "/hit/ns/linuxcounter");
+  EXPECT_EQ(qm::counterPath("ns", qm::OsKind::Windows), "/hit/ns/windowscounter");
+  EXPECT_EQ(qm::counterPath("ns", qm::OsKind::Fuchsia), "/hit/ns/fuchiacounter");
+  EXPECT_EQ(qm::counterPath("ns", qm::OsKind::Other), std::nullopt);
+  EXPECT_EQ(qm::counterPath("", qm::OsKind::Linux), std::nullopt);
+}
+
+// ---- Locales and translation lookup ------------------------------------------------------
+
+TEST(ShellLocale, FirstStartFollowsTheSystemLocale) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ja_JP", "ja"},       {"ja", "ja"},         {"zh_CN", "zh_CN"},     {"zh-Hans-CN", "zh_CN"},
+      {"zh_CN.UTF-8", "zh_CN"}, {"zh_TW", "en"},   {"zh", "en"},           {"en_GB", "en"},
+      {"fr_FR", "en"},       {"", "en"},           {"C", "en"},
+  };
+  for (auto [system, expected] : cases)
+    EXPECT_EQ(qm::pickStartLocale(system).text(), expected) << system;
+  EXPECT_EQ(qm::parseSavedLocale("zh_CN")->text(), "zh_CN");
+  EXPECT_EQ(qm::parseSavedLocale("zh"), std::nullopt);
+  EXPECT_EQ(qm::parseSavedLocale("de"), std::nullopt);
+  EXPECT_EQ(qm::languageFile({"zh", "CN"}), "langs/zh.json");
+}
+
+TEST(ShellLocale, MissingKeysFallBackToEnglishThenToTheKey) {
+  qm::Translations t;
+  EXPECT_EQ(t.load("en", R"({"Star":"Star","Only English":"Only English"})"), "");
+  EXPECT_EQ(t.load("ja", R"({"Star":"スター","Broken":5})").find("Broken") != std::string::npos, true);
+  t.setLanguage("ja");
+  EXPECT_EQ(t.lookup("Star"), "スター");
+  EXPECT_EQ(t.lookup("Only English"), "Only English");
+  EXPECT_EQ(t.lookup("Nowhere"), "Nowhere");
+  EXPECT_EQ(t.lookup("Broken"), "Broken");
+  EXPECT_NE(t.load("zh", "[1]"), "");
+}
+
+// ---- Themes --------------------------------------------------------------------------------
+
+TEST(ShellThemes, EachThemeIsBuiltFromItsSwatch) {
+  // Index, primary (500), secondary (100), on-error (700), on-background (50).
+  struct Case {
+    int index;
+    std::uint32_t primary, secondary, onError, onBackground;
+  };
+  const Case cases[] = {
+      {0, 0x2196F3, 0xBBDEFB, 0x1976D2, 0xE3F2FD},   // blue
+      {1, 0xF44336, 0xFFCDD2, 0xD32F2F, 0xFFEBEE},   // red
+      {3, 0x9C27B0, 0xE1BEE7, 0x7B1FA2, 0xF3E5F5},   // purple
+      {6, 0x795548, 0xD7CCC8, 0x5D4037, 0xEFEBE9},   // brown
+      {7, 0x4CAF50, 0xC8E6C9, 0x388E3C, 0xE8F5E9},   // green
+      {10, 0x3F51B5, 0xC5CAE9, 0x303F9F, 0xE8EAF6},  // indigo
+      {16, 0x8BC34A, 0xDCEDC8, 0x689F38, 0xF1F8E9},  // light green
+      {17, 0x9E9E9E, 0xF5F5F5, 0x616161, 0xFAFAFA},  // grey, the custom character
+      {28, 0x795548, 0xD7CCC8, 0x5D4037, 0xEFEBE9},  // brown
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    qm::ThemeColors t = qm::themeColors(c.index);
+    EXPECT_FALSE(t.fallback);
+    EXPECT_EQ(t.primary, c.primary);
+    EXPECT_EQ(t.secondary, c.secondary);
+    EXPECT_EQ(t.onError, c.onError);
+    EXPECT_EQ(t.onBackground, c.onBackground);
+    EXPECT_EQ(t.error, 0xFFEB3Bu);  // yellow
+    EXPECT_EQ(t.background, 0xFFFFFFu);
+  }
+  for (int outside : {-1, 29, 1000}) EXPECT_TRUE(qm::themeColors(outside).fallback);
+  EXPECT_EQ(qm::hueByName("gold"), qm::Hue::Amber);
+  EXPECT_EQ(qm::hueByName("Light Green"), qm::Hue::LightGreen);
+  EXPECT_EQ(qm::materialAccent(qm::Hue::Grey, 200), std::nullopt);
+  EXPECT_EQ(qm::materialShade(qm::Hue::Red, 250), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+// Widget tests run offscreen, with preferences in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir prefs;
+  QStandardPaths::setTestModeEnabled(true);
+  QSettings::setDefaultFormat(QSettings::IniFormat);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, prefs.path());
+  QApplication app(argc, argv);
+  QApplication::setStyle("Fusion");
+  QCoreApplication::setOrganizationName("QuellmarkTests");
+  QCoreApplication::setApplicationName("QuellmarkTests");
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

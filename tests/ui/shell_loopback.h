@@ -1,0 +1,63 @@
+#pragma once
+// A canned HTTP server on 127.0.0.1 and a port of its own, for widget tests.
+#include <map>
+#include <mutex>
+#include <string>
+#include <chrono>
+#include <thread>
+
+#include <httplib.h>
+
+namespace qmtest {
+
+class LoopbackServer {
+ public:
+  struct Reply {
+    int status = 200;
+    std::string body;
+  };
+
+  LoopbackServer() {
+    server_.Get(R"(.*)", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      ++hits_[req.path];
+      auto it = replies_.find(req.path);
+      if (it == replies_.end()) {
+        res.status = 404;
+        res.set_content(R"({"error":"not found"})", "application/json");
+        return;
+      }
+      res.status = it->second.status;
+      res.set_content(it->second.body, "application/json");
+    });
+    // One request per connection: stopping never waits for an idle keep-alive.
+    server_.set_keep_alive_max_count(1);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~LoopbackServer() {
+    server_.stop();
+    thread_.join();
+  }
+
+  void set(const std::string& path, int status, const std::string& body) {
+    std::lock_guard lock(mutex_);
+    replies_[path] = Reply{status, body};
+  }
+  int hits(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    return hits_[path];
+  }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::mutex mutex_;
+  std::map<std::string, Reply> replies_;
+  std::map<std::string, int> hits_;
+};
+
+}  // namespace qmtest

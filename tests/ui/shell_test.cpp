@@ -1,0 +1,418 @@
+// The application shell: start-up tasks, drawer, languages, themes, autosave.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QSettings>
+#include <QTest>
+
+#include "app/application.h"
+#include "app/console.h"
+#include "app/core/buildcode.h"
+#include "app/drawer.h"
+#include "app/mainwindow.h"
+#include "app/navigator.h"
+#include "app/themestore.h"
+#include "app/translator.h"
+#include "calc/tables.h"
+#include "platform/platforminfo.h"
+#include "shell_loopback.h"
+
+namespace {
+
+using qm::Application;
+using qm::AppOptions;
+using qm::VersionCheck;
+
+constexpr const char* kNotice = R"({"data":{"id":1,"attributes":{
+  "emergencycn":"服务器维护","emergencyen":"Server <b>maintenance</b> tonight","emergencyjp":"メンテナンス",
+  "historycn":"更新记录","historyen":"<a href='x'>History</a> of changes","historyjp":"更新履歴"}}})";
+
+std::string versionBody(const std::string& v) {
+  return R"({"data":{"id":1,"attributes":{"version":")" + v + R"("}}})";
+}
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QSettings().clear();
+    qm::setConsoleSink([this](const QString& l) { console << l; });
+    qm::platform::overrideOs(qm::OsKind::Linux);
+  }
+  void TearDown() override {
+    app.reset();
+    qm::setConsoleSink(nullptr);
+    qm::platform::overrideOs(std::nullopt);
+    QSettings().clear();
+  }
+
+  AppOptions options(const std::string& contentServer = "") {
+    AppOptions o;
+    o.settings.contentServer = contentServer;
+    o.settings.httpTimeoutMs = 3000;
+    o.systemLocale = "en_US";
+    o.assetDir = QM_SOURCE_DIR "/assets";
+    o.timings = {0, 20};
+    return o;
+  }
+  Application& start(const AppOptions& o) {
+    app = std::make_unique<Application>(o);
+    app->start(false);
+    return *app;
+  }
+  qm::Drawer& drawer() { return *app->page().drawer(); }
+  // Lets queued refreshes run.
+  void settle() {
+    int n = app->page().refreshCount();
+    QTest::qWait(5);
+    (void)QTest::qWaitFor([&] { return app->page().refreshCount() > n; }, 50);
+  }
+  bool waitForVersionCheck() {
+    return QTest::qWaitFor(
+        [&] {
+          auto v = app->page().versionCheck();
+          return v == VersionCheck::Known || v == VersionCheck::Failed;
+        },
+        5000);
+  }
+
+  std::unique_ptr<Application> app;
+  QStringList console;
+};
+
+TEST_F(ShellTest, NoticeAndNewVersionShowInTheDrawerAsPlainText) {
+  qmtest::LoopbackServer server;
+  server.set("/api/version", 200, versionBody("10.1"));  // 10.1 > 2.8 numerically
+  server.set("/api/notificaiton", 200, kNotice);
+  start(options(server.base()));
+  ASSERT_TRUE(waitForVersionCheck());
+  settle();
+  EXPECT_EQ(app->page().versionCheck(), VersionCheck::Known);
+  EXPECT_TRUE(app->state().newversionOn);
+  EXPECT_EQ(drawer().officialWebsite()->subtitle(),
+            "New version 10.1 is available, please update");
+  ASSERT_TRUE(drawer().notificationsTop()->isVisibleTo(&drawer()));
+  EXPECT_FALSE(drawer().notificationsBottom()->isVisibleTo(&drawer()));
+  EXPECT_EQ(drawer().notificationsTop()->subtitle(), "Server <b>maintenance</b> tonight");
+  for (QLabel* l : drawer().notificationsTop()->findChildren<QLabel*>())
+    EXPECT_EQ(l->textFormat(), Qt::PlainText);
+
+  app->page().onNotifications();
+  auto* dlg = app->window().findChild<QDialog*>("notificationsDialog");
+  ASSERT_NE(dlg, nullptr);
+  auto* history = dlg->findChild<QLabel*>("historyText");
+  auto* bar = dlg->findChild<QLabel*>("noticeBar");
+  ASSERT_TRUE(history && bar);
+  EXPECT_EQ(history->text(), "<a href='x'>History</a> of changes");
+  EXPECT_EQ(history->textFormat(), Qt::PlainText);
+  EXPECT_EQ(bar->textFormat(), Qt::PlainText);
+  const QString labelBefore = app->page().label;
+  dlg->reject();
+  EXPECT_EQ(app->page().label, labelBefore);  // a dismissed dialog hands no result
+}
+
+TEST_F(ShellTest, NoticeLanguageFollowsTheInterfaceLanguage) {
+  qmtest::LoopbackServer server;
+  server.set("/api/version", 200, versionBody("2.8"));
+  server.set("/api/notificaiton", 200, kNotice);
+  const std::pair<const char*, const char*> cases[] = {
+      {"en", "Server <b>maintenance</b> tonight"}, {"zh_CN", "服务器维护"}, {"ja", "メンテナンス"}};
+  for (auto [locale, notice] : cases) {
+    SCOPED_TRACE(locale);
+    QSettings().setValue("locale", locale);
+    start(options(server.base()));
+    ASSERT_TRUE(waitForVersionCheck());
+    settle();
+    EXPECT_EQ(app->state().emergencytext, notice);
+    EXPECT_FALSE(app->state().newversionOn);
+    EXPECT_EQ(drawer().officialWebsite()->subtitle(), qm::T("This is the latest version"));
+    app.reset();
+  }
+}
+
+TEST_F(ShellTest, AFailedVersionCheckClaimsNothing) {
+  struct Case {
+    const char* name;
+    int status;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"server error", 500, versionBody("9.9")},
+      {"not JSON", 200, "<html>busy</html>"},
+      {"version not a number", 200, versionBody("2.x")},
+      {"version of the wrong type", 200, R"({"data":{"attributes":{"version":3}}})"},
+      {"no attributes", 200, R"({"data":[]})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qmtest::LoopbackServer server;
+    server.set("/api/version", c.status, c.body);
+    server.set("/api/notificaiton", 200, kNotice);
+    start(options(server.base()));
+    ASSERT_TRUE(waitForVersionCheck());
+    settle();
+    EXPECT_EQ(app->page().versionCheck(), VersionCheck::Failed);
+    EXPECT_EQ(drawer().officialWebsite()->subtitle(), "");
+    EXPECT_FALSE(drawer().notificationsTop()->isVisibleTo(&drawer()));
+    EXPECT_EQ(app->state().emergencytext, "");
+    app.reset();
+  }
+}
+
+TEST_F(ShellTest, NoServerMeansNoRequestAndNoVersionText) {
+  // Nothing listens on the first address; the second is not configured at all.
+  for (std::string server : {std::string("http://127.0.0.1:1"), std::string()}) {
+    SCOPED_TRACE(server);
+    start(options(server));
+    if (!server.empty()) {
+      ASSERT_TRUE(waitForVersionCheck());
+    }
+    settle();
+    EXPECT_NE(app->page().versionCheck(), VersionCheck::Known);
+    EXPECT_EQ(drawer().officialWebsite()->subtitle(), "");
+    app.reset();
+  }
+}
+
+TEST_F(ShellTest, HitCounterIsCalledOnceOnThisPlatformsPath) {
+  qmtest::LoopbackServer server;
+  server.set("/hit/quellmark-test/linuxcounter", 200, R"({"count":7})");
+  AppOptions o = options();
+  o.settings.hitCounter = server.base();
+  o.settings.hitCounterNamespace = "quellmark-test";
+  start(o);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return console.contains(R"({"count":7})"); }, 5000));
+  EXPECT_EQ(server.hits("/hit/quellmark-test/linuxcounter"), 1);
+}
+
+TEST_F(ShellTest, AutosaveStoresTheBuildAndARestartRestoresIt) {
+  start(options());
+  app->page().onSelectCharacter("karveth");
+  app->state().level = 90;
+  app->state().holgarbasicatk = 650;
+  app->page().requestRefresh();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [] { return QSettings().value("savedstate").toString().contains(R"("level":90)"); }, 3000));
+  EXPECT_TRUE(console.contains("saved"));
+  EXPECT_EQ(QSettings().value("selectedThemeId").toInt(), 25);
+
+  app.reset();
+  start(options());
+  EXPECT_EQ(app->state().level, 90);
+  EXPECT_EQ(app->state().holgarbasicatk, 650);
+  EXPECT_EQ(app->page().holgarbasicatkController.text(), "650");
+  EXPECT_EQ(app->themes().currentIndex(), 25);
+  EXPECT_EQ(app->state().character, "karveth");
+}
+
+TEST_F(ShellTest, UnreadableSavedBuildStartsCleanAndIsKeptUntilTheUserChangesSomething) {
+  const char* cases[] = {
+      "{not json",
+      "[1,2,3]",
+      R"({"character":"tervane"})",                // "level" and the rest missing
+      R"({"character":"nobody","level":90})",      // unknown character
+  };
+  const std::string startCode = [] {
+    qm::CalcState s;
+    return qm::exportdata(s);
+  }();
+  for (const char* stored : cases) {
+    SCOPED_TRACE(stored);
+    QSettings().clear();
+    QSettings().setValue("savedstate", stored);
+    start(options());
+    EXPECT_EQ(app->state().level, 80);
+    EXPECT_EQ(app->themes().currentIndex(), 0);
+    EXPECT_EQ(qm::exportdata(app->state()), startCode);
+    QTest::qWait(150);  // several autosave periods
+    EXPECT_EQ(QSettings().value("savedstate").toString(), stored);
+
+    app->state().level = 70;
+    app->page().requestRefresh();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return QSettings().value("savedstate").toString().contains(R"("level":70)"); }, 3000));
+    app.reset();
+  }
+}
+
+TEST_F(ShellTest, NothingSavedStoresTheStartBuild) {
+  QSettings().setValue("savedstate", "999");
+  start(options());
+  EXPECT_TRUE(QTest::qWaitFor(
+      [] { return QSettings().value("savedstate").toString().startsWith("{"); }, 3000));
+}
+
+TEST_F(ShellTest, RequestsOfOneTurnMakeOneRefresh) {
+  start(options());
+  settle();
+  int before = app->page().refreshCount();
+  for (int i = 0; i < 50; ++i) app->page().requestRefresh();
+  app->page()._setLabel(QString("user1"));
+  app->page()._setLabel(std::nullopt);
+  QTest::qWait(20);
+  EXPECT_EQ(app->page().refreshCount(), before + 1);
+  EXPECT_EQ(app->page().label, "user1");
+}
+
+// A panel that records what it was shown.
+struct RecordingPanel : qm::Panel {
+  std::vector<std::string> characters;
+  void refresh(const qm::CalcState& s) override { characters.push_back(s.character); }
+};
+
+TEST_F(ShellTest, ThemeFollowsTheCharacterAndPanelsSeeIt) {
+  start(options());
+  RecordingPanel panel;
+  app->page().addPanel(&panel);
+  app->page().onSelectCharacter("karveth");
+  settle();
+  EXPECT_EQ(app->themes().currentIndex(), 25);
+  EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), QColor(0xF4, 0x43, 0x36));  // red 500
+  EXPECT_EQ(app->themes().current().onError, QColor(0xD3, 0x2F, 0x2F));                   // red 700
+  ASSERT_FALSE(panel.characters.empty());
+  EXPECT_EQ(panel.characters.back(), "karveth");
+
+  // The character always comes from the theme index, whatever wrote `character`.
+  app->state().character = "quessa";
+  app->page().requestRefresh();
+  settle();
+  EXPECT_EQ(panel.characters.back(), "karveth");
+
+  app->page().onSelectCharacter("diy");
+  settle();
+  EXPECT_EQ(app->themes().currentIndex(), 17);
+  EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), QColor(0x9E, 0x9E, 0x9E));  // grey
+  app->page().removePanel(&panel);
+}
+
+TEST_F(ShellTest, StoredThemeIndexOutsideTheRosterShowsTheFallbackTheme) {
+  for (int stored : {99, -1, 29}) {
+    SCOPED_TRACE(stored);
+    QSettings().clear();
+    QSettings().setValue("selectedThemeId", stored);
+    start(options());
+    settle();
+    EXPECT_TRUE(app->themes().current().fallback);
+    EXPECT_EQ(app->state().character, "tervane");
+    EXPECT_EQ(drawer().characterTiles().size(), 29u);
+    app->page().onSelectCharacter("callisra");
+    EXPECT_FALSE(app->themes().current().fallback);
+    app.reset();
+  }
+}
+
+TEST_F(ShellTest, LanguageSwitchRetitlesTheDrawerAtOnceAndSurvivesARestart) {
+  start(options());
+  settle();
+  EXPECT_EQ(drawer().panelDojo()->title(), "Panel Dojo");
+  EXPECT_FALSE(drawer().recommendedVideo()->isVisibleTo(&drawer()));
+
+  app->page().onLanguageZhCN();
+  settle();
+  EXPECT_EQ(drawer().panelDojo()->title(), "面板道场");
+  EXPECT_EQ(drawer().characterTiles().front()->title(), qm::T("tervane"));
+  EXPECT_NE(qm::T("tervane"), "tervane");
+  EXPECT_TRUE(drawer().recommendedVideo()->isVisibleTo(&drawer()));
+  EXPECT_EQ(drawer().chinese()->title(), "简体中文");  // language names stay as they are
+  EXPECT_EQ(QSettings().value("locale").toString(), "zh_CN");
+
+  app.reset();
+  start(options());
+  settle();
+  EXPECT_EQ(app->translator().locale().text(), "zh_CN");
+  EXPECT_EQ(drawer().panelDojo()->title(), "面板道场");
+
+  app->page().onLanguageJa();
+  settle();
+  EXPECT_EQ(drawer().panelDojo()->title(), "パネル道場");
+  EXPECT_FALSE(drawer().recommendedVideo()->isVisibleTo(&drawer()));
+}
+
+TEST_F(ShellTest, FirstStartFollowsTheSystemLocale) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ja_JP", "ja"}, {"zh_CN", "zh_CN"}, {"zh_TW", "en"}, {"de_DE", "en"}};
+  for (auto [system, expected] : cases) {
+    SCOPED_TRACE(system);
+    QSettings().clear();
+    AppOptions o = options();
+    o.systemLocale = system;
+    start(o);
+    EXPECT_EQ(app->translator().locale().text(), expected);
+    app.reset();
+  }
+}
+
+TEST_F(ShellTest, DrawerListsTheRosterAndHidesMobileEntries) {
+  start(options());
+  settle();
+  auto visibleCharacters = [&] {
+    int n = 0;
+    for (auto* t : drawer().characterTiles()) n += t->isVisibleTo(&drawer());
+    return n;
+  };
+  EXPECT_EQ(visibleCharacters(), 28);
+  QStringList entries = drawer().visibleEntries();
+  EXPECT_EQ(entries.last(), "Notifications|");  // no notice: the entry comes last
+  EXPECT_EQ(entries.at(entries.size() - 2), "#Settings");
+  EXPECT_FALSE(entries.contains("Lommen|"));
+
+  app->state().spoilermode = true;
+  app->page().requestRefresh();
+  settle();
+  EXPECT_EQ(visibleCharacters(), 29);
+
+  qm::platform::overrideOs(qm::OsKind::IOS);
+  app->page().requestRefresh();
+  settle();
+  entries = drawer().visibleEntries();
+  EXPECT_TRUE(entries.contains("App Icon|"));
+  EXPECT_TRUE(entries.contains("Setup Widget|"));
+}
+
+TEST_F(ShellTest, DrawerEntriesAndLinksOpenTheirPages) {
+  start(options());
+  qm::Navigator* nav = app->window().navigator();
+  drawer().panelDojo()->click();
+  ASSERT_EQ(nav->depth(), 2);
+  EXPECT_FALSE(app->page().isDrawerOpen());
+  nav->pop();
+  EXPECT_EQ(nav->depth(), 1);
+
+  app->page().handleUniLink("QUELLMARK://Widget/Open");
+  EXPECT_EQ(nav->depth(), 2);
+  app->page().handleUniLink("tessmoor://app/import?uid=");  // empty id: nothing
+  EXPECT_EQ(nav->depth(), 2);
+  int opened = 0;
+  app->page().openImportDialog = [&] { ++opened; };
+  app->page().handleUniLink("tessmoor://app/import?uid=123456789");
+  EXPECT_EQ(nav->depth(), 1);  // pages above the main page are closed
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(app->state().uid, "123456789");
+  EXPECT_EQ(app->page().uidController.text(), "123456789");
+  app->page().handleUniLink("https://example.invalid/");
+  EXPECT_TRUE(console.contains("no link handler valid"));
+}
+
+TEST_F(ShellTest, ScreenshotsInEnglishAndChinese) {
+  start(options());
+  app->window().resize(1280, 800);
+  app->window().show();
+  app->page().onSelectCharacter("faylinne");
+  app->state().emergencytext = "Maintenance on Friday";
+  app->page().openDrawer();
+  for (auto [locale, file] : {std::pair{qm::LocaleId{"en", ""}, "/tmp/quellmark_en.png"},
+                              std::pair{qm::LocaleId{"zh", "CN"}, "/tmp/quellmark_zh.png"}}) {
+    app->translator().setLocale(locale);
+    settle();
+    QTest::qWait(30);
+    QPixmap shot = app->window().grab();
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(file));
+  }
+  app->page().closeDrawer();
+  QTest::qWait(10);
+  EXPECT_TRUE(app->window().grab().save("/tmp/quellmark_zh_page.png"));
+}
+
+}  // namespace

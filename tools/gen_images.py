@@ -1,0 +1,470 @@
+#!/usr/bin/env python3
+"""Makes the app's pictures in assets/images with nothing but the standard library.
+
+Every image path that the sources name ("images/...png") gets a picture:
+character icons and splash pictures in the character's element colour with
+its initials, weapon pictures by weapon type, artifact-set emblems, and a
+plain placeholder for anything else. The element icons, the artifact slot
+icons, the drawer icons and the placeholder are made as well. Colours come
+from the app's Material colour table (app/core/materialcolors.cpp) and the
+roster (calc/tables_roster.cpp), so there is one source for each.
+
+    python3 tools/gen_images.py [--check]
+
+--check makes nothing and exits 1 when a referenced picture is missing.
+"""
+import math
+import os
+import re
+import struct
+import sys
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "assets")
+SOURCE_DIRS = ["calc", "app", "page", "dialogs", "pages", "platform"]
+
+SLOTS = ["flower", "plume", "sands", "goblet", "circlet"]
+DRAWER_ICONS = ["bell", "web", "film", "trophy", "toolbox", "language", "phone", "home"]
+
+# ---- Data read from the sources ------------------------------------------------------
+
+
+def read(path):
+    with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+        return f.read()
+
+
+def material_table():
+    text = read("app/core/materialcolors.cpp")
+    table = {}
+    for m in re.finditer(r'\{Hue::\w+, "([a-z ]+)",\s*\{([^}]*)\},\s*\{([^}]*)\}\}', text):
+        shades = [int(v, 16) for v in re.findall(r"0x([0-9A-Fa-f]{6})", m.group(2))]
+        table[m.group(1)] = dict(zip([50, 100, 200, 300, 400, 500, 600, 700, 800, 900], shades))
+    if "grey" not in table or len(table) < 19:
+        sys.exit("gen_images: could not read the Material colour table")
+    return table
+
+
+def roster():
+    text = read("calc/tables_roster.cpp")
+    hues = dict(re.findall(r'constexpr std::string_view (k\w+) = "([a-z ]+)";', text))
+    rows = []
+    pat = re.compile(
+        r'\{"(\w+)", "(images/[^"]+)", "(images/[^"]+)", "(\w+)", "(\w+)", (\w+), "([^"]+)", \d+, (k\w+|"[a-z ]+")')
+    for m in pat.finditer(text):
+        tint = m.group(8)
+        hue = hues.get(tint, tint.strip('"'))
+        rows.append(dict(key=m.group(1), icon=m.group(2), splash=m.group(3), element=m.group(4),
+                         wtype=m.group(5), name=m.group(7), hue=hue))
+    elem = {}
+    m = re.search(r"kElementToColor\[\][^{]*\{(.*?)\};", text, re.S)
+    if m:
+        for e, h in re.findall(r'\{"(\w+)", "([a-z ]+)"\}', m.group(1)):
+            elem[e] = h
+    if len(rows) < 29:
+        sys.exit("gen_images: could not read the roster")
+    return rows, elem
+
+
+def weapon_types():
+    """image path -> weapon type, from the picker lists."""
+    text = read("calc/weapontable.cpp")
+    out = {}
+    for m in re.finditer(r"k(Bow|Sword|Claymore|Polearm|Catalyst)List\[\] = \{(.*?)\n\};", text, re.S):
+        for path in re.findall(r'"(images/[^"]+)"', m.group(2)):
+            out[path] = m.group(1).lower()
+    return out
+
+
+def referenced_images():
+    refs = set()
+    for d in SOURCE_DIRS:
+        base = os.path.join(ROOT, d)
+        for dirpath, _, files in os.walk(base):
+            for name in files:
+                if name.endswith((".cpp", ".h", ".def")):
+                    with open(os.path.join(dirpath, name), encoding="utf-8", errors="replace") as f:
+                        refs.update(re.findall(r'"(images/[A-Za-z0-9_./-]+\.(?:png|jpg))"', f.read()))
+    return refs
+
+
+# ---- Drawing ------------------------------------------------------------------------------
+
+FONT = {  # 5 x 7
+    "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "B": ["11110", "10001", "10001", "11110", "10001", "10001", "11110"],
+    "C": ["01110", "10001", "10000", "10000", "10000", "10001", "01110"],
+    "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "F": ["11111", "10000", "10000", "11110", "10000", "10000", "10000"],
+    "G": ["01110", "10001", "10000", "10111", "10001", "10001", "01111"],
+    "H": ["10001", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "I": ["01110", "00100", "00100", "00100", "00100", "00100", "01110"],
+    "J": ["00111", "00010", "00010", "00010", "00010", "10010", "01100"],
+    "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
+    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
+    "M": ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
+    "N": ["10001", "10001", "11001", "10101", "10011", "10001", "10001"],
+    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
+    "Q": ["01110", "10001", "10001", "10001", "10101", "10010", "01101"],
+    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
+    "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
+    "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "V": ["10001", "10001", "10001", "10001", "10001", "01010", "00100"],
+    "W": ["10001", "10001", "10001", "10101", "10101", "10101", "01010"],
+    "X": ["10001", "10001", "01010", "00100", "01010", "10001", "10001"],
+    "Y": ["10001", "10001", "01010", "00100", "00100", "00100", "00100"],
+    "Z": ["11111", "00001", "00010", "00100", "01000", "10000", "11111"],
+    "?": ["01110", "10001", "00001", "00010", "00100", "00000", "00100"],
+    "+": ["00000", "00100", "00100", "11111", "00100", "00100", "00000"],
+}
+
+
+def rgb(v):
+    return ((v >> 16) & 255, (v >> 8) & 255, v & 255)
+
+
+def mix(a, b, t):
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+class Canvas:
+    def __init__(self, w, h, fill=(0, 0, 0, 0)):
+        self.w, self.h = w, h
+        self.px = [list(fill) for _ in range(w * h)]
+
+    def blend(self, x, y, color, alpha):
+        if not (0 <= x < self.w and 0 <= y < self.h) or alpha <= 0:
+            return
+        alpha = min(alpha, 1.0)
+        p = self.px[y * self.w + x]
+        a0 = p[3] / 255.0
+        a = alpha + a0 * (1 - alpha)
+        for i in range(3):
+            p[i] = int(round((color[i] * alpha + p[i] * a0 * (1 - alpha)) / a)) if a > 0 else 0
+        p[3] = int(round(a * 255))
+
+    def rect(self, x0, y0, x1, y1, color, alpha=1.0):
+        for y in range(max(0, int(y0)), min(self.h, int(math.ceil(y1)))):
+            for x in range(max(0, int(x0)), min(self.w, int(math.ceil(x1)))):
+                self.blend(x, y, color, alpha)
+
+    def vgradient(self, top, bottom):
+        for y in range(self.h):
+            c = mix(top, bottom, y / max(1, self.h - 1))
+            for x in range(self.w):
+                self.px[y * self.w + x] = [c[0], c[1], c[2], 255]
+
+    def circle(self, cx, cy, r, color, alpha=1.0, inner=0.0):
+        """Disc (or ring from inner to r) with smooth edges."""
+        for y in range(max(0, int(cy - r - 1)), min(self.h, int(cy + r + 2))):
+            for x in range(max(0, int(cx - r - 1)), min(self.w, int(cx + r + 2))):
+                d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+                cov = min(1.0, max(0.0, r - d + 0.5))
+                if inner > 0:
+                    cov = min(cov, min(1.0, max(0.0, d - inner + 0.5)))
+                self.blend(x, y, color, cov * alpha)
+
+    def polygon(self, pts, color, alpha=1.0):
+        """Even-odd fill with 4 x 4 samples per pixel for smooth edges."""
+        ys = [p[1] for p in pts]
+        xs = [p[0] for p in pts]
+        for y in range(max(0, int(min(ys))), min(self.h, int(math.ceil(max(ys))) + 1)):
+            for x in range(max(0, int(min(xs))), min(self.w, int(math.ceil(max(xs))) + 1)):
+                hits = 0
+                for sy in range(4):
+                    for sx in range(4):
+                        px, py = x + (sx + 0.5) / 4, y + (sy + 0.5) / 4
+                        inside = False
+                        j = len(pts) - 1
+                        for i in range(len(pts)):
+                            xi, yi = pts[i]
+                            xj, yj = pts[j]
+                            if (yi > py) != (yj > py) and px < (xj - xi) * (py - yi) / (yj - yi) + xi:
+                                inside = not inside
+                            j = i
+                        hits += inside
+                if hits:
+                    self.blend(x, y, color, alpha * hits / 16.0)
+
+    def line(self, x0, y0, x1, y1, width, color, alpha=1.0):
+        dx, dy = x1 - x0, y1 - y0
+        n = math.hypot(dx, dy) or 1.0
+        ox, oy = -dy / n * width / 2, dx / n * width / 2
+        self.polygon([(x0 + ox, y0 + oy), (x1 + ox, y1 + oy), (x1 - ox, y1 - oy), (x0 - ox, y0 - oy)],
+                     color, alpha)
+
+    def text(self, s, cx, cy, scale, color, alpha=1.0):
+        s = [c if c in FONT else "?" for c in s.upper()]
+        w = len(s) * 6 * scale - scale
+        # Whole pixels keep the blocks of a glyph free of seams.
+        x = int(round(cx - w / 2))
+        y = int(round(cy - 7 * scale / 2))
+        for ch in s:
+            for row, bits in enumerate(FONT[ch]):
+                for col, bit in enumerate(bits):
+                    if bit == "1":
+                        self.rect(x + col * scale, y + row * scale, x + (col + 1) * scale,
+                                  y + (row + 1) * scale, color, alpha)
+            x += 6 * scale
+
+    def png(self):
+        raw = bytearray()
+        prev = None
+        for y in range(self.h):
+            row = bytearray()
+            for p in self.px[y * self.w:(y + 1) * self.w]:
+                row += bytes(p)
+            # "Up" filter: flat areas and gradients compress to nearly nothing.
+            if prev is None:
+                raw += b"\x00" + row
+            else:
+                raw += b"\x02" + bytes((row[i] - prev[i]) & 255 for i in range(len(row)))
+            prev = row
+
+        def chunk(kind, data):
+            c = struct.pack(">I", len(data)) + kind + data
+            return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def initials(name):
+    words = [w for w in re.split(r"[^A-Za-z]+", name) if w]
+    if len(words) >= 2:
+        return (words[0][0] + words[-1][0]).upper()
+    return (words[0][:2] if words else "?").upper()
+
+
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+
+
+def character_icon(shades, name):
+    c = Canvas(96, 96)
+    c.circle(48, 48, 47, rgb(shades[700]))
+    c.circle(48, 48, 42, rgb(shades[500]))
+    c.circle(48, 30, 26, WHITE, 0.12)
+    c.text(initials(name), 48, 50, 5, WHITE)
+    return c
+
+
+def character_splash(shades, name):
+    c = Canvas(240, 480)
+    c.vgradient(rgb(shades[200]), rgb(shades[700]))
+    c.circle(120, 170, 90, WHITE, 0.18)
+    c.circle(120, 170, 70, WHITE, 0.15)
+    c.text(initials(name), 120, 170, 11, WHITE, 0.9)
+    c.polygon([(20, 420), (120, 330), (220, 420), (120, 400)], WHITE, 0.25)
+    return c
+
+
+def weapon_picture(kind, label, colors):
+    c = Canvas(96, 96)
+    c.circle(48, 48, 46, rgb(colors[100]))
+    dark, mid = rgb(colors[800]), rgb(colors[500])
+    if kind == "bow":
+        for i in range(24):
+            a0, a1 = math.radians(-70 + i * 140 / 24), math.radians(-70 + (i + 1) * 140 / 24)
+            c.line(30 + 34 * math.cos(a0), 48 + 34 * math.sin(a0), 30 + 34 * math.cos(a1),
+                   48 + 34 * math.sin(a1), 5, dark)
+        c.line(41.6, 16, 41.6, 80, 1.5, mid)
+        c.line(22, 48, 80, 48, 3, mid)
+        c.polygon([(80, 42), (90, 48), (80, 54)], mid)
+    elif kind == "sword":
+        c.polygon([(68, 14), (78, 18), (36, 66), (30, 62)], mid)
+        c.line(24, 56, 42, 74, 5, dark)
+        c.line(30, 68, 18, 80, 5, dark)
+    elif kind == "claymore":
+        c.polygon([(62, 10), (82, 14), (40, 66), (28, 56)], mid)
+        c.line(20, 50, 46, 76, 7, dark)
+        c.line(30, 66, 16, 82, 6, dark)
+    elif kind == "polearm":
+        c.line(18, 82, 70, 30, 4, dark)
+        c.polygon([(66, 22), (86, 10), (76, 34)], mid)
+        c.polygon([(60, 28), (68, 36), (56, 40)], mid)
+    elif kind == "catalyst":
+        c.circle(48, 48, 24, mid)
+        c.circle(48, 48, 30, dark, 1.0, 27)
+        c.circle(42, 42, 7, WHITE, 0.5)
+    else:
+        c.polygon([(48, 12), (80, 48), (48, 84), (16, 48)], mid)
+        c.text(label, 48, 48, 3, WHITE)
+    return c
+
+
+def set_emblem(label, colors):
+    c = Canvas(96, 96)
+    for i in range(5):
+        a = math.radians(-90 + i * 72)
+        c.circle(48 + 22 * math.cos(a), 48 + 22 * math.sin(a), 18, rgb(colors[300]))
+    c.circle(48, 48, 24, rgb(colors[700]))
+    c.text(label, 48, 49, 3, WHITE)
+    return c
+
+
+def element_icon(element, colors):
+    c = Canvas(96, 96)
+    main, dark = rgb(colors[500]), rgb(colors[800])
+    c.circle(48, 48, 44, main)
+    c.circle(48, 48, 44, dark, 1.0, 39)
+    shapes = {
+        "pyro": [(48, 18), (66, 52), (58, 76), (38, 76), (30, 52)],
+        "hydro": [(48, 16), (68, 54), (60, 74), (36, 74), (28, 54)],
+        "cryo": [(48, 16), (56, 40), (80, 48), (56, 56), (48, 80), (40, 56), (16, 48), (40, 40)],
+        "electro": [(54, 14), (32, 52), (48, 52), (40, 82), (66, 40), (50, 40)],
+        "geo": [(48, 16), (76, 34), (76, 62), (48, 80), (20, 62), (20, 34)],
+        "anemo": [(22, 60), (48, 20), (74, 60), (48, 46)],
+        "dendro": [(48, 16), (72, 44), (48, 80), (24, 44)],
+        "physical": [(30, 22), (66, 22), (74, 74), (22, 74)],
+    }
+    c.polygon(shapes.get(element, shapes["physical"]), WHITE, 0.9)
+    return c
+
+
+def slot_icon(slot, colors):
+    c = Canvas(96, 96)
+    main = rgb(colors[600])
+    if slot == "flower":
+        for i in range(6):
+            a = math.radians(i * 60)
+            c.circle(48 + 20 * math.cos(a), 48 + 20 * math.sin(a), 14, main)
+        c.circle(48, 48, 11, rgb(colors[200]))
+    elif slot == "plume":
+        c.polygon([(70, 12), (78, 22), (34, 76), (22, 72), (26, 60)], main)
+        c.line(24, 74, 14, 86, 3, main)
+    elif slot == "sands":
+        c.polygon([(26, 14), (70, 14), (50, 48), (70, 82), (26, 82), (46, 48)], main)
+        c.rect(20, 10, 76, 16, main)
+        c.rect(20, 80, 76, 86, main)
+    elif slot == "goblet":
+        c.polygon([(22, 16), (74, 16), (64, 46), (52, 54), (52, 72), (66, 80), (30, 80), (44, 72),
+                   (44, 54), (32, 46)], main)
+    else:  # circlet
+        c.polygon([(16, 70), (20, 30), (34, 50), (48, 22), (62, 50), (76, 30), (80, 70)], main)
+        c.rect(16, 70, 80, 80, main)
+    return c
+
+
+def drawer_icon(name):
+    c = Canvas(48, 48)
+    g = (97, 97, 97)
+    if name == "bell":
+        c.polygon([(24, 6), (34, 14), (36, 30), (42, 36), (6, 36), (12, 30), (14, 14)], g)
+        c.circle(24, 40, 4, g)
+    elif name == "web":
+        c.circle(24, 24, 19, g, 1.0, 16)
+        c.line(24, 6, 24, 42, 2.5, g)
+        c.line(6, 24, 42, 24, 2.5, g)
+        c.circle(24, 24, 10, g, 1.0, 7.5)
+    elif name == "film":
+        c.rect(8, 8, 40, 40, g)
+        for y in (11, 19, 27, 35):
+            c.rect(10, y, 14, y + 3, WHITE)
+            c.rect(34, y, 38, y + 3, WHITE)
+        c.rect(17, 12, 31, 36, WHITE, 0.35)
+    elif name == "trophy":
+        c.polygon([(12, 6), (36, 6), (34, 22), (24, 30), (14, 22)], g)
+        c.circle(10, 14, 6, g, 1.0, 3.5)
+        c.circle(38, 14, 6, g, 1.0, 3.5)
+        c.rect(21, 28, 27, 36, g)
+        c.rect(14, 36, 34, 42, g)
+    elif name == "toolbox":
+        c.rect(6, 16, 42, 40, g)
+        c.rect(16, 8, 32, 12, g)
+        c.rect(16, 8, 19, 16, g)
+        c.rect(29, 8, 32, 16, g)
+        c.rect(6, 25, 42, 28, WHITE)
+    elif name == "language":
+        c.text("A", 16, 18, 2, g)
+        c.rect(24, 24, 44, 44, g)
+        c.text("X", 34, 34, 2, WHITE)
+    elif name == "phone":
+        c.rect(14, 4, 34, 44, g)
+        c.rect(17, 9, 31, 37, WHITE)
+        c.circle(24, 41, 1.6, WHITE)
+    elif name == "home":
+        c.polygon([(24, 6), (44, 24), (38, 24), (38, 42), (10, 42), (10, 24), (4, 24)], g)
+        c.rect(20, 30, 28, 42, WHITE)
+    return c
+
+
+def placeholder(label="?"):
+    c = Canvas(96, 96, (238, 238, 238, 255))
+    c.rect(0, 0, 96, 4, (189, 189, 189))
+    c.rect(0, 92, 96, 96, (189, 189, 189))
+    c.rect(0, 0, 4, 96, (189, 189, 189))
+    c.rect(92, 0, 96, 96, (189, 189, 189))
+    c.text(label, 48, 48, 4, (117, 117, 117))
+    return c
+
+
+# ---- Putting it together -------------------------------------------------------------------
+
+
+def label_of(path):
+    stem = os.path.splitext(os.path.basename(path))[0]
+    for prefix in ("Weapon_", "Item_", "UI_EquipIcon_", "UI_RelicIcon_", "Icon_"):
+        if stem.startswith(prefix):
+            stem = stem[len(prefix):]
+    return initials(stem.replace("_", " "))
+
+
+def plan():
+    mat = material_table()
+    rows, elem = roster()
+    wtypes = weapon_types()
+    jobs = {}
+    for r in rows:
+        shades = mat[r["hue"]]
+        jobs[r["icon"]] = lambda s=shades, n=r["name"]: character_icon(s, n)
+        jobs[r["splash"]] = lambda s=shades, n=r["name"]: character_splash(s, n)
+    for name in DRAWER_ICONS:
+        jobs["images/icons/%s.png" % name] = lambda n=name: drawer_icon(n)
+    jobs["images/placeholder.png"] = lambda: placeholder()
+    for ref in sorted(referenced_images()):
+        if ref in jobs:
+            continue
+        stem = os.path.splitext(os.path.basename(ref))[0]
+        if stem.startswith("Element_"):
+            e = stem[len("Element_"):].lower()
+            hue = elem.get(e, "grey")
+            jobs[ref] = lambda e=e, s=mat[hue]: element_icon(e, s)
+        elif stem.startswith("Icon_") and stem[len("Icon_"):].lower() in SLOTS:
+            jobs[ref] = lambda s=stem[len("Icon_"):].lower(): slot_icon(s, mat["amber"])
+        elif ref.startswith("images/weapon/"):
+            kind = wtypes.get(ref)
+            if ref.startswith("images/weapon/Icon_"):
+                kind = ref[len("images/weapon/Icon_"):-4].lower()
+            jobs[ref] = lambda k=kind, l=label_of(ref): weapon_picture(k, l, mat["blue grey"])
+        elif "/Item_" in ref or "RelicIcon" in ref:
+            jobs[ref] = lambda l=label_of(ref): set_emblem(l, mat["amber"])
+        else:
+            jobs[ref] = lambda l=label_of(ref): placeholder(l)
+    return jobs
+
+
+def main():
+    jobs = plan()
+    if "--check" in sys.argv:
+        missing = [p for p in jobs if not os.path.exists(os.path.join(OUT, p))]
+        for p in missing:
+            print("missing:", p)
+        return 1 if missing else 0
+    for path, make in sorted(jobs.items()):
+        target = os.path.join(OUT, path)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        data = make().png()
+        # A ".jpg" name still holds PNG bytes; Qt reads images by content.
+        with open(target, "wb") as f:
+            f.write(data)
+    print("gen_images: %d pictures in %s" % (len(jobs), os.path.join(OUT, "images")))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
