@@ -19,6 +19,51 @@ const CharacterInfo& rosterRow(const std::string& character) {
   return *findCharacter("diy");
 }
 
+// Where one element keeps its parts. The ascension part comes from a level
+// table (kept when it has no entry for the level) or, with `ascTable` set,
+// from a per-character table.
+struct ElementParts {
+  double CalcState::*ascension;
+  LevelTable CalcState::*ascensionLevels;
+  const CharTable* ascTable;
+  double CalcState::*weapon;
+  LevelTable CalcState::*weaponLevels;
+  double CalcState::*gobletValue;
+  double CalcState::*gobletPart;
+  MainStat gobletBody;
+  int gobletCode;  // artifact4mainstatcat of this element
+};
+
+constexpr CharTable kAscHydro = CharTable::ascHydroDMGpercentbyLVL;
+constexpr CharTable kAscGeo = CharTable::ascGeoDMGpercentbyLVL;
+constexpr CharTable kAscDendro = CharTable::ascDendroDMGpercentbyLVL;
+
+using S = CalcState;
+constexpr ElementParts kPhysical{&S::clevelPhysicalDMGpercent, &S::cleveltoPhysicalDMGpercent, nullptr,
+                                 &S::weaponPhysicalDMGpercent, &S::weapontoPhysicalDMGpercent,
+                                 &S::a4PhysicalDMGpercent, &S::a4PhysicalDMGpercentvalue, MainStat::defPhysical, 5};
+constexpr ElementParts kPyro{&S::clevelPyroDMGpercent, &S::cleveltoPyroDMGpercent, nullptr,
+                             &S::weaponPyroDMGpercent, &S::weapontoPyroDMGpercent,
+                             &S::a4PyroDMGpercent, &S::a4PyroDMGpercentvalue, MainStat::hpAtkElemental, 6};
+constexpr ElementParts kHydro{&S::clevelHydroDMGpercent, nullptr, &kAscHydro,
+                              &S::weaponHydroDMGpercent, &S::weapontoHydroDMGpercent,
+                              &S::a4HydroDMGpercent, &S::a4HydroDMGpercentvalue, MainStat::hpAtkElemental, 7};
+constexpr ElementParts kCryo{&S::clevelCryoDMGpercent, &S::cleveltoCryoDMGpercent, nullptr,
+                             &S::weaponCryoDMGpercent, &S::weapontoCryoDMGpercent,
+                             &S::a4CryoDMGpercent, &S::a4CryoDMGpercentvalue, MainStat::hpAtkElemental, 8};
+constexpr ElementParts kElectro{&S::clevelElectroDMGpercent, &S::cleveltoElectroDMGpercent, nullptr,
+                                &S::weaponElectroDMGpercent, &S::weapontoElectroDMGpercent,
+                                &S::a4ElectroDMGpercent, &S::a4ElectroDMGpercentvalue, MainStat::hpAtkElemental, 9};
+constexpr ElementParts kAnemo{&S::clevelAnemoDMGpercent, &S::cleveltoAnemoDMGpercent, nullptr,
+                              &S::weaponAnemoDMGpercent, &S::weapontoAnemoDMGpercent,
+                              &S::a4AnemoDMGpercent, &S::a4AnemoDMGpercentvalue, MainStat::hpAtkElemental, 10};
+constexpr ElementParts kGeo{&S::clevelGeoDMGpercent, nullptr, &kAscGeo,
+                            &S::weaponGeoDMGpercent, &S::weapontoGeoDMGpercent,
+                            &S::a4GeoDMGpercent, &S::a4GeoDMGpercentvalue, MainStat::hpAtkElemental, 11};
+constexpr ElementParts kDendro{&S::clevelDendroDMGpercent, nullptr, &kAscDendro,
+                               &S::weaponDendroDMGpercent, &S::weapontoDendroDMGpercent,
+                               &S::a4DendroDMGpercent, &S::a4DendroDMGpercentvalue, MainStat::hpAtkElemental, 12};
+
 // Keeps `part` when the table has no entry at exactly this key.
 void takeIfListed(double& part, const LevelTable& t, int key) {
   for (int i = 0; i < t.size; ++i)
@@ -28,11 +73,19 @@ void takeIfListed(double& part, const LevelTable& t, int key) {
     }
 }
 
-// The Goblet's value of an element for its rarity and level, whatever its
-// main stat, and the part that counts when the main stat is that element.
-void gobletParts(const CalcState& s, double& value, double& part, MainStat body, int code) {
-  value = mainStatValue(body, s.gstar, s.glv);
-  part = s.artifact4mainstatcat == code ? value : 0.0;
+// Writes the ascension, weapon and Goblet parts of one element and returns
+// their sum, the start of its total. The Goblet value is read for the
+// Goblet's rarity and level whatever its main stat; its part counts only when
+// the main stat is this element.
+double startTotal(CalcState& s, const ElementParts& e) {
+  if (e.ascTable)
+    s.*e.ascension = charLevelValue(*e.ascTable, s.character, s.level);
+  else
+    takeIfListed(s.*e.ascension, s.*e.ascensionLevels, s.level);
+  takeIfListed(s.*e.weapon, s.*e.weaponLevels, s.weaponlv);
+  s.*e.gobletValue = mainStatValue(e.gobletBody, s.gstar, s.glv);
+  s.*e.gobletPart = s.artifact4mainstatcat == e.gobletCode ? s.*e.gobletValue : 0.0;
+  return s.*e.ascension + s.*e.weapon + s.*e.gobletPart;
 }
 
 }  // namespace
@@ -173,10 +226,11 @@ void elementBonuses(CalcState& s) {
   const std::string& c = s.character;
   const std::string& w = s.weapon;
   const std::string_view element = rosterRow(c).element;
-  // Identical amounts that several elements add.
-  const double caldrisse = s.caldrisseOn ? 3 * r + 9 : 0.0;
-  const double kirovane = is(w, "kirovane") ? 3 * r + 9 : 0.0;
-  const double dalvorin = is(w, "dalvorin") ? 3 * r + 9 : 0.0;
+  // The caldrisseOn, kirovane and dalvorin rows add one amount to every
+  // element that lists them.
+  const double passive = 3 * r + 9;
+  const bool kirovane = is(w, "kirovane");
+  const bool dalvorin = is(w, "dalvorin");
   const double ryndalt = 0.04 * s.ryndalem;
   const auto emblem = [&](std::string_view key) {
     return s.caldrisseOn2 && element == key;
@@ -184,13 +238,9 @@ void elementBonuses(CalcState& s) {
   const double emblemAmount = s.caldrissestack == 1   ? 2 * r + 6
                               : s.caldrissestack == 2 ? 4 * r + 12
                                                       : 7 * r + 21;
-  double t = 0.0;
 
   // Physical.
-  takeIfListed(s.clevelPhysicalDMGpercent, s.cleveltoPhysicalDMGpercent, s.level);
-  takeIfListed(s.weaponPhysicalDMGpercent, s.weapontoPhysicalDMGpercent, s.weaponlv);
-  gobletParts(s, s.a4PhysicalDMGpercent, s.a4PhysicalDMGpercentvalue, MainStat::defPhysical, 5);
-  t = s.clevelPhysicalDMGpercent + s.weaponPhysicalDMGpercent + s.a4PhysicalDMGpercentvalue;
+  double t = startTotal(s, kPhysical);
   if (s.ashvane2On) t += 25 + (s.ashvane4On && s.ashvane4stack == 2 ? 25 : 0);
   if (is(c, "brenwyn") && s.brenwync1On) t += 30;
   if (s.gorevant2On) t += 25;
@@ -198,30 +248,24 @@ void elementBonuses(CalcState& s) {
   s.PhysicalDMGpercent = t;
 
   // Pyro.
-  takeIfListed(s.clevelPyroDMGpercent, s.cleveltoPyroDMGpercent, s.level);
-  takeIfListed(s.weaponPyroDMGpercent, s.weapontoPyroDMGpercent, s.weaponlv);
-  gobletParts(s, s.a4PyroDMGpercent, s.a4PyroDMGpercentvalue, MainStat::hpAtkElemental, 6);
-  t = s.clevelPyroDMGpercent + s.weaponPyroDMGpercent + s.a4PyroDMGpercentvalue;
+  t = startTotal(s, kPyro);
   if (is(c, "callisra")) t += 2 * i64{s.callisratalent1stack};
   if (is(c, "callisra") && s.callisratalent4On) t += s.callisratalent1stack;
   if (is(c, "callisra") && s.callisraLanthravenOn) t += 25;
-  t += caldrisse;
-  t += kirovane;
+  if (s.caldrisseOn) t += passive;
+  if (kirovane) t += passive;
   if (emblem("pyro")) t += emblemAmount;
   if (s.pyrelle2On) t += 15 + (s.pyrelle4On ? 7.5 * s.pyrelle4stack : 0.0);
   if (is(c, "velnira") && s.lowHPOn) t += 33;
   if (s.ryndaltOn) t += ryndalt;
   if (is(c, "pipsa") && s.pipsac6On) t += 15;
-  t += dalvorin;
+  if (dalvorin) t += passive;
   s.PyroDMGpercent = t;
 
   // Hydro.
-  s.clevelHydroDMGpercent = charLevelValue(CharTable::ascHydroDMGpercentbyLVL, c, s.level);
-  takeIfListed(s.weaponHydroDMGpercent, s.weapontoHydroDMGpercent, s.weaponlv);
-  gobletParts(s, s.a4HydroDMGpercent, s.a4HydroDMGpercentvalue, MainStat::hpAtkElemental, 7);
-  t = s.clevelHydroDMGpercent + s.weaponHydroDMGpercent + s.a4HydroDMGpercentvalue;
-  t += caldrisse;
-  t += kirovane;
+  t = startTotal(s, kHydro);
+  if (s.caldrisseOn) t += passive;
+  if (kirovane) t += passive;
   if (s.ryndaltOn) t += ryndalt;
   if (s.dolvenne2On) t += 15;
   if (s.oshavelle2On) t += 15;
@@ -230,79 +274,64 @@ void elementBonuses(CalcState& s) {
   if (emblem("hydro")) t += emblemAmount;
   if (is(c, "loranth") && s.loranthtalent4On) t += 20;
   if (is(c, "dovrasi") && s.dovrasic6On) t += 40;
-  t += dalvorin;
+  if (dalvorin) t += passive;
   s.HydroDMGpercent = t;
 
   // Cryo.
-  takeIfListed(s.clevelCryoDMGpercent, s.cleveltoCryoDMGpercent, s.level);
-  takeIfListed(s.weaponCryoDMGpercent, s.weapontoCryoDMGpercent, s.weaponlv);
-  gobletParts(s, s.a4CryoDMGpercent, s.a4CryoDMGpercentvalue, MainStat::hpAtkElemental, 8);
-  t = s.clevelCryoDMGpercent + s.weaponCryoDMGpercent + s.a4CryoDMGpercentvalue;
+  t = startTotal(s, kCryo);
   if (s.skadrine2On) t += 15;
   if (s.ryndaltOn) t += ryndalt;
   if (is(c, "tervane") && s.tervanetalent4On) t += 20;
   if (is(c, "sivette") && s.sivettetalent4On) t += 18;
   if (s.isveltqOn) t += 15;
-  t += caldrisse;
-  t += kirovane;
+  if (s.caldrisseOn) t += passive;
+  if (kirovane) t += passive;
   if (emblem("cryo")) t += emblemAmount;
-  t += dalvorin;
+  if (dalvorin) t += passive;
   s.CryoDMGpercent = t;
 
   // Electro.
-  takeIfListed(s.clevelElectroDMGpercent, s.cleveltoElectroDMGpercent, s.level);
-  takeIfListed(s.weaponElectroDMGpercent, s.weapontoElectroDMGpercent, s.weaponlv);
-  gobletParts(s, s.a4ElectroDMGpercent, s.a4ElectroDMGpercentvalue, MainStat::hpAtkElemental, 9);
-  t = s.clevelElectroDMGpercent + s.weaponElectroDMGpercent + s.a4ElectroDMGpercentvalue;
+  t = startTotal(s, kElectro);
   if (s.ryndaltOn) t += ryndalt;
   if (s.stormaval2On) t += 15;
-  t += caldrisse;
-  t += kirovane;
+  if (s.caldrisseOn) t += passive;
+  if (kirovane) t += passive;
   if (emblem("electro")) t += emblemAmount;
   if (is(c, "talvessa")) t += 0.4 * (s.finalER - 100);
   if (s.quessac4On && is(c, "quessa")) t += 20;
-  t += dalvorin;
+  if (dalvorin) t += passive;
   if (is(c, "vorhun") && s.vorhunc2On) t += 10 * i64{s.vorhunc2stack};
   if (is(c, "strevia") && s.streviac6On) t += 6 * i64{s.streviac6stack};
   s.ElectroDMGpercent = t;
 
   // Anemo: no ryndalt row.
-  takeIfListed(s.clevelAnemoDMGpercent, s.cleveltoAnemoDMGpercent, s.level);
-  takeIfListed(s.weaponAnemoDMGpercent, s.weapontoAnemoDMGpercent, s.weaponlv);
-  gobletParts(s, s.a4AnemoDMGpercent, s.a4AnemoDMGpercentvalue, MainStat::hpAtkElemental, 10);
-  t = s.clevelAnemoDMGpercent + s.weaponAnemoDMGpercent + s.a4AnemoDMGpercentvalue;
+  t = startTotal(s, kAnemo);
   if (s.torvalis2On) t += 15;
   if (s.qadrenne2On) t += 15;
-  t += caldrisse;
-  t += kirovane;
+  if (s.caldrisseOn) t += passive;
+  if (kirovane) t += passive;
   if (emblem("anemo")) t += emblemAmount;
-  t += dalvorin;
+  if (dalvorin) t += passive;
   if (s.tavizenqOn) t += supportTable(SupportTable::tavizenqlvtoratio).at(s.tavizenqlv);
   s.AnemoDMGpercent = t;
 
   // Geo: no ryndalt row.
-  s.clevelGeoDMGpercent = charLevelValue(CharTable::ascGeoDMGpercentbyLVL, c, s.level);
-  takeIfListed(s.weaponGeoDMGpercent, s.weapontoGeoDMGpercent, s.weaponlv);
-  gobletParts(s, s.a4GeoDMGpercent, s.a4GeoDMGpercentvalue, MainStat::hpAtkElemental, 11);
-  t = s.clevelGeoDMGpercent + s.weaponGeoDMGpercent + s.a4GeoDMGpercentvalue;
-  t += caldrisse;
-  t += kirovane;
+  t = startTotal(s, kGeo);
+  if (s.caldrisseOn) t += passive;
+  if (kirovane) t += passive;
   if (emblem("geo")) t += emblemAmount;
   if (s.lustrovar4On) t += 6 * i64{s.lustrovar4stack};
   if (s.tobraske3On) t += 15;
   if (s.gravolan2On) t += 15;
-  t += dalvorin;
+  if (dalvorin) t += passive;
   s.GeoDMGpercent = t;
 
   // Dendro: no ryndalt row; tamselc2On counts for whoever is selected.
-  s.clevelDendroDMGpercent = charLevelValue(CharTable::ascDendroDMGpercentbyLVL, c, s.level);
-  takeIfListed(s.weaponDendroDMGpercent, s.weapontoDendroDMGpercent, s.weaponlv);
-  gobletParts(s, s.a4DendroDMGpercent, s.a4DendroDMGpercentvalue, MainStat::hpAtkElemental, 12);
-  t = s.clevelDendroDMGpercent + s.weaponDendroDMGpercent + s.a4DendroDMGpercentvalue;
-  t += caldrisse;
-  t += kirovane;
+  t = startTotal(s, kDendro);
+  if (s.caldrisseOn) t += passive;
+  if (kirovane) t += passive;
   if (emblem("dendro")) t += emblemAmount;
-  t += dalvorin;
+  if (dalvorin) t += passive;
   if (s.sylvaren2On) t += 15;
   if (s.tamselc2On) t += 20;
   if (is(c, "zerevan") && s.zerevanc4On) t += 10 * i64{s.zerevanc4stack};

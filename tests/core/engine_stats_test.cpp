@@ -49,6 +49,18 @@ double gain(const CalcState& base, T CalcState::*out, const Change& change) {
   return static_cast<double>(run(base, change).*out) - static_cast<double>(before.*out);
 }
 
+// One row of a sum: what a change adds to one value.
+struct Row {
+  const char* what;
+  Change change;
+  double expected;
+};
+
+template <class T>
+void expectGains(const CalcState& base, T CalcState::*out, const std::vector<Row>& rows) {
+  for (const Row& r : rows) EXPECT_NEAR(gain(base, out, r.change), r.expected, 1e-9) << r.what;
+}
+
 // Gives the state exactly `target` max HP from the Flower's flat HP sub stat.
 // Valid while nothing adds a fraction of base HP (character level 40 or below,
 // no HP% source), which the callers ensure.
@@ -70,13 +82,15 @@ double talent(std::string_view character, std::string_view entry, int level) {
 
 TEST(EngineFrame, FirstRunSelectsTheStartCharactersDefaultWeapon) {
   CalcState s;
-  ASSERT_EQ(s.weapontoatk.size, 0);  // not loaded before the first run
+  ASSERT_TRUE(s.hollisantOn);  // a start value that selecting any other weapon clears
+  s.weapon = "umbrisk";
   qm::buildcalc(s);
   EXPECT_EQ(s.weapon, "quintarel");
   EXPECT_EQ(s.prevcharacter, "tervane");
   EXPECT_FALSE(s.keepweaponOnce);
-  EXPECT_EQ(s.weapontoatk.size, 19);  // the weapon's curves were loaded
-  EXPECT_EQ(s.weaponbaseATK, 532);    // its base ATK at level 80
+  EXPECT_FALSE(s.hollisantOn);
+  EXPECT_TRUE(s.quintarelOn);
+  EXPECT_EQ(s.weaponbaseATK, 532);  // its base ATK at level 80
 }
 
 struct Visit {
@@ -238,12 +252,9 @@ TEST(EngineStats, EnergyRechargeBaseAndRows) {
 TEST(EngineStats, HpRowsScaleBaseHp) {
   const CalcState siraven = started("siraven");
   const double baseHP = siraven.baseHP;
-  struct Case {
-    const char* what;
-    Change change;
-    double expected;
-  };
-  const Case cases[] = {
+  // siraventalent1num starts at 1, so the rows are compared with 0 element types.
+  const CalcState none = run(siraven, [](CalcState& x) { x.siraventalent1num = 0; });
+  expectGains(none, &CalcState::bonusHP, {
       {"one element type", [](CalcState& x) { x.siraventalent1num = 1; }, 1 * 6 / 100.0 * baseHP},
       {"three element types", [](CalcState& x) { x.siraventalent1num = 3; }, 3 * 6 / 100.0 * baseHP},
       {"four element types: 30 %, not 24 %", [](CalcState& x) { x.siraventalent1num = 4; }, 0.3 * baseHP},
@@ -251,11 +262,7 @@ TEST(EngineStats, HpRowsScaleBaseHp) {
        0.3 * baseHP + 2 * 10 / 100.0 * baseHP},
       {"hydro resonance", [](CalcState& x) { x.siraventalent1num = 4, x.hydro2On = true; },
        0.3 * baseHP + 0.25 * baseHP},
-  };
-  // siraventalent1num starts at 1, so compare with a run at 0 element types.
-  const CalcState none = run(siraven, [](CalcState& x) { x.siraventalent1num = 0; });
-  for (const Case& c : cases)
-    EXPECT_NEAR(run(none, c.change).bonusHP - none.bonusHP, c.expected, 1e-9) << c.what;
+  });
 
   const CalcState marrek = started("marrek");
   const Change stacks2 = [](CalcState& x) { x.marrekc2On = true, x.marrekTalviquestack = 2; };
@@ -275,12 +282,7 @@ TEST(EngineStats, HpRowsScaleBaseHp) {
 TEST(EngineStats, DefRowsScaleBaseDef) {
   const CalcState t = started();
   const int baseDEF = t.baseDEF;
-  struct Case {
-    const char* what;
-    Change change;
-    double expected;
-  };
-  const Case cases[] = {
+  expectGains(t, &CalcState::finalDEF, {
       {"lustrovar 4-piece, 3 stacks", [](CalcState& x) { x.lustrovar4On = true, x.lustrovar4stack = 3; },
        baseDEF * 6 * 3 / 100.0},
       {"toskavel 2 stacks, any character", [](CalcState& x) { x.brenwynToskavelOn = true, x.brenwynToskavelstack = 2; },
@@ -291,8 +293,7 @@ TEST(EngineStats, DefRowsScaleBaseDef) {
       {"tobrask skill", [](CalcState& x) { x.tobrasktalentOn = true; }, baseDEF * 25 / 100.0},
       {"manual DEF%", [](CalcState& x) { x.manualdefpercentOn = true, x.manualdefpercent = 37; },
        baseDEF * 37 / 100.0},
-  };
-  for (const Case& c : cases) EXPECT_NEAR(gain(t, &CalcState::finalDEF, c.change), c.expected, 1e-9) << c.what;
+  });
 
   // A weapon without a DEF% sub stat reads 0 in both values.
   EXPECT_EQ(t.weapondefpercent, 0.0);
@@ -332,12 +333,7 @@ TEST(EngineStats, FaylinneShareRoundsHalvesUpAndIsCapped) {
 
 TEST(EngineStats, ElementalMasteryRows) {
   const CalcState t = started();
-  struct Case {
-    const char* what;
-    Change change;
-    int expected;
-  };
-  const Case cases[] = {
+  expectGains(t, &CalcState::finalEM, {
       {"dendro resonance extras without the resonance", [](CalcState& x) { x.dendro2p1On = x.dendro2p2On = true; }, 0},
       {"dendro resonance with both extras", [](CalcState& x) { x.dendro2On = x.dendro2p1On = x.dendro2p2On = true; },
        100},
@@ -350,8 +346,7 @@ TEST(EngineStats, ElementalMasteryRows) {
       {"negative manual EM", [](CalcState& x) { x.manualEMOn = true, x.manualEM = -75; }, -75},
       {"sennali talent with another character", [](CalcState& x) { x.sennalitalent1On = true; }, 0},
       {"Sands EM main stat", [](CalcState& x) { x.artifact3mainstatcat = 4; }, 187},
-  };
-  for (const Case& c : cases) EXPECT_EQ(gain(t, &CalcState::finalEM, c.change), c.expected) << c.what;
+  });
 
   // Goblet and Circlet read their own rarity and level.
   const CalcState pieces = run(t, [](CalcState& x) {
@@ -385,12 +380,7 @@ TEST(EngineStats, VedrossinRowsRoundEachOnTheirOwn) {
 TEST(EngineStats, AtkRowsOfWeaponsSetsAndBuffs) {
   const CalcState t = started();
   const int baseATK = t.baseATK;
-  struct Case {
-    const char* what;
-    Change change;
-    double expected;
-  };
-  const Case cases[] = {
+  expectGains(t, &CalcState::bonusATK, {
       {"tessarin r1, 3 stacks: 30 %", [](CalcState& x) { x.weapon = "tessarin", x.tessarinstack = 3; },
        baseATK * 30.0 / 100},
       {"tessarin r1, 4 stacks: 48 %, not 40 %", [](CalcState& x) { x.weapon = "tessarin", x.tessarinstack = 4; },
@@ -415,8 +405,7 @@ TEST(EngineStats, AtkRowsOfWeaponsSetsAndBuffs) {
        baseATK * 5 * 5 * 2 / 100.0},
       {"stralmont r1, 5 stacks, no shield", [](CalcState& x) { x.weapon = "stralmont", x.stralmontshieldOn = false; },
        baseATK * 4 * 5 / 100.0},
-  };
-  for (const Case& c : cases) EXPECT_NEAR(gain(t, &CalcState::bonusATK, c.change), c.expected, 1e-9) << c.what;
+  });
 
   // Manual base ATK is part of base ATK, so the percent rows follow it.
   const CalcState manual = run(t, [](CalcState& x) { x.manualbasicatkOn = true, x.manualbasicatk = 100; });
