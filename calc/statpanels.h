@@ -1,0 +1,197 @@
+#pragma once
+// The stat cards of the main page's third column as data: the Basic, Crit,
+// Damageplus and Reaction panels are lists of blocks, each block a header and
+// a table of contributions (colour, label, value, format, bar, condition).
+// evaluate() turns a block and the calculation state into texts, amounts and
+// visibility; the widgets only draw that view model.
+//
+// No Qt here: labels are translated through the function the caller passes.
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/state.h"
+
+namespace qm::panels {
+
+// A colour by Material hue and shade ("red" 300, "teal" accent 200, "gold" =
+// amber); a fixed RGB colour when the hue is empty (black, the custom blue).
+struct Swatch {
+  std::string_view hue;
+  int shade = 500;
+  bool accent = false;
+  std::uint32_t rgb = 0;  // 0xRRGGBB, read only when hue is empty
+
+  // "red 300", "teal A200", "#6480FF"; for tests and diagnostics.
+  std::string name() const;
+  friend bool operator==(const Swatch&, const Swatch&) = default;
+};
+
+// A number with its kind: "as is" prints an int without decimals and a double
+// with at least one ("6.0").
+struct Num {
+  double v = 0.0;
+  long long i = 0;
+  bool isInt = false;
+
+  constexpr Num() = default;
+  template <std::integral I>
+  constexpr Num(I x) : v(static_cast<double>(x)), i(static_cast<long long>(x)), isInt(true) {}
+  template <std::floating_point F>
+  constexpr Num(F x) : v(static_cast<double>(x)) {}
+};
+
+enum class Fmt { asIs, oneDecimal, twoDecimals, noDecimals };
+std::string format(const Num& n, Fmt f);
+
+// How a segment's amount becomes a width (the three stat bar views).
+enum class Bar {
+  stat,     // amount / 7 x statScale / 10
+  hp,       // amount / 75 x statScale / 10
+  percent,  // amount x 2, no scale
+};
+// Width in pixels; 0 for a non-finite amount. Negative amounts give 0 too: a
+// segment cannot take width away from the others.
+double barWidth(Bar bar, double amount, int statScale);
+
+using NumFn = Num (*)(const CalcState&);
+using CondFn = bool (*)(const CalcState&);
+using Translate = std::function<std::string(std::string_view)>;
+
+// A legend label: tr(key) [":" tr(key2)] pre [value] post.
+struct Label {
+  std::string_view key;
+  std::string_view key2{};
+  std::string_view pre{};
+  NumFn value = nullptr;
+  Fmt fmt = Fmt::asIs;
+  std::string_view post{};
+};
+
+// Where a row shows: as a legend entry and a bar segment (the rule), or only
+// one of the two (an entry without segment, a segment placed elsewhere).
+enum class Show { both, legendOnly, segmentOnly };
+
+struct Row {
+  Swatch color;
+  Label label;
+  NumFn value;
+  Fmt fmt;
+  CondFn when;
+  Show show = Show::both;
+  std::optional<Swatch> segment{};  // segment colour where it differs
+};
+
+// When a header, or a block's legend and bar rows, are present.
+enum class Presence {
+  always,
+  nonZero,   // total != 0
+  positive,  // total > 0
+  above100,  // total > 100 (a reaction bonus; NaN shows nothing)
+};
+
+// The header text: tr(key) ":" followed by the style's part.
+enum class HeaderStyle {
+  custom,        // header() builds the whole text
+  oneDecimal,    // total with one decimal, "%"
+  asIsPercent,   // total as is, "%"
+  reaction,      // total - 100 with one decimal, "%"
+};
+
+struct BlockDef {
+  std::string_view id;  // stable name for tests and widgets, e.g. "atk"
+  std::string_view key;
+  NumFn total;
+  HeaderStyle style;
+  Presence header;
+  Presence rows;
+  Bar bar;
+  std::span<const Row> table;
+  std::string (*custom)(const CalcState&, const Translate&) = nullptr;
+  double segmentScale = 1.0;       // reaction blocks draw a fifth of the number
+  CondFn gapAfter = nullptr;       // a 20-high gap under the block
+  CondFn extraRow = nullptr;       // the crit block's gradient row
+};
+
+struct EntryView {
+  bool visible = false;
+  Swatch color;
+  std::string label;
+  std::string value;
+};
+
+struct SegmentView {
+  bool visible = false;
+  Swatch color;
+  double amount = 0.0;  // finite; 0 when the value is not a number
+};
+
+struct BlockView {
+  bool headerVisible = false;
+  std::string header;
+  bool rowsVisible = false;
+  std::vector<EntryView> legend;       // one per legend row of the table, in order
+  std::vector<SegmentView> segments;   // one per segment row, in bar order
+  bool gapAfter = false;
+  bool extraRow = false;
+};
+
+// Fills `out` from the state. Texts of hidden entries are left as they were,
+// so a refresh formats only what shows. The vectors keep their size, one item
+// per row of the table, so widgets can be made once and updated in place.
+void evaluate(const BlockDef& block, const CalcState& s, const Translate& tr, BlockView& out);
+BlockView evaluate(const BlockDef& block, const CalcState& s, const Translate& tr);
+
+struct PanelDef {
+  std::string_view title;
+  std::span<const BlockDef> blocks;
+};
+
+// Basic: ATK, HP, DEF, Energy Recharge, Shield, Healing.
+const PanelDef& basicPanel();
+// Crit: Critical Rate, Critical Damage, the burst-only Critical Rate.
+const PanelDef& critPanel();
+// Damageplus: normal, charged, plunge, eight elements, skill, burst, all.
+const PanelDef& damageBonusPanel();
+// Reaction: the Elemental Mastery block, then the thirteen reaction blocks.
+const PanelDef& reactionPanel();
+
+// The block with this id in any of the four panels; nullptr when none has it.
+const BlockDef* findBlock(std::string_view id);
+
+// ---- Odd cases with a name --------------------------------------------------
+
+// The party member's share for the catalyze reactions (Sc) and for bloom,
+// burning and the like (S): from the selected character's own final HP when
+// it is "lommen", else from the typed `lommenhp`; capped from 50,000 HP on.
+double partyShareCatalyze(const CalcState& s);
+double partyShareBloom(const CalcState& s);
+
+// ---- Enemy panels -----------------------------------------------------------
+
+struct ResistanceColumn {
+  std::string_view key;  // element name, a translation key
+  Swatch color;
+  int CalcState::*value;
+};
+// The eight columns of the resistance row, in order.
+std::span<const ResistanceColumn> resistanceColumns();
+
+std::string enemyTypeLabel(const Translate& tr);
+std::string enemyLevelLabel(const CalcState& s, const Translate& tr);
+std::string enemyDefenceLabel(const CalcState& s, const Translate& tr);
+
+// A slider position stored as its integer part (truncated toward zero),
+// clamped into [lo, hi]; NaN stores lo.
+int sliderValue(double position, int lo, int hi);
+
+// Whether the "Aggravate On" and "Spread On" chips show for a character.
+bool showsAggravateChip(std::string_view character);
+bool showsSpreadChip(std::string_view character);
+
+}  // namespace qm::panels

@@ -1,0 +1,491 @@
+// The Basic and Crit panels: ATK, HP, DEF, Energy Recharge, Shield and
+// Healing; Critical Rate, Critical Damage and the burst-only Critical Rate.
+#include <algorithm>
+
+#include "calc/format.h"
+#include "calc/statpanels_rows.h"
+#include "calc/talents.h"
+
+namespace qm::panels {
+
+using namespace rows;
+using S = CalcState;
+
+namespace {
+
+// ---- Odd amounts with a name ----------------------------------------------------
+
+// The ATK percent of the Energy Recharge passive, capped at 10r + 70; below
+// 100 % Energy Recharge it turns negative, as the engine counts it.
+double evertholmPercent(const CalcState& s) {
+  const long long r = s.weaponref;
+  return std::min((s.finalER - 100) * static_cast<double>(7 * r + 21) / 100, static_cast<double>(10 * r + 70));
+}
+
+// A share of max HP as ATK, never more than four times base ATK.
+double ivoressaAtk(const CalcState& s) {
+  const double t = talentValue("velnira", "ivoressa atk increase", s.eskilllv).value_or(0.0);
+  return std::min(s.finalHP * t / 100, 4.0 * s.baseATK);
+}
+
+// (r + 3) % per stack, doubled while shielded.
+long long brossamundPercent(const CalcState& s, int stack, bool shielded) {
+  return (static_cast<long long>(s.weaponref) + 3) * stack * (shielded ? 2 : 1);
+}
+
+// Full stacks give 12r + 36, more than four single stacks would.
+double tessarinPercent(const CalcState& s) {
+  const long long r = s.weaponref;
+  if (s.tessarinstack == 4) return static_cast<double>(12 * r + 36);
+  return (7.5 + 2.5 * r) * s.tessarinstack;
+}
+
+double gummelDefToAtk(const CalcState& s) {
+  return s.finalDEF * s.gummelVarrowmontWitnessGummelTheTerribleDEF2ATK / 100;
+}
+
+int oshavelleAtkPercent(const CalcState& s) {
+  switch (s.oshavelle4stack) {
+    case 1: return 7;
+    case 2: return 16;
+    case 3: return 25;
+    default: return 0;
+  }
+}
+
+double breskalonAtk(const CalcState& s) {
+  return (s.tarvanneBreskalonATKBonus + (s.tarvannec6On ? 50 : 0)) * s.finalDEF / 100;
+}
+
+// ---- ATK ----------------------------------------------------------------------
+
+// p % of base ATK, p a whole percent.
+#define QM_OF_BASE(p) QM_NUM(s.baseATK * static_cast<double>(p) / 100)
+
+constexpr Row kAtk[] = {
+    {C("red"), K("level"), &get<&S::charbaseATK>, Fmt::asIs, always},
+    {C("blue"), K("weapon"), &get<&S::weaponbaseATK>, Fmt::asIs, always},
+    {C("red"), P("level", &get<&S::clevelATKpercent>), QM_NUM(s.clevelATKpercent * s.baseATK / 100),
+     Fmt::oneDecimal, &nonZero<&S::clevelATKpercent>},
+    {C("pink", 900), K("Basic ATK"), &get<&S::manualbasicatk>, Fmt::asIs, &on<&S::manualbasicatkOn>},
+    {C("green"), P("weapon", &get<&S::weaponatkpercent>), &get<&S::weaponatkpercentvalue>, Fmt::oneDecimal,
+     &nonZero<&S::weaponatkpercent>},
+    {C("red"), K("a1"), &get<&S::stat1atk>, Fmt::oneDecimal, &on<&S::stat1atkOn>, Show::both, C("yellow")},
+    {C("yellow", 700), P("a1", &get<&S::stat1atkpercent>), &get<&S::stat1atkpercentvalue>, Fmt::oneDecimal,
+     &on<&S::stat1atkpercentOn>},
+    {C("pink"), K("a2"), &get<&S::a2atk>, Fmt::asIs, always},
+    {C("pink", 700), P("a2", &get<&S::stat2atkpercent>), &get<&S::stat2atkpercentvalue>, Fmt::oneDecimal,
+     &on<&S::stat2atkpercentOn>},
+    {C("blue grey"), P("a3", &get<&S::a3atkpercent>), &get<&S::a3atkpercentvalue>, Fmt::oneDecimal,
+     QM_WHEN(s.artifact3mainstatcat == 2)},
+    {C("blue grey"), P("a3", &get<&S::stat3atkpercent>), &get<&S::stat3atkpercentvalue>, Fmt::oneDecimal,
+     &on<&S::stat3atkpercentOn>},
+    {C("blue grey", 700), K("a3"), &get<&S::stat3atk>, Fmt::oneDecimal, &on<&S::stat3atkOn>},
+    {C("purple"), P("a4", &get<&S::a4atkpercent>), &get<&S::a4atkpercentvalue>, Fmt::oneDecimal,
+     QM_WHEN(s.artifact4mainstatcat == 2)},
+    {C("purple"), P("a4", &get<&S::stat4atkpercent>), &get<&S::stat4atkpercentvalue>, Fmt::oneDecimal,
+     &on<&S::stat4atkpercentOn>},
+    {C("purple", 700), K("a4"), &get<&S::stat4atk>, Fmt::oneDecimal, &on<&S::stat4atkOn>},
+    {C("teal"), P("a5", &get<&S::a5atkpercent>), &get<&S::a5atkpercentvalue>, Fmt::oneDecimal,
+     QM_WHEN(s.artifact5mainstatcat == 2)},
+    {C("teal"), P("a5", &get<&S::stat5atkpercent>), &get<&S::stat5atkpercentvalue>, Fmt::oneDecimal,
+     &on<&S::stat5atkpercentOn>},
+    {C("teal", 700), K("a5"), &get<&S::stat5atk>, Fmt::oneDecimal, &on<&S::stat5atkOn>},
+    {C("red"), K("2 Pyro", "%(25)"), QM_OF_BASE(25), Fmt::oneDecimal, &on<&S::pyro2On>},
+    {C("yellow", 400), K("Stalwen4", "%(20)"), QM_OF_BASE(20), Fmt::oneDecimal, &on<&S::stalwen4pOn>},
+    {C("blue", 400), K("Regalind4", "%(20)"), QM_OF_BASE(20), Fmt::oneDecimal, &on<&S::regalind4pOn>},
+    {C("red"), K("Valorane2", "%(18)"), QM_OF_BASE(18), Fmt::oneDecimal, &on<&S::valorane2On>},
+    {C("light green", 400), K("Tolvessine2", "%(18)"), QM_OF_BASE(18), Fmt::oneDecimal, &on<&S::tolvessine2On>},
+    {C("purple", 400), K("Roussane2", "%(18)"), QM_OF_BASE(18), Fmt::oneDecimal, &on<&S::roussane2On>},
+    {C("deep purple", 400), P("Roussane4", QM_NUM(8 + 10 * static_cast<long long>(s.roussane4stack))),
+     QM_OF_BASE(8 + 10 * static_cast<long long>(s.roussane4stack)), Fmt::oneDecimal, &on<&S::roussane4On>},
+    {C("red"), K("Wistarel2", "%(18)"), QM_OF_BASE(18), Fmt::oneDecimal, &on<&S::wistarel2On>},
+    {C("blue"), K("Regalind4", "%(20)"), QM_OF_BASE(20), Fmt::oneDecimal, &on<&S::regalind4On>},
+    {A("teal"), P("Nevaroth", QM_NUM(9 * r + 27), Fmt::oneDecimal), QM_OF_BASE(9 * r + 27), Fmt::oneDecimal,
+     &on<&S::umbriskOn>},
+    {A("teal"), P("Valorane", QM_NUM(4 * r + 12), Fmt::oneDecimal), QM_OF_BASE(4 * r + 12), Fmt::oneDecimal,
+     &on<&S::tovariskOn>},
+    {A("teal"), P("Valorane", QM_NUM(6 * r + 18), Fmt::oneDecimal), QM_OF_BASE(6 * r + 18), Fmt::oneDecimal,
+     &on<&S::tovariskOn2>},
+    {A("teal"), P("Aquilorne", QM_NUM(2.5 + 0.7 * r), Fmt::oneDecimal),
+     QM_NUM(s.baseATK * (2.5 + 0.7 * r) / 100 * s.calvoranstack), Fmt::oneDecimal, &on<&S::calvoranOn>},
+    {C("grey"), K("Tellavoss", "%(48)"), QM_OF_BASE(48), Fmt::oneDecimal, &on<&S::tellavossOn>},
+    {C("red"), K("Holgar(burst)"),
+     QM_NUM(s.holgarbasicatk *
+            (supportTable(SupportTable::holgarqlvtoratio).at(s.holgarqlv) + (s.holgarc1On ? 20 : 0)) / 100),
+     Fmt::oneDecimal, &on<&S::holgarqOn>},
+    {C("purple"), K("Corvessa(skill)"),
+     QM_NUM(s.corvessabasicatk * supportTable(SupportTable::corvessaelvtoratio).at(s.corvessaelv) / 100),
+     Fmt::oneDecimal, &on<&S::corvessaeOn>},
+    {C("red", 300), Label{"Manual", "ATK"}, &get<&S::manualatk>, Fmt::oneDecimal, &on<&S::manualatkOn>},
+    {C("red", 300), Label{"Manual", "ATK", "%(", &get<&S::manualatkpercent>, Fmt::asIs, ")"},
+     QM_OF_BASE(s.manualatkpercent), Fmt::oneDecimal, &on<&S::manualatkpercentOn>},
+    {C("purple"), P("Brellavon1", QM_NUM(5 * r + 15), Fmt::oneDecimal), QM_OF_BASE(5 * r + 15), Fmt::oneDecimal,
+     &on<&S::skorvaneOn>},
+    {kBlack, P("Mirravolt", QM_NUM((3 * r + 9) * static_cast<long long>(s.merrivanestack)), Fmt::oneDecimal),
+     QM_NUM((3 * r + 9) * static_cast<double>(s.baseATK) * s.merrivanestack / 100), Fmt::oneDecimal,
+     QM_WHEN(s.merrivaneOn && s.merrivanestack >= 1)},
+    {C("green"), K("Dorvansel"), QM_NUM(s.finalHP * (0.9 + 0.3 * r) / 100), Fmt::oneDecimal, &on<&S::vintaraOn>},
+    {C("purple", 300), Label{"Evertholm%(", {}, {}, QM_NUM(evertholmPercent(s)), Fmt::oneDecimal, ")"},
+     QM_NUM(s.baseATK / 100.0 * evertholmPercent(s)), Fmt::oneDecimal, &on<&S::ossadelOn>},
+    {C("red"), K("Roskander1"), QM_NUM(s.finalHP * (0.6 + 0.2 * r) / 100), Fmt::oneDecimal,
+     QM_WHEN(isWeapon(s, "cindravel"))},
+    {C("gold"), K("Roskander2"), QM_NUM(s.finalHP * (0.8 + 0.2 * r) / 100), Fmt::oneDecimal,
+     QM_WHEN(isWeapon(s, "cindravel") && s.lowHPOn)},
+    {C("red"), K("Ivoressa"), QM_NUM(ivoressaAtk(s)), Fmt::oneDecimal,
+     QM_WHEN(isChar(s, "velnira") && s.velniraeOn)},
+    {A("light blue"), P("Ballardon1", QM_NUM(4 * r + 12), Fmt::oneDecimal), QM_OF_BASE(4 * r + 12),
+     Fmt::oneDecimal, QM_WHEN(isWeapon(s, "hollisant"))},
+    {A("teal"), P("Ballardon2", QM_NUM(5 * r + 15), Fmt::oneDecimal), QM_OF_BASE(5 * r + 15), Fmt::oneDecimal,
+     &on<&S::hollisantOn>},
+    {C("blue grey", 300), K("ashvane4"), QM_OF_BASE(9 * static_cast<long long>(s.ashvane4stack)),
+     Fmt::oneDecimal, QM_WHEN(s.ashvane4On && s.ashvane4stack >= 1)},
+    {C("red", 300), P("Lupressa1", QM_NUM(5 * r + 15), Fmt::oneDecimal), QM_OF_BASE(5 * r + 15),
+     Fmt::oneDecimal, QM_WHEN(isWeapon(s, "marguth"))},
+    {C("red", 400), P("Lupressa2", QM_NUM(10 * r + 30), Fmt::oneDecimal), QM_OF_BASE(10 * r + 30),
+     Fmt::oneDecimal, QM_WHEN(isWeapon(s, "marguth") && s.marguthOn)},
+    {C("blue", 300), P("Brannoch", QM_NUM((4.5 + 1.5 * r) * s.brannochstack), Fmt::oneDecimal),
+     QM_NUM(s.baseATK * (4.5 + 1.5 * r) * s.brannochstack / 100), Fmt::oneDecimal,
+     QM_WHEN(isWeapon(s, "brannoch"))},
+    {C("yellow"), P("Brossamund", QM_NUM(brossamundPercent(s, s.orthevanstack, s.orthevanshieldOn)),
+                    Fmt::oneDecimal),
+     QM_OF_BASE(brossamundPercent(s, s.orthevanstack, s.orthevanshieldOn)), Fmt::oneDecimal,
+     QM_WHEN(isWeapon(s, "orthevan") || (isWeapon(s, "grevalis") && s.orthevanstack != 0))},
+    {C("yellow"), P("Brossamund", QM_NUM(brossamundPercent(s, s.stralmontstack, s.stralmontshieldOn)),
+                    Fmt::oneDecimal),
+     QM_OF_BASE(brossamundPercent(s, s.stralmontstack, s.stralmontshieldOn)), Fmt::oneDecimal,
+     QM_WHEN(isWeapon(s, "stralmont") && s.stralmontstack != 0)},
+    {C("blue", 300), P("Tessarin", QM_NUM(tessarinPercent(s)), Fmt::oneDecimal),
+     QM_NUM(s.baseATK * tessarinPercent(s) / 100), Fmt::oneDecimal,
+     QM_WHEN(isWeapon(s, "tessarin") && s.tessarinstack != 0)},
+    {C("yellow"), Label{"Varrowmont:Witness Gummel the Terrible", {}, "(", QM_NUM(gummelDefToAtk(s)),
+                        Fmt::oneDecimal, ")"},
+     QM_NUM(gummelDefToAtk(s)), Fmt::oneDecimal, QM_WHEN(isChar(s, "gummel") && s.gummelqOn)},
+    {C("grey"), K("Tarrisel"), QM_OF_BASE(15 * r + 45), Fmt::oneDecimal,
+     QM_WHEN(isWeapon(s, "tarrisel") && s.tarriselmode == 1)},
+    {C("red"), K("Scovinne", "%(10)"), QM_NUM(s.baseATK * 0.1), Fmt::oneDecimal,
+     QM_WHEN(isChar(s, "pipsa") && s.pipsatalent4On)},
+    // The two team buffs do not add up; one entry shows at most.
+    {C("blue", 600), P("Halveric", QM_NUM(5 * static_cast<long long>(s.halvericref) + 15)),
+     QM_NUM(s.baseATK * (0.05 * s.halvericref + 0.15)), Fmt::oneDecimal,
+     QM_WHEN(s.halvericbuffOn && !s.corvaignebuffOn)},
+    {C("blue", 600), P("Corvaigne", QM_NUM(5 * static_cast<long long>(s.corvaigneref) + 15)),
+     QM_NUM(s.baseATK * (0.05 * s.corvaigneref + 0.15)), Fmt::oneDecimal,
+     QM_WHEN(s.corvaignebuffOn && !s.halvericbuffOn)},
+    {C("blue", 600), P("Aenvorst", QM_NUM(5 * static_cast<long long>(std::max(s.halvericref, s.corvaigneref)) + 15)),
+     QM_NUM(s.baseATK * (0.05 * std::max(s.halvericref, s.corvaigneref) + 0.15)), Fmt::oneDecimal,
+     QM_WHEN(s.halvericbuffOn && s.corvaignebuffOn)},
+    {C("blue grey"), P("aurivane4", QM_NUM(14 * static_cast<long long>(s.aurivane4num))),
+     QM_OF_BASE(14 * static_cast<long long>(s.aurivane4num)), Fmt::oneDecimal, &on<&S::aurivane4On>},
+    {C("yellow", 400), K("Sahvrenne"),
+     QM_NUM(((13 * r + 39) * static_cast<double>(s.finalEM) +
+             (7 * r + 21) * static_cast<double>(s.finalEM) * s.sahvrennestack) /
+            100),
+     Fmt::oneDecimal, QM_WHEN(isWeapon(s, "sahvrenne"))},
+    {C("teal"), K("Nocterre"), QM_NUM((6 * r + 18) * static_cast<double>(s.finalEM) / 100), Fmt::oneDecimal,
+     QM_WHEN(isWeapon(s, "nocterre"))},
+    {C("purple", 300), K("Strevia(Constellation4)", "%(25)"), QM_NUM(s.baseATK * 0.25), Fmt::oneDecimal,
+     QM_WHEN(isChar(s, "strevia") && s.streviac4On)},
+    {C("red", 300), K("Pellacine(Pyro)", "%(30)"), QM_NUM(s.baseATK * 0.3), Fmt::oneDecimal,
+     QM_WHEN(isChar(s, "kestrin") && s.kestrinPyroOn)},
+    {C("brown", 300), Label{"Tovrenna", {}, "1%(", QM_NUM(5 * r + 15), Fmt::oneDecimal, ")"},
+     QM_OF_BASE(5 * r + 15), Fmt::oneDecimal, QM_WHEN(isWeapon(s, "tovrenna") && s.tovrennaOn)},
+    {C("brown", 400), Label{"Tovrenna", {}, "2%(", QM_NUM(5 * r + 15), Fmt::oneDecimal, ")"},
+     QM_OF_BASE(5 * r + 15), Fmt::oneDecimal, QM_WHEN(isWeapon(s, "tovrenna") && s.tovrennaOn2)},
+    {C("green", 600), P("Oshavelle4", QM_NUM(oshavelleAtkPercent(s))), QM_OF_BASE(oshavelleAtkPercent(s)),
+     Fmt::oneDecimal, &on<&S::oshavelle4On>, Show::both, C("green", 400)},
+    {C("yellow", 400), P("Breskalon", QM_NUM(breskalonAtk(s)), Fmt::oneDecimal), QM_NUM(breskalonAtk(s)),
+     Fmt::oneDecimal, QM_WHEN(isChar(s, "tarvanne") && s.tarvanneqOn)},
+};
+
+
+// ---- HP -----------------------------------------------------------------------
+
+#define QM_OF_HP(p) QM_NUM(s.baseHP * static_cast<double>(p) / 100)
+
+constexpr Row kHp[] = {
+    {C("red"), K("level"), &get<&S::baseHP>, Fmt::asIs, always},
+    {C("blue"), P("weapon", &get<&S::weaponHPpercent>), &get<&S::weaponHPpercentvalue>, Fmt::oneDecimal,
+     &nonZero<&S::weaponHPpercent>},
+    {C("red"), P("level", &get<&S::clevelHPpercent>), QM_NUM(s.clevelHPpercent * s.baseHP / 100),
+     Fmt::oneDecimal, &nonZero<&S::clevelHPpercent>},
+    {C("yellow"), K("a1"), &get<&S::stat1hp>, Fmt::oneDecimal, &on<&S::stat1hpOn>},
+    {C("yellow", 700), P("a1", &get<&S::stat1hppercent>), &get<&S::stat1hppercentvalue>, Fmt::oneDecimal,
+     &on<&S::stat1hppercentOn>},
+    {C("yellow"), K("a1"), &get<&S::a1hp>, Fmt::asIs, always},
+    {C("pink", 700), K("a2"), &get<&S::stat2hp>, Fmt::oneDecimal, &on<&S::stat2hpOn>, Show::both, C("pink")},
+    {C("pink"), P("a2", &get<&S::stat2hppercent>), &get<&S::stat2hppercentvalue>, Fmt::oneDecimal,
+     &on<&S::stat2hppercentOn>, Show::both, C("pink", 700)},
+    {C("blue grey"), P("a3", &get<&S::a3HPpercent>), &get<&S::a3HPpercentvalue>, Fmt::oneDecimal,
+     QM_WHEN(s.artifact3mainstatcat == 1)},
+    {C("blue grey"), P("a3", &get<&S::stat3hppercent>), &get<&S::stat3hppercentvalue>, Fmt::oneDecimal,
+     &on<&S::stat3hppercentOn>},
+    {C("blue grey", 700), K("a3"), &get<&S::stat3hp>, Fmt::oneDecimal, &on<&S::stat3hpOn>},
+    {C("purple"), P("a4", &get<&S::a4HPpercent>), &get<&S::a4HPpercentvalue>, Fmt::oneDecimal,
+     QM_WHEN(s.artifact4mainstatcat == 1)},
+    {C("purple"), P("a4", &get<&S::stat4hppercent>), &get<&S::stat4hppercentvalue>, Fmt::oneDecimal,
+     &on<&S::stat4hppercentOn>},
+    {C("purple", 700), K("a4"), &get<&S::stat4hp>, Fmt::oneDecimal, &on<&S::stat4hpOn>},
+    {C("teal"), P("a5", &get<&S::a5HPpercent>), &get<&S::a5HPpercentvalue>, Fmt::oneDecimal,
+     QM_WHEN(s.artifact5mainstatcat == 1)},
+    {C("teal"), P("a5", &get<&S::stat5hppercent>), &get<&S::stat5hppercentvalue>, Fmt::oneDecimal,
+     &on<&S::stat5hppercentOn>},
+    {C("teal", 700), K("a5"), &get<&S::stat5hp>, Fmt::oneDecimal, &on<&S::stat5hpOn>},
+    {C("green"), P("Dorvansel", QM_NUM(5 * r + 15), Fmt::oneDecimal), QM_OF_HP(5 * r + 15), Fmt::oneDecimal,
+     &on<&S::vintaraOn>},
+    {C("red"), P("Roskander1", QM_NUM(5 * r + 15), Fmt::oneDecimal), QM_OF_HP(5 * r + 15), Fmt::oneDecimal,
+     QM_WHEN(isWeapon(s, "cindravel"))},
+    {C("yellow", 300), K("Stalwen2", "%(20)"), QM_OF_HP(20), Fmt::oneDecimal, &on<&S::stalwen2On>},
+    {C("pink", 300), K("Lumarra2", "%(20)"), QM_OF_HP(20), Fmt::oneDecimal, &on<&S::lumarra2On>},
+    {C("blue", 300), K("Marrek Constellation2", "%(50)"), QM_OF_HP(50), Fmt::oneDecimal,
+     QM_WHEN(isChar(s, "marrek") && s.marrekc2On && s.marrekTalviquestack >= 3)},
+    {C("indigo", 200), P("Lumivesk", QM_NUM(4 * r + 12), Fmt::oneDecimal), QM_OF_HP(4 * r + 12),
+     Fmt::oneDecimal, QM_WHEN(isWeapon(s, "lumivesk"))},
+    {C("blue", 300), P("Vespillon", QM_NUM(6 * static_cast<long long>(s.siraventalent1num)), Fmt::oneDecimal),
+     QM_OF_HP(6 * static_cast<long long>(s.siraventalent1num)), Fmt::oneDecimal,
+     QM_WHEN(isChar(s, "siraven") && s.siraventalent1num < 4)},
+    {C("blue", 300), K("Vespillon", "%(30)"), QM_OF_HP(30), Fmt::oneDecimal,
+     QM_WHEN(isChar(s, "siraven") && s.siraventalent1num == 4)},
+    {C("blue", 600), P("Siraven Constellation4", QM_NUM(10 * static_cast<long long>(s.siravenc4stack)),
+                       Fmt::oneDecimal),
+     QM_OF_HP(10 * static_cast<long long>(s.siravenc4stack)), Fmt::oneDecimal,
+     QM_WHEN(isChar(s, "siraven") && s.siravenc4On)},
+    {C("blue"), K("2 Hydro", "%(25)"), QM_OF_HP(25), Fmt::oneDecimal, &on<&S::hydro2On>},
+    {C("yellow", 400), P("Vedrossin", QM_NUM(5 * r + 15), Fmt::oneDecimal), QM_OF_HP(5 * r + 15),
+     Fmt::oneDecimal, QM_WHEN(isWeapon(s, "vedrossin"))},
+    {C("yellow", 400), P("Tovrenna", QM_NUM(8 * r + 24), Fmt::oneDecimal), QM_OF_HP(8 * r + 24),
+     Fmt::oneDecimal, QM_WHEN(isWeapon(s, "tovrenna") && s.tovrennaOn3)},
+    {C("red", 300), K("Constellation1", "%(20)"), QM_OF_HP(20), Fmt::oneDecimal,
+     QM_WHEN(isChar(s, "karveth") && s.karvethc1On)},
+    {C("red", 300), Label{"Manual", "HP", "%(", &get<&S::manualhppercent>, Fmt::asIs, ")"},
+     QM_OF_HP(s.manualhppercent), Fmt::oneDecimal, &on<&S::manualhppercentOn>},
+};
+
+// ---- DEF ----------------------------------------------------------------------
+
+#define QM_OF_DEF(p) QM_NUM(s.baseDEF * static_cast<double>(p) / 100)
+
+constexpr Row kDef[] = {
+    {C("red"), K("level"), &get<&S::baseDEF>, Fmt::asIs, always},
+    {C("red"), P("level", &get<&S::cleveldefpercent>), QM_NUM(s.cleveldefpercent * s.baseDEF / 100),
+     Fmt::oneDecimal, &nonZero<&S::cleveldefpercent>},
+    {C("blue"), P("weapon", &get<&S::weapondefpercent>), &get<&S::weapondefpercentvalue>, Fmt::oneDecimal,
+     &nonZero<&S::weapondefpercentvalue>},
+    {C("yellow"), K("a1"), &get<&S::stat1def>, Fmt::oneDecimal, &on<&S::stat1defOn>},
+    {C("yellow", 700), P("a1", &get<&S::stat1defpercent>), &get<&S::stat1defpercentvalue>, Fmt::oneDecimal,
+     &on<&S::stat1defpercentOn>},
+    {C("pink"), K("a2"), &get<&S::stat2def>, Fmt::oneDecimal, &on<&S::stat2defOn>},
+    {C("pink", 700), P("a2", &get<&S::stat2defpercent>), &get<&S::stat2defpercentvalue>, Fmt::oneDecimal,
+     &on<&S::stat2defpercentOn>},
+    {C("blue grey"), P("a3", &get<&S::a3defpercent>), &get<&S::a3defpercentvalue>, Fmt::oneDecimal,
+     QM_WHEN(s.artifact3mainstatcat == 3)},
+    {C("blue grey"), P("a3", &get<&S::stat3defpercent>), &get<&S::stat3defpercentvalue>, Fmt::oneDecimal,
+     &on<&S::stat3defpercentOn>},
+    {C("blue grey", 700), K("a3"), &get<&S::stat3def>, Fmt::oneDecimal, &on<&S::stat3defOn>},
+    {C("purple"), P("a4", &get<&S::a4defpercent>), &get<&S::a4defpercentvalue>, Fmt::oneDecimal,
+     QM_WHEN(s.artifact4mainstatcat == 3)},
+    {C("purple"), P("a4", &get<&S::stat4defpercent>), &get<&S::stat4defpercentvalue>, Fmt::oneDecimal,
+     &on<&S::stat4defpercentOn>},
+    {C("purple", 700), K("a4"), &get<&S::stat4def>, Fmt::oneDecimal, &on<&S::stat4defOn>},
+    {C("teal"), P("a5", &get<&S::a5defpercent>), &get<&S::a5defpercentvalue>, Fmt::oneDecimal,
+     QM_WHEN(s.artifact5mainstatcat == 3)},
+    {C("teal"), P("a5", &get<&S::stat5defpercent>), &get<&S::stat5defpercentvalue>, Fmt::oneDecimal,
+     &on<&S::stat5defpercentOn>},
+    {C("teal", 700), K("a5"), &get<&S::stat5def>, Fmt::oneDecimal, &on<&S::stat5defOn>},
+    {A("teal"), P("Valorane", QM_NUM(4 * r + 12), Fmt::oneDecimal), QM_OF_DEF(4 * r + 12), Fmt::oneDecimal,
+     &on<&S::tovariskOn>},
+    {C("brown", 200), P("Tanvarelle", QM_NUM(7 * r + 21), Fmt::oneDecimal), QM_OF_DEF(7 * r + 21),
+     Fmt::oneDecimal, QM_WHEN(isWeapon(s, "dunvekar"))},
+    {C("blue", 300), P("Brannoch", QM_NUM((4.5 + 1.5 * r) * s.brannochstack), Fmt::oneDecimal),
+     QM_NUM(s.baseDEF * (4.5 + 1.5 * r) * s.brannochstack / 100), Fmt::oneDecimal,
+     QM_WHEN(isWeapon(s, "brannoch"))},
+    {C("yellow", 800), K("lustrovar2", "%(30)"), QM_OF_DEF(30), Fmt::oneDecimal, &on<&S::lustrovar2On>},
+    {C("yellow", 900), P("lustrovar4", QM_NUM(6 * static_cast<long long>(s.lustrovar4stack)), Fmt::oneDecimal),
+     QM_OF_DEF(6 * static_cast<long long>(s.lustrovar4stack)), Fmt::oneDecimal,
+     QM_WHEN(s.lustrovar4On && s.lustrovar4stack >= 1)},
+    {C("yellow", 900), P("Toskavel", QM_NUM(30 * static_cast<long long>(s.brenwynToskavelstack)), Fmt::oneDecimal),
+     QM_OF_DEF(30 * static_cast<long long>(s.brenwynToskavelstack)), Fmt::oneDecimal,
+     QM_WHEN(s.brenwynToskavelOn && s.brenwynToskavelstack > 0)},
+    {C("yellow", 800), K("Tobrask(skill:1 geo)"), QM_NUM(supportTable(SupportTable::tobraskelvtodef).at(s.tobraskelv)),
+     Fmt::oneDecimal, &on<&S::tobraske1On>},
+    {C("yellow", 700), K("Tobrask(talent)", "%(25)"), QM_OF_DEF(25), Fmt::oneDecimal, &on<&S::tobrasktalentOn>},
+    {C("red", 300), Label{"Manual", "DEF", "%(", &get<&S::manualdefpercent>, Fmt::asIs, ")"},
+     QM_OF_DEF(s.manualdefpercent), Fmt::oneDecimal, &on<&S::manualdefpercentOn>},
+};
+
+// ---- Energy Recharge, Shield, Healing -----------------------------------------------
+
+constexpr Row kEr[] = {
+    {C("red"), K("baseER", "%"), &get<&S::baseER>, Fmt::asIs, always},
+    {C("blue"), K("weapon", "%"), &get<&S::weaponERpercent>, Fmt::asIs, &nonZero<&S::weaponERpercent>},
+    {C("yellow", 700), K("a1", "%"), &get<&S::stat1ERpercent>, Fmt::asIs, &on<&S::stat1ERpercentOn>},
+    {C("pink", 700), K("a2", "%"), &get<&S::stat2ERpercent>, Fmt::asIs, &on<&S::stat2ERpercentOn>},
+    {C("blue grey"), K("a3", "%"), &get<&S::a3ERpercent>, Fmt::asIs, QM_WHEN(s.artifact3mainstatcat == 5)},
+    {C("blue grey"), K("a3", "%"), &get<&S::stat3ERpercent>, Fmt::asIs, &on<&S::stat3ERpercentOn>},
+    {C("purple"), K("a4", "%"), &get<&S::stat4ERpercent>, Fmt::asIs, &on<&S::stat4ERpercentOn>},
+    {C("teal"), K("a5", "%"), &get<&S::stat5ERpercent>, Fmt::asIs, &on<&S::stat5ERpercentOn>},
+    {C("deep purple"), K("Coravenne", "%"), QM_NUM(20), Fmt::asIs, &on<&S::coravenne2On>},
+    {C("gold"), K("Evertholm"), QM_NUM(5 * r + 25), Fmt::asIs, &on<&S::ossadelOn2>},
+    {C("purple", 300), K("Merrovance"), QM_NUM(15), Fmt::asIs, QM_WHEN(isChar(s, "strevia") && s.streviatalent4On)},
+    {C("red", 300), K("Manual"), &get<&S::manualERpercent>, Fmt::oneDecimal, &on<&S::manualERpercentOn>},
+};
+
+constexpr Row kShield[] = {
+    {C("yellow", 300), K("Stalwen4"), QM_NUM(30), Fmt::asIs, &on<&S::stalwen4On>},
+    {C("orange", 300), K("Meteorel2"), QM_NUM(35), Fmt::asIs, &on<&S::meteorel2On>},
+    {C("yellow"), K("Brossamund"), QM_NUM(5 * r + 15), Fmt::asIs, QM_WHEN(isWeapon(s, "stralmont"))},
+    {C("yellow", 300), K("2 Geo"), QM_NUM(15), Fmt::asIs, &on<&S::geo2On>},
+    {C("gold"), K("Quivarel"), QM_NUM(5 * static_cast<long long>(s.morvathQuivarelstack)), Fmt::asIs,
+     QM_WHEN(isChar(s, "morvath") && s.morvatheOn)},
+};
+
+constexpr Row kHealing[] = {
+    {C("red"), K("character"), &get<&S::clevelHBpercent>, Fmt::asIs, &nonZero<&S::clevelHBpercent>},
+    {C("blue", 300), K("dovrasi"), QM_NUM(25), Fmt::asIs, QM_WHEN(isChar(s, "dovrasi"))},
+    {C("pink", 300), K("Amorette2"), QM_NUM(15), Fmt::asIs, &on<&S::amorette2On>},
+    {C("blue", 700), K("Nacrelle2"), QM_NUM(15), Fmt::asIs, &on<&S::nacrelle2On>},
+    {C("purple", 300), K("selvarine"), QM_NUM(7.5 + 2.5 * r), Fmt::asIs, QM_WHEN(isWeapon(s, "selvarine"))},
+    {C("teal"), K("a5", "%"), &get<&S::a5HBpercent>, Fmt::asIs, QM_WHEN(s.artifact5mainstatcat == 7)},
+    {C("green", 500), K("Lammarine"), QM_NUM(20), Fmt::asIs, QM_WHEN(isChar(s, "lommen") && s.lommentalent1On)},
+    // The incoming-healing bonus, in the same row as the healing bonuses.
+    {C("pink", 400), K("Amorette4"), QM_NUM(20), Fmt::asIs, &on<&S::amorette4On>},
+};
+
+// ---- Critical Rate, Critical Damage, burst Critical Rate ---------------------------
+
+constexpr Row kCritRate[] = {
+    {C("red"), K("character"), &get<&S::baseCR>, Fmt::asIs, always},
+    {C("blue", 700), K("weapon"), &get<&S::weaponCRpercent>, Fmt::asIs, &nonZero<&S::weaponCRpercent>},
+    {C("yellow", 700), K("a1"), &get<&S::stat1CRpercent>, Fmt::asIs, &on<&S::stat1CRpercentOn>},
+    {C("pink", 700), K("a2"), &get<&S::stat2CRpercent>, Fmt::asIs, &on<&S::stat2CRpercentOn>},
+    {C("blue grey"), K("a3"), &get<&S::stat3CRpercent>, Fmt::asIs, &on<&S::stat3CRpercentOn>},
+    {C("purple"), K("a4"), &get<&S::stat4CRpercent>, Fmt::asIs, &on<&S::stat4CRpercentOn>},
+    {C("purple"), K("a5"), &get<&S::a5CRpercentvalue>, Fmt::asIs, QM_WHEN(s.artifact5mainstatcat == 5), Show::both,
+     C("teal")},
+    {C("teal"), K("a5"), &get<&S::stat5CRpercent>, Fmt::asIs, &on<&S::stat5CRpercentOn>},
+    {C("gold"), K("Tessalune"), QM_NUM(20), Fmt::asIs, QM_WHEN(isChar(s, "tervane") && s.tervanetalent1On)},
+    {C("gold"), K("Ferrovane"), QM_NUM(r + 3), Fmt::asIs, &on<&S::aubrevinOn>},
+    {C("gold"), K("Sabravel"), QM_NUM(2 * r + 6), Fmt::asIs, &on<&S::aurimelOn>},
+    {C("blue", 300), K("Skadrine 4 set(cryo)"), QM_NUM(20), Fmt::asIs, &on<&S::skadrine4On>},
+    {C("blue", 400), K("Skadrine 4 set(frozen)"), QM_NUM(20), Fmt::asIs, &on<&S::skadrine4On2>},
+    {C("blue", 200), K("2 Cryo"), QM_NUM(15), Fmt::asIs, &on<&S::cryo2On>},
+    // Its segment stands after the "Sennali(Constellation6)" one.
+    {C("grey"), K("velnira C6"), QM_NUM(100), Fmt::asIs, &on<&S::velnirac6On>, Show::legendOnly},
+    {C("grey", 300), K("Solvendry"), QM_NUM(10.5 + 3.5 * r), Fmt::asIs, QM_WHEN(isWeapon(s, "solvendry"))},
+    // No segment: the gradient row under the bar stands for it.
+    {C("blue", 300), K("dovrasi"), QM_NUM(-100), Fmt::asIs, QM_WHEN(isChar(s, "dovrasi")), Show::legendOnly},
+    {A("blue"), K("Sennali(Constellation6)"), QM_NUM(std::min(s.finalHP * 0.0006, 30.0)), Fmt::oneDecimal,
+     QM_WHEN(isChar(s, "sennali") && s.sennalic6On)},
+    {C("grey"), K("velnira C6"), QM_NUM(100), Fmt::asIs, &on<&S::velnirac6On>, Show::segmentOnly},
+    {C("purple", 300), K("Merrovance"), QM_NUM(15), Fmt::asIs, QM_WHEN(isChar(s, "strevia") && s.streviatalent4On)},
+    {C("blue", 300), K("Pellacine(Cryo)"), QM_NUM(20), Fmt::asIs, QM_WHEN(isChar(s, "kestrin") && s.kestrinCryoOn)},
+    {C("green"), K("Drellium"), QM_NUM(r + 3), Fmt::asIs, QM_WHEN(isWeapon(s, "drellium"))},
+    {C("green", 900), K("Zerevan(Constellation6)"), QM_NUM(10), Fmt::asIs,
+     QM_WHEN(isChar(s, "zerevan") && s.zerevanc6On)},
+    {C("red", 300), K("Manual"), &get<&S::manualCRpercent>, Fmt::oneDecimal, &on<&S::manualCRpercentOn>},
+};
+
+constexpr Row kCritDmg[] = {
+    {C("red"), K("character"), &get<&S::baseCD>, Fmt::asIs, always},
+    {C("blue"), K("weapon"), &get<&S::weaponCDpercent>, Fmt::asIs, &nonZero<&S::weaponCDpercent>},
+    {C("yellow", 700), K("a1"), &get<&S::stat1CDpercent>, Fmt::asIs, &on<&S::stat1CDpercentOn>},
+    {C("pink", 700), K("a2"), &get<&S::stat2CDpercent>, Fmt::asIs, &on<&S::stat2CDpercentOn>},
+    {C("blue grey"), K("a3"), &get<&S::stat3CDpercent>, Fmt::asIs, &on<&S::stat3CDpercentOn>},
+    {C("purple"), K("a4"), &get<&S::stat4CDpercent>, Fmt::asIs, &on<&S::stat4CDpercentOn>},
+    {C("teal"), K("a5"), &get<&S::a5CDpercentvalue>, Fmt::asIs, QM_WHEN(s.artifact5mainstatcat == 6)},
+    {C("teal"), K("a5"), &get<&S::stat5CDpercent>, Fmt::asIs, &on<&S::stat5CDpercentOn>},
+    {A("teal"), K("Talvarunne1"), QM_NUM(5 * r + 15), Fmt::asIs, &on<&S::aerlithOn>},
+    {C("purple"), K("Corvessa(C6)"), QM_NUM(60), Fmt::asIs, &on<&S::corvessac6On>},
+    {C("yellow"), K("Tobrask(C6)"), QM_NUM((s.tobraske1On ? 10 : 0) + (s.tobraske3On ? 30 : 0)), Fmt::asIs,
+     &on<&S::tobraskc6On>},
+    {C("teal"), K("Tavizen(C6)"), QM_NUM(40), Fmt::asIs, &on<&S::tavizenc6On>},
+    {A("blue"), K("Sennali(Constellation6)"), QM_NUM(std::min(s.finalHP * 0.0012, 60.0)), Fmt::oneDecimal,
+     QM_WHEN(isChar(s, "sennali") && s.sennalic6On)},
+    {C("green", 900), K("Zerevan(Constellation6)"), QM_NUM(70), Fmt::asIs,
+     QM_WHEN(isChar(s, "zerevan") && s.zerevanc6On)},
+    {C("red", 300), K("Manual"), &get<&S::manualCDpercent>, Fmt::oneDecimal, &on<&S::manualCDpercentOn>},
+};
+
+constexpr Row kBurstCrit[] = {
+    {C("light blue"), K("Trawnix"), QM_NUM(4.5 + 1.5 * r), Fmt::asIs, QM_WHEN(isWeapon(s, "trawnix"))},
+};
+
+// ---- Headers ------------------------------------------------------------------
+
+// tr(key) ":" base " + " bonus " = " final, with the separators given.
+std::string baseBonusFinal(const Translate& tr, std::string_view key, const std::string& base,
+                           std::string_view plus, double bonus, std::string_view equals, double total,
+                           std::string_view end) {
+  std::string t = tr(key);
+  t += ':';
+  t += base;
+  t += plus;
+  t += fmt::oneDecimal(bonus);
+  t += equals;
+  t += fmt::oneDecimal(total);
+  t += end;
+  return t;
+}
+
+std::string atkHeader(const CalcState& s, const Translate& tr) {
+  return baseBonusFinal(tr, "ATK", fmt::asIs(s.baseATK), " + ", s.bonusATK, " = ", s.finalATK, "");
+}
+std::string hpHeader(const CalcState& s, const Translate& tr) {
+  return baseBonusFinal(tr, "HP", fmt::asIs(s.baseHP), " + ", s.bonusHP, " = ", s.finalHP, "");
+}
+std::string defHeader(const CalcState& s, const Translate& tr) {
+  return baseBonusFinal(tr, "DEF", fmt::asIs(s.baseDEF), " + ", s.bonusDEF, " = ", s.finalDEF, "");
+}
+std::string erHeader(const CalcState& s, const Translate& tr) {
+  return baseBonusFinal(tr, "Energy Recharge", fmt::asIs(s.baseER), "% + ", s.bonusERpercent, "% = ", s.finalER,
+                        "%");
+}
+// No blank after "% +" and "% =": the card has always read so.
+std::string healingHeader(const CalcState& s, const Translate& tr) {
+  std::string t = tr("Healing Bonus");
+  t += '+';
+  return t + baseBonusFinal(tr, "Incoming Healing Bonus", fmt::oneDecimal(s.HBpercent), "% +",
+                            s.healingreceivedpercent, "% =", s.HBpercent + s.healingreceivedpercent, "%");
+}
+std::string critRateHeader(const CalcState& s, const Translate& tr) {
+  return baseBonusFinal(tr, "Critical Rate", fmt::oneDecimal(s.baseCR), "% + ", s.bonusCRpercent, "% = ",
+                        s.finalCR, "%");
+}
+std::string critDmgHeader(const CalcState& s, const Translate& tr) {
+  return baseBonusFinal(tr, "Critical Damage", fmt::oneDecimal(s.baseCD), "% + ", s.bonusCDpercent, "% = ",
+                        s.finalCD, "%");
+}
+
+constexpr BlockDef kBasicBlocks[] = {
+    {"atk", "ATK", &get<&S::finalATK>, HeaderStyle::custom, Presence::always, Presence::always, Bar::stat, kAtk,
+     &atkHeader},
+    {"hp", "HP", &get<&S::finalHP>, HeaderStyle::custom, Presence::always, Presence::always, Bar::hp, kHp,
+     &hpHeader},
+    {"def", "DEF", &get<&S::finalDEF>, HeaderStyle::custom, Presence::always, Presence::always, Bar::stat, kDef,
+     &defHeader},
+    {"er", "Energy Recharge", &get<&S::finalER>, HeaderStyle::custom, Presence::always, Presence::always,
+     Bar::percent, kEr, &erHeader},
+    {"shield", "Shield Strength", &get<&S::shieldstrengthpercent>, HeaderStyle::oneDecimal, Presence::nonZero,
+     Presence::nonZero, Bar::percent, kShield},
+    {"healing", "Healing Bonus", &get<&S::HBpercent>, HeaderStyle::custom, Presence::nonZero, Presence::nonZero,
+     Bar::percent, kHealing, &healingHeader},
+};
+
+constexpr BlockDef kCritBlocks[] = {
+    {"critrate", "Critical Rate", &get<&S::finalCR>, HeaderStyle::custom, Presence::always, Presence::always,
+     Bar::percent, kCritRate, &critRateHeader, 1.0, nullptr, QM_WHEN(isChar(s, "dovrasi"))},
+    {"critdmg", "Critical Damage", &get<&S::finalCD>, HeaderStyle::custom, Presence::always, Presence::always,
+     Bar::percent, kCritDmg, &critDmgHeader},
+    {"burstcrit", "Elemental Burst Critical Rate", &get<&S::trawnixburstCRpercent>, HeaderStyle::asIsPercent,
+     Presence::positive, Presence::always, Bar::percent, kBurstCrit},
+};
+
+constexpr PanelDef kBasic{"Basic Panel", kBasicBlocks};
+constexpr PanelDef kCrit{"Crit Panel", kCritBlocks};
+
+}  // namespace
+
+const PanelDef& basicPanel() { return kBasic; }
+const PanelDef& critPanel() { return kCrit; }
+
+}  // namespace qm::panels

@@ -1,0 +1,413 @@
+// The Damageplus panel: DMG bonus by attack type and by element.
+#include <algorithm>
+
+#include "calc/statpanels_rows.h"
+
+namespace qm::panels {
+
+using namespace rows;
+using S = CalcState;
+
+namespace {
+
+// ---- Odd amounts with a name --------------------------------------------------
+
+long long brellavonBonus(const CalcState& s) {
+  const long long r = s.weaponref;
+  if (s.skorvanestack == 1) return 3 * r + 9;
+  if (s.skorvanestack == 2) return 6 * r + 18;
+  return 10 * r + 30;
+}
+
+// Weapon types that a 4-piece melee bonus leaves out.
+bool rangedCharacter(const CalcState& s) {
+  const CharacterInfo* c = findCharacter(s.character);
+  const std::string_view wtype = c ? c->wtype : findCharacter("diy")->wtype;
+  return wtype == "bow" || wtype == "catalyst";
+}
+
+double ambreveldBonus(const CalcState& s) { return std::min(s.finalEM * 0.06, 60.0); }
+
+// A party member's skill bonus, scaled by the selected character's burst energy.
+double talvessaSkillBonus(const CalcState& s) {
+  const CharacterInfo* c = findCharacter(s.character);
+  const int energy = c ? c->energy : 0;
+  return energy * supportTable(SupportTable::talvessaelvtoratio).at(s.talvessaelv);
+}
+
+// ---- Attack types ---------------------------------------------------------------
+
+constexpr Row kNormal[] = {
+    {C("purple", 300), K("Durmaveld1"), QM_NUM(3 * r + 9), Fmt::asIs, &on<&S::quintarelOn>},
+    {C("blue", 300), K("Durmaveld2"), QM_NUM((2 * r + 6) * s.quintarelstack), Fmt::asIs, &on<&S::quintarelOn2>},
+    {C("gold"), K("Brellavon2"), QM_NUM(brellavonBonus(s)), Fmt::asIs, &on<&S::skorvaneOn2>},
+    {C("teal", 300), K("Vollicant"), QM_NUM(10 * r + 30), Fmt::asIs, &on<&S::corradinOn>},
+    {C("red"), K("Wistarel4"), QM_NUM(50), Fmt::asIs, &on<&S::wistarel4On>},
+    {C("light blue", 300), K("Qadrenne4"), QM_NUM(40), Fmt::asIs, &on<&S::qadrenne4On>},
+    {C("blue"), K("shalmorren"), QM_NUM(30), Fmt::asIs, QM_WHEN(isChar(s, "sivette") && s.sivettetalent1On)},
+    {C("red"), K("Valorane"), QM_NUM(35), Fmt::asIs, QM_WHEN(s.valorane4On && !rangedCharacter(s))},
+    {kBlack, K("Kaverrin"), QM_NUM(5 * r + 15), Fmt::asIs, &on<&S::quorlaneOn>},
+    {C("blue"), K("Isvelt(skill:hold)"), QM_NUM(15), Fmt::asIs, &on<&S::isvelteholdOn>},
+    {C("orange"), K("Lirabel(Constellation2)"), QM_NUM(15), Fmt::asIs, &on<&S::lirabelc2On>},
+    {C("green", 700), K("Malvorrane"), &get<&S::pellarnMalvorraneDMGBonus>, Fmt::asIs,
+     QM_WHEN(isChar(s, "pellarn") && s.pellarnqOn)},
+    {C("orange", 300), K("Meteorel4"), QM_NUM(40), Fmt::asIs, &on<&S::meteorel4On>},
+    {C("red", 400), K("Dolvenne4"), QM_NUM(30), Fmt::asIs, &on<&S::dolvenne4On>},
+    {C("purple", 200), K("Kelvarro"), QM_NUM(s.kelvarroOn ? 8 * r + 24 : 4 * r + 12), Fmt::asIs,
+     QM_WHEN(isWeapon(s, "kelvarro"))},
+    {C("grey"), K("Albrisse"), QM_NUM(6 * r + 18), Fmt::asIs, QM_WHEN(isWeapon(s, "albrisse"))},
+    {C("indigo", 300), K("Kirovane"), QM_NUM((5 * r + 15) * s.kirovanestack), Fmt::asIs,
+     QM_WHEN(isWeapon(s, "kirovane"))},
+    {C("blue", 300), K("Orbenel Art:Ombrisa"), &get<&S::marrekOmbrisaNormalATKDMGBonus>, Fmt::asIs,
+     QM_WHEN(isChar(s, "marrek") && s.marrekqOn)},
+    {C("blue", 600), K("Corvaigne"), QM_NUM(4 * static_cast<long long>(s.corvaigneref) + 12), Fmt::asIs,
+     &on<&S::corvaignebuffOn>},
+    {C("grey"), K("Kottrel"), QM_NUM(6 * r + 30), Fmt::asIs, QM_WHEN(isWeapon(s, "kottrel"))},
+    {C("cyan"), K("Qassareth"), QM_NUM((3.6 + 1.2 * r) * s.qassarethstack), Fmt::oneDecimal,
+     QM_WHEN(isWeapon(s, "qassareth"))},
+};
+
+constexpr Row kCharged[] = {
+    {C("purple", 300), K("Durmaveld1"), QM_NUM(3 * r + 9), Fmt::asIs, &on<&S::quintarelOn>},
+    {C("blue", 300), K("Durmaveld2"), QM_NUM((2 * r + 6) * s.quintarelstack), Fmt::asIs, &on<&S::quintarelOn2>},
+    {C("green", 400), K("Mellibrand 4 set"), QM_NUM(35), Fmt::asIs, &on<&S::mellibrand4On>},
+    {C("red"), K("Wistarel4"), QM_NUM(50), Fmt::asIs, &on<&S::wistarel4On>},
+    {C("light blue", 300), K("Qadrenne4"), QM_NUM(40), Fmt::asIs, &on<&S::qadrenne4On>},
+    // A negative amount: named in the legend, no segment.
+    {C("teal", 300), K("Vollicant"), QM_NUM(-10), Fmt::asIs, &on<&S::corradinOn>, Show::legendOnly},
+    {C("blue"), K("shalmorren"), QM_NUM(30), Fmt::asIs, QM_WHEN(isChar(s, "sivette") && s.sivettetalent1On)},
+    {kBlack, K("Kaverrin"), QM_NUM(5 * r + 15), Fmt::asIs, &on<&S::quorlaneOn>},
+    {C("grey"), K("sivetteconstellation6"), QM_NUM(298), Fmt::asIs, QM_WHEN(isChar(s, "sivette") && s.sivettec6On)},
+    {C("blue"), K("Isvelt(skill:hold)"), QM_NUM(15), Fmt::asIs, &on<&S::isvelteholdOn>},
+    {C("green", 700), K("Malvorrane"), &get<&S::pellarnMalvorraneDMGBonus>, Fmt::asIs,
+     QM_WHEN(isChar(s, "pellarn") && s.pellarnqOn)},
+    {C("orange", 300), K("Meteorel4"), QM_NUM(40), Fmt::asIs, &on<&S::meteorel4On>},
+    {C("red", 400), K("Dolvenne4"), QM_NUM(30), Fmt::asIs, &on<&S::dolvenne4On>},
+    {C("purple", 200), K("Kelvarro"), QM_NUM(s.kelvarroOn ? 6 * r + 18 : 3 * r + 9), Fmt::asIs,
+     QM_WHEN(isWeapon(s, "kelvarro"))},
+    {C("blue", 600), K("Corvaigne"), QM_NUM(4 * static_cast<long long>(s.corvaigneref) + 12), Fmt::asIs,
+     &on<&S::corvaignebuffOn>},
+    {C("green", 300), K("Ambreveld"), QM_NUM(ambreveldBonus(s)), Fmt::oneDecimal, QM_WHEN(isChar(s, "tamsel"))},
+    {C("grey"), K("Kottrel"), QM_NUM(6 * r + 30), Fmt::asIs, QM_WHEN(isWeapon(s, "kottrel"))},
+    {C("yellow", 400), K("Tarvanne(C2)"), QM_NUM(15), Fmt::asIs, QM_WHEN(isChar(s, "tarvanne") && s.tarvannec2On)},
+};
+
+constexpr Row kPlunge[] = {
+    {C("red"), K("Wistarel4"), QM_NUM(50), Fmt::asIs, &on<&S::wistarel4On>},
+    {C("light blue", 300), K("Qadrenne4"), QM_NUM(40), Fmt::asIs, &on<&S::qadrenne4On>},
+    {C("blue"), K("Isvelt(skill:hold)"), QM_NUM(15), Fmt::asIs, &on<&S::isvelteholdOn>},
+    {C("green", 700), K("Malvorrane"), &get<&S::pellarnMalvorraneDMGBonus>, Fmt::asIs,
+     QM_WHEN(isChar(s, "pellarn") && s.pellarnqOn)},
+    {C("blue", 600), K("Corvaigne"), QM_NUM(4 * static_cast<long long>(s.corvaigneref) + 12), Fmt::asIs,
+     &on<&S::corvaignebuffOn>},
+};
+
+constexpr Row kSkill[] = {
+    {C("blue"), K("Isvelt(skill:press)"), QM_NUM(15), Fmt::asIs, &on<&S::isveltepressOn>},
+    {C("blue", 300), K("Tessarin"), QM_NUM(3 * r + 9), Fmt::asIs, QM_WHEN(isWeapon(s, "tessarin"))},
+    {C("green"), K("Tolvinaire"), &get<&S::pellarntalent4DMGpercent>, Fmt::asIs,
+     QM_WHEN(isChar(s, "pellarn") && s.pellarntalent4DMGpercent > 0)},
+    {C("purple", 300), K("Ostrevine"), QM_NUM(s.finalEM * 0.15), Fmt::oneDecimal,
+     QM_WHEN(isChar(s, "quessa") && s.finalEM > 0)},
+    {C("purple", 200), K("Mirethal"), QM_NUM((3 * r + 9) * s.mirethalstack), Fmt::asIs,
+     QM_WHEN(isWeapon(s, "mirethal"))},
+    {C("blue"), K("Nimbrel"), QM_NUM(6 * r + 18), Fmt::asIs, QM_WHEN(isWeapon(s, "nimbrel"))},
+    {C("pink", 300), K("Lumarra4"), QM_NUM(8 * static_cast<long long>(s.lumarra4num) + 10), Fmt::asIs,
+     &on<&S::lumarra4On>},
+};
+
+constexpr Row kBurst[] = {
+    {C("blue"), K("Regalind 2 Set"), QM_NUM(20), Fmt::asIs, &on<&S::regalind2On>},
+    {C("deep purple"), K("Coravenne"), QM_NUM(std::min(s.finalER / 4, 75.0)), Fmt::noDecimals,
+     &on<&S::coravenne4On>},
+    {C("light blue"), K("Trawnix"), QM_NUM(4 * r + 12), Fmt::noDecimals, QM_WHEN(isWeapon(s, "trawnix"))},
+    {C("blue", 300), K("Tessarin"), QM_NUM(3 * r + 9), Fmt::asIs, QM_WHEN(isWeapon(s, "tessarin"))},
+    {C("purple"), K("Solthrane"), QM_NUM(s.talvessaSolthranebuff * 90), Fmt::noDecimals,
+     QM_WHEN(isChar(s, "talvessa"))},
+    {C("purple"), K("Talvessa(skill)"), QM_NUM(talvessaSkillBonus(s)), Fmt::noDecimals,
+     QM_WHEN(!isChar(s, "talvessa") && s.talvessaeOn)},
+    {C("blue grey"), K("Maressan"), QM_NUM(3 * r + 9), Fmt::noDecimals, QM_WHEN(isWeapon(s, "pescarel"))},
+    {C("blue"), K("Isvelt(skill:press)"), QM_NUM(15), Fmt::asIs, &on<&S::isveltepressOn>},
+    {C("blue"), K("Nimbrel"), QM_NUM(6 * r + 18), Fmt::asIs, QM_WHEN(isWeapon(s, "nimbrel"))},
+    {C("green", 300), K("Ambreveld"), QM_NUM(ambreveldBonus(s)), Fmt::oneDecimal, QM_WHEN(isChar(s, "tamsel"))},
+    {C("pink", 300), K("Lumarra4"), QM_NUM(8 * static_cast<long long>(s.lumarra4num) + 10), Fmt::asIs,
+     &on<&S::lumarra4On>},
+};
+
+constexpr Row kAll[] = {
+    {C("purple", 300), K("Astrel(burst)"), QM_NUM(supportTable(SupportTable::astrelqlvtoratio).at(s.astrelqlv)),
+     Fmt::oneDecimal, &on<&S::astrelqOn>},
+    {RGB(0x6480FF), K("Calmessor 4 Set"), QM_NUM(35), Fmt::asIs, &on<&S::calmessor4On>},
+    {A("green"), K("Aquilorne"), QM_NUM(3 * r + 9), Fmt::noDecimals, &on<&S::calvoranOn2>},
+    {C("red", 700), K("Mersevane"), QM_NUM(4 * r + 16), Fmt::noDecimals, &on<&S::ferrogastOn>},
+    {C("red", 300), K("Manual"), &get<&S::manualDMGpercent>, Fmt::oneDecimal, &on<&S::manualDMGpercentOn>},
+    {A("teal"), K("Velskarin1"), QM_NUM(2 * r + 6), Fmt::noDecimals, QM_WHEN(isWeapon(s, "aulderon"))},
+    {C("blue"), K("Sorvaline"), QM_NUM(s.sorvalinestack * (2 * r + 6)), Fmt::noDecimals,
+     QM_WHEN(isWeapon(s, "sorvaline"))},
+    {A("teal"), K("Aurenthe"), QM_NUM(3 * r + 9), Fmt::noDecimals, QM_WHEN(isWeapon(s, "aurenthe"))},
+    {C("grey"), K("Brevanol"), QM_NUM((r + 5) * s.lissanderstack), Fmt::noDecimals,
+     QM_WHEN(isWeapon(s, "lissander") && s.lissanderstack != 0)},
+    {C("yellow", 300), K("2 Geo"), QM_NUM(15), Fmt::asIs, &on<&S::geo2On>},
+    {C("green"), K("Drevaunt"), &get<&S::pellarntalent1DMGpercent>, Fmt::asIs,
+     QM_WHEN(isChar(s, "pellarn") && s.pellarnqOn)},
+    {C("purple", 200), K("Mirethal"), QM_NUM(3 * r + 9), Fmt::asIs,
+     QM_WHEN(isWeapon(s, "mirethal") && s.mirethalstack == 3)},
+    {C("grey"), K("Tarrisel"), QM_NUM(12 * r + 36), Fmt::asIs,
+     QM_WHEN(isWeapon(s, "tarrisel") && s.tarriselmode == 2)},
+    {C("indigo", 200), K("Lumivesk"), QM_NUM(5 * r + 15), Fmt::asIs, QM_WHEN(isWeapon(s, "lumivesk"))},
+    {C("blue", 300), K("Tovarisse"), &get<&S::siraventalent4DMGpercent>, Fmt::asIs,
+     QM_WHEN(isChar(s, "siraven") && s.siraventalent4On)},
+    {C("blue"), K("Corvaigne"), QM_NUM(7.5 + 2.5 * r), Fmt::asIs, QM_WHEN(isWeapon(s, "corvaigne"))},
+    {C("grey", 400), K("Garrowin"), QM_NUM((4.5 + 1.5 * r) * s.garrowinstack), Fmt::asIs,
+     QM_WHEN(isWeapon(s, "garrowin"))},
+    {C("green", 300), K("somnivel"), QM_NUM((4 * r + 6) * (4 - static_cast<long long>(s.somnivelstack))),
+     Fmt::asIs, QM_WHEN(isWeapon(s, "somnivel"))},
+    {C("blue grey", 300), K("Tolvenic"), QM_NUM(3 * r + 9), Fmt::asIs, &on<&S::tolvenicOn>},
+    {C("red", 700), K("Rumbrecht"), QM_NUM(4 * r + 16), Fmt::noDecimals, QM_WHEN(isWeapon(s, "rumbrecht"))},
+    {C("green"), K("Esmervane"), QM_NUM(std::min(s.finalHP / 1000 * (0.1 + 0.2 * r), static_cast<double>(8 * r + 4))),
+     Fmt::oneDecimal, QM_WHEN(isWeapon(s, "esmervane"))},
+};
+
+// ---- Elements -------------------------------------------------------------------
+
+// The seven elemental blocks share rows that differ only in the variables
+// they read; an element is an index into this table.
+struct ElementVars {
+  std::string_view key;  // "element" of the roster
+  double CalcState::*clevel;
+  double CalcState::*weapon;
+  double CalcState::*goblet;
+  int code;  // Goblet main-stat code of the element
+};
+
+enum Element { kPyro, kHydro, kCryo, kElectro, kAnemo, kGeo, kDendro };
+
+constexpr ElementVars kElements[] = {
+    {"pyro", &S::clevelPyroDMGpercent, &S::weaponPyroDMGpercent, &S::a4PyroDMGpercentvalue, 6},
+    {"hydro", &S::clevelHydroDMGpercent, &S::weaponHydroDMGpercent, &S::a4HydroDMGpercentvalue, 7},
+    {"cryo", &S::clevelCryoDMGpercent, &S::weaponCryoDMGpercent, &S::a4CryoDMGpercentvalue, 8},
+    {"electro", &S::clevelElectroDMGpercent, &S::weaponElectroDMGpercent, &S::a4ElectroDMGpercentvalue, 9},
+    {"anemo", &S::clevelAnemoDMGpercent, &S::weaponAnemoDMGpercent, &S::a4AnemoDMGpercentvalue, 10},
+    {"geo", &S::clevelGeoDMGpercent, &S::weaponGeoDMGpercent, &S::a4GeoDMGpercentvalue, 11},
+    {"dendro", &S::clevelDendroDMGpercent, &S::weaponDendroDMGpercent, &S::a4DendroDMGpercentvalue, 12},
+};
+
+template <int E>
+bool gobletIs(const CalcState& s) {
+  return s.artifact4mainstatcat == kElements[E].code;
+}
+
+template <int E>
+bool caldrisseOwnElement(const CalcState& s) {
+  const CharacterInfo* c = findCharacter(s.character);
+  return s.caldrisseOn2 && c && c->element == kElements[E].key;
+}
+
+long long caldrisseStackBonus(const CalcState& s) {
+  const long long r = s.weaponref;
+  if (s.caldrissestack == 1) return 2 * r + 6;
+  if (s.caldrissestack == 2) return 4 * r + 12;
+  return 7 * r + 21;
+}
+
+template <int E>
+constexpr Row characterRow() {
+  return {C("red"), K("character"), &get<kElements[E].clevel>, Fmt::asIs, &nonZero<kElements[E].clevel>};
+}
+template <int E>
+constexpr Row weaponRow() {
+  return {C("green"), K("weapon"), &get<kElements[E].weapon>, Fmt::asIs, &nonZero<kElements[E].weapon>,
+          Show::both, C("blue")};
+}
+template <int E>
+constexpr Row gobletRow() {
+  return {C("purple"), K("a4"), &get<kElements[E].goblet>, Fmt::asIs, &gobletIs<E>};
+}
+constexpr Row kCaldrisse1{C("purple"), K("caldrisseedge1"), QM_NUM(3 * r + 9), Fmt::asIs, &on<&S::caldrisseOn>};
+template <int E>
+constexpr Row caldrisse2Row() {
+  return {C("gold"), K("caldrisseedge2"), QM_NUM(caldrisseStackBonus(s)), Fmt::asIs, &caldrisseOwnElement<E>};
+}
+constexpr Row kRyndal{C("green"), K("Ryndal(talent)"), QM_NUM(s.ryndalem * 0.04), Fmt::oneDecimal,
+                      &on<&S::ryndaltOn>};
+constexpr Row kKirovane{C("indigo", 300), K("Kirovane"), QM_NUM(3 * r + 9), Fmt::asIs,
+                        QM_WHEN(isWeapon(s, "kirovane"))};
+constexpr Row kDalvorin{C("green", 300), K("Dalvorin"), QM_NUM(3 * r + 9), Fmt::asIs,
+                        QM_WHEN(isWeapon(s, "dalvorin"))};
+
+constexpr Row kPhysical[] = {
+    {C("red"), K("character"), &get<&S::clevelPhysicalDMGpercent>, Fmt::asIs, &nonZero<&S::clevelPhysicalDMGpercent>},
+    {C("blue"), K("weapon"), &get<&S::weaponPhysicalDMGpercent>, Fmt::asIs, &nonZero<&S::weaponPhysicalDMGpercent>},
+    {C("purple"), K("a4"), &get<&S::a4PhysicalDMGpercentvalue>, Fmt::asIs, QM_WHEN(s.artifact4mainstatcat == 5)},
+    {C("blue grey", 300), K("ashvane2"), QM_NUM(25 + (s.ashvane4On && s.ashvane4stack == 2 ? 25 : 0)), Fmt::asIs,
+     &on<&S::ashvane2On>},
+    {C("grey"), K("Constellation1"), QM_NUM(30), Fmt::asIs, QM_WHEN(isChar(s, "brenwyn") && s.brenwync1On)},
+    {C("grey", 400), K("gorevant2"), QM_NUM(25), Fmt::asIs, &on<&S::gorevant2On>},
+    {C("blue", 400), K("Teodric(Talent)"), QM_NUM(10 * static_cast<long long>(s.teodricscount)), Fmt::asIs,
+     &on<&S::teodricsOn>},
+};
+
+// 15, or 15 + 7.5 per stack (a double, so 15.0 at no stack) with the 4-piece.
+Num pyrelleBonus(const CalcState& s) {
+  if (s.pyrelle4On) return Num(15 + 7.5 * s.pyrelle4stack);
+  return Num(15);
+}
+
+constexpr Row kPyroRows[] = {
+    characterRow<kPyro>(),
+    weaponRow<kPyro>(),
+    gobletRow<kPyro>(),
+    {C("red"), K("Jestramel"), QM_NUM(2 * static_cast<long long>(s.callisratalent1stack)), Fmt::asIs,
+     QM_WHEN(isChar(s, "callisra") && s.callisratalent1stack != 0)},
+    {C("red", 400), K("Ostravale"), &get<&S::callisratalent1stack>, Fmt::asIs,
+     QM_WHEN(isChar(s, "callisra") && s.callisratalent4On)},
+    {C("gold"), K("Lanthraven"), QM_NUM(25), Fmt::asIs, QM_WHEN(isChar(s, "callisra") && s.callisraLanthravenOn)},
+    kCaldrisse1,
+    caldrisse2Row<kPyro>(),
+    {C("red", 600), K("pyrelle2"), &pyrelleBonus, Fmt::asIs, &on<&S::pyrelle2On>},
+    {C("gold"), K("Corravine"), QM_NUM(33), Fmt::asIs, QM_WHEN(isChar(s, "velnira") && s.lowHPOn)},
+    kRyndal,
+    kKirovane,
+    kDalvorin,
+    {C("red", 400), K("Condensed Furnivane"), QM_NUM(15), Fmt::asIs, QM_WHEN(isChar(s, "pipsa") && s.pipsac6On)},
+};
+
+int oshavelleHydroBonus(const CalcState& s) {
+  switch (s.oshavelle4stack) {
+    case 1: return 4;
+    case 2: return 9;
+    case 3: return 15;
+    default: return 0;
+  }
+}
+
+constexpr Row kHydroRows[] = {
+    characterRow<kHydro>(),
+    weaponRow<kHydro>(),
+    gobletRow<kHydro>(),
+    kCaldrisse1,
+    caldrisse2Row<kHydro>(),
+    kRyndal,
+    kKirovane,
+    kDalvorin,
+    {C("red", 400), K("Dolvenne2"), QM_NUM(15), Fmt::asIs, &on<&S::dolvenne2On>},
+    {C("green", 400), K("Oshavelle2"), QM_NUM(15), Fmt::asIs, &on<&S::oshavelle2On>},
+    {C("green", 600), K("Oshavelle4"), QM_NUM(oshavelleHydroBonus(s)), Fmt::asIs, &on<&S::oshavelle4On>},
+    {C("blue", 400), K("Thessavel"), QM_NUM(20), Fmt::asIs, QM_WHEN(isChar(s, "loranth") && s.loranthtalent4On)},
+    {C("blue", 400), K("Dovrasi(Constellation6)"), QM_NUM(40), Fmt::asIs,
+     QM_WHEN(isChar(s, "dovrasi") && s.dovrasic6On)},
+};
+
+constexpr Row kCryoRows[] = {
+    characterRow<kCryo>(),
+    weaponRow<kCryo>(),
+    gobletRow<kCryo>(),
+    {C("blue", 300), K("Skadrine2"), QM_NUM(15), Fmt::asIs, &on<&S::skadrine2On>},
+    {C("gold"), K("Quenvarda"), QM_NUM(20), Fmt::asIs, QM_WHEN(isChar(s, "tervane") && s.tervanetalent4On)},
+    {C("blue"), K("shivarell"), QM_NUM(18), Fmt::asIs, QM_WHEN(isChar(s, "sivette") && s.sivettetalent4On)},
+    kCaldrisse1,
+    caldrisse2Row<kCryo>(),
+    kRyndal,
+    {C("blue"), K("Isvelt(burst)"), QM_NUM(15), Fmt::asIs, &on<&S::isveltqOn>},
+    kKirovane,
+    kDalvorin,
+};
+
+constexpr Row kElectroRows[] = {
+    characterRow<kElectro>(),
+    weaponRow<kElectro>(),
+    gobletRow<kElectro>(),
+    {C("purple", 400), K("Stormaval 2 Set"), QM_NUM(15), Fmt::asIs, &on<&S::stormaval2On>},
+    kCaldrisse1,
+    caldrisse2Row<kElectro>(),
+    {C("purple", 400), K("Pallavine"), QM_NUM((s.finalER - 100) * 0.4), Fmt::oneDecimal,
+     QM_WHEN(isChar(s, "talvessa"))},
+    kRyndal,
+    {C("purple", 400), K("Quessa(Constellation4)"), QM_NUM(20), Fmt::asIs,
+     QM_WHEN(s.quessac4On && isChar(s, "quessa"))},
+    kKirovane,
+    kDalvorin,
+    {C("purple", 300), K("Vorhun(Constellation2)"), QM_NUM(10 * static_cast<long long>(s.vorhunc2stack)),
+     Fmt::asIs, QM_WHEN(s.vorhunc2On && isChar(s, "vorhun"))},
+    {C("purple", 300), K("Strevia(Constellation6)"), QM_NUM(6 * static_cast<long long>(s.streviac6stack)),
+     Fmt::asIs, QM_WHEN(s.streviac6On && isChar(s, "strevia"))},
+};
+
+constexpr Row kAnemoRows[] = {
+    characterRow<kAnemo>(),
+    weaponRow<kAnemo>(),
+    gobletRow<kAnemo>(),
+    kCaldrisse1,
+    caldrisse2Row<kAnemo>(),
+    {C("green", 300), K("Torvalis2"), QM_NUM(15), Fmt::asIs, &on<&S::torvalis2On>},
+    {C("light blue", 300), K("Qadrenne2"), QM_NUM(15), Fmt::asIs, &on<&S::qadrenne2On>},
+    kKirovane,
+    kDalvorin,
+    {C("teal"), K("Tavizen(burst)"), QM_NUM(supportTable(SupportTable::tavizenqlvtoratio).at(s.tavizenqlv)),
+     Fmt::asIs, &on<&S::tavizenqOn>},
+};
+
+constexpr Row kGeoRows[] = {
+    characterRow<kGeo>(),
+    weaponRow<kGeo>(),
+    gobletRow<kGeo>(),
+    kCaldrisse1,
+    caldrisse2Row<kGeo>(),
+    {C("yellow", 900), K("lustrovar4"), QM_NUM(6 * static_cast<long long>(s.lustrovar4stack)), Fmt::asIs,
+     QM_WHEN(s.lustrovar4On && s.lustrovar4stack >= 1)},
+    {C("yellow", 800), K("Tobrask(skill:3 geo)"), QM_NUM(15), Fmt::asIs, &on<&S::tobraske3On>},
+    {C("brown", 300), K("Gravolan2"), QM_NUM(15), Fmt::asIs, &on<&S::gravolan2On>},
+    kKirovane,
+    kDalvorin,
+};
+
+constexpr Row kDendroRows[] = {
+    characterRow<kDendro>(),
+    weaponRow<kDendro>(),
+    gobletRow<kDendro>(),
+    kCaldrisse1,
+    caldrisse2Row<kDendro>(),
+    kKirovane,
+    kDalvorin,
+    {C("green", 300), K("Sylvaren2"), QM_NUM(15), Fmt::asIs, &on<&S::sylvaren2On>},
+    {C("light green", 700), K("Tamsel(Constellation2)"), QM_NUM(20), Fmt::asIs,
+     QM_WHEN(isChar(s, "tamsel") && s.tamselc2On)},
+    {C("green", 900), K("Zerevan(Constellation4)"), QM_NUM(10 * static_cast<long long>(s.zerevanc4stack)),
+     Fmt::asIs, QM_WHEN(isChar(s, "zerevan") && s.zerevanc4On)},
+    {C("green", 500), K("Lammarine"), QM_NUM(25), Fmt::asIs, QM_WHEN(isChar(s, "lommen") && s.lommentalent1On2)},
+};
+
+constexpr auto kOneDec = HeaderStyle::oneDecimal;
+constexpr auto kNonZero = Presence::nonZero;
+constexpr auto kAlways = Presence::always;
+
+constexpr BlockDef kBonusBlocks[] = {
+    {"normal", "Normal Attack Damage", &get<&S::normalatkDMGpercent>, kOneDec, kNonZero, kNonZero, Bar::percent,
+     kNormal},
+    {"charged", "Charged Attack Damage", &get<&S::chargedatkDMGpercent>, kOneDec, kNonZero, kNonZero, Bar::percent,
+     kCharged, nullptr, 1.0, QM_WHEN(s.chargedatkDMGpercent < 0)},
+    {"plunge", "Plunge Damage", &get<&S::plungeatkDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent, kPlunge},
+    {"physical", "Physical Damage", &get<&S::PhysicalDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent,
+     kPhysical},
+    {"pyro", "Pyro Damage", &get<&S::PyroDMGpercent>, kOneDec, kNonZero, kNonZero, Bar::percent, kPyroRows},
+    {"hydro", "Hydro Damage", &get<&S::HydroDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent, kHydroRows},
+    {"cryo", "Cryo Damage", &get<&S::CryoDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent, kCryoRows},
+    {"electro", "Electro Damage", &get<&S::ElectroDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent,
+     kElectroRows},
+    {"anemo", "Anemo Damage", &get<&S::AnemoDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent, kAnemoRows},
+    {"geo", "Geo Damage", &get<&S::GeoDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent, kGeoRows},
+    {"dendro", "Dendro Damage", &get<&S::DendroDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent, kDendroRows},
+    {"skill", "Elemental Skill Damage", &get<&S::eskillDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent,
+     kSkill},
+    {"burst", "Elemental Burst Damage", &get<&S::eburstDMGpercent>, kOneDec, kNonZero, kNonZero, Bar::percent,
+     kBurst},
+    {"all", "Damage Bonus", &get<&S::allDMGpercent>, kOneDec, kNonZero, kNonZero, Bar::percent, kAll},
+};
+
+constexpr PanelDef kBonus{"Damageplus Panel", kBonusBlocks};
+
+}  // namespace
+
+const PanelDef& damageBonusPanel() { return kBonus; }
+
+}  // namespace qm::panels

@@ -1,0 +1,165 @@
+// The Reaction panel: the Elemental Mastery breakdown and the bonus of each
+// of thirteen reactions.
+#include <algorithm>
+#include <cmath>
+
+#include "calc/format.h"
+#include "calc/statpanels_rows.h"
+
+namespace qm::panels {
+
+using namespace rows;
+using S = CalcState;
+
+namespace {
+
+// The party member's max HP: the selected character's own when it is she.
+double partyMemberHP(const CalcState& s) { return isChar(s, "lommen") ? s.finalHP : s.lommenhp; }
+
+}  // namespace
+
+double partyShareCatalyze(const CalcState& s) {
+  const double h = partyMemberHP(s);
+  return h >= 50000 ? 40.0 : 0.8 * h / 1000;
+}
+
+double partyShareBloom(const CalcState& s) {
+  const double h = partyMemberHP(s);
+  return h >= 50000 ? 100.0 : 2 * h / 1000;
+}
+
+namespace {
+
+// ---- Elemental Mastery ----------------------------------------------------------
+
+long long dendroResonanceEM(const CalcState& s) {
+  return (s.dendro2p1On ? 70 : 50) + (s.dendro2p2On ? 30 : 0);
+}
+
+// A quarter of the party's highest EM, to the nearest integer, at most 250.
+long long orravailEM(const CalcState& s) {
+  return std::min(static_cast<long long>(std::llround(0.25 * s.teamhighestEM)), 250LL);
+}
+
+constexpr Row kEm[] = {
+    {C("red"), K("baseEM"), QM_NUM(charLevelInt(CharTable::ascEMbyLVL, s.character, s.level)), Fmt::asIs,
+     QM_WHEN(hasCharRow(CharTable::ascEMbyLVL, s.character))},
+    {C("blue"), K("weapon"), &get<&S::weaponEM>, Fmt::asIs, &nonZero<&S::weaponEM>},
+    {C("yellow"), K("a1"), &get<&S::stat1EM>, Fmt::asIs, &on<&S::stat1EMOn>},
+    {C("pink"), K("a2"), &get<&S::stat2EM>, Fmt::asIs, &on<&S::stat2EMOn>},
+    {C("blue grey"), K("a3"), &get<&S::a3EMvalue>, Fmt::asIs, QM_WHEN(s.artifact3mainstatcat == 4)},
+    {C("blue grey"), K("a3"), &get<&S::stat3EM>, Fmt::asIs, &on<&S::stat3EMOn>},
+    {C("purple"), K("a4"), &get<&S::a4EMvalue>, Fmt::asIs, QM_WHEN(s.artifact4mainstatcat == 4)},
+    {C("purple"), K("a4"), &get<&S::stat4EM>, Fmt::asIs, &on<&S::stat4EMOn>},
+    {C("teal"), K("a5"), &get<&S::a5EMvalue>, Fmt::asIs, QM_WHEN(s.artifact5mainstatcat == 4)},
+    {C("teal"), K("a5"), &get<&S::stat5EM>, Fmt::asIs, &on<&S::stat5EMOn>},
+    {C("green", 400), K("Mellibrand 2 set"), QM_NUM(80), Fmt::asIs, &on<&S::mellibrand2On>},
+    {C("grey"), K("Tarrisel"), QM_NUM(60 * r + 180), Fmt::asIs,
+     QM_WHEN(isWeapon(s, "tarrisel") && s.tarriselmode == 3)},
+    {C("red", 300), K("Manual"), &get<&S::manualEM>, Fmt::oneDecimal, &on<&S::manualEMOn>},
+    {C("blue", 600), K("Halveric"), QM_NUM(25 * static_cast<long long>(s.halvericref) + 75), Fmt::asIs,
+     &on<&S::halvericbuffOn>},
+    {C("green", 300), K("Perrivant"), QM_NUM(50), Fmt::asIs, QM_WHEN(isChar(s, "tamsel") && s.tamseltalent1On)},
+    {C("light green", 700), K("Tamsel(Constellation4-1)"), QM_NUM(60), Fmt::asIs,
+     QM_WHEN(isChar(s, "tamsel") && s.tamselc4On1)},
+    {C("light green", 900), K("Tamsel(Constellation4-2)"), QM_NUM(60), Fmt::asIs,
+     QM_WHEN(isChar(s, "tamsel") && s.tamselc4On2)},
+    {A("blue"), K("Maurivelle"), QM_NUM(100), Fmt::asIs, QM_WHEN(isChar(s, "sennali") && s.sennalitalent1On)},
+    {C("light green"), K("2 Dendro"), QM_NUM(dendroResonanceEM(s)), Fmt::asIs, &on<&S::dendro2On>},
+    {C("brown", 400), K("aurivane2"), QM_NUM(80), Fmt::asIs, &on<&S::aurivane2On>},
+    {C("deep purple", 400), K("Ilvendry2"), QM_NUM(80), Fmt::asIs, &on<&S::ilvendry2On>},
+    {C("blue grey"), K("aurivane4"), QM_NUM(150 - 50 * static_cast<long long>(s.aurivane4num)), Fmt::asIs,
+     &on<&S::aurivane4On>},
+    {C("yellow", 400), K("Vedrossin", "1"), QM_NUM(s.finalHP * (0.09 + 0.03 * r) * s.vedrossinstack / 100),
+     Fmt::noDecimals, QM_WHEN(isWeapon(s, "vedrossin"))},
+    {C("brown", 200), K("Vedrossin", "2"), QM_NUM(s.finalHP * (0.15 + 0.05 * r) / 100), Fmt::noDecimals,
+     &on<&S::vedrossinOn>},
+    {C("purple", 300), K("Garmossa"), QM_NUM(100), Fmt::asIs, QM_WHEN(isChar(s, "vorhun") && s.vorhunqOn)},
+    {C("green", 300), K("somnivel"), QM_NUM((8 * r + 24) * (static_cast<long long>(s.somnivelstack) - 1)),
+     Fmt::asIs, QM_WHEN(isWeapon(s, "somnivel"))},
+    {C("green", 600), K("Orravail"), QM_NUM(orravailEM(s)), Fmt::noDecimals,
+     QM_WHEN(isChar(s, "faylinne") && s.faylinneqOn && s.faylinnetalent1On)},
+    {C("green", 900), K("Faylinne(Constellation4)"), QM_NUM(20 * static_cast<long long>(s.faylinnec4num) + 80),
+     Fmt::noDecimals, QM_WHEN(isChar(s, "faylinne") && s.faylinnec4On)},
+    {C("green", 600), K("Zerevan(Constellation2)"), QM_NUM(50 * static_cast<long long>(s.zerevanc2stack)),
+     Fmt::noDecimals, QM_WHEN(isChar(s, "zerevan") && s.zerevanc2On)},
+    {C("green", 500), K("Lommen(C4)"), QM_NUM(80), Fmt::asIs, QM_WHEN(isChar(s, "lommen") && s.lommenc4On)},
+};
+
+std::string emHeader(const CalcState& s, const Translate& tr) {
+  std::string t = tr("Elemental Mastery");
+  t += ':';
+  t += fmt::asIs(s.baseEM);
+  t += " + ";
+  t += fmt::oneDecimal(s.bonusEM);
+  t += " = ";
+  t += fmt::oneDecimal(s.finalEM);
+  return t;
+}
+
+// ---- Reactions --------------------------------------------------------------------
+
+bool hasEM(const CalcState& s) { return s.finalEM != 0; }
+
+constexpr Row kAmplifyEM{C("gold", 400), K("EM"), QM_NUM(s.amplifyEMbonus * 100), Fmt::oneDecimal, &hasEM};
+constexpr Row kCatalyzeEM{C("gold", 400), K("EM"), QM_NUM(s.catalyzeEMbonus * 100), Fmt::oneDecimal, &hasEM};
+constexpr Row kTransformEM{C("gold", 400), K("EM"), QM_NUM(s.transformEMbonus * 100), Fmt::oneDecimal, &hasEM};
+constexpr Row kPyrelle15{C("red", 600), K("Pyrelle 4 Set"), QM_NUM(15), Fmt::asIs, &on<&S::pyrelle4On>};
+constexpr Row kPyrelle40{C("red", 600), K("Pyrelle 4 Set"), QM_NUM(40), Fmt::asIs, &on<&S::pyrelle4On>};
+constexpr Row kStormaval20{C("purple", 400), K("Stormaval 4 Set"), QM_NUM(20), Fmt::asIs, &on<&S::stormaval4On>};
+constexpr Row kStormaval40{C("purple", 400), K("Stormaval 4 Set"), QM_NUM(40), Fmt::asIs, &on<&S::stormaval4On>};
+constexpr Row kIlvendry4{C("deep purple", 400), K("Ilvendry4"),
+                         QM_NUM(40 + 10 * static_cast<long long>(s.ilvendry4stack)), Fmt::asIs,
+                         &on<&S::ilvendry4On>};
+constexpr Row kShareCatalyze{C("green", 500), K("Olmveridan"), QM_NUM(partyShareCatalyze(s)), Fmt::twoDecimals,
+                             &on<&S::olmveridanOn>};
+constexpr Row kShareBloom{C("green", 500), K("Olmveridan"), QM_NUM(partyShareBloom(s)), Fmt::twoDecimals,
+                          &on<&S::olmveridanOn>};
+
+constexpr Row kVaporize[] = {kAmplifyEM, kPyrelle15};
+constexpr Row kMelt[] = {kAmplifyEM, kPyrelle15};
+constexpr Row kAggravate[] = {kCatalyzeEM, kStormaval20, kShareCatalyze};
+constexpr Row kSpread[] = {kCatalyzeEM, kShareCatalyze};
+constexpr Row kSuperconduct[] = {kTransformEM, kStormaval40};
+constexpr Row kOverloaded[] = {kTransformEM, kStormaval40, kPyrelle40};
+constexpr Row kBloom[] = {kTransformEM, kIlvendry4, kShareBloom};
+constexpr Row kHyperbloom[] = {kTransformEM, kStormaval40, kIlvendry4, kShareBloom};
+constexpr Row kBurgeon[] = {kTransformEM, kPyrelle40, kIlvendry4, kShareBloom};
+constexpr Row kElectroCharged[] = {kTransformEM, kStormaval40};
+constexpr Row kShattered[] = {kTransformEM};
+constexpr Row kSwirl[] = {kTransformEM};
+constexpr Row kBurning[] = {kTransformEM, kPyrelle40, kShareBloom};
+
+// Reaction segments draw a fifth of the legend number.
+constexpr double kFifth = 0.2;
+
+constexpr BlockDef reaction(std::string_view id, std::string_view key, NumFn bonus, std::span<const Row> rows) {
+  return BlockDef{id,       key, bonus, HeaderStyle::reaction, Presence::above100, Presence::always, Bar::percent,
+                  rows, nullptr, kFifth};
+}
+
+constexpr BlockDef kReactionBlocks[] = {
+    {"em", "Elemental Mastery", &get<&S::finalEM>, HeaderStyle::custom, Presence::always, Presence::always,
+     Bar::stat, kEm, &emHeader},
+    reaction("vaporize", "Vaporize Damage Plus", &get<&S::vaporizebonus>, kVaporize),
+    reaction("melt", "Melt Damage Plus", &get<&S::meltbonus>, kMelt),
+    reaction("aggravate", "Aggravate Damage Plus", &get<&S::aggravatebonus>, kAggravate),
+    reaction("spread", "Spread Damage Plus", &get<&S::spreadbonus>, kSpread),
+    reaction("superconduct", "Superconduct Damage Plus", &get<&S::superconductbonus>, kSuperconduct),
+    reaction("overloaded", "Overloaded Damage Plus", &get<&S::overloadedbonus>, kOverloaded),
+    reaction("bloom", "Bloom Damage Plus", &get<&S::bloombonus>, kBloom),
+    reaction("hyperbloom", "Hyperbloom Damage Plus", &get<&S::hyperbloombonus>, kHyperbloom),
+    reaction("burgeon", "Burgeon Damage Plus", &get<&S::burgeonbonus>, kBurgeon),
+    reaction("electrocharged", "Electro-Charge Damage Plus", &get<&S::electrochargedbonus>, kElectroCharged),
+    reaction("shattered", "Shattered Damage Plus", &get<&S::shatteredbonus>, kShattered),
+    reaction("swirl", "Swirl Damage Plus", &get<&S::swirlbonus>, kSwirl),
+    reaction("burning", "Burning Damage Plus", &get<&S::burningbonus>, kBurning),
+};
+
+constexpr PanelDef kReaction{"Reaction Panel", kReactionBlocks};
+
+}  // namespace
+
+const PanelDef& reactionPanel() { return kReaction; }
+
+}  // namespace qm::panels
