@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
-#include <optional>
 
 #include "calc/engine.h"
+#include "calc/tables.h"
 
 namespace qm {
 namespace {
@@ -95,22 +95,6 @@ constexpr std::array<std::string_view, 11> kManualReadOrder = {
     "atk", "basicatk", "atkpercent", "hppercent", "defpercent", "ERpercent",
     "CRpercent", "CDpercent", "EM", "DMGpercent", "resdebuff",
 };
-
-// The roster's theme index per character key ("color").
-// TODO(tables): read it from the character table once it is shared.
-std::optional<int> themeOf(std::string_view key) {
-  static constexpr std::pair<std::string_view, int> roster[] = {
-      {"tervane", 0},  {"callisra", 1}, {"sivette", 2},   {"talvessa", 3}, {"brenwyn", 5},
-      {"velnira", 4},  {"gummel", 6},   {"pellarn", 7},   {"morvath", 8},  {"quessa", 9},
-      {"marrek", 10},  {"loranth", 11}, {"pipsa", 12},    {"siraven", 13}, {"brunov", 14},
-      {"dovrasi", 15}, {"tamsel", 16},  {"sennali", 18},  {"vorhun", 19},  {"faylinne", 20},
-      {"strevia", 21}, {"orzella", 22}, {"kestrin", 23},  {"zerevan", 24}, {"karveth", 25},
-      {"lommen", 26},  {"adrissa", 27}, {"tarvanne", 28}, {"diy", 17},
-  };
-  for (const auto& [k, c] : roster)
-    if (k == key) return c;
-  return std::nullopt;
-}
 
 struct Key {
   std::string_view name;
@@ -201,9 +185,9 @@ class Reader {
       if (!v->is_string()) return wrongType("character", "a string", *v);
       s_.character = v->get<std::string>();
     }
-    std::optional<int> theme = themeOf(s_.character);
-    if (!theme) return "key \"character\" names no known character";
-    out_.theme = *theme;
+    const CharacterInfo* who = findCharacter(s_.character);
+    if (!who) return "key \"character\" names no known character";
+    out_.theme = who->color;
 
     // The weapon read below is kept on the engine's next run.
     s_.keepweaponOnce = true;
