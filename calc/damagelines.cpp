@@ -3,8 +3,91 @@
 #include <cmath>
 
 #include "calc/format.h"
+#include "calc/tables.h"
 
 namespace qm {
+
+TripleSwatch hueSwatches(std::string_view hue) {
+  return {{hue, 500}, {hue, 700}, {hue, 900}};
+}
+
+TripleSwatch elementSwatches(std::string_view elementKey) {
+  return hueSwatches(elementtocolor(elementKey));
+}
+
+std::string labelText(const Label& label, const TranslateFn& tr) {
+  std::string out;
+  for (const LabelPiece& p : label) out += (p.translate && tr) ? tr(p.text) : p.text;
+  return out;
+}
+
+std::string formatNum(double v, NumForm form, bool isInt) {
+  switch (form) {
+    case NumForm::plain:
+      if (isInt && std::isfinite(v)) return fmt::asIs(static_cast<std::int64_t>(v));
+      return fmt::asIs(v);
+    case NumForm::one: return fmt::oneDecimal(v);
+    case NumForm::two: return fmt::twoDecimalsTrimmed(v);
+    case NumForm::twoFixed: return fmt::twoDecimals(v);
+    case NumForm::whole: return fmt::noDecimals(v);
+    case NumForm::none: return {};
+  }
+  return {};
+}
+
+LabelDesc numLabel(std::string_view key, StateNum value, NumForm form, std::string_view opening,
+                   std::string_view closing) {
+  LabelDesc d;
+  d.key = key;
+  d.value = value;
+  d.form = form;
+  d.opening = opening;
+  d.closing = closing;
+  return d;
+}
+
+LabelDesc keyLabel(std::string_view key, std::string_view suffix) {
+  LabelDesc d;
+  d.key = key;
+  d.closing = suffix;
+  return d;
+}
+
+LabelDesc customLabel(Label (*fn)(const CalcState&)) {
+  LabelDesc d;
+  d.custom = fn;
+  return d;
+}
+
+namespace {
+
+void setPiece(Label& out, std::size_t i, std::string_view text, bool translate) {
+  if (out.size() <= i) out.resize(i + 1);
+  LabelPiece& p = out[i];
+  if (p.text != text) p.text.assign(text);
+  p.translate = translate;
+}
+
+}  // namespace
+
+void evaluateLabel(const LabelDesc& d, const CalcState& s, Label& out) {
+  if (d.custom) {
+    out = d.custom(s);
+    return;
+  }
+  std::size_t n = 0;
+  if (!d.key.empty()) setPiece(out, n++, d.key, true);
+  std::string tail(d.form == NumForm::none ? std::string_view{} : d.opening);
+  if (d.form != NumForm::none) tail += formatNum(d.value(s), d.form, d.value.isInt());
+  tail += d.closing;
+  if (!tail.empty()) setPiece(out, n++, tail, false);
+  out.resize(n);
+}
+
+double drawableWidth(double w) { return std::isfinite(w) && w > 0 ? w : 0.0; }
+double damageBarWidth(double value, int dmgScale) {
+  return drawableWidth(value / 50 * dmgScale / 10);
+}
 
 namespace {
 

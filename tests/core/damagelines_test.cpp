@@ -7,7 +7,6 @@
 #include "calc/damagelines.h"
 #include "calc/engine.h"
 #include "calc/format.h"
-#include "calc/viewmodel.h"
 
 namespace qm {
 namespace {
@@ -273,55 +272,17 @@ TEST(DamageLines, PanelPicksTheSelectedCharactersBlocksInOrder) {
   EXPECT_EQ(text(lines[0].title), "t:(10.0%)");
 }
 
-TEST(BarWidths, ScalesAndNonDrawableValues) {
+TEST(DamageLines, BarWidthScalesAndDrawsNothingForBadValues) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
-    double got, want;
+    double value;
+    int scale;
+    double want;
   };
-  const Case cases[] = {
-      {damageBarWidth(500, 10), 10},  {damageBarWidth(500, 1), 1},    {damageBarWidth(0, 10), 0},
-      {damageBarWidth(-50, 10), 0},   {damageBarWidth(nan, 10), 0},   {damageBarWidth(inf, 10), 0},
-      {statBarWidth(700, 10), 100},   {statBarWidth(700, 5), 50},     {hpBarWidth(7500, 10), 100},
-      {hpBarWidth(7500, 2), 20},      {percentBarWidth(12.5), 25},    {percentBarWidth(-1), 0},
-      {statSegmentWidth(StatBar::percent, 10, 1), 20},                {statSegmentWidth(StatBar::none, 10, 10), 0},
-  };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(c.got, c.want);
-}
-
-TEST(StatRows, LegendAndSegmentFollowTheirConditions) {
-  CalcState s;
-  s.baseATK = 700;
-  s.pyro2On = true;
-  s.stat1atk = 33;
-  s.stat1atkOn = false;
-  StatRowDesc pyro = StatRowDesc({"red"}, keyLabel("2 Pyro", "%(25)"), [](const CalcState& st) {
-                      return st.baseATK * 25.0 / 100;
-                    }).when(&CalcState::pyro2On);
-  StatRowDesc flat = StatRowDesc({"red"}, keyLabel("a1"), &CalcState::stat1atk)
-                         .when(&CalcState::stat1atkOn)
-                         .segment({"yellow"});
-  StatRowDesc level({"red"}, keyLabel("level"), &CalcState::baseATK, NumForm::plain);
-  StatBlockDesc block{ratioTitle("ATK", &CalcState::baseATK), {pyro, flat, level}};
-
-  StatBlockView v;
-  evaluateStatBlock(block, s, v);
-  ASSERT_EQ(v.rows.size(), 3u);
-  EXPECT_EQ(text(v.header), "ATK:(700%)");
-  EXPECT_TRUE(v.rows[0].legendVisible);
-  EXPECT_EQ(text(v.rows[0].label), "2 Pyro%(25)");
-  EXPECT_EQ(v.rows[0].valueText, "175.0");
-  EXPECT_DOUBLE_EQ(v.rows[0].segmentValue, 175.0);
-  EXPECT_FALSE(v.rows[1].legendVisible);
-  EXPECT_FALSE(v.rows[1].segmentVisible);
-  EXPECT_EQ(v.rows[2].valueText, "700");
-
-  s.stat1atkOn = true;
-  evaluateStatBlock(block, s, v);
-  EXPECT_TRUE(v.rows[1].segmentVisible);
-  EXPECT_EQ(v.rows[1].valueText, "33.0");
-  EXPECT_EQ(v.rows[1].colour, (Swatch{"red"}));
-  EXPECT_EQ(v.rows[1].segmentColour, (Swatch{"yellow"}));
+  const Case cases[] = {{500, 10, 10}, {500, 1, 1},  {123.4, 5, 1.234}, {0, 10, 0},
+                        {-50, 10, 0},  {nan, 10, 0}, {inf, 10, 0},      {-inf, 10, 0}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(damageBarWidth(c.value, c.scale), c.want) << c.value;
 }
 
 }  // namespace
