@@ -14,45 +14,28 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 214> kKeys = {
+constexpr std::string_view kHead[] = {
     "character", "level", "normalatklv", "eskilllv", "eburstlv", "Constellation",
     "weapon", "weaponlv", "weaponref", "artifactAselect", "artifactBselect",
-    // Flower
-    "fstar", "flv",
-    "stat1atkpercentOn", "stat1atkpercent", "stat1hppercentOn", "stat1hppercent",
-    "stat1defpercentOn", "stat1defpercent", "stat1CDpercentOn", "stat1CDpercent",
-    "stat1CRpercentOn", "stat1CRpercent", "stat1EMOn", "stat1EM",
-    "stat1ERpercentOn", "stat1ERpercent", "stat1atkOn", "stat1atk",
-    "stat1hpOn", "stat1hp", "stat1defOn", "stat1def",
-    // Plume
-    "pstar", "plv",
-    "stat2atkpercentOn", "stat2atkpercent", "stat2hppercentOn", "stat2hppercent",
-    "stat2defpercentOn", "stat2defpercent", "stat2CDpercentOn", "stat2CDpercent",
-    "stat2CRpercentOn", "stat2CRpercent", "stat2EMOn", "stat2EM",
-    "stat2ERpercentOn", "stat2ERpercent", "stat2atkOn", "stat2atk",
-    "stat2hpOn", "stat2hp", "stat2defOn", "stat2def",
-    // Sands
-    "artifact3mainstatcat", "sstar", "slv",
-    "stat3atkpercentOn", "stat3atkpercent", "stat3hppercentOn", "stat3hppercent",
-    "stat3defpercentOn", "stat3defpercent", "stat3CDpercentOn", "stat3CDpercent",
-    "stat3CRpercentOn", "stat3CRpercent", "stat3EMOn", "stat3EM",
-    "stat3ERpercentOn", "stat3ERpercent", "stat3atkOn", "stat3atk",
-    "stat3hpOn", "stat3hp", "stat3defOn", "stat3def",
-    // Goblet
-    "artifact4mainstatcat", "gstar", "glv",
-    "stat4atkpercentOn", "stat4atkpercent", "stat4hppercentOn", "stat4hppercent",
-    "stat4defpercentOn", "stat4defpercent", "stat4CDpercentOn", "stat4CDpercent",
-    "stat4CRpercentOn", "stat4CRpercent", "stat4EMOn", "stat4EM",
-    "stat4ERpercentOn", "stat4ERpercent", "stat4atkOn", "stat4atk",
-    "stat4hpOn", "stat4hp", "stat4defOn", "stat4def",
-    // Circlet
-    "artifact5mainstatcat", "cstar", "clv",
-    "stat5atkpercentOn", "stat5atkpercent", "stat5hppercentOn", "stat5hppercent",
-    "stat5defpercentOn", "stat5defpercent", "stat5CDpercentOn", "stat5CDpercent",
-    "stat5CRpercentOn", "stat5CRpercent", "stat5EMOn", "stat5EM",
-    "stat5ERpercentOn", "stat5ERpercent", "stat5atkOn", "stat5atk",
-    "stat5hpOn", "stat5hp", "stat5defOn", "stat5def",
-    // Enemy and team buffs (optional from here on)
+};
+
+// The five artifact pieces repeat one pattern: main-stat code (Sands, Goblet
+// and Circlet only), rarity, level, then each sub stat as flag and value.
+struct Piece {
+  char letter;
+  char number;
+  bool mainStat;
+};
+constexpr Piece kPieces[] = {
+    {'f', '1', false}, {'p', '2', false}, {'s', '3', true}, {'g', '4', true}, {'c', '5', true},
+};
+constexpr std::string_view kSubStats[] = {
+    "atkpercent", "hppercent", "defpercent", "CDpercent", "CRpercent",
+    "EM", "ERpercent", "atk", "hp", "def",
+};
+
+// Optional from here on: enemy and team buffs.
+constexpr std::string_view kBuffs[] = {
     "enemylv", "enemydefinput", "enemytype",
     "torvalisOn", "pyro2On", "hydro2On", "stalwen4pOn", "regalind4pOn", "cryo2On", "geo2On",
     "dendro2On", "dendro2p1On", "dendro2p2On", "sylvaren4On", "morvatheOn", "tellavossOn",
@@ -65,21 +48,23 @@ constexpr std::array<std::string_view, 214> kKeys = {
     "tavizenqlv", "tavizenqOn", "tavizentalentOn", "tavizenbasicatk", "tavizenc6On",
     "tobraskc6On", "corvessac6On", "teodricscount", "teodricsOn", "teodricc6On",
     "faylinneconstellation2On1", "faylinneconstellation2On2",
-    // Manual adjustments
-    "manualatkOn", "manualatk", "manualbasicatkOn", "manualbasicatk",
-    "manualatkpercentOn", "manualatkpercent", "manualCRpercentOn", "manualCRpercent",
-    "manualCDpercentOn", "manualCDpercent", "manualEMOn", "manualEM",
-    "manualDMGpercentOn", "manualDMGpercent", "manualresdebuffOn", "manualresdebuff",
-    "manualhppercentOn", "manualhppercent", "manualdefpercentOn", "manualdefpercent",
-    "manualERpercentOn", "manualERpercent",
-    // Custom character ratios
+};
+
+// Manual adjustments: "manual" + stem + "On", then "manual" + stem. They are
+// read in another order than they are written.
+constexpr std::string_view kManualTextOrder[] = {
+    "atk", "basicatk", "atkpercent", "CRpercent", "CDpercent", "EM",
+    "DMGpercent", "resdebuff", "hppercent", "defpercent", "ERpercent",
+};
+constexpr std::string_view kManualReadOrder[] = {
+    "atk", "basicatk", "atkpercent", "hppercent", "defpercent", "ERpercent",
+    "CRpercent", "CDpercent", "EM", "DMGpercent", "resdebuff",
+};
+
+constexpr std::string_view kRatios[] = {
     "manualnormalatk", "manualchargedatk", "manualplungeatk", "manualelementalskill",
     "manualelementalburst",
 };
-
-constexpr std::size_t kFirstOptional = 124;  // "enemylv"
-constexpr std::size_t kFirstManual = 187;    // "manualatkOn"
-constexpr std::size_t kFirstRatio = 209;     // "manualnormalatk"
 
 constexpr std::array<std::string_view, 23> kFieldKeys = {
     "holgarbasicatk", "corvessabasicatk", "ryndalem", "lommenhp", "isveltatk", "lirabeldef",
@@ -89,48 +74,69 @@ constexpr std::array<std::string_view, 23> kFieldKeys = {
     "manualplungeatk", "manualelementalskill", "manualelementalburst",
 };
 
-// The manual adjustment pairs are read in this order, flag before value,
-// which is not their order in the text.
-constexpr std::array<std::string_view, 11> kManualReadOrder = {
-    "atk", "basicatk", "atkpercent", "hppercent", "defpercent", "ERpercent",
-    "CRpercent", "CDpercent", "EM", "DMGpercent", "resdebuff",
-};
-
 struct Key {
   std::string_view name;
   VarType type;
+  bool required;
 };
 
-// Resolves the key names against the state once. A name the state does not
-// know keeps type Table, which neither writer nor reader accepts.
-const std::array<Key, kKeys.size()>& keys() {
-  static const auto table = [] {
-    std::array<Key, kKeys.size()> t{};
-    for (std::size_t i = 0; i < kKeys.size(); ++i) {
-      const VarInfo* v = findVar(kKeys[i]);
-      t[i] = Key{kKeys[i], v && v->role == Role::saved ? v->type : VarType::Table};
+struct KeyTable {
+  std::vector<std::string> storage;
+  std::vector<std::string_view> names;  // text order
+  std::vector<Key> keys;                // text order
+  std::vector<std::size_t> readOrder;   // indexes into keys
+};
+
+std::size_t indexOf(const std::vector<std::string>& names, std::string_view name) {
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return i;
+  return names.size();
+}
+
+// Spells out the key names and resolves them against the state once. A name
+// the state does not know as a saved input keeps type Table, which neither
+// writer nor reader accepts.
+const KeyTable& keyTable() {
+  static const KeyTable table = [] {
+    KeyTable t;
+    auto add = [&](std::string name) { t.storage.push_back(std::move(name)); };
+    for (std::string_view k : kHead) add(std::string(k));
+    for (const Piece& p : kPieces) {
+      if (p.mainStat) add(std::string("artifact") + p.number + "mainstatcat");
+      add(p.letter + std::string("star"));
+      add(p.letter + std::string("lv"));
+      for (std::string_view sub : kSubStats) {
+        const std::string stem = std::string("stat") + p.number + std::string(sub);
+        add(stem + "On");
+        add(stem);
+      }
     }
+    const std::size_t firstOptional = t.storage.size();
+    for (std::string_view k : kBuffs) add(std::string(k));
+    const std::size_t firstManual = t.storage.size();
+    for (std::string_view stem : kManualTextOrder) {
+      add("manual" + std::string(stem) + "On");
+      add("manual" + std::string(stem));
+    }
+    const std::size_t firstRatio = t.storage.size();
+    for (std::string_view k : kRatios) add(std::string(k));
+
+    for (std::size_t i = 0; i < t.storage.size(); ++i) {
+      const std::string_view name = t.storage[i];
+      const VarInfo* v = findVar(name);
+      t.names.push_back(name);
+      t.keys.push_back(
+          {name, v && v->role == Role::saved ? v->type : VarType::Table, i < firstOptional});
+    }
+    for (std::size_t i = 0; i < firstManual; ++i) t.readOrder.push_back(i);
+    for (std::string_view stem : kManualReadOrder) {
+      t.readOrder.push_back(indexOf(t.storage, "manual" + std::string(stem) + "On"));
+      t.readOrder.push_back(indexOf(t.storage, "manual" + std::string(stem)));
+    }
+    for (std::size_t i = firstRatio; i < t.storage.size(); ++i) t.readOrder.push_back(i);
     return t;
   }();
   return table;
-}
-
-// Indexes into keys() in reading order.
-const std::vector<std::size_t>& readOrder() {
-  static const auto order = [] {
-    std::vector<std::size_t> o;
-    for (std::size_t i = 0; i < kFirstManual; ++i) o.push_back(i);
-    for (std::string_view stem : kManualReadOrder) {
-      for (std::size_t i = kFirstManual; i < kFirstRatio; ++i) {
-        std::string_view k = kKeys[i].substr(6);  // after "manual"
-        if (k == stem || (k.size() == stem.size() + 2 && k.starts_with(stem) && k.ends_with("On")))
-          o.push_back(i);
-      }
-    }
-    for (std::size_t i = kFirstRatio; i < kKeys.size(); ++i) o.push_back(i);
-    return o;
-  }();
-  return order;
 }
 
 bool isFieldKey(std::string_view k) {
@@ -192,11 +198,13 @@ class Reader {
     // The weapon read below is kept on the engine's next run.
     s_.keepweaponOnce = true;
 
-    for (std::size_t i : readOrder()) {
-      if (i == 0) continue;  // "character", read above
-      std::string err = readKey(keys()[i], i < kFirstOptional);
+    const KeyTable& table = keyTable();
+    for (std::size_t i : table.readOrder) {
+      const Key& key = table.keys[i];
+      const std::string_view name = key.name;
+      if (name == "character") continue;  // read above
+      std::string err = readKey(key);
       if (!err.empty()) return err;
-      std::string_view name = keys()[i].name;
       if (name == "weapon") {
         weaponstatcontrol(s_, s_.weapon);
       } else if (name == "artifactBselect") {
@@ -217,7 +225,8 @@ class Reader {
     return &*it;
   }
 
-  std::string readKey(const Key& k, bool required) {
+  std::string readKey(const Key& k) {
+    const bool required = k.required;
     const json* v = find(k.name);
     if (!v) {
       if (!required) return {};
@@ -269,13 +278,13 @@ std::string parseMessage(const std::exception& e) {
 
 }  // namespace
 
-std::span<const std::string_view> buildCodeKeys() { return kKeys; }
+std::span<const std::string_view> buildCodeKeys() { return keyTable().names; }
 
 std::span<const std::string_view> buildFieldKeys() { return kFieldKeys; }
 
 std::string exportdata(const CalcState& s) {
   nlohmann::ordered_json o = nlohmann::ordered_json::object();
-  for (const Key& k : keys()) {
+  for (const Key& k : keyTable().keys) {
     if (k.type == VarType::Table) continue;
     if (auto v = getVar(s, k.name)) o[std::string(k.name)] = *v;
   }

@@ -71,6 +71,20 @@ TEST(BuildCodeKeys, AreExactlyTheSavedVariables) {
   for (std::string_view f : qm::buildFieldKeys()) EXPECT_TRUE(keys.count(f)) << f;
 }
 
+TEST(BuildCodeKeys, FixedOrder) {
+  const std::pair<std::size_t, std::string_view> anchors[] = {
+      {0, "character"},        {10, "artifactBselect"},      {11, "fstar"},
+      {13, "stat1atkpercentOn"}, {24, "stat1EM"},           {32, "stat1def"},
+      {33, "pstar"},           {55, "artifact3mainstatcat"}, {78, "artifact4mainstatcat"},
+      {101, "artifact5mainstatcat"}, {104, "stat5atkpercentOn"}, {123, "stat5def"},
+      {124, "enemylv"},        {186, "faylinneconstellation2On2"}, {187, "manualatkOn"},
+      {193, "manualCRpercentOn"}, {202, "manualresdebuff"}, {203, "manualhppercentOn"},
+      {208, "manualERpercent"}, {209, "manualnormalatk"},   {213, "manualelementalburst"},
+  };
+  ASSERT_EQ(qm::buildCodeKeys().size(), 214u);
+  for (const auto& [i, name] : anchors) EXPECT_EQ(qm::buildCodeKeys()[i], name) << i;
+}
+
 TEST(BuildCodeExport, StartStateCode) {
   qm::CalcState s;
   const std::string code = qm::exportdata(s);
