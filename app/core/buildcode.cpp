@@ -205,11 +205,15 @@ class Reader {
       if (name == "character") continue;  // read above
       std::string err = readKey(key);
       if (!err.empty()) return err;
+      // The loaders store their key argument: hand them a copy, not a view
+      // of the field they overwrite.
       if (name == "weapon") {
-        weaponstatcontrol(s_, s_.weapon);
+        const std::string weapon = s_.weapon;
+        weaponstatcontrol(s_, weapon);
       } else if (name == "artifactBselect") {
         // Both slots are stored already; this only recomputes the set flags.
-        artifactstatcontrol(s_, "A", s_.artifactAselect);
+        const std::string slotA = s_.artifactAselect;
+        artifactstatcontrol(s_, "A", slotA);
       }
       if (name == "level" || name == "artifactAselect" || name == "holgarbasicatk")
         out_.log.push_back(std::string(name) + ": " +
