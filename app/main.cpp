@@ -67,7 +67,9 @@ int main(int argc, char** argv) {
   QCoreApplication::setOrganizationName("Quellmark");
   QCoreApplication::setApplicationName("Quellmark");
 
-  qm::Application shell(qm::defaultAppOptions());
+  qm::AppOptions options = qm::defaultAppOptions();
+  qm::consoleLine("settings: " + QString::fromStdString(qm::describeSettings(options.settings)));
+  qm::Application shell(options);
   std::unique_ptr<FirstPaintProbe> probe;
   if (qEnvironmentVariable("QM_EXIT_AFTER_FIRST_PAINT") == "1")
     probe = std::make_unique<FirstPaintProbe>(&shell.window(), sinceMain);

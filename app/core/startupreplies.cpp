@@ -38,6 +38,21 @@ bool checkStatus(const HttpReply& reply, std::string& error) {
   return false;
 }
 
+// A 200 reply whose body is JSON with data / attributes an object: the
+// attributes; otherwise nullopt and the error.
+std::optional<nlohmann::json> replyAttributes(const HttpReply& reply, const char* what,
+                                              std::string& error) {
+  if (!checkStatus(reply, error)) return std::nullopt;
+  nlohmann::json j = nlohmann::json::parse(reply.body, nullptr, false);
+  if (j.is_discarded()) {
+    error = std::string(what) + " reply is not JSON";
+    return std::nullopt;
+  }
+  const nlohmann::json* attrs = attributesOf(j, error);
+  if (!attrs) return std::nullopt;
+  return *attrs;
+}
+
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
     s.remove_prefix(1);
@@ -60,13 +75,7 @@ std::optional<double> parseVersionNumber(std::string_view text) {
 
 VersionInfo parseVersionReply(const HttpReply& reply, std::string_view appversion) {
   VersionInfo v;
-  if (!checkStatus(reply, v.error)) return v;
-  nlohmann::json j = nlohmann::json::parse(reply.body, nullptr, false);
-  if (j.is_discarded()) {
-    v.error = "version reply is not JSON";
-    return v;
-  }
-  const nlohmann::json* attrs = attributesOf(j, v.error);
+  auto attrs = replyAttributes(reply, "version", v.error);
   if (!attrs) return v;
   auto it = attrs->find("version");
   if (it == attrs->end() || !it->is_string()) {
@@ -95,13 +104,7 @@ std::optional<std::string> noticeSuffix(std::string_view starTranslation) {
 
 NoticeTexts parseNoticeReply(const HttpReply& reply, std::string_view suffix) {
   NoticeTexts n;
-  if (!checkStatus(reply, n.error)) return n;
-  nlohmann::json j = nlohmann::json::parse(reply.body, nullptr, false);
-  if (j.is_discarded()) {
-    n.error = "notice reply is not JSON";
-    return n;
-  }
-  const nlohmann::json* attrs = attributesOf(j, n.error);
+  auto attrs = replyAttributes(reply, "notice", n.error);
   if (!attrs) return n;
   std::string emergencyKey = "emergency" + std::string(suffix);
   std::string historyKey = "history" + std::string(suffix);
