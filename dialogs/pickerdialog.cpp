@@ -132,13 +132,12 @@ QWidget* PickerDialog::addEntry(std::string_view image, const QString& name, con
   label->setObjectName("pickerName");
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
-  label->setAlignment(Qt::AlignCenter);
+  label->setAlignment(look.nameWidth > 0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
   QFont f = label->font();
   f.setPixelSize(20);
   label->setFont(f);
   if (look.nameWidth > 0) label->setFixedWidth(look.nameWidth);
-  row->addWidget(label, look.nameWidth > 0 ? 0 : 1, Qt::AlignVCenter);
-  row->addStretch(look.nameWidth > 0 ? 1 : 0);
+  row->addWidget(label, 1, Qt::AlignVCenter);
   list_->insertWidget(list_->count() - 1, entry, 0, Qt::AlignHCenter);
   ++entries_;
   // Wide enough for an entry, tall enough for a few; the list scrolls.

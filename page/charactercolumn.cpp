@@ -1,0 +1,144 @@
+#include "page/charactercolumn.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "app/assets.h"
+#include "app/homepage.h"
+#include "app/themestore.h"
+#include "app/translator.h"
+#include "calc/tables.h"
+#include "page/kit.h"
+
+namespace qm {
+
+namespace {
+
+// The name plate: black at 30 % opacity with rounded corners.
+class NamePlate : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 77));
+    p.drawRoundedRect(QRectF(rect()).adjusted(10, 10, -10, -10), 10, 10);
+  }
+};
+
+}  // namespace
+
+LevelRow LevelRow::make(HomePageState& page, const LevelSliderInfo& info, int fontPx, int captionWidth,
+                        int sliderWidth) {
+  LevelRow r;
+  r.info = info;
+  r.caption = makeText(fontPx, true);
+  r.caption->setFixedWidth(captionWidth);
+  r.slider = new StopSlider(info.stops.min, info.stops.max, info.stops.divisions);
+  r.slider->setFixedWidth(sliderWidth);
+  r.slider->setValueLabelVisible(false);
+  int CalcState::*var = info.var;
+  QObject::connect(r.slider, &StopSlider::valueChanged, &page, [&page, var](int v) {
+    page.state.*var = v;
+    page.requestRefresh();
+  });
+  return r;
+}
+
+void LevelRow::refresh(const CalcState& s, const QColor& active, const QColor& inactive) {
+  const int v = s.*info.var;
+  setTextIfChanged(caption, T(info.label) + ": " + QString::number(v));
+  // A loaded value off the stops keeps its text until the slider moves.
+  if (!slider->slider()->isSliderDown()) slider->setValue(v);
+  slider->slider()->setToolTip(QString::number(v));
+  const QVariant old = slider->property("qmAccent");
+  if (!old.isValid() || old.value<QColor>() != active) {
+    slider->setProperty("qmAccent", active);
+    slider->setAccent(active, inactive);
+  }
+}
+
+CharacterColumn::CharacterColumn(HomePageState& page, QWidget* parent) : QWidget(parent), page_(page) {
+  setObjectName("characterColumn");
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(0);
+
+  auto* plate = new NamePlate;
+  plate->setObjectName("namePlate");
+  auto* plateRow = new QHBoxLayout(plate);
+  plateRow->setContentsMargins(20, 20, 20, 20);
+  element_ = new QLabel;
+  element_->setObjectName("elementIcon");
+  element_->setFixedHeight(100);
+  element_->setAlignment(Qt::AlignCenter);
+  name_ = makeText(40, true);
+  name_->setObjectName("characterName");
+  name_->setAlignment(Qt::AlignCenter);
+  name_->setWordWrap(true);
+  setTextColor(name_, Qt::white);
+  plateRow->addWidget(element_, 1);
+  plateRow->addWidget(name_, 1);
+  col->addWidget(plate);
+  col->addSpacing(200);
+
+  auto* card = new PanelCard;
+  card->setObjectName("levelCard");
+  card->setFixedHeight(400);
+  card->body()->addStretch(1);
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    rows_[i] = LevelRow::make(page, characterSliders()[i], 20, 240, 200);
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 8, 0, 8);
+    line->addStretch(1);
+    line->addWidget(rows_[i].caption);
+    line->addWidget(rows_[i].slider);
+    line->addStretch(1);
+    card->body()->addLayout(line);
+  }
+  card->body()->addStretch(1);
+  col->addWidget(card);
+  col->addStretch(1);
+
+  page.addPanel(this, this);
+  refresh(page.state);
+}
+
+void CharacterColumn::refresh(const CalcState& s) {
+  const CharacterInfo* info = findCharacter(s.character);
+  setTextIfChanged(name_, T(std::string_view(s.character)));
+  const std::string_view elementPath = info ? elementtoimage(info->element) : std::string_view();
+  if (elementPath != elementPath_ || (element_->pixmap().isNull() && !elementPath.empty())) {
+    elementPath_ = elementPath;
+    element_->setPixmap(elementPath.empty() ? QPixmap()
+                                            : assetPixmap(elementPath).scaledToHeight(
+                                                  100, Qt::SmoothTransformation));
+  }
+  const std::string_view splash = info ? info->splashimage : std::string_view();
+  if (splash != splashPath_) {
+    splashPath_ = splash;
+    splash_ = splash.empty() ? QPixmap() : assetPixmap(splash);
+    update();
+  }
+  const Theme& theme = page_.themes().current();
+  for (LevelRow& r : rows_) r.refresh(s, theme.primary, theme.secondary);
+}
+
+void CharacterColumn::paintEvent(QPaintEvent*) {
+  // The theme's secondary colour under the splash picture, scaled to cover.
+  QPainter p(this);
+  p.fillRect(rect(), page_.themes().current().secondary);
+  if (splash_.isNull()) return;
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QSize cover = splash_.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+  const QRect target(QPoint((width() - cover.width()) / 2, (height() - cover.height()) / 2), cover);
+  p.drawPixmap(target, splash_);
+}
+
+}  // namespace qm

@@ -1,0 +1,59 @@
+#pragma once
+// Column 1 of the main page: the character's element and name over its splash
+// picture, and the level card with the character level, the three talent
+// levels and the constellation.
+#include <array>
+
+#include <QPixmap>
+#include <QWidget>
+
+#include "app/panel.h"
+#include "calc/equipment.h"
+
+class QLabel;
+
+namespace qm {
+
+class HomePageState;
+class StopSlider;
+
+// A caption ("Lv: 80") beside a slider with stops, writing one whole number.
+// Shared by both columns.
+struct LevelRow {
+  LevelSliderInfo info{};
+  QLabel* caption = nullptr;
+  StopSlider* slider = nullptr;
+
+  // Makes the caption and slider (caption `captionWidth` wide, slider
+  // `sliderWidth` wide); moving the slider writes the variable and refreshes.
+  static LevelRow make(HomePageState& page, const LevelSliderInfo& info, int fontPx, int captionWidth,
+                       int sliderWidth);
+  // The thumb and the track up to it in `active`, the rest in `inactive`.
+  void refresh(const CalcState& s, const QColor& active, const QColor& inactive);
+};
+
+class CharacterColumn : public QWidget, public qm::Panel {
+  Q_OBJECT
+ public:
+  explicit CharacterColumn(HomePageState& page, QWidget* parent = nullptr);
+  void refresh(const CalcState& state) override;
+
+  QLabel* nameLabel() const { return name_; }
+  QLabel* elementIcon() const { return element_; }
+  const LevelRow& levelRow(int i) const { return rows_[static_cast<std::size_t>(i)]; }
+  static constexpr int kRows = 5;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  HomePageState& page_;
+  QLabel* element_;
+  QLabel* name_;
+  std::array<LevelRow, kRows> rows_;
+  std::string_view splashPath_;
+  std::string_view elementPath_;
+  QPixmap splash_;
+};
+
+}  // namespace qm

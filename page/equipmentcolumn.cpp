@@ -1,0 +1,262 @@
+#include "page/equipmentcolumn.h"
+
+#include <QComboBox>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "app/console.h"
+#include "app/homepage.h"
+#include "app/themestore.h"
+#include "app/translator.h"
+#include "calc/artifactsets.h"
+#include "calc/weapontable.h"
+#include "dialogs/pickerdialog.h"
+#include "dialogs/setpicker.h"
+#include "dialogs/substateditor.h"
+#include "dialogs/weaponpicker.h"
+#include "page/kit.h"
+
+namespace qm {
+
+namespace {
+
+// The sub-stat card: a white card with a light shadow; a tap opens the editor.
+class SubStatCardArea : public TapArea {
+ public:
+  SubStatCardArea(std::function<void()> onTap, QWidget* parent = nullptr) : TapArea(std::move(onTap), parent) {
+    setCursor(Qt::PointingHandCursor);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(3);
+    shadow->setOffset(0, 1);
+    shadow->setColor(QColor(0, 0, 0, 90));
+    setGraphicsEffect(shadow);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(rect()), 4, 4);
+  }
+};
+
+using EditorOpener = SubStatEditor* (*)(HomePageState&);
+constexpr EditorOpener kEditors[kPieceCount] = {_showSimpleDialog, _showSimpleDialog2, _showSimpleDialog3,
+                                                _showSimpleDialog4, _showSimpleDialog5};
+
+QString mainStatText(const MainStatItem& item) { return T(item.key) + (item.percent ? "%" : ""); }
+
+QHBoxLayout* centredRow(std::initializer_list<QWidget*> widgets, int spacing = 0) {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(spacing);
+  row->addStretch(1);
+  for (QWidget* w : widgets) row->addWidget(w, 0, Qt::AlignVCenter);
+  row->addStretch(1);
+  return row;
+}
+
+}  // namespace
+
+EquipmentColumn::EquipmentColumn(HomePageState& page, QWidget* parent) : QWidget(parent), page_(page) {
+  setObjectName("equipmentColumn");
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(0);
+  col->addWidget(makeWeaponCard());
+  col->addWidget(makeArtifactCard());
+  // The page's label, kept out of sight: a dialog's result changes nothing here.
+  hiddenLabel_ = new QLabel(this);
+  hiddenLabel_->setObjectName("hiddenLabel");
+  hiddenLabel_->hide();
+  col->addStretch(1);
+
+  page.addPanel(this, this);
+  refresh(page.state);
+}
+
+QWidget* EquipmentColumn::makeWeaponCard() {
+  auto* card = new PanelCard;
+  card->setObjectName("weaponCard");
+  card->setFixedHeight(350);
+  weaponCard_ = new PictureCard(QSize(200, 200), 3);
+  weaponCard_->setObjectName("weaponPicture");
+  connect(weaponCard_, &PictureCard::clicked, this, [this] { _showSimpleDialogw(page_); });
+  card->body()->addLayout(centredRow({weaponCard_}));
+  card->body()->addSpacing(6);
+  for (std::size_t i = 0; i < weaponRows_.size(); ++i) {
+    weaponRows_[i] = LevelRow::make(page_, weaponSliders()[i], 20, 150, 200);
+    card->body()->addLayout(centredRow({weaponRows_[i].caption, weaponRows_[i].slider}));
+  }
+  card->body()->addStretch(1);
+  return card;
+}
+
+QWidget* EquipmentColumn::makeArtifactCard() {
+  auto* card = new PanelCard;
+  card->setObjectName("artifactCard");
+  auto* sets = new QHBoxLayout;
+  sets->setSpacing(16);
+  sets->addStretch(1);
+  for (std::size_t slot = 0; slot < 2; ++slot) {
+    auto* box = new QVBoxLayout;
+    box->setSpacing(4);
+    setCards_[slot] = new PictureCard(QSize(150, 150), 3);
+    setCards_[slot]->setObjectName(slot == 0 ? "setPictureA" : "setPictureB");
+    connect(setCards_[slot], &PictureCard::clicked, this, [this, slot] {
+      if (slot == 0)
+        _showSimpleDialogasA(page_);
+      else
+        _showSimpleDialogasB(page_);
+    });
+    setCaptions_[slot] = makeText(20, false);
+    setCaptions_[slot]->setAlignment(Qt::AlignCenter);
+    box->addWidget(setCards_[slot], 0, Qt::AlignHCenter);
+    box->addWidget(setCaptions_[slot], 0, Qt::AlignHCenter);
+    sets->addLayout(box);
+  }
+  sets->addStretch(1);
+  card->body()->addLayout(sets);
+  card->body()->addSpacing(10);
+  for (const ArtifactPiece& piece : artifactPieces()) {
+    PieceRow& r = pieces_[static_cast<std::size_t>(piece.number - 1)];
+    card->body()->addWidget(makePieceRow(r, piece));
+  }
+  return card;
+}
+
+QWidget* EquipmentColumn::makePieceRow(PieceRow& r, const ArtifactPiece& piece) {
+  r.piece = &piece;
+  auto* row = new QWidget;
+  row->setObjectName(QString("pieceRow%1").arg(piece.number));
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 6, 0, 6);
+  line->setSpacing(8);
+  line->addStretch(1);
+
+  // a. Slot icon, label and main stat.
+  auto* slot = new QVBoxLayout;
+  slot->setSpacing(2);
+  r.icon = new PictureCard(QSize(50, 50), 1);
+  r.icon->setImage(piece.icon);
+  connect(r.icon, &PictureCard::clicked, this, [] { consoleLine("Card tapped."); });
+  slot->addWidget(r.icon, 0, Qt::AlignHCenter);
+  r.slotLabel = makeText(15, false);
+  r.slotLabel->setFixedWidth(110);
+  r.slotLabel->setAlignment(Qt::AlignCenter);
+  slot->addWidget(r.slotLabel, 0, Qt::AlignHCenter);
+  if (piece.mainStat) {
+    r.mainStat = new QComboBox;
+    r.mainStat->setObjectName("mainStat");
+    r.mainStat->setFixedSize(110, 50);
+    for (const MainStatItem& item : piece.mainStatItems) {
+      r.mainStat->addItem(mainStatText(item), item.code);
+      QFont f = r.mainStat->font();
+      f.setPixelSize(item.code <= 3 ? 15 : 10);
+      r.mainStat->setItemData(r.mainStat->count() - 1, f, Qt::FontRole);
+    }
+    int CalcState::*var = piece.mainStat;
+    // activated: also when the item already shown is chosen again.
+    connect(r.mainStat, &QComboBox::activated, this, [this, var, box = r.mainStat](int index) {
+      page_.state.*var = box->itemData(index).toInt();
+      page_.requestRefresh();
+    });
+    slot->addWidget(r.mainStat, 0, Qt::AlignHCenter);
+  } else {
+    r.fixedMain = makeText(15, false);
+    r.fixedMain->setFixedWidth(110);
+    r.fixedMain->setAlignment(Qt::AlignCenter);
+    slot->addWidget(r.fixedMain, 0, Qt::AlignHCenter);
+  }
+  line->addLayout(slot);
+
+  // b. Rarity and level.
+  auto* levels = new QVBoxLayout;
+  levels->setSpacing(2);
+  r.star = LevelRow::make(page_, {"Star", piece.star, kRarityStops}, 15, 60, 75);
+  r.level = LevelRow::make(page_, {"Lv", piece.level, kPieceLevelStops}, 15, 60, 75);
+  for (LevelRow* lr : {&r.star, &r.level}) {
+    auto* pair = new QVBoxLayout;
+    pair->setSpacing(0);
+    pair->addWidget(lr->caption);
+    pair->addWidget(lr->slider);
+    levels->addLayout(pair);
+  }
+  line->addLayout(levels);
+
+  // c. Sub-stat card.
+  EditorOpener open = kEditors[piece.number - 1];
+  r.subStatCard = new SubStatCardArea([this, open] { open(page_); });
+  r.subStatCard->setObjectName("subStatCard");
+  r.subStatCard->setFixedSize(170, 100);
+  auto* text = new QVBoxLayout(r.subStatCard);
+  text->setContentsMargins(6, 4, 6, 4);
+  text->setSpacing(0);
+  text->addStretch(1);
+  r.emptyLine = makeText(14, false);
+  r.emptyLine->setAlignment(Qt::AlignCenter);
+  r.emptyLine->setWordWrap(true);
+  text->addWidget(r.emptyLine);
+  for (QLabel*& l : r.lines) {
+    l = makeText(14, false);
+    l->setAlignment(Qt::AlignCenter);
+    l->hide();
+    text->addWidget(l);
+  }
+  text->addStretch(1);
+  line->addWidget(r.subStatCard, 0, Qt::AlignVCenter);
+  line->addStretch(1);
+  return row;
+}
+
+void EquipmentColumn::refresh(const CalcState& s) {
+  const Theme& theme = page_.themes().current();
+  weaponCard_->setImage(weaponImage(s.weapon));
+  for (LevelRow& r : weaponRows_) r.refresh(s, theme.primary, theme.secondary);
+  setCards_[0]->setImage(artifactSetImage(s.artifactAselect));
+  setCards_[1]->setImage(artifactSetImage(s.artifactBselect));
+  for (QLabel* c : setCaptions_) setTextIfChanged(c, T("2 set"));
+  for (PieceRow& r : pieces_) refreshPiece(r, s, theme.primary, theme.secondary);
+  setTextIfChanged(hiddenLabel_, page_.label);
+}
+
+void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor& active,
+                                   const QColor& inactive) {
+  const ArtifactPiece& piece = *r.piece;
+  setTextIfChanged(r.slotLabel, T(piece.slotLabel));
+  if (r.fixedMain) setTextIfChanged(r.fixedMain, T(piece.fixedMain));
+  if (r.mainStat) {
+    const QSignalBlocker block(r.mainStat);
+    for (std::size_t i = 0; i < piece.mainStatItems.size(); ++i) {
+      const QString t = mainStatText(piece.mainStatItems[i]);
+      if (r.mainStat->itemText(static_cast<int>(i)) != t) r.mainStat->setItemText(static_cast<int>(i), t);
+    }
+    // A code no item carries (outside data) shows no item.
+    const int index = r.mainStat->findData(s.*piece.mainStat);
+    r.mainStat->setCurrentIndex(index);
+    // The chosen item keeps its size in the closed box.
+    const QVariant itemFont = r.mainStat->itemData(index, Qt::FontRole);
+    if (itemFont.isValid() && r.mainStat->font() != itemFont.value<QFont>())
+      r.mainStat->setFont(itemFont.value<QFont>());
+  }
+  r.star.refresh(s, active, inactive);
+  r.level.refresh(s, active, inactive);
+
+  const std::vector<SubStatCardLine> lines = subStatCardLines(s, piece.number);
+  if (r.emptyLine->isHidden() == lines.empty()) r.emptyLine->setVisible(lines.empty());
+  if (lines.empty()) setTextIfChanged(r.emptyLine, T(kNoSubStatsText));
+  for (std::size_t i = 0; i < r.lines.size(); ++i) {
+    QLabel* l = r.lines[i];
+    const bool shown = i < lines.size();
+    if (shown) setTextIfChanged(l, T(lines[i].key) + QString::fromStdString(lines[i].rest));
+    if (l->isHidden() == shown) l->setVisible(shown);
+  }
+}
+
+}  // namespace qm

@@ -1,0 +1,366 @@
+// Columns 1 and 2, the sub-stat editor and the equipment pickers, driven
+// through their widgets on a running app.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSettings>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/application.h"
+#include "app/console.h"
+#include "app/translator.h"
+#include "calc/tables.h"
+#include "dialogs/setpicker.h"
+#include "dialogs/substateditor.h"
+#include "dialogs/weaponpicker.h"
+#include "page/charactercolumn.h"
+#include "page/equipmentcolumn.h"
+#include "page/kit.h"
+
+namespace {
+
+using qm::Application;
+using qm::CalcState;
+using qm::PickerDialog;
+using qm::SubStatEditor;
+
+class EquipmentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QSettings().clear();
+    qm::setConsoleSink([this](const QString& l) { console << l; });
+    qm::AppOptions o;
+    o.systemLocale = "en_US";
+    o.assetDir = QM_SOURCE_DIR "/assets";
+    o.timings = {600000, 600000};  // no autosave during a test
+    app = std::make_unique<Application>(o);
+    app->start(false);
+    host = std::make_unique<QWidget>();
+    characterColumn = new qm::CharacterColumn(page(), host.get());
+    equipmentColumn = new qm::EquipmentColumn(page(), host.get());
+    settle();
+  }
+  void TearDown() override {
+    host.reset();
+    app.reset();
+    qm::setConsoleSink(nullptr);
+    QSettings().clear();
+  }
+
+  qm::HomePageState& page() { return app->page(); }
+  CalcState& state() { return app->state(); }
+  // Lets the queued refresh run; returns how many refreshes happened.
+  int settle() {
+    const int before = page().refreshCount();
+    QTest::qWait(1);
+    (void)QTest::qWaitFor([&] { return page().refreshCount() > before; }, 30);
+    return page().refreshCount() - before;
+  }
+  const qm::EquipmentColumn::PieceRow& piece(int n) { return equipmentColumn->pieceRow(n); }
+  QStringList cardLines(int n) {
+    QStringList out;
+    if (!piece(n).emptyLine->isHidden()) out << piece(n).emptyLine->text();
+    for (QLabel* l : piece(n).lines)
+      if (!l->isHidden()) out << l->text();
+    return out;
+  }
+  static void click(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+  }
+
+  std::unique_ptr<Application> app;
+  std::unique_ptr<QWidget> host;
+  qm::CharacterColumn* characterColumn = nullptr;
+  qm::EquipmentColumn* equipmentColumn = nullptr;
+  QStringList console;
+};
+
+// ---- Sliders --------------------------------------------------------------------------
+
+TEST_F(EquipmentTest, SliderStopsStoreTheLevelKeys) {
+  struct Case {
+    const char* name;
+    const qm::LevelRow* row;
+    int CalcState::*var;
+    std::vector<int> values;
+  } cases[] = {
+      {"character level", &characterColumn->levelRow(0), &CalcState::level,
+       {1, 10, 20, 30, 40, 50, 60, 70, 80, 90}},
+      {"constellation", &characterColumn->levelRow(4), &CalcState::Constellation, {0, 1, 2, 3, 4, 5, 6}},
+      {"weapon level", &equipmentColumn->weaponRow(0), &CalcState::weaponlv,
+       {1, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90}},
+      {"refinement", &equipmentColumn->weaponRow(1), &CalcState::weaponref, {1, 2, 3, 4, 5}},
+      {"goblet level", &piece(4).level, &CalcState::glv, {1, 4, 8, 12, 16, 20}},
+      {"circlet rarity", &piece(5).star, &CalcState::cstar, {4, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QSlider* s = c.row->slider->slider();
+    ASSERT_EQ(s->maximum() + 1, static_cast<int>(c.values.size()));
+    // Walk down from the top so that every stop is a change.
+    if (s->value() == s->maximum()) {
+      s->setValue(0);
+      settle();
+    }
+    for (int k = s->maximum(); k >= 0; --k) {
+      s->setValue(k);
+      EXPECT_EQ(state().*c.var, c.values[static_cast<std::size_t>(k)]) << "stop " << k;
+      EXPECT_EQ(settle(), 1);
+      EXPECT_EQ(c.row->caption->text(),
+                qm::T(c.row->info.label) + ": " + QString::number(c.values[static_cast<std::size_t>(k)]));
+    }
+  }
+}
+
+TEST_F(EquipmentTest, ALoadedLevelOffTheStopsShowsAsItIsUntilMoved) {
+  state().level = 83;
+  page().requestRefresh();
+  settle();
+  const qm::LevelRow& row = characterColumn->levelRow(0);
+  EXPECT_EQ(row.caption->text(), "Lv: 83");
+  EXPECT_EQ(state().level, 83);  // showing it wrote nothing back
+  row.slider->slider()->setValue(row.slider->slider()->value() == 0 ? 1 : 0);
+  EXPECT_TRUE(state().level == 1 || state().level == 10);
+  settle();
+  EXPECT_EQ(row.caption->text(), "Lv: " + QString::number(state().level));
+}
+
+// ---- Main stats and slot icons ----------------------------------------------------------
+
+TEST_F(EquipmentTest, GobletDropDownStoresItsCodes) {
+  QComboBox* box = piece(4).mainStat;
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->count(), 12);
+  EXPECT_EQ(box->currentData().toInt(), 8);  // start value shown
+  EXPECT_EQ(box->itemText(7), "Cryo Damage%");
+  EXPECT_EQ(box->itemText(3), "Elemental Mastery");
+  for (int i = box->count() - 1; i >= 0; --i) {
+    emit box->activated(i);
+    EXPECT_EQ(state().artifact4mainstatcat, i + 1);
+    EXPECT_EQ(settle(), 1);
+    EXPECT_EQ(box->currentIndex(), i);
+  }
+  // The item already shown stores its code again and refreshes.
+  state().artifact4mainstatcat = 12;
+  emit box->activated(11);
+  EXPECT_EQ(state().artifact4mainstatcat, 12);
+  EXPECT_EQ(settle(), 1);
+  // Sands and Circlet write their own variables.
+  emit piece(3).mainStat->activated(4);
+  emit piece(5).mainStat->activated(6);
+  EXPECT_EQ(state().artifact3mainstatcat, 5);
+  EXPECT_EQ(state().artifact5mainstatcat, 7);
+  EXPECT_EQ(piece(1).mainStat, nullptr);
+  EXPECT_EQ(piece(1).fixedMain->text(), "HP");
+}
+
+TEST_F(EquipmentTest, SlotIconTapOnlyWritesToTheConsole) {
+  console.clear();
+  click(piece(2).icon);
+  EXPECT_EQ(console, QStringList{"Card tapped."});
+  EXPECT_EQ(settle(), 0);
+}
+
+// ---- Sub-stat card and editor --------------------------------------------------------------
+
+TEST_F(EquipmentTest, SubStatCardShowsTickedStatsOnly) {
+  EXPECT_EQ(cardLines(1), QStringList{"Please click to set stats"});
+  state().stat1CDpercent = 7.8;  // flag off: not shown
+  state().stat1EM = 23;
+  state().stat1EMOn = true;
+  state().stat1atkpercent = 10;
+  state().stat1atkpercentOn = true;
+  page().requestRefresh();
+  settle();
+  EXPECT_EQ(cardLines(1), (QStringList{"ATK%:10.0", "Elemental Mastery:23"}));
+  // A dialog's result changes nothing visible here.
+  page()._setLabel(QString("user1"));
+  settle();
+  EXPECT_EQ(cardLines(1), (QStringList{"ATK%:10.0", "Elemental Mastery:23"}));
+  EXPECT_TRUE(equipmentColumn->hiddenLabel()->isHidden());
+}
+
+TEST_F(EquipmentTest, EditorRefusesAFifthTickWithoutRefresh) {
+  for (int row : {0, 3, 4, 6}) state().*qm::subStatVars(5, row).flag = true;
+  state().stat5OnCount = 0;  // stale: the editor counts the flags itself
+  click(piece(5).subStatCard);
+  auto* editor = page().window()->findChild<SubStatEditor*>("subStatEditor");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->piece(), 5);
+  EXPECT_EQ(state().stat5OnCount, 4);
+  settle();
+
+  QCheckBox* fifth = editor->row(7).tick;
+  fifth->click();
+  EXPECT_FALSE(state().stat5hpOn);
+  EXPECT_FALSE(fifth->isChecked());
+  EXPECT_EQ(state().stat5OnCount, 4);
+  EXPECT_EQ(settle(), 0);
+
+  // An untick is taken and refreshes the page behind the dialog; then one tick is free.
+  state().stat5atkpercent = 5.8;
+  editor->row(0).tick->click();
+  EXPECT_FALSE(state().stat5atkpercentOn);
+  EXPECT_EQ(state().stat5atkpercent, 5.8);
+  EXPECT_EQ(settle(), 1);
+  fifth->click();
+  EXPECT_TRUE(state().stat5hpOn);
+  EXPECT_EQ(state().stat5OnCount, 4);
+  EXPECT_EQ(settle(), 1);
+  EXPECT_TRUE(cardLines(5).contains("HP:0"));
+
+  // Dismissing it hands no result: nothing more happens.
+  const QString label = page().label;
+  editor->reject();
+  EXPECT_EQ(settle(), 0);
+  EXPECT_EQ(page().label, label);
+}
+
+TEST_F(EquipmentTest, EditorArrowsStepAndStopAtTheEnds) {
+  int calls = 0;
+  SubStatEditor editor(state(), 2, [&](const std::optional<QString>& t) { calls += t ? 1 : 0; });
+  struct Case {
+    const char* what;
+    int row;
+    double start;
+    bool right;
+    double expected;
+    const char* text;
+  } cases[] = {
+      {"CRIT Rate reaches its maximum", 3, 23.3, true, 23.4, "Critical Rate%:23.4"},
+      {"and stays there", 3, 23.4, true, 23.4, "Critical Rate%:23.4"},
+      {"0.1 steps down to 0.0", 1, 0.1, false, 0.0, "HP%:0.0"},
+      {"and stays there", 1, 0.0, false, 0.0, "HP%:0.0"},
+      {"a loaded value off the grid stops at the maximum", 0, 34.75, true, 34.8, "ATK%:34.8"},
+      {"a value above the maximum steps down into range", 4, 60.0, false, 46.8, "Critical Damage%:46.8"},
+      {"EM at its maximum", 5, 138, true, 138, "Elemental Mastery:138"},
+      {"flat DEF at 0", 9, 0, false, 0, "DEF:0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const qm::SubStatVars v = qm::subStatVars(2, c.row);
+    if (v.whole)
+      state().*v.whole = static_cast<int>(c.start);
+    else
+      state().*v.real = c.start;
+    editor.refreshRows();
+    calls = 0;
+    (c.right ? editor.row(c.row).right : editor.row(c.row).left)->click();
+    EXPECT_EQ(qm::subStatValue(state(), 2, c.row), c.expected);
+    EXPECT_EQ(editor.row(c.row).text->text(), c.text);
+    EXPECT_EQ(calls, 1);  // the page is asked to refresh even when nothing moved
+    EXPECT_FALSE(state().*v.flag);
+  }
+}
+
+TEST_F(EquipmentTest, EditorSliderWritesTenthsAndWholePoints) {
+  int calls = 0;
+  SubStatEditor editor(state(), 1, [&](const std::optional<QString>& t) { calls += t ? 1 : 0; });
+  QSlider* cr = editor.row(3).slider;
+  EXPECT_EQ(cr->maximum(), 234);
+  cr->setValue(123);
+  EXPECT_EQ(state().stat1CRpercent, 12.3);
+  EXPECT_EQ(editor.row(3).text->text(), "Critical Rate%:12.3");
+  QSlider* hp = editor.row(7).slider;
+  hp->setValue(hp->maximum() - 1);
+  EXPECT_EQ(state().stat1hp, 1793);
+  hp->setValue(hp->maximum());
+  EXPECT_EQ(state().stat1hp, 1794);
+  EXPECT_EQ(calls, 3);
+  // A tap beside the controls only asks for a refresh.
+  const CalcState before = state();
+  click(editor.row(3).widget);
+  EXPECT_EQ(calls, 4);
+  EXPECT_EQ(state().stat1CRpercent, before.stat1CRpercent);
+}
+
+// ---- Pickers ---------------------------------------------------------------------------------
+
+TEST_F(EquipmentTest, PickingAWeaponChangesTheStats) {
+  state().weaponlv = 50;
+  state().weaponref = 3;
+  page().requestRefresh();
+  settle();
+  const double atkBefore = state().finalATK;
+  const std::string before = state().weapon;
+  click(equipmentColumn->weaponCard());
+  auto* picker = page().window()->findChild<PickerDialog*>("weaponPicker");
+  ASSERT_NE(picker, nullptr);
+  // The selected character is a bow user: exactly the bow list.
+  EXPECT_EQ(picker->entryCount(), 16);
+  QWidget* chosen = nullptr;
+  for (QWidget* e : picker->findChildren<QWidget*>("pickerEntry"))
+    if (e->property("weaponKey").toString() == "tessarin") chosen = e;
+  ASSERT_NE(chosen, nullptr);
+  ASSERT_NE(before, "tessarin");
+  click(chosen);
+  EXPECT_EQ(state().weapon, "tessarin");
+  EXPECT_EQ(settle(), 1);
+  EXPECT_EQ(page().label, "user1");
+  EXPECT_NE(state().finalATK, atkBefore);
+  EXPECT_EQ(state().weaponlv, 50);
+  EXPECT_EQ(state().weaponref, 3);
+  EXPECT_EQ(equipmentColumn->weaponCard()->imagePath(), "images/weapon/Weapon_Tessarin.png");
+}
+
+TEST_F(EquipmentTest, WeaponPickerListsByWeaponType) {
+  struct Case {
+    const char* character;
+    int entries;
+  } cases[] = {{"brenwyn", 11}, {"tervane", 16}, {"diy", 73}, {"nobody", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.character);
+    state().character = c.character;
+    std::unique_ptr<PickerDialog> picker(qm::makeWeaponPicker(state()));
+    EXPECT_EQ(picker->entryCount(), c.entries);
+  }
+  state().character = "diy";
+  std::unique_ptr<PickerDialog> picker(qm::makeWeaponPicker(state()));
+  const auto entries = picker->findChildren<QWidget*>("pickerEntry");
+  EXPECT_EQ(entries.front()->property("weaponKey").toString(), "quintarel");  // bow list first
+  EXPECT_EQ(entries.back()->property("weaponKey").toString(), "catalyst");
+}
+
+TEST_F(EquipmentTest, DismissingAPickerChangesNothing) {
+  settle();
+  const CalcState before = state();
+  const QString label = page().label;
+  PickerDialog* picker = qm::_showSimpleDialogasA(page());
+  picker->reject();
+  EXPECT_EQ(settle(), 0);
+  EXPECT_EQ(page().label, label);
+  EXPECT_EQ(state().artifactAselect, before.artifactAselect);
+}
+
+TEST_F(EquipmentTest, PickingSetsChangesFlagsAndPictures) {
+  auto choose = [&](QWidget* card, const char* name, const char* key) {
+    click(card);
+    auto* picker = page().window()->findChild<PickerDialog*>(name);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->entryCount(), 27);
+    for (QWidget* e : picker->findChildren<QWidget*>("pickerEntry"))
+      if (e->property("setKey").toString() == key) return click(e);
+    FAIL() << key;
+  };
+  choose(equipmentColumn->setCard(0), "setPickerA", "nacrelle");
+  settle();
+  choose(equipmentColumn->setCard(1), "setPickerB", "nacrelle");
+  EXPECT_EQ(settle(), 1);
+  EXPECT_EQ(state().artifactAselect, "nacrelle");
+  EXPECT_EQ(state().artifactBselect, "nacrelle");
+  EXPECT_TRUE(state().nacrelle4On);
+  EXPECT_EQ(equipmentColumn->setCard(1)->imagePath(), "images/Item_Nacrelle.png");
+  choose(equipmentColumn->setCard(1), "setPickerB", "lumarra");
+  settle();
+  EXPECT_FALSE(state().nacrelle4On);
+  EXPECT_TRUE(state().nacrelle2On);
+  EXPECT_TRUE(state().lumarra2On);
+  EXPECT_EQ(state().artifactAselect, "nacrelle");
+  EXPECT_EQ(equipmentColumn->setCard(1)->imagePath(), "images/UI_RelicIcon_15030_4.png");
+}
+
+}  // namespace
