@@ -15,20 +15,21 @@ class LoopbackServer {
   struct Reply {
     int status = 200;
     std::string body;
+    int delayMs = 0;  // wait before answering
   };
 
   LoopbackServer() {
     server_.Get(R"(.*)", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
-      ++hits_[req.path];
-      auto it = replies_.find(req.path);
-      if (it == replies_.end()) {
-        res.status = 404;
-        res.set_content(R"({"error":"not found"})", "application/json");
-        return;
+      Reply reply{404, R"({"error":"not found"})"};
+      {
+        std::lock_guard lock(mutex_);
+        ++hits_[req.path];
+        auto it = replies_.find(req.path);
+        if (it != replies_.end()) reply = it->second;
       }
-      res.status = it->second.status;
-      res.set_content(it->second.body, "application/json");
+      if (reply.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
+      res.status = reply.status;
+      res.set_content(reply.body, "application/json");
     });
     // One request per connection: stopping never waits for an idle keep-alive.
     server_.set_keep_alive_max_count(1);
@@ -41,9 +42,9 @@ class LoopbackServer {
     thread_.join();
   }
 
-  void set(const std::string& path, int status, const std::string& body) {
+  void set(const std::string& path, int status, const std::string& body, int delayMs = 0) {
     std::lock_guard lock(mutex_);
-    replies_[path] = Reply{status, body};
+    replies_[path] = Reply{status, body, delayMs};
   }
   int hits(const std::string& path) {
     std::lock_guard lock(mutex_);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTest>
 
@@ -158,6 +159,19 @@ TEST_F(ShellTest, AFailedVersionCheckClaimsNothing) {
     EXPECT_EQ(app->state().emergencytext, "");
     app.reset();
   }
+}
+
+TEST_F(ShellTest, ASlowServerRunsIntoTheTimeOut) {
+  qmtest::LoopbackServer server;
+  server.set("/api/version", 200, versionBody("9.0"), 800);
+  server.set("/api/notificaiton", 200, kNotice);
+  AppOptions o = options(server.base());
+  o.settings.httpTimeoutMs = 150;
+  start(o);
+  ASSERT_TRUE(waitForVersionCheck());
+  EXPECT_EQ(app->page().versionCheck(), VersionCheck::Failed);
+  EXPECT_FALSE(app->state().newversionOn);
+  app.reset();  // before the server, which finishes the slow answer first
 }
 
 TEST_F(ShellTest, NoServerMeansNoRequestAndNoVersionText) {
@@ -413,6 +427,46 @@ TEST_F(ShellTest, ScreenshotsInEnglishAndChinese) {
   app->page().closeDrawer();
   QTest::qWait(10);
   EXPECT_TRUE(app->window().grab().save("/tmp/quellmark_zh_page.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShellPageFields, FieldsFollowTheirControllerUnlessTheUserIsTyping) {
+  QWidget window;
+  auto* a = new QLineEdit(&window);
+  auto* b = new QLineEdit(&window);
+  qm::TextController ctl("500");
+  qm::bindLineEdit(a, &ctl);
+  EXPECT_EQ(a->text(), "500");
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  b->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b->hasFocus(); }, 1000));
+
+  ctl.setText("650");  // e.g. a loaded build
+  EXPECT_EQ(a->text(), "650");
+  a->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a->hasFocus(); }, 1000));
+  QTest::keyClicks(a, "7");
+  EXPECT_EQ(ctl.text(), "6507");  // typing reaches the controller
+  ctl.setText("1");
+  EXPECT_EQ(a->text(), "6507");  // the focused field keeps the user's text
+  b->setFocus();
+  ctl.setText("2");
+  EXPECT_EQ(a->text(), "2");
+}
+
+TEST(ShellPageFields, CaptureRendersTheKeyedWidgetAsPng) {
+  qm::CaptureController capture;
+  EXPECT_TRUE(capture.capturePng().isEmpty());
+  QLabel card("card");
+  card.resize(120, 40);
+  capture.key.widget = &card;
+  QImage img = QImage::fromData(capture.capturePng(2.0), "PNG");
+  EXPECT_EQ(img.size(), QSize(240, 80));
 }
 
 }  // namespace
