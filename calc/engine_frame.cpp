@@ -19,13 +19,13 @@ struct DefaultWeapon {
 
 // Three weapons serve two characters each; "diy" has none.
 constexpr DefaultWeapon kDefaultWeapons[] = {
-    {"tervane", "quintarel"},   {"sivette", "caldrissane"}, {"callisra", "skorvane"},
+    {"tervane", "quintarel"},   {"sivette", "caldrisse"}, {"callisra", "skorvane"},
     {"talvessa", "ossadel"},    {"velnira", "cindravel"},   {"brenwyn", "hollisant"},
     {"gummel", "dunvekar"},     {"pellarn", "calvoran"},    {"morvath", "cindravel"},
     {"quessa", "mirethal"},     {"marrek", "kirovane"},     {"loranth", "wendrick"},
     {"pipsa", "trawnix"},       {"siraven", "lumivesk"},    {"brunov", "tessarin"},
     {"dovrasi", "selvarine"},   {"tamsel", "dalvorin"},     {"sennali", "vedrossin"},
-    {"vorhun", "sahvrenne"},    {"faylinne", "somnivel"},   {"strevia", "caldrissane"},
+    {"vorhun", "sahvrenne"},    {"faylinne", "somnivel"},   {"strevia", "caldrisse"},
     {"orzella", "aerlith"},     {"kestrin", "qassareth"},   {"zerevan", "drellium"},
     {"karveth", "tovrenna"},    {"lommen", "esmervane"},    {"adrissa", "peregald"},
     {"tarvanne", "dunvekar"},

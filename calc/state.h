@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "calc/leveltable.h"
+#include "calc/tables.h"
+#include "calc/weapontable.h"
 
 namespace qm {
 

@@ -150,5 +150,10 @@ LevelTable electroReactionBaseBYlv();
 // "cleveltoPhysicalDMGpercent" ... "cleveltoAnemoDMGpercent", which are empty).
 // nullptr when the name is none of them.
 const LevelTable* findLevelTable(std::string_view name);
+// The same, by value; an empty table for an unknown name.
+inline LevelTable namedLevelTable(std::string_view name) {
+  const LevelTable* t = findLevelTable(name);
+  return t ? *t : LevelTable{};
+}
 
 }  // namespace qm

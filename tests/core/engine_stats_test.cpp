@@ -112,14 +112,14 @@ TEST(EngineFrame, DefaultWeaponFollowsCharacterChangesOnly) {
        {"pellarn", "", false, "calvoran", "pellarn"}},
       // A picked weapon stays while the character stays.
       {{"tervane", "", false, "quintarel", "tervane"},
-       {"sivette", "", false, "caldrissane", "sivette"},
+       {"sivette", "", false, "caldrisse", "sivette"},
        {"sivette", "umbrisk", false, "umbrisk", "sivette"},
        {"sivette", "", false, "umbrisk", "sivette"}},
       // After a load the loaded weapon survives once; the next change replaces it.
       {{"tervane", "", false, "quintarel", "tervane"},
        {"callisra", "tessarin", true, "tessarin", "callisra"},
        {"callisra", "", false, "tessarin", "callisra"},
-       {"sivette", "", false, "caldrissane", "sivette"}},
+       {"sivette", "", false, "caldrisse", "sivette"}},
       // A load that keeps the character keeps its weapon as well.
       {{"tervane", "", false, "quintarel", "tervane"},
        {"tervane", "umbrisk", true, "umbrisk", "tervane"},

@@ -147,10 +147,14 @@ TEST(StateStart, StartValuesOfAFreshState) {
       {"kirovanestack", 2},
       {"tarriselmode", 1},
       {"vedrossinstack", 3},
-      // table handles start unbuilt
-      {"weapontoatk", json::object()},
+      // the start weapon's curves and the support tables are there before the first run
+      {"weapontoatk",
+       json::parse(R"({"1":46.0,"5":62.0,"10":82.0,"15":102.0,"20":122.0,"25":173.0,"30":194.0,
+                       "35":214.0,"40":235.0,"45":287.0,"50":308.0,"55":361.0,"60":382.0,
+                       "65":435.0,"70":457.0,"75":510.0,"80":532.0,"85":586.0,"90":608.0})")},
+      {"lirabelpartynumtoratio", json::parse(R"({"1":2.5,"2":5.0,"3":7.5,"4":11.5})")},
+      // rarity-keyed main-stat tables are read through mainStatValue, not a handle
       {"a5CDbyLVL", json::object()},
-      {"lirabelpartynumtoratio", json::object()},
       // outputs
       {"anyteambuffOn", false},
       {"enemydefreduction", 0},
