@@ -15,6 +15,11 @@ bool isUnreleasedCode(std::string_view text, std::string_view code) {
   return !code.empty() && text == code;
 }
 
+std::string withoutEchoedInput(std::string_view message) {
+  auto at = message.find("; last read:");
+  return std::string(message.substr(0, at));
+}
+
 std::string shareRequestBody(std::string_view character, std::string_view buildCode) {
   nlohmann::ordered_json data = nlohmann::ordered_json::object();
   data["character"] = std::string(character);

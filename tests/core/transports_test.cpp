@@ -40,6 +40,19 @@ TEST(Transports, UnreleasedCodeMatchesOnlyTheConfiguredCode) {
   EXPECT_FALSE(qm::isUnreleasedCode("vqz", ""));
 }
 
+TEST(Transports, ReaderMessagesDoNotEchoTheInput) {
+  qm::CalcState s;
+  for (const char* text : {"\"my secret note", "hunter2", "{\"character\": tervane-secret}"}) {
+    qm::BuildResult r = qm::setbuild(s, text);
+    ASSERT_FALSE(r.ok);
+    std::string shown = qm::withoutEchoedInput(r.error);
+    EXPECT_TRUE(shown.starts_with("Error: ")) << shown;
+    EXPECT_EQ(shown.find("secret"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("hunter"), std::string::npos) << shown;
+  }
+  EXPECT_EQ(qm::withoutEchoedInput("Error: key \"level\" is missing"), "Error: key \"level\" is missing");
+}
+
 TEST(Transports, ShareBodyEmbedsTheBuildCodeAsOneString) {
   qm::CalcState s;
   s.character = "diy";

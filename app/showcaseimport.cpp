@@ -1,0 +1,140 @@
+#include "app/showcaseimport.h"
+
+#include <QSettings>
+
+#include "app/console.h"
+#include "app/homepage.h"
+#include "app/http.h"
+#include "app/themestore.h"
+#include "dialogs/importdialog.h"
+#include "platform/platforminfo.h"
+
+namespace qm {
+
+namespace {
+constexpr const char* kUidKey = "uid";
+constexpr const char* kLastReviewKey = "last_review_date";
+constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
+
+QString fromStd(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+ShowcaseImport::ShowcaseImport(HomePageState& page, QObject* parent)
+    : QObject(parent), page_(page),
+      http_(new HttpClient(page.settings().httpTimeoutMs,
+                           fromStd(showcaseUserAgent(page.state.appversion,
+                                                     osName(platform::currentOs()))),
+                           this)) {
+  review_.isAvailable = [this] { return page_.reviewClient.isAvailable(); };
+  review_.request = [this] { page_.reviewClient.requestReview(); };
+  page_.openImportDialog = [this] { _showSimpleDialogu(); };
+}
+
+ShowcaseImport::~ShowcaseImport() {
+  page_.openImportDialog = nullptr;
+  if (dialog_) delete dialog_;
+}
+
+const ShowcaseSlots& ShowcaseImport::characterSlots() const { return page_.showcaseCharacters; }
+
+ImportDialog* ShowcaseImport::_showSimpleDialogu() {
+  if (page_.state.uid.empty()) {
+    const std::string stored = sanitizeUid(QSettings().value(kUidKey).toString().toStdString());
+    page_.state.uid = stored;
+    page_.uidController.setText(fromStd(stored));
+  } else {
+    // An id from a deep link is kept as the field would take it.
+    page_.state.uid = sanitizeUid(page_.state.uid);
+    page_.uidController.setText(fromStd(page_.state.uid));
+  }
+  if (dialog_) dialog_->close();
+  dialog_ = new ImportDialog(page_, *this, page_.window());
+  QPointer<HomePageState> page(&page_);
+  connect(dialog_, &QDialog::finished, this, [page] {
+    if (page) page->_setLabel(std::nullopt);
+  });
+  dialog_->open();
+  return dialog_;
+}
+
+void ShowcaseImport::onImportTap(ArgonTimerButton& button, ButtonState state) {
+  // The countdown does not block repeated fetches.
+  if (state == ButtonState::Idle) button.startTimer(kCountdownSeconds);
+  fetch();
+}
+
+void ShowcaseImport::fetch() {
+  const std::string uid = sanitizeUid(page_.state.uid);
+  if (!uid.empty()) QSettings().setValue(kUidKey, fromStd(uid));
+  const AppSettings& s = page_.settings();
+  if (s.showcaseServer.empty()) {
+    consoleLine("showcase service not set: nothing sent");
+    showNotice(notices_, importNotSetUpNotice());
+    return;
+  }
+  const auto url = showcaseUrl(s.showcaseServer, uid);
+  if (!url) {
+    consoleLine("no id to fetch: nothing sent");
+    return;
+  }
+  showNotice(notices_, loadingNotice());
+  const quint64 id = ++request_;
+  http_->get(fromStd(*url), this, [this, id](const HttpReply& r) {
+    if (id != request_) {
+      consoleLine("showcase reply dropped: a newer request was sent");
+      return;
+    }
+    hideNotice(notices_);
+    ShowcaseFetch f = parseShowcaseReply(r);
+    if (!f.ok) {
+      consoleLine("showcase fetch failed: " + fromStd(f.error));
+      emit changed();
+      showNotice(notices_, failureNotice(f.error));
+      return;
+    }
+    page_.showcaseData = nlohmann::json::parse(f.data.dump());
+    page_.showcaseCharacters = showcaseSlots(f.data);
+    reply_ = std::move(f.data);
+    emit changed();
+    inappreview();
+  });
+}
+
+bool ShowcaseImport::applySlot(int index) {
+  ShowcaseApply r;
+  if (reply_)
+    r = setpanelfromuid(page_.state, page_.showcaseCharacters, index, *reply_);
+  else
+    r.error = "Error: no showcase has been fetched";
+  for (const std::string& line : r.log) consoleLine(fromStd(line));
+  if (!r.ok) {
+    consoleLine(fromStd(r.error));
+    showNotice(notices_, errorNotice(r.error));
+    return false;
+  }
+  page_.themes().setTheme(r.theme);
+  page_.requestRefresh();
+  emit changed();
+  return true;
+}
+
+bool ShowcaseImport::reviewDue(const QString& lastReviewIso, const QDateTime& now) {
+  QDateTime last = QDateTime::fromString(lastReviewIso, Qt::ISODateWithMs);
+  if (!last.isValid()) last = QDateTime::fromString("2000-01-01", Qt::ISODate);
+  return last.msecsTo(now) / kDayMs > 364;
+}
+
+void ShowcaseImport::inappreview() {
+  QPointer<ShowcaseImport> self(this);
+  QTimer::singleShot(reviewDelayMs_, this, [self] {
+    if (!self) return;
+    const QString last = QSettings().value(kLastReviewKey, "2000-01-01").toString();
+    if (!self->review_.isAvailable || !self->review_.isAvailable()) return;
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!reviewDue(last, now)) return;
+    if (self->review_.request) self->review_.request();
+    QSettings().setValue(kLastReviewKey, now.toString(Qt::ISODateWithMs));
+  });
+}
+
+}  // namespace qm

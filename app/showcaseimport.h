@@ -1,0 +1,77 @@
+#pragma once
+// The import of a player's showcase characters by in-game id: the fetch, the
+// eight slots, applying one slot's character and the store-review prompt.
+// The "Import from uid" dialog shows it.
+#include <functional>
+#include <optional>
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <nlohmann/json.hpp>
+
+#include "app/core/showcase.h"
+#include "app/countdownbutton.h"
+#include "app/transports.h"
+
+namespace qm {
+
+class HomePageState;
+class HttpClient;
+class ImportDialog;
+
+class ShowcaseImport : public QObject {
+  Q_OBJECT
+ public:
+  // Becomes the page's way to open the import dialog (page.openImportDialog).
+  explicit ShowcaseImport(HomePageState& page, QObject* parent = nullptr);
+  ~ShowcaseImport() override;
+
+  void setNotices(NoticeSink sink) { notices_ = std::move(sink); }
+
+  // Opens the dialog with the id of the state, or else the last id fetched with.
+  ImportDialog* _showSimpleDialogu();
+  ImportDialog* dialog() const { return dialog_; }
+
+  // The import button's tap: starts the 100-second countdown when idle, then fetches.
+  void onImportTap(ArgonTimerButton& button, ButtonState state);
+  // Sends the request for the state's id; an id without digits sends nothing.
+  void fetch();
+  // Applies the character of one slot; false (and nothing changed) when it cannot be read.
+  bool applySlot(int index);
+
+  // The reply of the last successful fetch, its key order kept.
+  const std::optional<nlohmann::ordered_json>& reply() const { return reply_; }
+  const ShowcaseSlots& characterSlots() const;
+
+  // ---- Store review ----
+  struct Review {
+    std::function<bool()> isAvailable;
+    std::function<void()> request;
+  };
+  // The platform's prompt by default; tests replace it.
+  void setReview(Review r) { review_ = std::move(r); }
+  void setReviewDelayMs(int ms) { reviewDelayMs_ = ms; }
+  void inappreview();
+  // More than 364 whole days since the stored time (absent or unreadable: long ago).
+  static bool reviewDue(const QString& lastReviewIso, const QDateTime& now);
+
+  static constexpr int kCountdownSeconds = 100;
+
+ signals:
+  // The slots or the reply changed: the dialog rebuilds its cards.
+  void changed();
+
+ private:
+  HomePageState& page_;
+  HttpClient* http_;
+  NoticeSink notices_;
+  Review review_;
+  int reviewDelayMs_ = 10000;
+  std::optional<nlohmann::ordered_json> reply_;
+  QPointer<ImportDialog> dialog_;
+  // Each fetch gets a number; a reply to an older one is dropped.
+  quint64 request_ = 0;
+};
+
+}  // namespace qm

@@ -1,0 +1,266 @@
+#include "app/transports.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMimeData>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStringDecoder>
+
+#include "app/console.h"
+#include "app/core/buildcode.h"
+#include "app/core/urls.h"
+#include "app/homepage.h"
+#include "app/http.h"
+#include "app/themestore.h"
+#include "app/translator.h"
+#include "dialogs/sharedialog.h"
+
+namespace qm {
+
+namespace {
+
+constexpr const char* kItemsKey = "items";
+
+QString fromStd(const std::string& s) { return QString::fromStdString(s); }
+
+// Builds the request's reply record the way the shell's GET does.
+HttpReply toReply(QNetworkReply* reply) {
+  HttpReply r;
+  int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  int err = reply->error();
+  // Content (2xx) and server (4xx) error codes stand for a status the server sent.
+  bool answered = err == QNetworkReply::NoError || (err > 200 && err < 300) || (err > 400 && err < 500);
+  if (answered && status != 0) {
+    r.status = status;
+    r.body = reply->readAll().toStdString();
+  } else {
+    r.error = reply->errorString().toStdString();
+  }
+  return r;
+}
+
+}  // namespace
+
+void showNotice(const NoticeSink& sink, const Notice& notice) {
+  QString text = T(QString::fromStdString(notice.text));
+  if (sink.show)
+    sink.show(notice, text);
+  else
+    consoleLine("notice: " + text);
+}
+
+void hideNotice(const NoticeSink& sink) {
+  if (sink.hide) sink.hide();
+}
+
+TransportPlatform desktopPlatform(QWidget* dialogParent) {
+  QPointer<QWidget> parent(dialogParent);
+  TransportPlatform p;
+  p.chooseSaveFile = [parent](const QString& name) {
+    return QFileDialog::getSaveFileName(parent, T("Export Data"), name);
+  };
+  p.chooseOpenFile = [parent] { return QFileDialog::getOpenFileName(parent, T("Import Data")); };
+  p.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  return p;
+}
+
+void applyBuildToPage(HomePageState& page, const BuildResult& r) {
+  for (const std::string& line : r.log) consoleLine(fromStd(line));
+  if (!r.ok) return;
+  page.themes().setTheme(r.theme);
+  for (const BuildField& f : r.fields)
+    if (TextController* c = page.controller(f.key)) c->setText(fromStd(f.text));
+}
+
+BuildTransports::BuildTransports(HomePageState& page, QObject* parent)
+    : QObject(parent), page_(page), nam_(page.http().manager()) {
+  platform_ = desktopPlatform(&page);
+}
+
+// ---- Save -------------------------------------------------------------------------------
+
+void BuildTransports::onSaveBuild() {
+  QSettings prefs;
+  const QStringList stored = prefs.value(kItemsKey).toStringList();
+  consoleLine(QString("items: %1 saved builds").arg(stored.size()));
+  std::vector<std::string> items;
+  items.reserve(static_cast<std::size_t>(stored.size()) + 1);
+  for (const QString& s : stored) items.push_back(s.toStdString());
+  items = appendSavedBuild(std::move(items), exportdata(page_.state));
+  QStringList out;
+  for (const std::string& s : items) out << fromStd(s);
+  prefs.setValue(kItemsKey, out);
+  prefs.sync();
+  if (prefs.status() != QSettings::NoError) {
+    consoleLine("saving the build failed");
+    showNotice(notices_, errorNotice("the saved builds could not be written"));
+    return;
+  }
+  showNotice(notices_, savedBuildNotice());
+}
+
+// ---- Paste -------------------------------------------------------------------------------
+
+void BuildTransports::onDialPasteBuild() { paste(false); }
+void BuildTransports::onPasteBuild() { paste(true); }
+
+void BuildTransports::paste(bool acceptUnreleasedCode) {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data || !data->hasText()) {
+    consoleLine("clipboard holds no text");
+    return;
+  }
+  const QString text = data->text();
+  // The clipboard may hold anything the user copied: only its length is logged.
+  consoleLine(QString("clipboard: %1 characters").arg(text.size()));
+  consoleLine(QLocale::system().name());
+  if (acceptUnreleasedCode &&
+      isUnreleasedCode(text.toStdString(), page_.settings().unreleasedCode)) {
+    activateUnreleasedMode();
+    return;
+  }
+  applyText(text);
+}
+
+void BuildTransports::applyText(const QString& text) {
+  BuildResult r = setbuild(page_.state, text.toStdString());
+  applyBuildToPage(page_, r);
+  page_.requestRefresh();
+  if (!r.ok) {
+    const std::string error = withoutEchoedInput(r.error);
+    consoleLine(fromStd(error));
+    showNotice(notices_, errorNotice(error));
+  }
+}
+
+void BuildTransports::activateUnreleasedMode() {
+  page_.state.spoilermode = true;
+  consoleLine("spoilermode: true");
+  showNotice(notices_, unreleasedNotice());
+  page_.requestRefresh();
+}
+
+void BuildTransports::onUnreleasedSwipe(bool completed) {
+  if (completed) activateUnreleasedMode();
+}
+
+// ---- Share -------------------------------------------------------------------------------
+
+void BuildTransports::onShareBuild() {
+  const AppSettings& s = page_.settings();
+  QStringList missing;
+  if (!s.hasContentServer()) missing << "content server";
+  if (!s.hasShareToken()) missing << "upload token";
+  if (shareLinkPrefix(s.webSite).empty()) missing << "web site";
+  if (!missing.isEmpty()) {
+    consoleLine("sharing not set up, missing: " + missing.join(", "));
+    showNotice(notices_, sharingNotSetUpNotice());
+    return;
+  }
+  const QString url = fromStd(joinUrl(s.contentServer, kSharePath));
+  if (!isWebUrl(url.toStdString())) {
+    consoleLine("sharing not set up: the content server is not a web address");
+    showNotice(notices_, sharingNotSetUpNotice());
+    return;
+  }
+
+  QNetworkRequest req{QUrl(url)};
+  req.setRawHeader("content-type", "application/json; charset=UTF-8");
+  req.setRawHeader("Authorization", QByteArray("Bearer ") + QByteArray::fromStdString(s.shareToken));
+  req.setTransferTimeout(page_.http().timeoutMs());
+  // The token must not follow a redirect to another host.
+  req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  const QByteArray body =
+      QByteArray::fromStdString(shareRequestBody(page_.state.character, exportdata(page_.state)));
+
+  showNotice(notices_, loadingNotice());
+  const quint64 id = ++shareRequest_;
+  QNetworkReply* reply = nam_->post(req, body);
+  QPointer<BuildTransports> self(this);
+  connect(reply, &QNetworkReply::finished, this, [this, self, reply, id] {
+    reply->deleteLater();
+    if (!self) return;
+    if (id != shareRequest_) {
+      consoleLine("share reply dropped: a newer upload was sent");
+      return;
+    }
+    HttpReply r = toReply(reply);
+    hideNotice(notices_);
+    consoleLine(r.status ? QString("share reply: status %1, %2 bytes").arg(r.status).arg(r.body.size())
+                         : "share failed: " + fromStd(r.error));
+    ShareReply share = parseShareReply(r);
+    if (!share.ok) {
+      page_.requestRefresh();
+      showNotice(notices_, failureNotice(share.error));
+      return;
+    }
+    _showSimpleDialogs(fromStd(share.id));
+  });
+}
+
+QDialog* BuildTransports::_showSimpleDialogs(const QString& id) {
+  // Each language may name its own build page: the address is a translation key.
+  const QString link = T(fromStd(shareLinkPrefix(page_.settings().webSite))) + id;
+  auto* dlg = new ShareLinkDialog(
+      link, page_.themes().current().primary, platform_.openUrl,
+      [this] { showNotice(notices_, copiedNotice()); }, page_.window());
+  dlg->setAttribute(Qt::WA_DeleteOnClose);
+  QPointer<HomePageState> page(&page_);
+  // A simple dialog closes without a result.
+  connect(dlg, &QDialog::finished, this, [page] {
+    if (page) page->_setLabel(std::nullopt);
+  });
+  dlg->open();
+  emit shareDialogOpened(dlg);
+  return dlg;
+}
+
+// ---- Export and import ---------------------------------------------------------------------
+
+void BuildTransports::onExportData() {
+  const QByteArray bytes = QByteArray::fromStdString(exportdata(page_.state));
+  const QString name = fromStd(exportFileName(page_.state.character));
+  const QString path = platform_.chooseSaveFile ? platform_.chooseSaveFile(name) : QString();
+  if (path.isEmpty()) return;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    consoleLine("export failed: " + file.errorString());
+    showNotice(notices_, errorNotice(file.errorString().toStdString()));
+    return;
+  }
+  consoleLine(QString("exported %1 bytes").arg(bytes.size()));
+}
+
+void BuildTransports::onImportData() {
+  const QString path = platform_.chooseOpenFile ? platform_.chooseOpenFile() : QString();
+  if (path.isEmpty()) return;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    consoleLine("import failed: " + file.errorString());
+    return;
+  }
+  if (file.size() > kMaxImportBytes) {
+    consoleLine(QString("import refused: %1 bytes is no build code").arg(file.size()));
+    return;
+  }
+  const QByteArray bytes = file.readAll();
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8(bytes);
+  if (utf8.hasError()) {
+    consoleLine("import refused: the file is not UTF-8 text");
+    return;
+  }
+  // The file's text is the user's: only its length is logged.
+  consoleLine(QString("import: %1 characters").arg(text.size()));
+  applyText(text);
+}
+
+}  // namespace qm

@@ -1,0 +1,89 @@
+#pragma once
+// The actions that move a whole build in or out: Save Build, Paste Build,
+// Share Build, Export Data and Import Data, and the notices they show.
+#include <functional>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include "app/core/buildexchange.h"
+
+class QDialog;
+class QNetworkAccessManager;
+
+namespace qm {
+
+class HomePageState;
+struct BuildResult;
+
+// Where the app's snack bars go. `show` gets the notice and its text as the
+// translation lookup gives it; `hide` hides the one shown. The page frame
+// provides both; without them a notice is written to the console.
+struct NoticeSink {
+  std::function<void(const Notice& notice, const QString& shownText)> show;
+  std::function<void()> hide;
+};
+
+// Shows a notice through the sink, its whole text passed through the translation lookup.
+void showNotice(const NoticeSink& sink, const Notice& notice);
+void hideNotice(const NoticeSink& sink);
+
+// The platform facilities behind the actions; tests replace them.
+struct TransportPlatform {
+  // A save-file dialog offering `suggestedName`; an empty path = cancelled.
+  std::function<QString(const QString& suggestedName)> chooseSaveFile;
+  // An open-file dialog; an empty path = cancelled.
+  std::function<QString()> chooseOpenFile;
+  // Opens an address in the browser; false when it cannot be opened.
+  std::function<bool(const QUrl& url)> openUrl;
+};
+TransportPlatform desktopPlatform(QWidget* dialogParent);
+
+// Applies a read build to the page: the theme of its character and the text
+// fields of the keys it held. The state itself was written by setbuild.
+void applyBuildToPage(HomePageState& page, const BuildResult& r);
+
+class BuildTransports : public QObject {
+  Q_OBJECT
+ public:
+  explicit BuildTransports(HomePageState& page, QObject* parent = nullptr);
+
+  void setNotices(NoticeSink sink) { notices_ = std::move(sink); }
+  const NoticeSink& notices() const { return notices_; }
+  void setPlatform(TransportPlatform platform) { platform_ = std::move(platform); }
+
+  // The handlers of the build-function buttons.
+  void onSaveBuild();
+  void onDialPasteBuild();
+  void onPasteBuild();
+  void onShareBuild();
+  void onExportData();
+  void onImportData();
+  // The page's swipe detector callback: true turns the unreleased-content mode on.
+  void onUnreleasedSwipe(bool completed);
+
+  // The share-link dialog for a build id; its result goes to the label setter.
+  QDialog* _showSimpleDialogs(const QString& id);
+
+  // Files larger than this are not build codes.
+  static constexpr qint64 kMaxImportBytes = 1024 * 1024;
+
+ signals:
+  void shareDialogOpened(QDialog* dialog);
+
+ private:
+  void paste(bool acceptUnreleasedCode);
+  void applyText(const QString& text);
+  void activateUnreleasedMode();
+
+  HomePageState& page_;
+  NoticeSink notices_;
+  TransportPlatform platform_;
+  QNetworkAccessManager* nam_;
+  // Each share upload gets a number; a reply to an older one is dropped.
+  quint64 shareRequest_ = 0;
+};
+
+}  // namespace qm

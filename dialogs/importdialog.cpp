@@ -1,0 +1,162 @@
+#include "dialogs/importdialog.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/assets.h"
+#include "app/core/showcase.h"
+#include "app/countdownbutton.h"
+#include "app/homepage.h"
+#include "app/showcaseimport.h"
+#include "app/themestore.h"
+#include "app/translator.h"
+#include "calc/tables.h"
+
+namespace qm {
+
+namespace {
+constexpr std::string_view kShowcaseLogo = "images/showcaselogo.png";
+constexpr const char* kHelp =
+    "Uid begins with 2 or 5 are not supported.\r\n"
+    "Please make sure you have made your profiles public in the game.\r\n"
+    "Only characters fully equiped and support by this app will be shown.\r\n"
+    "Only characters and artifacts mainsstat and substats will be set.\r\n";
+
+QFont sized(QFont f, int points, QFont::Weight weight = QFont::Normal) {
+  f.setPointSize(points);
+  f.setWeight(weight);
+  return f;
+}
+}  // namespace
+
+ImportDialog::ImportDialog(HomePageState& page, ShowcaseImport& import, QWidget* parent)
+    : QDialog(parent), page_(page), import_(import) {
+  setObjectName("importDialog");
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(T("Import from uid"));
+  setStyleSheet("QDialog#importDialog { background: white; }");
+  const Theme& theme = page_.themes().current();
+
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(24, 20, 24, 0);
+  col->setSpacing(10);
+
+  auto* title = new QLabel(T("Import from uid"));
+  title->setFont(sized(title->font(), 16));
+  col->addWidget(title);
+
+  // 1. The id: digits only, at most ten.
+  auto* idBox = new QWidget;
+  idBox->setFixedSize(100, 50);
+  auto* idCol = new QVBoxLayout(idBox);
+  idCol->setContentsMargins(0, 0, 0, 0);
+  idCol->setSpacing(0);
+  auto* idLabel = new QLabel(T("UID:"));
+  idCol->addWidget(idLabel);
+  uid_ = new QLineEdit;
+  uid_->setObjectName("uidField");
+  uid_->setFont(sized(uid_->font(), 15));
+  uid_->setMaxLength(static_cast<int>(kUidMaxDigits));
+  uid_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,10}"), uid_));
+  uid_->setInputMethodHints(Qt::ImhDigitsOnly);
+  idLabel->setBuddy(uid_);
+  bindLineEdit(uid_, &page_.uidController);
+  connect(uid_, &QLineEdit::textEdited, this,
+          [this](const QString& t) { page_.state.uid = sanitizeUid(t.toStdString()); });
+  idCol->addWidget(uid_);
+  col->addWidget(idBox);
+
+  // 2. The import button.
+  button_ = new ArgonTimerButton;
+  button_->setText(T("import"));
+  button_->setTextFont(sized(button_->font(), 18, QFont::Light));
+  button_->setLoaderFont(sized(button_->font(), 15, QFont::Light));
+  button_->setColor(theme.primary);
+  button_->setOnTap([this](ArgonTimerButton& b, ButtonState s) { import_.onImportTap(b, s); });
+  col->addWidget(button_);
+
+  // 3. One card per filled slot.
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName("showcaseCards");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidgetResizable(true);
+  cardRow_ = new QWidget;
+  cardLayout_ = new QHBoxLayout(cardRow_);
+  cardLayout_->setContentsMargins(4, 4, 4, 4);
+  cardLayout_->setSpacing(8);
+  cardLayout_->addStretch();
+  scroll->setWidget(cardRow_);
+  scroll->setFixedHeight(kCardSize + 12 + scroll->horizontalScrollBar()->sizeHint().height());
+  col->addWidget(scroll);
+
+  // 4. Help.
+  QString help = T(kHelp);
+  help.replace("\r\n", "\n");
+  auto* helpLabel = new QLabel(help.trimmed());
+  helpLabel->setObjectName("importHelp");
+  helpLabel->setTextFormat(Qt::PlainText);
+  helpLabel->setWordWrap(true);
+  col->addWidget(helpLabel);
+
+  // 5. Shown once a showcase was fetched.
+  hint_ = new QLabel(T("Click the character icon to set the stats"));
+  hint_->setObjectName("importHint");
+  hint_->setFont(sized(hint_->font(), 15));
+  hint_->setStyleSheet(QString("color: %1;").arg(theme.onError.name()));
+  col->addWidget(hint_);
+
+  // 6. The showcase service's logo on the theme colour.
+  auto* logo = new QLabel;
+  logo->setObjectName("showcaseLogo");
+  logo->setFixedHeight(50);
+  logo->setAlignment(Qt::AlignCenter);
+  logo->setStyleSheet(QString("background: %1;").arg(theme.primary.name()));
+  logo->setPixmap(assetPixmap(kShowcaseLogo).scaled(300, 46, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  col->addWidget(logo);
+
+  connect(&import_, &ShowcaseImport::changed, this, &ImportDialog::rebuildCards);
+  rebuildCards();
+  setMinimumWidth(460);
+}
+
+void ImportDialog::rebuildCards() {
+  for (QToolButton* c : cards_) c->deleteLater();
+  cards_.clear();
+  const ShowcaseSlots& filled = import_.characterSlots();
+  for (int i = 0; i < kShowcaseSlotCount; ++i) {
+    const auto& key = filled[static_cast<std::size_t>(i)];
+    if (!key) continue;
+    const CharacterInfo* info = findCharacter(*key);
+    auto* card = new QToolButton;
+    card->setObjectName(QString("showcaseCard%1").arg(i));
+    card->setProperty("slot", i);
+    card->setFixedSize(kCardSize, kCardSize);
+    card->setIconSize(QSize(kCardSize - 8, kCardSize - 8));
+    card->setIcon(QIcon(assetPixmap(info ? info->iconimage : kPlaceholderImage)));
+    card->setToolTip(info ? T(info->en) : QString());
+    card->setCursor(Qt::PointingHandCursor);
+    card->setStyleSheet(
+        "QToolButton { border: none; border-radius: 10px; background: white; }"
+        "QToolButton:hover, QToolButton:pressed { background: rgba(33,150,243,30); }");
+    auto* shadow = new QGraphicsDropShadowEffect(card);  // elevation 3
+    shadow->setBlurRadius(6);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(0, 0, 0, 70));
+    card->setGraphicsEffect(shadow);
+    connect(card, &QToolButton::clicked, this, [this, i] { import_.applySlot(i); });
+    cardLayout_->insertWidget(cardLayout_->count() - 1, card);
+    cards_.push_back(card);
+  }
+  hint_->setVisible(page_.showcaseData.has_value());
+}
+
+}  // namespace qm

@@ -1,0 +1,45 @@
+#pragma once
+// The "Import from uid" dialog: the id field, the import button with its
+// countdown, one card per showcase character and the help text.
+#include <vector>
+
+#include <QDialog>
+
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace qm {
+
+class ArgonTimerButton;
+class HomePageState;
+class ShowcaseImport;
+
+class ImportDialog : public QDialog {
+  Q_OBJECT
+ public:
+  ImportDialog(HomePageState& page, ShowcaseImport& import, QWidget* parent = nullptr);
+
+  QLineEdit* uidField() const { return uid_; }
+  ArgonTimerButton* importButton() const { return button_; }
+  // The cards shown, in slot order; each carries its slot in the property "slot".
+  const std::vector<QToolButton*>& cards() const { return cards_; }
+  QLabel* hint() const { return hint_; }
+
+  static constexpr int kCardSize = 100;
+
+ private:
+  void rebuildCards();
+
+  HomePageState& page_;
+  ShowcaseImport& import_;
+  QLineEdit* uid_;
+  ArgonTimerButton* button_;
+  QWidget* cardRow_;
+  QHBoxLayout* cardLayout_;
+  std::vector<QToolButton*> cards_;
+  QLabel* hint_;
+};
+
+}  // namespace qm

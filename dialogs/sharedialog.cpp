@@ -1,0 +1,80 @@
+#include "dialogs/sharedialog.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/console.h"
+#include "app/core/urls.h"
+#include "app/translator.h"
+
+namespace qm {
+
+namespace {
+QPushButton* actionButton(const QString& text, const QString& icon, const QColor& color) {
+  auto* b = new QPushButton(QIcon::fromTheme(icon), text);
+  b->setCursor(Qt::PointingHandCursor);
+  b->setStyleSheet(QString("QPushButton { color: white; background: %1; border: none;"
+                           " border-radius: 4px; padding: 6px 14px; }")
+                       .arg(color.name()));
+  return b;
+}
+}  // namespace
+
+ShareLinkDialog::ShareLinkDialog(const QString& link, const QColor& buttonColor,
+                                 std::function<bool(const QUrl&)> openUrl,
+                                 std::function<void()> copied, QWidget* parent)
+    : QDialog(parent), link_(link), openUrl_(std::move(openUrl)), copied_(std::move(copied)) {
+  setObjectName("shareLinkDialog");
+  setWindowTitle(T("Share Link:"));
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(24, 20, 24, 16);
+  col->setSpacing(12);
+
+  auto* title = new QLabel(T("Share Link:"));
+  title->setObjectName("shareTitle");
+  QFont tf = title->font();
+  tf.setPointSize(16);
+  title->setFont(tf);
+  col->addWidget(title);
+
+  auto* text = new QLabel(link_);
+  text->setObjectName("shareLink");
+  text->setTextFormat(Qt::PlainText);
+  text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  text->setWordWrap(true);
+  QFont lf = text->font();
+  lf.setPointSize(15);
+  text->setFont(lf);
+  text->setStyleSheet("color: black; line-height: 110%;");
+  col->addWidget(text);
+
+  auto* row = new QHBoxLayout;
+  auto* open = actionButton(T("Open Link"), "insert-link", buttonColor);
+  open->setObjectName("openLinkButton");
+  auto* copy = actionButton(T("Copy Link"), "edit-copy", buttonColor);
+  copy->setObjectName("copyLinkButton");
+  row->addWidget(open);
+  row->addWidget(copy);
+  row->addStretch();
+  col->addLayout(row);
+
+  connect(open, &QPushButton::clicked, this, &ShareLinkDialog::openLink);
+  connect(copy, &QPushButton::clicked, this, &ShareLinkDialog::copyLink);
+}
+
+void ShareLinkDialog::openLink() {
+  // Only web addresses are handed to the browser.
+  if (!isWebUrl(link_.toStdString()) || !openUrl_ || !openUrl_(QUrl(link_)))
+    consoleLine("Could not launch " + link_);
+}
+
+void ShareLinkDialog::copyLink() {
+  QGuiApplication::clipboard()->setText(link_);
+  if (copied_) copied_();
+}
+
+}  // namespace qm

@@ -1,0 +1,32 @@
+#pragma once
+// The share-link dialog: the link of a shared build with buttons to open it
+// in the browser and to copy it.
+#include <functional>
+
+#include <QColor>
+#include <QDialog>
+#include <QString>
+#include <QUrl>
+
+namespace qm {
+
+class ShareLinkDialog : public QDialog {
+  Q_OBJECT
+ public:
+  // `openUrl` opens an address (false: it cannot); `copied` runs once the
+  // link is on the clipboard.
+  ShareLinkDialog(const QString& link, const QColor& buttonColor,
+                  std::function<bool(const QUrl&)> openUrl, std::function<void()> copied,
+                  QWidget* parent = nullptr);
+
+  const QString& link() const { return link_; }
+  void openLink();
+  void copyLink();
+
+ private:
+  QString link_;
+  std::function<bool(const QUrl&)> openUrl_;
+  std::function<void()> copied_;
+};
+
+}  // namespace qm

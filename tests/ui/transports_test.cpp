@@ -1,0 +1,678 @@
+// Save, paste, share, export and import of builds; the showcase import dialog;
+// the countdown button and the swipe detector.
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSettings>
+#include <QSlider>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "app/application.h"
+#include "app/console.h"
+#include "app/core/buildcode.h"
+#include "app/countdownbutton.h"
+#include "app/showcaseimport.h"
+#include "app/swipedetector.h"
+#include "app/themestore.h"
+#include "app/transports.h"
+#include "dialogs/importdialog.h"
+#include "dialogs/sharedialog.h"
+#include "platform/platforminfo.h"
+
+namespace {
+
+using qm::Notice;
+using qm::NoticeColour;
+
+constexpr const char* kToken =
+    "5ec2e7f0a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c"
+    "6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c"
+    "6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c"
+    "6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c";
+
+std::string fixtureText() {
+  std::ifstream in(QM_SOURCE_DIR "/tests/core/fixtures/showcase_reply.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Canned replies by path on 127.0.0.1, for GET and POST, with the requests kept.
+class Server {
+ public:
+  struct Reply {
+    int status = 200;
+    std::string body;
+    int delayMs = 0;
+  };
+  struct Seen {
+    std::string method, path, body;
+    httplib::Headers headers;
+  };
+
+  Server() {
+    auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+      Reply reply{404, R"({"error":"not found"})", 0};
+      {
+        std::lock_guard lock(mutex_);
+        seen_.push_back({req.method, req.path, req.body, req.headers});
+        if (auto it = replies_.find(req.path); it != replies_.end()) reply = it->second;
+      }
+      if (reply.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
+      res.status = reply.status;
+      res.set_content(reply.body, "application/json");
+    };
+    server_.Get(R"(.*)", handle);
+    server_.Post(R"(.*)", handle);
+    // One request per connection, so stopping never waits for an idle client.
+    server_.set_keep_alive_max_count(1);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~Server() {
+    server_.stop();
+    thread_.join();
+  }
+  void set(const std::string& path, int status, const std::string& body, int delayMs = 0) {
+    std::lock_guard lock(mutex_);
+    replies_[path] = {status, body, delayMs};
+  }
+  std::vector<Seen> seen() {
+    std::lock_guard lock(mutex_);
+    return seen_;
+  }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::mutex mutex_;
+  std::map<std::string, Reply> replies_;
+  std::vector<Seen> seen_;
+};
+
+// Accepts a connection, reads the request and closes without answering.
+class DroppingServer {
+ public:
+  DroppingServer() {
+    server_.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* s = server_.nextPendingConnection()) {
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+          s->readAll();
+          s->abort();
+          s->deleteLater();
+        });
+      }
+    });
+  }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()); }
+
+ private:
+  QTcpServer server_;
+};
+
+class TransportsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QSettings().clear();
+    qm::setConsoleSink([this](const QString& l) { console << l; });
+    qm::platform::overrideOs(qm::OsKind::Linux);
+  }
+  void TearDown() override {
+    import.reset();
+    transports.reset();
+    app.reset();
+    qm::setConsoleSink(nullptr);
+    qm::platform::overrideOs(std::nullopt);
+    QSettings().clear();
+  }
+
+  void start(const std::string& server = "", const std::string& token = kToken) {
+    qm::AppOptions o;
+    o.settings.contentServer = server;
+    o.settings.showcaseServer = server;
+    o.settings.webSite = server.empty() ? "" : "https://quellmark.example";
+    o.settings.shareToken = token;
+    o.settings.unreleasedCode = "vqz";
+    o.settings.httpTimeoutMs = 3000;
+    o.systemLocale = "en_US";
+    o.assetDir = QM_SOURCE_DIR "/assets";
+    o.timings = {1000000, 1000000};
+    app = std::make_unique<qm::Application>(o);
+    transports = std::make_unique<qm::BuildTransports>(app->page());
+    import = std::make_unique<qm::ShowcaseImport>(app->page());
+    qm::NoticeSink sink{[this](const Notice& n, const QString&) { notices.push_back(n); },
+                        [this] { ++hides; }};
+    transports->setNotices(sink);
+    import->setNotices(sink);
+    qm::TransportPlatform p;
+    p.chooseSaveFile = [this](const QString& name) {
+      suggested = name;
+      return savePath;
+    };
+    p.chooseOpenFile = [this] { return openPath; };
+    p.openUrl = [this](const QUrl& u) {
+      opened << u.toString();
+      return true;
+    };
+    transports->setPlatform(p);
+  }
+
+  qm::CalcState& state() { return app->state(); }
+  std::vector<std::string> texts() const {
+    std::vector<std::string> t;
+    for (const Notice& n : notices) t.push_back(n.text);
+    return t;
+  }
+  bool waitForNotice(std::size_t count, int ms = 5000) {
+    return QTest::qWaitFor([&] { return notices.size() >= count; }, ms);
+  }
+  void setClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+  nlohmann::json wholeState() const {
+    nlohmann::json o = nlohmann::json::object();
+    for (const auto& v : qm::allVars()) o[std::string(v.name)] = *qm::getVar(app->state(), v.name);
+    return o;
+  }
+  // Nothing the user owns or the token reaches the console.
+  void expectConsoleClean(const QStringList& secrets) {
+    for (const QString& line : console)
+      for (const QString& s : secrets) EXPECT_FALSE(line.contains(s)) << line.toStdString();
+  }
+
+  std::unique_ptr<qm::Application> app;
+  std::unique_ptr<qm::BuildTransports> transports;
+  std::unique_ptr<qm::ShowcaseImport> import;
+  std::vector<Notice> notices;
+  int hides = 0;
+  QStringList console;
+  QString savePath, openPath, suggested;
+  QStringList opened;
+};
+
+// ---- Save, paste, export, import ---------------------------------------------------------
+
+TEST_F(TransportsTest, SaveBuildKeepsTheListWithinItsBound) {
+  start();
+  QStringList items;
+  for (int i = 0; i < 101; ++i) items << QString("old%1").arg(i);
+  QSettings().setValue("items", items);
+  transports->onSaveBuild();
+  QStringList after = QSettings().value("items").toStringList();
+  ASSERT_EQ(after.size(), 101);
+  EXPECT_EQ(after.front(), "old1");
+  EXPECT_EQ(after.back().toStdString(), qm::exportdata(state()));
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], qm::savedBuildNotice());
+  expectConsoleClean({"old5"});
+}
+
+TEST_F(TransportsTest, PasteAppliesAGoodCodeAndRefusesABadOneWhole) {
+  start();
+  qm::CalcState other;
+  other.character = "karveth";
+  other.level = 90;
+  other.manualatk = 77;
+  const std::string code = qm::exportdata(other);
+
+  setClipboard(QString::fromStdString(code));
+  transports->onDialPasteBuild();
+  EXPECT_EQ(state().level, 90);
+  EXPECT_EQ(app->themes().currentIndex(), 25);
+  EXPECT_EQ(app->page().manualatkController.text(), "77");
+  EXPECT_TRUE(notices.empty());
+
+  struct Case {
+    const char* what;
+    QString text;
+  };
+  const Case cases[] = {
+      {"not JSON", "\"my private note"},
+      {"required key missing", QString::fromStdString(code).replace("\"level\":90,", "")},
+      {"unknown character", QString::fromStdString(code).replace("karveth", "nobody")},
+  };
+  for (const Case& c : cases) {
+    notices.clear();
+    const nlohmann::json was = wholeState();
+    setClipboard(c.text);
+    transports->onPasteBuild();
+    EXPECT_EQ(wholeState(), was) << c.what;
+    EXPECT_EQ(app->themes().currentIndex(), 25) << c.what;
+    ASSERT_EQ(notices.size(), 1u) << c.what;
+    EXPECT_TRUE(notices[0].text.starts_with("Error: ")) << notices[0].text;
+    EXPECT_EQ(notices[0].colour, NoticeColour::Red);
+    EXPECT_EQ(notices[0].durationMs, qm::kOneDayMs);
+    EXPECT_TRUE(notices[0].closeAction);
+  }
+  expectConsoleClean({"private", QString::fromStdString(code).left(40)});
+}
+
+TEST_F(TransportsTest, UnreleasedCodeOnlyFromTheColumnPaste) {
+  start();
+  setClipboard("vqz");
+  transports->onDialPasteBuild();
+  EXPECT_FALSE(state().spoilermode);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].text.starts_with("Error: "));
+
+  notices.clear();
+  transports->onPasteBuild();
+  EXPECT_TRUE(state().spoilermode);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], qm::unreleasedNotice());
+  EXPECT_TRUE(console.contains("spoilermode: true"));
+  expectConsoleClean({"vqz"});
+
+  // The swipe turns it on the same way; a swipe that did not complete does nothing.
+  start();
+  transports->onUnreleasedSwipe(false);
+  EXPECT_FALSE(state().spoilermode);
+  transports->onUnreleasedSwipe(true);
+  EXPECT_TRUE(state().spoilermode);
+}
+
+TEST_F(TransportsTest, ExportThenImportRestoresTheBuild) {
+  start();
+  QTemporaryDir dir;
+  app->page().onSelectCharacter("diy");
+  state().character = "diy";
+  state().level = 70;
+  state().stat3CDpercent = 21.8;
+  state().manualnormalatk = 150.5;
+  state().weapon = "hollisant";
+  const std::string before = qm::exportdata(state());
+
+  savePath = dir.filePath("out.txt");
+  transports->onExportData();
+  EXPECT_EQ(suggested, "diy.txt");
+  QFile f(savePath);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll().toStdString(), before);
+
+  // Something else, then the file back.
+  setClipboard(QString::fromStdString(qm::exportdata(qm::CalcState{})));
+  transports->onDialPasteBuild();
+  ASSERT_NE(qm::exportdata(state()), before);
+  openPath = savePath;
+  transports->onImportData();
+  EXPECT_EQ(qm::exportdata(state()), before);
+  EXPECT_EQ(app->themes().currentIndex(), 17);
+  EXPECT_EQ(app->page().manualnormalatkController.text(), "150.5");
+  EXPECT_TRUE(notices.empty());
+  expectConsoleClean({QString::fromStdString(before).left(30)});
+
+  // A cancelled dialog writes and reads nothing.
+  savePath.clear();
+  openPath.clear();
+  transports->onExportData();
+  transports->onImportData();
+  EXPECT_EQ(qm::exportdata(state()), before);
+}
+
+TEST_F(TransportsTest, ImportOfABadFileChangesNothing) {
+  start();
+  QTemporaryDir dir;
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    bool notice;
+  };
+  const Case cases[] = {
+      {"not UTF-8", QByteArray("{\"character\":\"\xff\xfe\"}"), false},
+      {"not a build code", QByteArray("[1,2,3]"), true},
+      {"a half build code", QByteArray::fromStdString(qm::exportdata(qm::CalcState{})).left(400), true},
+  };
+  state().level = 60;
+  for (const Case& c : cases) {
+    notices.clear();
+    openPath = dir.filePath("in.txt");
+    QFile f(openPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.bytes);
+    f.close();
+    const nlohmann::json was = wholeState();
+    transports->onImportData();
+    EXPECT_EQ(wholeState(), was) << c.what;
+    EXPECT_EQ(notices.size(), c.notice ? 1u : 0u) << c.what;
+  }
+}
+
+// ---- Share ----------------------------------------------------------------------------------
+
+TEST_F(TransportsTest, ShareUploadsWithTheTokenAndShowsTheLink) {
+  Server server;
+  server.set("/api/dbuilds/", 200, R"({"data":{"id":4711,"attributes":{}},"meta":{}})");
+  start(server.base());
+  QDialog* dialog = nullptr;
+  QObject::connect(transports.get(), &qm::BuildTransports::shareDialogOpened,
+                   [&](QDialog* d) { dialog = d; });
+  transports->onShareBuild();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], qm::loadingNotice());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog != nullptr; }, 5000));
+  EXPECT_EQ(hides, 1);
+
+  auto seen = server.seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].method, "POST");
+  EXPECT_EQ(seen[0].path, "/api/dbuilds/");
+  EXPECT_EQ(seen[0].headers.find("Authorization")->second, std::string("Bearer ") + kToken);
+  EXPECT_EQ(seen[0].headers.find("content-type")->second, "application/json; charset=UTF-8");
+  auto body = nlohmann::json::parse(seen[0].body);
+  EXPECT_EQ(body["data"]["character"], state().character);
+  EXPECT_EQ(body["data"]["buildinfo"], qm::exportdata(state()));
+
+  auto* share = qobject_cast<qm::ShareLinkDialog*>(dialog);
+  ASSERT_NE(share, nullptr);
+  EXPECT_EQ(share->link(), "https://quellmark.example/build.html?id=4711");
+  EXPECT_EQ(share->findChild<QLabel*>("shareLink")->text(), share->link());
+  share->copyLink();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), share->link());
+  EXPECT_EQ(notices.back(), qm::copiedNotice());
+  share->openLink();
+  EXPECT_EQ(opened, QStringList{share->link()});
+  share->reject();
+  expectConsoleClean({QString(kToken).left(16)});
+}
+
+TEST_F(TransportsTest, ShareFailuresAreShownAndOpenNoDialog) {
+  struct Case {
+    const char* what;
+    int status;
+    std::string body;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"created is not the answer", 201, R"({"data":{"id":1}})", "Failed to post 201"},
+      {"refused", 401, "{}", "Failed to post 401"},
+      {"no id", 200, R"({"data":{}})", "Error: the share reply holds no build id"},
+  };
+  for (const Case& c : cases) {
+    Server server;
+    server.set("/api/dbuilds/", c.status, c.body);
+    start(server.base());
+    notices.clear();
+    hides = 0;
+    bool opened = false;
+    QObject::connect(transports.get(), &qm::BuildTransports::shareDialogOpened, [&] { opened = true; });
+    transports->onShareBuild();
+    ASSERT_TRUE(waitForNotice(2)) << c.what;
+    EXPECT_EQ(hides, 1) << c.what;
+    EXPECT_EQ(notices[1], qm::failureNotice(c.text)) << c.what;
+    EXPECT_FALSE(opened) << c.what;
+  }
+
+  // A dropped connection hides "Loading....." and says so.
+  DroppingServer dropping;
+  start(dropping.base());
+  notices.clear();
+  hides = 0;
+  transports->onShareBuild();
+  ASSERT_TRUE(waitForNotice(2));
+  EXPECT_EQ(hides, 1);
+  EXPECT_TRUE(notices[1].text.starts_with("Failed to post ")) << notices[1].text;
+  EXPECT_EQ(notices[1].colour, NoticeColour::Red);
+}
+
+TEST_F(TransportsTest, ShareWithoutTokenSendsNothing) {
+  Server server;
+  start(server.base(), "");
+  transports->onShareBuild();
+  QTest::qWait(50);
+  EXPECT_TRUE(server.seen().empty());
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], qm::sharingNotSetUpNotice());
+}
+
+// ---- Showcase import ------------------------------------------------------------------------
+
+TEST_F(TransportsTest, ShowcaseFetchFillsTheSlotsAndACardAppliesItsCharacter) {
+  Server server;
+  server.set("/api/uid/812345678/", 200, fixtureText());
+  start(server.base());
+  state().uid = "812345678";
+  qm::ImportDialog* dlg = import->_showSimpleDialogu();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_FALSE(dlg->hint()->isVisibleTo(dlg));
+  EXPECT_EQ(dlg->uidField()->text(), "812345678");
+
+  dlg->importButton()->setTickIntervalMs(1000);
+  import->onImportTap(*dlg->importButton(), dlg->importButton()->state());
+  EXPECT_EQ(dlg->importButton()->state(), qm::ButtonState::Busy);
+  EXPECT_EQ(dlg->importButton()->remaining(), qm::ShowcaseImport::kCountdownSeconds);
+  EXPECT_EQ(QSettings().value("uid").toString(), "812345678");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->cards().size() == 3; }, 5000));
+  EXPECT_EQ(hides, 1);
+  EXPECT_EQ(notices, std::vector<Notice>{qm::loadingNotice()});
+  EXPECT_TRUE(dlg->hint()->isVisibleTo(dlg));
+  std::vector<int> slotsShown;
+  for (QToolButton* c : dlg->cards()) slotsShown.push_back(c->property("slot").toInt());
+  EXPECT_EQ(slotsShown, (std::vector<int>{0, 2, 3}));
+  auto seen = server.seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].headers.find("User-Agent")->second, "Quellmark2.8linux");
+
+  state().fstar = 4;
+  dlg->cards()[0]->click();
+  EXPECT_EQ(state().character, "callisra");
+  EXPECT_EQ(app->themes().currentIndex(), 1);
+  EXPECT_EQ(state().level, 80);
+  EXPECT_EQ(state().eskilllv, 12);
+  EXPECT_EQ(state().eburstlv, 11);
+  EXPECT_EQ(state().weapon, "aerlith");
+  EXPECT_EQ(state().weaponref, 5);
+  EXPECT_DOUBLE_EQ(state().stat1CDpercent, 21.8);
+  EXPECT_EQ(state().artifactAselect, "pyrelle");
+  EXPECT_EQ(state().artifactBselect, "ashvane");
+  EXPECT_EQ(state().fstar, 4);
+
+  // The page refresh keeps the imported weapon.
+  QTest::qWait(10);
+  EXPECT_EQ(state().weapon, "aerlith");
+  dlg->reject();
+}
+
+TEST_F(TransportsTest, ShowcaseFailuresKeepTheSlots) {
+  Server server;
+  server.set("/api/uid/812345678/", 200, fixtureText());
+  server.set("/api/uid/700000001/", 404, "{}");
+  start(server.base());
+  state().uid = "812345678";
+  import->fetch();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return import->reply().has_value(); }, 5000));
+  const qm::ShowcaseSlots filled = import->characterSlots();
+
+  state().uid = "700000001";
+  notices.clear();
+  import->fetch();
+  ASSERT_TRUE(waitForNotice(2));
+  EXPECT_EQ(notices[1], qm::failureNotice("Failed to get 404"));
+  EXPECT_EQ(import->characterSlots(), filled);
+
+  DroppingServer dropping;
+  start(dropping.base());
+  state().uid = "812345678";
+  notices.clear();
+  hides = 0;
+  import->fetch();
+  ASSERT_TRUE(waitForNotice(2));
+  EXPECT_EQ(hides, 1);
+  EXPECT_TRUE(notices[1].text.starts_with("Failed to get ")) << notices[1].text;
+  EXPECT_FALSE(import->reply().has_value());
+}
+
+TEST_F(TransportsTest, ShowcaseReplyToAnOlderRequestIsDropped) {
+  Server server;
+  std::string one = fixtureText();
+  // The newer request's player shows a single character.
+  auto reply = nlohmann::ordered_json::parse(one);
+  reply["avatarInfoList"].erase(reply["avatarInfoList"].begin() + 1, reply["avatarInfoList"].end());
+  server.set("/api/uid/100000001/", 200, one, 400);
+  server.set("/api/uid/100000002/", 200, reply.dump());
+  start(server.base());
+  state().uid = "100000001";
+  import->fetch();
+  state().uid = "100000002";
+  import->fetch();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return import->reply().has_value(); }, 5000));
+  QTest::qWait(700);  // the older reply has arrived by now
+  EXPECT_TRUE(console.contains("showcase reply dropped: a newer request was sent"));
+  EXPECT_EQ(import->reply()->at("avatarInfoList").size(), 1u);
+  EXPECT_EQ(import->characterSlots()[2], std::nullopt);
+}
+
+TEST_F(TransportsTest, ShowcaseIdIsDigitsOnlyAndEmptySendsNothing) {
+  Server server;
+  server.set("/api/uid/123/", 200, R"({"avatarInfoList":[]})");
+  start(server.base());
+  state().uid = "";
+  import->fetch();
+  QTest::qWait(50);
+  EXPECT_TRUE(server.seen().empty());
+  EXPECT_TRUE(notices.empty());
+
+  // An id from a deep link goes through the same filter.
+  app->page().openAppImportUIDPage("12a/../3");
+  ASSERT_NE(import->dialog(), nullptr);
+  EXPECT_EQ(import->dialog()->uidField()->text(), "123");
+  import->fetch();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !server.seen().empty(); }, 5000));
+  EXPECT_EQ(server.seen()[0].path, "/api/uid/123/");
+  import->dialog()->reject();
+}
+
+TEST_F(TransportsTest, DialogOpensWithTheLastFetchedId) {
+  start();
+  QSettings().setValue("uid", "812345678");
+  qm::ImportDialog* dlg = import->_showSimpleDialogu();
+  EXPECT_EQ(dlg->uidField()->text(), "812345678");
+  EXPECT_EQ(state().uid, "812345678");
+  // The field takes digits only and keeps the state's id in step.
+  dlg->uidField()->clear();
+  QTest::keyClicks(dlg->uidField(), "9a8-7");
+  EXPECT_EQ(dlg->uidField()->text(), "987");
+  EXPECT_EQ(state().uid, "987");
+  dlg->reject();
+}
+
+TEST_F(TransportsTest, StoreReviewAtMostOncePerYear) {
+  const QDateTime now = QDateTime::fromString("2023-06-01T12:00:00", Qt::ISODate);
+  struct Case {
+    QString last;
+    bool due;
+  };
+  for (const Case& c : {Case{"", true}, Case{"2000-01-01", true}, Case{"garbage", true},
+                        Case{"2022-06-02T12:00:00", false}, Case{"2022-06-01T12:00:00", true},
+                        Case{"2022-06-01T12:00:01", false}, Case{"2024-01-01T00:00:00", false}})
+    EXPECT_EQ(qm::ShowcaseImport::reviewDue(c.last, now), c.due) << c.last.toStdString();
+
+  Server server;
+  server.set("/api/uid/812345678/", 200, fixtureText());
+  start(server.base());
+  int requests = 0;
+  import->setReview({[] { return true; }, [&] { ++requests; }});
+  import->setReviewDelayMs(0);
+  state().uid = "812345678";
+  for (int i = 0; i < 2; ++i) {
+    import->fetch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hides == i + 1; }, 5000));
+    QTest::qWait(20);
+  }
+  EXPECT_EQ(requests, 1);
+  EXPECT_TRUE(QSettings().contains("last_review_date"));
+}
+
+// ---- Countdown button and swipe detector ------------------------------------------------------
+
+TEST(TransportsWidgets, CountdownButtonCountsDownAndWidensBack) {
+  qm::ArgonTimerButton b;
+  b.setTickIntervalMs(10);
+  b.setAnimationMs(30);
+  std::vector<qm::ButtonState> taps;
+  b.setOnTap([&](qm::ArgonTimerButton& self, qm::ButtonState s) {
+    taps.push_back(s);
+    if (s == qm::ButtonState::Idle) self.startTimer(3);
+  });
+  b.show();
+  QString error;
+  EXPECT_FALSE(b.startTimer(0, &error));
+  EXPECT_EQ(error, "Count Down Time can not be null");
+  EXPECT_EQ(b.state(), qm::ButtonState::Idle);
+
+  QTest::mouseClick(&b, Qt::LeftButton);
+  EXPECT_EQ(b.state(), qm::ButtonState::Busy);
+  EXPECT_EQ(b.remaining(), 3);
+  QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(10, 10));  // reaches the handler while busy
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.width() == qm::ArgonTimerButton::kHeight; }, 1000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.state() == qm::ButtonState::Idle; }, 2000));
+  EXPECT_EQ(b.remaining(), 0);
+  EXPECT_EQ(b.width(), qm::ArgonTimerButton::kWidth);
+  EXPECT_EQ(taps, (std::vector<qm::ButtonState>{qm::ButtonState::Idle, qm::ButtonState::Busy}));
+  EXPECT_EQ(qm::toString(qm::ButtonState::Busy), "ButtonState.Busy");
+}
+
+TEST(TransportsWidgets, SwipeOverThePageButNotOverItsControls) {
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
+  auto* slider = new QSlider(Qt::Horizontal);
+  layout->addWidget(slider);
+  layout->addSpacing(200);
+  std::vector<bool> heard;
+  qm::CustomGestureDetector detector(content, {qm::SwipeDirection::Right, qm::SwipeDirection::Left},
+                                     [&](bool done) { heard.push_back(done); });
+  detector.resize(400, 300);
+  detector.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&detector));
+
+  // One drag through the window, so presses reach whatever lies under them.
+  QWindow* window = detector.windowHandle();
+  auto drag = [&](QPoint from, std::initializer_list<int> xs) {
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    QPoint p = from;
+    for (int x : xs) {
+      while (p.x() != x) {
+        p.rx() += x > p.x() ? std::min(10, x - p.x()) : std::max(-10, x - p.x());
+        QTest::mouseMove(window, p);
+      }
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, p);
+  };
+  // Empty page area: right 130 then left 130.
+  drag(QPoint(100, 250), {230, 100});
+  EXPECT_EQ(heard, std::vector<bool>{true});
+
+  // Right only: the drag ends before the sequence does.
+  heard.clear();
+  drag(QPoint(100, 250), {230});
+  EXPECT_EQ(heard, std::vector<bool>{false});
+
+  // A drag that begins on the slider belongs to the slider.
+  heard.clear();
+  const QPoint onSlider = slider->mapTo(&detector, slider->rect().center());
+  drag(onSlider, {onSlider.x() + 130, onSlider.x()});
+  EXPECT_NE(slider->value(), 0);  // the slider had the drag
+  EXPECT_TRUE(heard.empty());
+  EXPECT_FALSE(detector.tracking());
+}
+
+}  // namespace
