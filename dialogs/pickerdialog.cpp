@@ -81,13 +81,14 @@ void PictureCard::mouseReleaseEvent(QMouseEvent* e) {
   if (inside) emit clicked();
 }
 
-PickerDialog::PickerDialog(const QString& title, QWidget* parent) : QDialog(parent) {
-  setWindowTitle(title);
-  auto* col = new QVBoxLayout(this);
+QVBoxLayout* addTitledScrollBody(QDialog* dialog, const QString& title, const QMargins& bodyMargins,
+                                 int spacing) {
+  dialog->setWindowTitle(title);
+  auto* col = new QVBoxLayout(dialog);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(0);
   auto* heading = new QLabel(title);
-  heading->setObjectName("pickerTitle");
+  heading->setObjectName("dialogTitle");
   heading->setTextFormat(Qt::PlainText);
   heading->setContentsMargins(24, 20, 24, 12);
   QFont f = heading->font();
@@ -96,18 +97,21 @@ PickerDialog::PickerDialog(const QString& title, QWidget* parent) : QDialog(pare
   col->addWidget(heading);
 
   auto* scroll = new QScrollArea;
-  scroll->setObjectName("pickerList");
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* body = new QWidget;
-  list_ = new QVBoxLayout(body);
-  list_->setContentsMargins(16, 0, 16, 16);
-  list_->setSpacing(0);
-  list_->addStretch(1);
+  auto* list = new QVBoxLayout(body);
+  list->setContentsMargins(bodyMargins);
+  list->setSpacing(spacing);
+  list->addStretch(1);
   scroll->setWidget(body);
   col->addWidget(scroll);
+  return list;
 }
+
+PickerDialog::PickerDialog(const QString& title, QWidget* parent)
+    : QDialog(parent), list_(addTitledScrollBody(this, title, QMargins(16, 0, 16, 16), 0)) {}
 
 QWidget* PickerDialog::addEntry(std::string_view image, const QString& name, const EntryLook& look,
                                 std::function<void()> action) {

@@ -22,6 +22,11 @@ using LabelSetter = std::function<void(const std::optional<QString>&)>;
 // The page's own label setter, _setLabel.
 LabelSetter pageLabelSetter(HomePageState& page);
 
+// The frame of the equipment dialogs: the title (16 pt) over a vertically
+// scrolling body. Returns the body's layout, which ends in a stretch.
+QVBoxLayout* addTitledScrollBody(QDialog* dialog, const QString& title, const QMargins& bodyMargins,
+                                 int spacing);
+
 // A plain area that runs its action on a tap (a left-button release inside it).
 class TapArea : public QWidget {
  public:

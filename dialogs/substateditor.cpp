@@ -50,34 +50,12 @@ QIcon arrowIcon(bool left, const QColor& colour) {
 SubStatEditor::SubStatEditor(CalcState& state, int piece, LabelSetter setLabel, QWidget* parent)
     : QDialog(parent), state_(state), piece_(artifactPiece(piece).number), setLabel_(std::move(setLabel)) {
   setObjectName("subStatEditor");
-  setWindowTitle(T("Set artifact stats:"));
-  auto* col = new QVBoxLayout(this);
-  col->setContentsMargins(0, 0, 0, 0);
-  col->setSpacing(0);
-  auto* title = new QLabel(T("Set artifact stats:"));
-  title->setObjectName("subStatTitle");
-  title->setTextFormat(Qt::PlainText);
-  title->setContentsMargins(24, 20, 24, 8);
-  QFont tf = title->font();
-  tf.setPointSize(16);
-  title->setFont(tf);
-  col->addWidget(title);
-
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* body = new QWidget;
-  auto* list = new QVBoxLayout(body);
-  list->setContentsMargins(12, 0, 16, 12);
-  list->setSpacing(2);
+  QVBoxLayout* list = addTitledScrollBody(this, T("Set artifact stats:"), QMargins(12, 0, 16, 12), 2);
+  QWidget* body = list->parentWidget();
   for (int i = 0; i < kSubStatCount; ++i) {
     buildRow(i, body);
-    list->addWidget(rows_[static_cast<std::size_t>(i)].widget);
+    list->insertWidget(i, rows_[static_cast<std::size_t>(i)].widget);
   }
-  list->addStretch(1);
-  scroll->setWidget(body);
-  col->addWidget(scroll);
   setMinimumWidth(body->sizeHint().width() + 24);
   refreshRows();
 }
