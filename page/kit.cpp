@@ -79,11 +79,11 @@ void setTextColor(QLabel* label, const QColor& c) {
 
 PanelCard::PanelCard(std::string_view titleKey, QWidget* parent)
     : QWidget(parent), titleKey_(titleKey) {
-  setProperty("qmRole", "card");
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(20, 20, 20, 20);  // 10 outside the box, 10 inside it
   outer->setSpacing(0);
   title_ = makeText(20, true, this);
+  title_->setWordWrap(true);  // a long title wraps rather than widen the column
   outer->addWidget(title_);
   outer->addSpacing(10);
   body_ = new QVBoxLayout;
@@ -358,8 +358,15 @@ HScroll::HScroll(QWidget* content, QWidget* parent) : QScrollArea(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  // Transparent over the card; setWidget turned the content's fill on.
+  setAutoFillBackground(false);
   viewport()->setAutoFillBackground(false);
   content->setAutoFillBackground(false);
+  horizontalScrollBar()->setStyleSheet(QStringLiteral(
+      "QScrollBar:horizontal{height:6px;background:transparent;margin:0;border:none;}"
+      "QScrollBar::handle:horizontal{background:rgba(0,0,0,90);border-radius:3px;min-width:24px;}"
+      "QScrollBar::add-line:horizontal,QScrollBar::sub-line:horizontal{width:0;border:none;}"
+      "QScrollBar::add-page:horizontal,QScrollBar::sub-page:horizontal{background:transparent;}"));
   content->installEventFilter(this);
   horizontalScrollBar()->installEventFilter(this);
 }
@@ -451,7 +458,7 @@ int FlowLayout::doLayout(const QRect& rect, bool apply) const {
   int y = r.y();
   for (const Run& run : runs) {
     if (run.items.empty()) continue;
-    int x = alignRight_ ? r.right() + 1 - run.width : r.x();
+    int x = r.x();
     for (QLayoutItem* item : run.items) {
       const QSize s = item->sizeHint();
       if (apply) item->setGeometry(QRect(QPoint(x, y + (run.height - s.height()) / 2), s));

@@ -236,13 +236,11 @@ class FlowLayout : public QLayout {
   QSize sizeHint() const override;
   QSize minimumSize() const override;
   void setGeometry(const QRect& r) override;
-  void setAlignRight(bool right) { alignRight_ = right; }
 
  private:
   int doLayout(const QRect& r, bool apply) const;
   std::vector<QLayoutItem*> items_;
   int hSpace_, vSpace_;
-  bool alignRight_ = false;
 };
 
 // ---- Snack bars -------------------------------------------------------------------------------

@@ -1,0 +1,496 @@
+#include "page/frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/core/materialcolors.h"
+#include "app/homepage.h"
+#include "app/themestore.h"
+#include "app/translator.h"
+#include "calc/damagelines.h"
+#include "page/bars.h"
+#include "page/kit.h"
+
+namespace qm {
+
+Tier tierOf(int width) {
+  if (width < 576) return Tier::xs;
+  if (width < 768) return Tier::sm;
+  if (width < 992) return Tier::md;
+  if (width < 1200) return Tier::lg;
+  return Tier::xl;
+}
+
+int columnSpan(int column, Tier tier) {
+  const bool large = tier == Tier::lg || tier == Tier::xl;
+  if (!large) return 12;
+  return column == 5 ? 6 : 3;
+}
+
+double columnHeight(int pageHeight) {
+  const double h = static_cast<double>(pageHeight) - 200;
+  return h > 800 ? h : 800.0;
+}
+
+void resetBuffs(CalcState& s) {
+  static constexpr bool CalcState::*kBuffs[] = {
+      &CalcState::torvalisOn,        &CalcState::pyro2On,
+      &CalcState::hydro2On,          &CalcState::stalwen4pOn,
+      &CalcState::regalind4pOn,      &CalcState::cryo2On,
+      &CalcState::geo2On,            &CalcState::dendro2On,
+      &CalcState::dendro2p1On,       &CalcState::dendro2p2On,
+      &CalcState::sylvaren4On,       &CalcState::morvatheOn,
+      &CalcState::tellavossOn,       &CalcState::holgarqOn,
+      &CalcState::holgarc1On,        &CalcState::corvessaeOn,
+      &CalcState::ryndaltOn,         &CalcState::olmveridanOn,
+      &CalcState::superconductOn,    &CalcState::talvessaeOn,
+      &CalcState::tobraske1On,       &CalcState::tobraske3On,
+      &CalcState::tobrasktalentOn,   &CalcState::isveltepressOn,
+      &CalcState::isvelteholdOn,     &CalcState::isveltqOn,
+      &CalcState::lirabelqOn,        &CalcState::lirabelc2On,
+      &CalcState::astrelqOn,         &CalcState::halvericbuffOn,
+      &CalcState::corvaignebuffOn,   &CalcState::tavizenqOn,
+      &CalcState::teodricsOn,        &CalcState::teodricc6On,
+      &CalcState::tavizentalentOn,   &CalcState::tavizenc6On,
+      &CalcState::tobraskc6On,       &CalcState::corvessac6On,
+      &CalcState::faylinneconstellation2On1, &CalcState::faylinneconstellation2On2,
+      &CalcState::manualatkOn,       &CalcState::manualbasicatkOn,
+      &CalcState::manualatkpercentOn, &CalcState::manualhppercentOn,
+      &CalcState::manualdefpercentOn, &CalcState::manualCRpercentOn,
+      &CalcState::manualCDpercentOn, &CalcState::manualERpercentOn,
+      &CalcState::manualEMOn,        &CalcState::manualDMGpercentOn,
+      &CalcState::manualresdebuffOn,
+  };
+  static_assert(std::size(kBuffs) == 51);
+  for (bool CalcState::*b : kBuffs) s.*b = false;
+}
+
+namespace {
+
+QColor shade(Hue hue, int s) { return QColor::fromRgb(*materialShade(hue, s)); }
+
+// A column of panels that scrolls on its own while it has a fixed height, and
+// otherwise reports the height of all its panels.
+class ColumnScroll : public QScrollArea {
+ public:
+  explicit ColumnScroll(const QColor& background, QWidget* parent = nullptr) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, background);
+    setPalette(p);
+    viewport()->setPalette(p);
+    viewport()->setAutoFillBackground(true);
+    content_ = new QWidget;
+    list_ = new QVBoxLayout(content_);
+    list_->setContentsMargins(0, 0, 0, 0);
+    list_->setSpacing(0);
+    setWidget(content_);
+    content_->setAutoFillBackground(false);  // the column's tint shows through
+  }
+  QVBoxLayout* list() const { return list_; }
+  int naturalHeight(int w) const {
+    return content_->hasHeightForWidth() ? content_->heightForWidth(w)
+                                         : content_->sizeHint().height();
+  }
+  void setOwnScroll(bool on) {
+    setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (!on) verticalScrollBar()->setValue(0);
+  }
+
+ private:
+  QWidget* content_;
+  QVBoxLayout* list_;
+};
+
+// The five grid cells: spans by tier, rows of 12 units, heights by the rules.
+class GridLayout : public QLayout {
+ public:
+  GridLayout(QWidget* parent, std::function<int()> pageWidth, std::function<double()> columnH)
+      : QLayout(parent), pageWidth_(std::move(pageWidth)), columnH_(std::move(columnH)) {
+    setContentsMargins(0, 0, 0, 0);
+  }
+  ~GridLayout() override {
+    for (QLayoutItem* i : items_) delete i;
+  }
+  void addItem(QLayoutItem* item) override { items_.push_back(item); }
+  int count() const override { return static_cast<int>(items_.size()); }
+  QLayoutItem* itemAt(int i) const override {
+    return i >= 0 && i < count() ? items_[static_cast<std::size_t>(i)] : nullptr;
+  }
+  QLayoutItem* takeAt(int i) override {
+    if (i < 0 || i >= count()) return nullptr;
+    QLayoutItem* it = items_[static_cast<std::size_t>(i)];
+    items_.erase(items_.begin() + i);
+    return it;
+  }
+  Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int w) const override { return place(QRect(0, 0, w, 0), false); }
+  QSize sizeHint() const override { return {1000, heightForWidth(1000)}; }
+  QSize minimumSize() const override { return {0, 0}; }
+  void setGeometry(const QRect& r) override {
+    QLayout::setGeometry(r);
+    place(r, true);
+  }
+
+ private:
+  int heightOf(std::size_t column, int width, bool ownScroll) const {
+    const double h = columnH_();
+    QWidget* w = items_[column]->widget();
+    if (column == 0 || (ownScroll && column <= 3)) return static_cast<int>(std::ceil(h));
+    if (auto* c = dynamic_cast<ColumnScroll*>(w)) return c->naturalHeight(width);
+    return w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height();
+  }
+
+  int place(const QRect& r, bool apply) const {
+    const int W = pageWidth_();
+    const Tier tier = tierOf(W);
+    const bool ownScroll = columnsScrollOnTheirOwn(W);
+    int y = r.y();
+    int used = 0;  // units of the current row
+    int rowHeight = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      const int span = columnSpan(static_cast<int>(i) + 1, tier);
+      if (used + span > 12) {
+        y += rowHeight;
+        used = 0;
+        rowHeight = 0;
+      }
+      const int x0 = r.x() + r.width() * used / 12;
+      const int x1 = r.x() + r.width() * (used + span) / 12;
+      const int h = heightOf(i, x1 - x0, ownScroll);
+      if (apply) items_[i]->setGeometry(QRect(x0, y, x1 - x0, h));
+      rowHeight = std::max(rowHeight, h);
+      used += span;
+    }
+    return y + rowHeight - r.y();
+  }
+
+  std::vector<QLayoutItem*> items_;
+  std::function<int()> pageWidth_;
+  std::function<double()> columnH_;
+};
+
+constexpr std::string_view kSlotTitles[PageFrame::kSlotCount] = {
+    {},
+    {},
+    QM_KEY("Basic Panel"),
+    QM_KEY("Crit Panel"),
+    QM_KEY("Damageplus Panel"),
+    QM_KEY("Reaction Panel"),
+    QM_KEY("EnemyResistance Panel"),
+    QM_KEY("EnemyDefence Panel"),
+    QM_KEY("Options Panel"),
+    QM_KEY("Normal ATK DMG Panel"),
+    QM_KEY("Elemental Skill Panel"),
+    QM_KEY("Elemental Burst Panel"),
+    QM_KEY("Elemental Reactions Panel"),
+};
+
+// The column (0-based) of a slot.
+int columnOf(PageFrame::Slot s) {
+  const int i = static_cast<int>(s);
+  if (i <= 1) return i;
+  return i <= static_cast<int>(PageFrame::Slot::optionsPanel) ? 2 : 3;
+}
+
+}  // namespace
+
+struct PageFrame::DamageSlot {
+  Slot slot;
+  DamagePanelCard* card;
+};
+
+PageFrame::PageFrame(HomePageState& page, QWidget* parent) : QWidget(parent), page_(page) {
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(0);
+  v->addWidget(makeAppBar());
+
+  body_ = new QScrollArea(this);
+  body_->setFrameShape(QFrame::NoFrame);
+  body_->setWidgetResizable(true);
+  body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid_ = new QWidget;
+  auto* grid = new GridLayout(
+      grid_, [this] { return width(); }, [this] { return columnHeight(height()); });
+  Q_UNUSED(grid);
+
+  // Column 1 and the equipment column are single widgets; columns 2 to 4 list panels.
+  auto* first = new QWidget;
+  first->setAutoFillBackground(true);
+  auto* firstLayout = new QVBoxLayout(first);
+  firstLayout->setContentsMargins(0, 0, 0, 0);
+  columns_[0] = first;
+  columnLists_[0] = firstLayout;
+  const QColor backgrounds[3] = {shade(Hue::LightGreen, 50), shade(Hue::Yellow, 50), shade(Hue::Red, 50)};
+  for (int i = 1; i <= 3; ++i) {
+    auto* c = new ColumnScroll(backgrounds[i - 1]);
+    columns_[static_cast<std::size_t>(i)] = c;
+    columnLists_[static_cast<std::size_t>(i)] = c->list();
+  }
+  columns_[4] = makeFunctions();
+  for (QWidget* c : columns_) grid_->layout()->addWidget(c);
+  page_.dmgPanelKey.widget = columns_[3];
+
+  for (int i = 0; i < kSlotCount; ++i) {
+    const auto slot = static_cast<Slot>(i);
+    QWidget* w;
+    if (kSlotTitles[i].empty()) {
+      w = new QWidget;  // the character and equipment columns, until they are put in
+    } else {
+      auto* card = new PanelCard(kSlotTitles[i]);
+      placeholders_.push_back(card);
+      w = card;
+    }
+    placeSlot(slot, w);
+  }
+  for (int i = 1; i <= 3; ++i) columnLists_[static_cast<std::size_t>(i)]->addStretch(1);
+
+  body_->setWidget(grid_);
+  v->addWidget(body_, 1);
+  page_.pageScrollController.attach(body_);
+
+  snack_ = new SnackBarHost(this);
+  makeSpeedDial();
+  page_.addPanel(this, this);
+  applyTheme();
+  applyWidth();
+}
+
+PageFrame::~PageFrame() = default;
+
+QWidget* PageFrame::makeAppBar() {
+  appBar_ = new QWidget(this);
+  appBar_->setProperty("qmRole", "appBar");
+  appBar_->setAttribute(Qt::WA_StyledBackground);
+  appBar_->setFixedHeight(56);
+  auto* row = new QHBoxLayout(appBar_);
+  row->setContentsMargins(8, 0, 8, 0);
+  auto* menu = new QToolButton(appBar_);
+  menu->setObjectName("drawerButton");
+  menu->setAutoRaise(true);
+  menu->setIconSize(QSize(24, 24));
+  menu->setFixedSize(40, 40);
+  connect(menu, &QToolButton::clicked, this, [this] { page_.openDrawer(); });
+  row->addWidget(menu);
+  row->addStretch(1);
+  title_ = makeText(20, false, appBar_);
+  row->addWidget(title_);
+  row->addSpacing(10);
+  auto* box = new QWidget(appBar_);
+  box->setFixedSize(120, 30);
+  box->setAttribute(Qt::WA_StyledBackground);
+  box->setStyleSheet("background: white; border-radius: 10px;");
+  auto* boxLayout = new QHBoxLayout(box);
+  boxLayout->setContentsMargins(4, 0, 4, 0);
+  version_ = makeText(15, false, box);
+  version_->setAlignment(Qt::AlignCenter);
+  boxLayout->addWidget(version_);
+  row->addWidget(box);
+  row->addStretch(1);
+  row->addSpacing(40);
+  return appBar_;
+}
+
+QWidget* PageFrame::makeFunctions() {
+  auto* col = new QWidget;
+  auto* v = new QVBoxLayout(col);
+  v->setContentsMargins(0, 10, 10, 10);
+  v->setSpacing(10);
+  auto* flowBox = new QWidget(col);
+  auto* flow = new FlowLayout(flowBox, 10, 10);
+  struct Button {
+    const char* key;
+    const char* icon;
+    std::function<void()> FrameActions::*action;
+  };
+  static const Button kButtons[] = {
+      {QM_KEY("Import Data"), "upload", &FrameActions::importData},
+      {QM_KEY("Export Data"), "download", &FrameActions::exportData},
+      {QM_KEY("Share Build"), "share", &FrameActions::shareBuild},
+      {QM_KEY("Import from uid"), "list", &FrameActions::importFromUid},
+      {QM_KEY("Paste Build"), "paste", &FrameActions::pasteBuild},
+      {QM_KEY("Save Build"), "save", &FrameActions::saveBuild},
+  };
+  for (const Button& b : kButtons) {
+    auto* button = new QPushButton(flowBox);
+    button->setProperty("qmRole", "primaryButton");
+    button->setIcon(kitIcon(b.icon, Qt::white, 24));
+    button->setIconSize(QSize(24, 24));
+    button->setCursor(Qt::PointingHandCursor);
+    const auto action = b.action;
+    const bool uid = action == &FrameActions::importFromUid;
+    connect(button, &QPushButton::clicked, this, [this, action, uid] {
+      if (const auto& fn = actions_.*action) fn();
+      else if (uid && page_.openImportDialog) page_.openImportDialog();
+    });
+    flow->addWidget(button);
+    buttons_.emplace_back(button, b.key);
+  }
+  auto slider = [this, flowBox, flow](const char* key, QLabel*& label, StopSlider*& s, int HomePageState::*field) {
+    auto* box = new QWidget(flowBox);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+    label = makeText(15, false, box);
+    label->setProperty("qmKey", key);
+    h->addWidget(label);
+    s = new StopSlider(1, 10, 9, box);
+    s->setFixedWidth(300);
+    s->setAccent(shade(Hue::Grey, 500), shade(Hue::Grey, 200));
+    h->addWidget(s);
+    connect(s, &StopSlider::valueChanged, this, [this, field](int value) {
+      page_.*field = value;
+      page_.requestRefresh();
+    });
+    flow->addWidget(box);
+  };
+  slider(QM_KEY("Stat scale"), statLabel_, statSlider_, &HomePageState::statScale);
+  slider(QM_KEY("Dmg scale"), dmgLabel_, dmgSlider_, &HomePageState::dmgScale);
+  v->addWidget(flowBox);
+
+  auto* creditRow = new QWidget(col);
+  auto* h = new QHBoxLayout(creditRow);
+  h->setContentsMargins(0, 0, 0, 0);
+  credit_ = makeText(13, true, creditRow);
+  h->addStretch(1);
+  h->addWidget(credit_);
+  h->addStretch(1);
+  v->addWidget(creditRow);
+  page_.moreFunctionsKey.widget = creditRow;
+  return col;
+}
+
+void PageFrame::makeSpeedDial() {
+  dial_ = new SpeedDial(this);
+  dial_->addEntry(QM_KEY("Character Damage Card"), "badge", [this] {
+    if (actions_.openDamageCard) actions_.openDamageCard();
+  });
+  dial_->addEntry(QM_KEY("Reset Buffs"), "restart", [this] { onResetBuffs(); });
+  dial_->addEntry(QM_KEY("Panel Analysis"), "insights", [this] {
+    if (actions_.openPanelAnalysis) actions_.openPanelAnalysis();
+  });
+  dial_->addEntry(QM_KEY("Paste Build"), "paste", [this] {
+    if (actions_.dialPasteBuild) actions_.dialPasteBuild();
+  });
+  navEntries_[0] = dial_->addEntry(QM_KEY("More functions"), "wand", [this] { onScrollToMoreFunctions(); });
+  navEntries_[1] = dial_->addEntry(QM_KEY("DMG Panel"), "pie", [this] { onScrollToDmgPanel(); });
+  navEntries_[2] = dial_->addEntry(QM_KEY("Options Panel"), "edit", [this] { onScrollToOptionsPanel(); });
+  navEntries_[3] = dial_->addEntry(QM_KEY("Basic Panel"), "barchart", [this] { onScrollToBasicPanel(); });
+  navEntries_[4] = dial_->addEntry(QM_KEY("Character Stats"), "account", [this] { onScrollToTop(); });
+  dial_->addEntry(QM_KEY("Import from uid"), "list", [this] {
+    if (actions_.importFromUid) actions_.importFromUid();
+    else if (page_.openImportDialog) page_.openImportDialog();
+  });
+}
+
+void PageFrame::placeSlot(Slot slot, QWidget* w) {
+  const auto i = static_cast<std::size_t>(slot);
+  QVBoxLayout* list = columnLists_[static_cast<std::size_t>(columnOf(slot))];
+  QWidget* old = slots_[i];
+  if (old) {
+    const int at = list->indexOf(old);
+    list->insertWidget(at, w);
+    list->removeWidget(old);
+    placeholders_.erase(std::remove(placeholders_.begin(), placeholders_.end(), old), placeholders_.end());
+    damage_.erase(std::remove_if(damage_.begin(), damage_.end(),
+                                 [old](const DamageSlot& d) { return d.card == old; }),
+                  damage_.end());
+    old->deleteLater();
+  } else {
+    // Slots are placed in page order at construction: before the stretch.
+    list->addWidget(w);
+  }
+  slots_[i] = w;
+  if (slot == Slot::basicPanel) page_.basicPanelKey.widget = w;
+  if (slot == Slot::optionsPanel) page_.optionsPanelKey.widget = w;
+}
+
+void PageFrame::setSlotWidget(Slot slot, QWidget* w) {
+  placeSlot(slot, w);
+  page_.requestRefresh();
+}
+
+void PageFrame::setDamagePanel(Slot slot, const PanelDesc& desc) {
+  auto* card = new DamagePanelCard(desc);
+  placeSlot(slot, card);
+  damage_.push_back({slot, card});
+  page_.requestRefresh();
+}
+
+void PageFrame::refresh(const CalcState& state) {
+  setTextIfChanged(title_, T("title"));
+  setTextIfChanged(version_, QStringLiteral("ver ") + T(state.character) + QString::fromStdString(state.appversion));
+  applyTheme();
+  for (PanelCard* c : placeholders_) c->retranslate();
+  for (auto& [button, key] : buttons_) setTextIfChanged(button, T(key));
+  setTextIfChanged(statLabel_, T("Stat scale"));
+  setTextIfChanged(dmgLabel_, T("Dmg scale"));
+  statSlider_->setValue(page_.statScale);
+  dmgSlider_->setValue(page_.dmgScale);
+  QString credit = T("Made by the Quellmark team");
+  if (!page_.settings().webSite.empty()) credit += QStringLiteral(" \u00B7 ") + QString::fromStdString(page_.settings().webSite);
+  setTextIfChanged(credit_, credit);
+  dial_->retranslate();
+  for (const DamageSlot& d : damage_) d.card->update(state, page_.dmgScale);
+}
+
+void PageFrame::applyTheme() {
+  const int index = page_.themes().currentIndex();
+  if (index == themeIndex_) return;
+  themeIndex_ = index;
+  const Theme& t = page_.themes().current();
+  setTextColor(version_, t.primary);
+  setTextColor(title_, t.onSecondary);
+  dial_->setColors(t.secondary, t.onSecondary);
+  if (auto* menu = appBar_->findChild<QToolButton*>("drawerButton"))
+    menu->setIcon(kitIcon("menu", t.onSecondary, 24));
+  QPalette p = columns_[0]->palette();
+  p.setColor(QPalette::Window, t.secondary);
+  columns_[0]->setPalette(p);
+}
+
+void PageFrame::applyWidth() {
+  const int W = width();
+  const bool nav = showsNavigationEntries(W);
+  for (int e : navEntries_) dial_->setEntryVisible(e, nav);
+  const bool own = columnsScrollOnTheirOwn(W);
+  for (int i = 1; i <= 3; ++i) static_cast<ColumnScroll*>(columns_[static_cast<std::size_t>(i)])->setOwnScroll(own);
+  grid_->layout()->invalidate();
+  grid_->updateGeometry();
+}
+
+void PageFrame::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  applyWidth();
+}
+
+void PageFrame::onResetBuffs() {
+  resetBuffs(page_.state);
+  page_.requestRefresh();
+}
+
+void PageFrame::onScrollToTop() { page_.pageScrollController.animateTo(0, 400); }
+void PageFrame::onScrollToBasicPanel() { page_.pageScrollController.ensureVisible(page_.basicPanelKey.widget, 400); }
+void PageFrame::onScrollToOptionsPanel() {
+  page_.pageScrollController.ensureVisible(page_.optionsPanelKey.widget, 400);
+}
+void PageFrame::onScrollToDmgPanel() { page_.pageScrollController.ensureVisible(page_.dmgPanelKey.widget, 400); }
+void PageFrame::onScrollToMoreFunctions() {
+  page_.pageScrollController.ensureVisible(page_.moreFunctionsKey.widget, 400);
+}
+
+}  // namespace qm

@@ -1,0 +1,426 @@
+// The main page frame: grid tiers and heights, the speed dial, the scale
+// sliders, the coalesced refresh and the damage line views.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSlider>
+#include <QTest>
+
+#include "app/core/settings.h"
+#include "app/homepage.h"
+#include "app/themestore.h"
+#include "app/translator.h"
+#include "calc/damagelines.h"
+#include "page/bars.h"
+#include "page/frame.h"
+#include "page/kit.h"
+
+namespace qm {
+namespace {
+
+// A small damage panel: a tile for "tervane" with an amplified line, a line
+// with known values, and a line for every character.
+const PanelDesc& testPanel() {
+  static const PanelDesc panel(
+      "Normal ATK DMG Panel",
+      {BlockDesc("tervane",
+                 {TileDesc({hitLine("Charged Aim Shoot Damage", &CalcState::tervaneChargedAimShootDMG,
+                                    Element::cryo, AttackType::charged)
+                                .amplify(Amplifier::melt)},
+                           {hitLine("1-Hit Damage", &CalcState::ratio1hitDMG, Element::physical,
+                                    AttackType::normal)}),
+                  precomputedLine(fixedTitle("Known", ":(1%)"), 1234.56, 2000.04, 12.25,
+                                  hueSwatches("grey"))}),
+       BlockDesc("", {singleLine(fixedTitle("Heal"), 500.0, Swatch{"green", 400, true})})});
+  return panel;
+}
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QSettings().clear();
+    setBarAnimationsEnabled(false);
+    translator = std::make_unique<Translator>(QM_SOURCE_DIR "/assets", "en_US");
+    themes = std::make_unique<ThemeStore>();
+    page = std::make_unique<HomePageState>(state, *themes, *translator, AppSettings{}, StartupTimings{});
+    frame = new PageFrame(*page);
+    page->setFrame(frame);
+    page->show();
+  }
+  void TearDown() override {
+    page.reset();
+    themes.reset();
+    translator.reset();
+    setBarAnimationsEnabled(true);
+    QSettings().clear();
+  }
+  // Resizes the page and lets the layouts settle.
+  void resize(int w, int h) {
+    page->resize(w, h);
+    QApplication::processEvents();
+    frame->grid()->layout()->activate();
+    QApplication::processEvents();
+  }
+  // Runs queued refreshes; returns how many ran.
+  int settle() {
+    const int before = page->refreshCount();
+    QTest::qWait(1);
+    QApplication::processEvents();
+    return page->refreshCount() - before;
+  }
+  QRect cell(int i) const { return frame->column(i)->geometry(); }
+
+  CalcState state;
+  std::unique_ptr<Translator> translator;
+  std::unique_ptr<ThemeStore> themes;
+  std::unique_ptr<HomePageState> page;
+  PageFrame* frame = nullptr;
+};
+
+TEST(FrameRules, TiersSpansAndColumnHeight) {
+  struct Case {
+    int width;
+    Tier tier;
+    int span1, span5;
+    bool ownScroll, nav;
+  };
+  const Case cases[] = {
+      {575, Tier::xs, 12, 12, false, true},  {576, Tier::sm, 12, 12, false, true},
+      {767, Tier::sm, 12, 12, false, true},  {768, Tier::md, 12, 12, false, true},
+      {991, Tier::md, 12, 12, false, true},  {992, Tier::lg, 3, 6, false, true},
+      {1199, Tier::lg, 3, 6, false, true},   {1200, Tier::xl, 3, 6, false, false},
+      {1201, Tier::xl, 3, 6, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    EXPECT_EQ(tierOf(c.width), c.tier);
+    EXPECT_EQ(columnSpan(1, c.tier), c.span1);
+    EXPECT_EQ(columnSpan(4, c.tier), c.span1);
+    EXPECT_EQ(columnSpan(5, c.tier), c.span5);
+    EXPECT_EQ(columnsScrollOnTheirOwn(c.width), c.ownScroll);
+    EXPECT_EQ(showsNavigationEntries(c.width), c.nav);
+  }
+  EXPECT_EQ(columnHeight(1000), 800.0);
+  EXPECT_EQ(columnHeight(1001), 801.0);
+  EXPECT_EQ(columnHeight(1250), 1050.0);
+  EXPECT_EQ(columnHeight(300), 800.0);
+}
+
+TEST_F(FrameTest, GridStacksBelow992AndSharesARowFrom992) {
+  resize(991, 900);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(cell(i).x(), 0) << i;
+  for (int i = 1; i < 5; ++i) EXPECT_GE(cell(i).y(), cell(i - 1).bottom()) << i;
+  EXPECT_EQ(cell(4).width(), cell(0).width());
+
+  resize(992, 900);
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_EQ(cell(i).y(), cell(0).y()) << i;
+    EXPECT_GT(cell(i).x(), cell(i - 1).x()) << i;
+  }
+  EXPECT_EQ(cell(4).x(), 0);
+  EXPECT_GT(cell(4).y(), cell(0).y());
+  EXPECT_NEAR(cell(4).width(), 2 * cell(0).width(), 2);
+}
+
+TEST_F(FrameTest, ColumnsTakeHeightHAndScrollOnlyAbove1200) {
+  // Placeholder columns are shorter than H, so natural height is below 800.
+  resize(1200, 900);
+  EXPECT_EQ(cell(0).height(), 800);  // column 1 is H high always
+  for (int i = 1; i <= 3; ++i) EXPECT_LT(cell(i).height(), 800) << i;
+
+  resize(1201, 900);
+  for (int i = 0; i <= 3; ++i) EXPECT_EQ(cell(i).height(), 800) << i;
+
+  resize(1600, 1250);
+  for (int i = 0; i <= 3; ++i) EXPECT_EQ(cell(i).height(), 1050) << i;
+  EXPECT_LT(cell(4).height(), 1050);
+}
+
+TEST_F(FrameTest, SpeedDialShowsNavigationEntriesOnlyBelow1200) {
+  const QStringList all = {"Character Damage Card", "Reset Buffs", "Panel Analysis", "Paste Build",
+                           "More functions", "DMG Panel", "Options Panel", "Basic Panel",
+                           "Character Stats", "Import from uid"};
+  const QStringList wide = {"Character Damage Card", "Reset Buffs", "Panel Analysis", "Paste Build",
+                            "Import from uid"};
+  struct Case {
+    int width;
+    const QStringList& want;
+  };
+  const Case cases[] = {{800, all}, {1199, all}, {1200, wide}, {1600, wide}, {1199, all}};
+  settle();
+  for (const Case& c : cases) {
+    resize(c.width, 900);
+    QStringList shown;
+    for (const QString& s : frame->speedDial()->visibleLabels()) shown << s;
+    EXPECT_EQ(shown, c.want) << c.width;
+  }
+}
+
+TEST_F(FrameTest, ManyRequestsInOneTurnGiveOneRefresh) {
+  settle();
+  for (int i = 0; i < 50; ++i) page->requestRefresh();
+  // A slider dragged over several stops within the same turn.
+  for (int k = 0; k < 9; ++k) frame->dmgScaleSlider()->slider()->setValue(k);
+  EXPECT_EQ(settle(), 1);
+  EXPECT_EQ(page->dmgScale, frame->dmgScaleSlider()->stopValue(8));
+  EXPECT_EQ(settle(), 0);
+}
+
+TEST_F(FrameTest, DamageLineShowsExactTextsAndElementColours) {
+  frame->setDamagePanel(PageFrame::Slot::normalAttackPanel, testPanel());
+  themes->setTheme(0);  // tervane
+  settle();
+  auto* card = qobject_cast<DamagePanelCard*>(frame->slotWidget(PageFrame::Slot::normalAttackPanel));
+  ASSERT_NE(card, nullptr);
+  ASSERT_EQ(card->blockViews().size(), 2u);
+  const auto lines = card->blockViews()[0]->lines();
+  ASSERT_EQ(lines.size(), 4u);  // tile head, its melt line, 1-hit, the known line
+  EXPECT_EQ(lines[3]->titleText(), "Known:(1%)");
+  EXPECT_EQ(lines[3]->valuesRowTexts(),
+            (QStringList{"Non-Crit:", "1234.6", "Expectation:", "2000.0", "Crit:", "12.3"}));
+  EXPECT_TRUE(lines[1]->titleText().startsWith("Melt:("));
+
+  // Bars follow value / 50 at scale 10, critical drawn first (at the back).
+  const auto& bars = lines[3]->bars()->targets();
+  ASSERT_EQ(bars.size(), 3u);
+  EXPECT_DOUBLE_EQ(bars[0].width, 12.25 / 50);
+  EXPECT_DOUBLE_EQ(bars[2].width, 1234.56 / 50);
+  EXPECT_EQ(bars[0].color, swatchColor(Swatch{"grey", 900}));
+
+  // A cryo line: value texts and bars in light blue 500, 700, 900.
+  const auto values = lines[0]->findChildren<QLabel*>();
+  const QColor nc = swatchColor(Swatch{"light blue", 500});
+  bool found = false;
+  for (QLabel* l : values)
+    if (l->palette().color(QPalette::WindowText) == nc) found = true;
+  EXPECT_TRUE(found);
+  EXPECT_EQ(lines[0]->bars()->targets()[2].color, nc);
+
+  const auto single = card->blockViews()[1]->lines();
+  ASSERT_EQ(single.size(), 1u);
+  EXPECT_TRUE(single[0]->valuesRowTexts().isEmpty());
+  EXPECT_DOUBLE_EQ(single[0]->bars()->targets()[0].width, 10.0);
+}
+
+TEST_F(FrameTest, ScaleSlidersChangeBarWidthsAndNothingElse) {
+  frame->setDamagePanel(PageFrame::Slot::normalAttackPanel, testPanel());
+  settle();
+  auto* card = qobject_cast<DamagePanelCard*>(frame->slotWidget(PageFrame::Slot::normalAttackPanel));
+  ASSERT_NE(card, nullptr);
+  auto snapshot = [&] {
+    QStringList texts;
+    std::vector<double> widths;
+    for (auto* block : card->blockViews())
+      for (DamageLineWidget* l : block->lines()) {
+        texts << l->titleText() << l->valuesRowTexts();
+        for (const auto& s : l->bars()->targets()) widths.push_back(s.width);
+      }
+    return std::make_pair(texts, widths);
+  };
+  const auto before = snapshot();
+  const QStringList labelsBefore = [&] {
+    QStringList all;
+    for (QLabel* l : frame->findChildren<QLabel*>()) all << l->text();
+    return all;
+  }();
+
+  frame->dmgScaleSlider()->slider()->setValue(4);  // stop 4 is 5
+  ASSERT_EQ(settle(), 1);
+  EXPECT_EQ(page->dmgScale, 5);
+  const auto half = snapshot();
+  EXPECT_EQ(half.first, before.first);
+  ASSERT_EQ(half.second.size(), before.second.size());
+  for (std::size_t i = 0; i < before.second.size(); ++i)
+    EXPECT_DOUBLE_EQ(half.second[i], before.second[i] / 2) << i;
+
+  frame->dmgScaleSlider()->slider()->setValue(0);  // 1: one tenth
+  settle();
+  for (std::size_t i = 0; i < before.second.size(); ++i)
+    EXPECT_NEAR(snapshot().second[i], before.second[i] / 10, 1e-12) << i;
+
+  // The stat scale leaves the damage bars alone.
+  frame->statScaleSlider()->slider()->setValue(2);
+  settle();
+  EXPECT_EQ(page->statScale, 3);
+  for (std::size_t i = 0; i < before.second.size(); ++i)
+    EXPECT_NEAR(snapshot().second[i], before.second[i] / 10, 1e-12) << i;
+
+  QStringList labelsAfter;
+  for (QLabel* l : frame->findChildren<QLabel*>()) labelsAfter << l->text();
+  labelsAfter.removeAll("1");
+  labelsAfter.removeAll("3");
+  QStringList expected = labelsBefore;
+  expected.removeAll("10");
+  for (const QString& s : expected) EXPECT_TRUE(labelsAfter.contains(s)) << s.toStdString();
+}
+
+TEST_F(FrameTest, LinesAreUpdatedInPlaceAndRebuiltOnlyForAnotherCharacter) {
+  frame->setDamagePanel(PageFrame::Slot::normalAttackPanel, testPanel());
+  themes->setTheme(0);
+  settle();
+  auto* card = qobject_cast<DamagePanelCard*>(frame->slotWidget(PageFrame::Slot::normalAttackPanel));
+  const auto first = card->blockViews()[0]->lines();
+  state.meltbonus = 0;  // buildcalc recomputes it; any refresh must reuse the widgets
+  page->requestRefresh();
+  settle();
+  EXPECT_EQ(card->blockViews()[0]->lines(), first);
+
+  themes->setTheme(4);  // velnira: only the block for every character remains
+  page->requestRefresh();
+  settle();
+  ASSERT_EQ(card->blockViews().size(), 1u);
+  EXPECT_EQ(card->blockViews()[0]->lines().size(), 1u);
+}
+
+TEST_F(FrameTest, ResetBuffsClearsTheToggleInputsOnly) {
+  settle();
+  state.pyro2On = state.manualresdebuffOn = state.faylinneconstellation2On2 = state.holgarqOn = true;
+  state.tervanetalent1On = true;  // a talent option, not a buff
+  state.holgarqlv = 11;
+  state.manualatk = 300;
+  const int dial = static_cast<int>(frame->speedDial()->visibleLabels().indexOf("Reset Buffs"));
+  ASSERT_GE(dial, 0);
+  frame->speedDial()->trigger(dial);
+  EXPECT_EQ(settle(), 1);
+  EXPECT_FALSE(state.pyro2On);
+  EXPECT_FALSE(state.manualresdebuffOn);
+  EXPECT_FALSE(state.faylinneconstellation2On2);
+  EXPECT_FALSE(state.holgarqOn);
+  EXPECT_TRUE(state.tervanetalent1On);
+  EXPECT_EQ(state.holgarqlv, 11);
+  EXPECT_EQ(state.manualatk, 300);
+}
+
+TEST_F(FrameTest, ScrollEntriesBringTheirTargetToTheTop) {
+  resize(800, 700);
+  settle();
+  QScrollBar* bar = frame->body()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  frame->onScrollToDmgPanel();
+  QTest::qWait(500);
+  const int want = std::min(bar->maximum(), frame->column(3)->mapTo(frame->grid(), QPoint(0, 0)).y());
+  EXPECT_EQ(bar->value(), want);
+  frame->onScrollToTop();
+  QTest::qWait(500);
+  EXPECT_EQ(bar->value(), 0);
+}
+
+TEST(FrameKit, SliderStopsAreIntegerStepsAndOffStopValuesShowAsTheyAre) {
+  struct Case {
+    int min, max, divisions;
+    std::vector<int> stops;
+  };
+  const Case cases[] = {
+      {1, 90, 9, {1, 10, 20, 30, 40, 50, 60, 70, 80, 90}},
+      {1, 20, 5, {1, 4, 8, 12, 16, 20}},
+      {1, 10, 9, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {-10, 10, 4, {-10, -5, 0, 5, 10}},
+  };
+  for (const Case& c : cases) {
+    StopSlider s(c.min, c.max, c.divisions);
+    std::vector<int> got;
+    for (int k = 0; k < s.stopCount(); ++k) got.push_back(s.stopValue(k));
+    EXPECT_EQ(got, c.stops) << c.max;
+  }
+  StopSlider level(1, 90, 9);
+  std::vector<int> emitted;
+  QObject::connect(&level, &StopSlider::valueChanged, [&](int v) { emitted.push_back(v); });
+  level.setValue(15);  // off the stops: shown as it is, no signal
+  EXPECT_EQ(level.valueText(), "15");
+  EXPECT_EQ(level.slider()->value(), 1);
+  EXPECT_TRUE(emitted.empty());
+  level.slider()->setValue(2);
+  EXPECT_EQ(emitted, std::vector<int>{20});
+  EXPECT_EQ(level.valueText(), "20");
+}
+
+TEST(FrameKit, ChipsReportByKind) {
+  Chip filter(Chip::Kind::filter), choice(Chip::Kind::choice), display(Chip::Kind::display);
+  std::vector<std::pair<int, bool>> got;
+  int n = 0;
+  for (Chip* c : {&filter, &choice, &display}) {
+    const int id = n++;
+    QObject::connect(c, &Chip::activated, [&got, id](bool s) { got.emplace_back(id, s); });
+  }
+  filter.setLabel("Aggravate On");
+  EXPECT_EQ(filter.toolTip(), "Aggravate On");
+  filter.click();
+  choice.setSelected(true);
+  choice.click();
+  display.click();
+  EXPECT_EQ(got, (std::vector<std::pair<int, bool>>{{0, true}, {1, true}}));
+  EXPECT_TRUE(display.isSelected());
+  display.setSelected(false);
+  EXPECT_TRUE(display.isSelected());
+}
+
+TEST(FrameKit, ExpansionTileTogglesOnAHeaderTap) {
+  ExpansionTile tile(false);
+  auto* head = new QLabel("Charged Aim Shoot Damage");
+  auto* body = new QLabel("1-Hit Damage");
+  tile.addHeaderWidget(head);
+  tile.addBodyWidget(body);
+  tile.show();
+  EXPECT_FALSE(body->isVisible());
+  QTest::mouseClick(head, Qt::LeftButton);
+  EXPECT_TRUE(body->isVisible());
+  QTest::mouseClick(head, Qt::LeftButton);
+  EXPECT_FALSE(body->isVisible());
+}
+
+TEST(FrameKit, FieldsKeepTheirCharactersAndReadNumbers) {
+  DigitField digits(5);
+  QTest::keyClicks(&digits, "12a3456");
+  EXPECT_EQ(digits.text(), "12345");
+  EXPECT_EQ(DigitField::readWhole(""), 0);
+  EXPECT_EQ(DigitField::readWhole("00042"), 42);
+  DecimalField dec;
+  QTest::keyClicks(&dec, "12.345");
+  EXPECT_EQ(dec.text(), "12.34");
+  EXPECT_DOUBLE_EQ(DecimalField::readDecimal("12.34"), 12.34);
+  EXPECT_DOUBLE_EQ(DecimalField::readDecimal(""), 0.0);
+}
+
+TEST(FrameKit, BarStripAnimatesToItsTargetAndDrawsNothingForBadWidths) {
+  setBarAnimationsEnabled(true);
+  BarStrip strip(BarStrip::Mode::overlay);
+  strip.show();
+  strip.setBar(Qt::red, 100);
+  QTest::qWait(600);
+  strip.setBar(Qt::red, 200);
+  const double mid = strip.shownWidths()[0];
+  EXPECT_GE(mid, 100);
+  EXPECT_LT(mid, 200);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return strip.shownWidths()[0] == 200; }, 1000));
+  EXPECT_EQ(strip.sizeHint().width(), 200);
+  strip.setBar(Qt::red, std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(strip.targets()[0].width, 0.0);
+  strip.setBar(Qt::red, -5);
+  EXPECT_EQ(strip.targets()[0].width, 0.0);
+}
+
+// Writes screenshots of the page at 1000 and 1600 wide when QM_FRAME_SHOTS names a folder.
+TEST_F(FrameTest, Screenshots) {
+  const QString dir = qEnvironmentVariable("QM_FRAME_SHOTS");
+  if (dir.isEmpty()) GTEST_SKIP() << "set QM_FRAME_SHOTS to a folder to write screenshots";
+  themes->apply();
+  frame->setDamagePanel(PageFrame::Slot::normalAttackPanel, testPanel());
+  for (int w : {1000, 1600}) {
+    resize(w, 1000);
+    settle();
+    for (auto* tile : frame->findChildren<ExpansionTile*>()) tile->setExpanded(true);
+    QApplication::processEvents();
+    page->grab().save(dir + QString("/frame_%1.png").arg(w));
+    frame->speedDial()->setOpen(true);
+    QApplication::processEvents();
+    page->grab().save(dir + QString("/frame_%1_dial.png").arg(w));
+    frame->speedDial()->setOpen(false);
+  }
+}
+
+}  // namespace
+}  // namespace qm
