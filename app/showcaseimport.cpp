@@ -28,6 +28,7 @@ ShowcaseImport::ShowcaseImport(HomePageState& page, QObject* parent)
   review_.isAvailable = [this] { return page_.reviewClient.isAvailable(); };
   review_.request = [this] { page_.reviewClient.requestReview(); };
   page_.openImportDialog = [this] { _showSimpleDialogu(); };
+  notices_ = pageNoticeSink(page);
 }
 
 ShowcaseImport::~ShowcaseImport() {

@@ -21,7 +21,10 @@
 #include "app/http.h"
 #include "app/themestore.h"
 #include "app/translator.h"
+#include "app/core/materialcolors.h"
 #include "dialogs/sharedialog.h"
+#include "page/frame.h"
+#include "page/kit.h"
 
 namespace qm {
 
@@ -48,6 +51,44 @@ HttpReply toReply(QNetworkReply* reply) {
 }
 
 }  // namespace
+
+NoticeSink pageNoticeSink(HomePageState& page) {
+  QPointer<HomePageState> guard(&page);
+  NoticeSink sink;
+  sink.show = [guard](const Notice& n, const QString& text) {
+    if (!guard) return;
+    QColor background;
+    switch (n.colour) {
+      case NoticeColour::Red: background = QColor::fromRgb(materialPrimary(Hue::Red)); break;
+      case NoticeColour::Blue: background = QColor::fromRgb(materialPrimary(Hue::Blue)); break;
+      case NoticeColour::Primary: background = guard->themes().current().primary; break;
+      case NoticeColour::Default: background = QColor(0x32, 0x32, 0x32); break;
+    }
+    SnackBarHost::of(guard)->show(text, background, n.durationMs, n.closeAction);
+  };
+  sink.hide = [guard] {
+    if (guard) SnackBarHost::of(guard)->hideCurrent();
+  };
+  return sink;
+}
+
+void bindFrameActions(FrameActions& actions, BuildTransports& t) {
+  QPointer<BuildTransports> p(&t);
+  auto call = [p](void (BuildTransports::*handler)()) {
+    return [p, handler] {
+      if (p) (p.data()->*handler)();
+    };
+  };
+  actions.saveBuild = call(&BuildTransports::onSaveBuild);
+  actions.pasteBuild = call(&BuildTransports::onPasteBuild);
+  actions.dialPasteBuild = call(&BuildTransports::onDialPasteBuild);
+  actions.shareBuild = call(&BuildTransports::onShareBuild);
+  actions.exportData = call(&BuildTransports::onExportData);
+  actions.importData = call(&BuildTransports::onImportData);
+  actions.unreleasedSwipe = [p](bool completed) {
+    if (p) p->onUnreleasedSwipe(completed);
+  };
+}
 
 void showNotice(const NoticeSink& sink, const Notice& notice) {
   QString text = T(QString::fromStdString(notice.text));
@@ -83,6 +124,7 @@ void applyBuildToPage(HomePageState& page, const BuildResult& r) {
 BuildTransports::BuildTransports(HomePageState& page, QObject* parent)
     : QObject(parent), page_(page), nam_(page.http().manager()) {
   platform_ = desktopPlatform(&page);
+  notices_ = pageNoticeSink(page);
 }
 
 // ---- Save -------------------------------------------------------------------------------

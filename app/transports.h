@@ -17,6 +17,7 @@ namespace qm {
 
 class HomePageState;
 struct BuildResult;
+struct FrameActions;
 
 // Where the app's snack bars go. `show` gets the notice and its text as the
 // translation lookup gives it; `hide` hides the one shown. The page frame
@@ -25,6 +26,10 @@ struct NoticeSink {
   std::function<void(const Notice& notice, const QString& shownText)> show;
   std::function<void()> hide;
 };
+
+// The page's snack bars (at the foot of its window): red, blue, the theme's
+// primary colour or the toolkit's dark grey.
+NoticeSink pageNoticeSink(HomePageState& page);
 
 // Shows a notice through the sink, its whole text passed through the translation lookup.
 void showNotice(const NoticeSink& sink, const Notice& notice);
@@ -44,6 +49,11 @@ TransportPlatform desktopPlatform(QWidget* dialogParent);
 // Applies a read build to the page: the theme of its character and the text
 // fields of the keys it held. The state itself was written by setbuild.
 void applyBuildToPage(HomePageState& page, const BuildResult& r);
+
+class BuildTransports;
+// Binds the page frame's build-function buttons, speed-dial paste and
+// unreleased-content swipe to the handlers.
+void bindFrameActions(FrameActions& actions, BuildTransports& transports);
 
 class BuildTransports : public QObject {
   Q_OBJECT

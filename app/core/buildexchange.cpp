@@ -4,6 +4,14 @@
 
 namespace qm {
 
+std::optional<std::string> failedReplyText(const HttpReply& reply, std::string_view prefix) {
+  if (reply.status == 200) return std::nullopt;
+  std::string why = reply.status != 0    ? std::to_string(reply.status)
+                    : reply.error.empty() ? std::string("(no reply)")
+                                          : reply.error;
+  return std::string(prefix) + why;
+}
+
 std::vector<std::string> appendSavedBuild(std::vector<std::string> items, std::string code) {
   if (items.size() > kSavedBuildsBound)
     items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(items.size() - kSavedBuildsBound));
@@ -42,12 +50,8 @@ bool isPlainWord(std::string_view s) {
 
 ShareReply parseShareReply(const HttpReply& reply) {
   ShareReply out;
-  if (reply.status == 0) {
-    out.error = "Failed to post " + (reply.error.empty() ? std::string("a request") : reply.error);
-    return out;
-  }
-  if (reply.status != 200) {
-    out.error = "Failed to post " + std::to_string(reply.status);
+  if (auto failed = failedReplyText(reply, "Failed to post ")) {
+    out.error = std::move(*failed);
     return out;
   }
   nlohmann::json body = nlohmann::json::parse(reply.body, nullptr, false);

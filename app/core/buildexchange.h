@@ -11,6 +11,13 @@
 
 namespace qm {
 
+// ---- Replies -------------------------------------------------------------------------
+
+// The text a failed exchange shows: `prefix` + the status of a reply other
+// than 200, or + the failure when no reply came ("Failed to get 404").
+// nullopt for status 200.
+std::optional<std::string> failedReplyText(const HttpReply& reply, std::string_view prefix);
+
 // ---- Saved builds ("items", oldest first) ------------------------------------------------
 
 // The list keeps at most this many entries before a save appends one more.

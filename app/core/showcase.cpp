@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "app/core/buildexchange.h"
 #include "calc/engine.h"
 #include "calc/tables.h"
 
@@ -485,12 +486,8 @@ std::string_view osName(OsKind os) {
 
 ShowcaseFetch parseShowcaseReply(const HttpReply& reply) {
   ShowcaseFetch out;
-  if (reply.status == 0) {
-    out.error = "Failed to get " + (reply.error.empty() ? std::string("a reply") : reply.error);
-    return out;
-  }
-  if (reply.status != 200) {
-    out.error = "Failed to get " + std::to_string(reply.status);
+  if (auto failed = failedReplyText(reply, "Failed to get ")) {
+    out.error = std::move(*failed);
     return out;
   }
   try {

@@ -35,6 +35,8 @@
 #include "app/transports.h"
 #include "dialogs/importdialog.h"
 #include "dialogs/sharedialog.h"
+#include "page/frame.h"
+#include "page/kit.h"
 #include "platform/platforminfo.h"
 
 namespace {
@@ -355,6 +357,31 @@ TEST_F(TransportsTest, ImportOfABadFileChangesNothing) {
     EXPECT_EQ(wholeState(), was) << c.what;
     EXPECT_EQ(notices.size(), c.notice ? 1u : 0u) << c.what;
   }
+}
+
+TEST_F(TransportsTest, NoticesReachThePageSnackBarTranslated) {
+  QSettings().setValue("locale", "zh_CN");
+  start();
+  // Handlers bound the way the page frame calls them, with the page's own snack bars.
+  qm::BuildTransports own(app->page());
+  qm::FrameActions actions;
+  qm::bindFrameActions(actions, own);
+  qm::SnackBarHost* snack = qm::SnackBarHost::of(&app->page());
+
+  setClipboard("vqz");
+  actions.pasteBuild();
+  EXPECT_TRUE(state().spoilermode);
+  EXPECT_EQ(snack->text(), "已开启未公开内容模式");
+  EXPECT_TRUE(snack->isVisibleTo(app->page().window()));
+
+  actions.saveBuild();
+  EXPECT_EQ(QSettings().value("items").toStringList().size(), 1);
+  EXPECT_EQ(snack->text(), "您的配装已保存。请在面板道场中查看已保存的配装");
+
+  actions.dialPasteBuild();  // the code is not a build code there
+  EXPECT_TRUE(snack->text().startsWith("Error: ")) << snack->text().toStdString();
+  qm::pageNoticeSink(app->page()).hide();
+  EXPECT_FALSE(snack->isVisibleTo(app->page().window()));
 }
 
 // ---- Share ----------------------------------------------------------------------------------
