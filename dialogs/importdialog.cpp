@@ -29,8 +29,9 @@ constexpr const char* kHelp =
     "Only characters fully equiped and support by this app will be shown.\r\n"
     "Only characters and artifacts mainsstat and substats will be set.\r\n";
 
-QFont sized(QFont f, int points, QFont::Weight weight = QFont::Normal) {
-  f.setPointSize(points);
+// Sizes are in logical pixels, as the page's texts are.
+QFont sized(QFont f, int pixels, QFont::Weight weight = QFont::Normal) {
+  f.setPixelSize(pixels);
   f.setWeight(weight);
   return f;
 }
@@ -49,7 +50,7 @@ ImportDialog::ImportDialog(HomePageState& page, ShowcaseImport& import, QWidget*
   col->setSpacing(10);
 
   auto* title = new QLabel(T("Import from uid"));
-  title->setFont(sized(title->font(), 16));
+  title->setFont(sized(title->font(), 22));
   col->addWidget(title);
 
   // 1. The id: digits only, at most ten.

@@ -37,7 +37,7 @@ ShareLinkDialog::ShareLinkDialog(const QString& link, const QColor& buttonColor,
   auto* title = new QLabel(T("Share Link:"));
   title->setObjectName("shareTitle");
   QFont tf = title->font();
-  tf.setPointSize(16);
+  tf.setPixelSize(22);
   title->setFont(tf);
   col->addWidget(title);
 
@@ -47,7 +47,7 @@ ShareLinkDialog::ShareLinkDialog(const QString& link, const QColor& buttonColor,
   text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   text->setWordWrap(true);
   QFont lf = text->font();
-  lf.setPointSize(15);
+  lf.setPixelSize(15);
   text->setFont(lf);
   text->setStyleSheet("color: black; line-height: 110%;");
   col->addWidget(text);
