@@ -27,12 +27,16 @@ ShowcaseImport::ShowcaseImport(HomePageState& page, QObject* parent)
                            this)) {
   review_.isAvailable = [this] { return page_.reviewClient.isAvailable(); };
   review_.request = [this] { page_.reviewClient.requestReview(); };
-  page_.openImportDialog = [this] { _showSimpleDialogu(); };
+  // The newest import serves the page; one that is gone does nothing, so an
+  // old frame deleted after its successor never takes the hook away.
+  QPointer<ShowcaseImport> self(this);
+  page_.openImportDialog = [self] {
+    if (self) self->_showSimpleDialogu();
+  };
   notices_ = pageNoticeSink(page);
 }
 
 ShowcaseImport::~ShowcaseImport() {
-  page_.openImportDialog = nullptr;
   if (dialog_) delete dialog_;
 }
 

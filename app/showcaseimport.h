@@ -23,7 +23,8 @@ class ImportDialog;
 class ShowcaseImport : public QObject {
   Q_OBJECT
  public:
-  // Becomes the page's way to open the import dialog (page.openImportDialog).
+  // Becomes the page's way to open the import dialog (page.openImportDialog)
+  // until a newer import replaces it.
   explicit ShowcaseImport(HomePageState& page, QObject* parent = nullptr);
   ~ShowcaseImport() override;
 

@@ -588,6 +588,18 @@ TEST_F(TransportsTest, ShowcaseIdIsDigitsOnlyAndEmptySendsNothing) {
   import->dialog()->reject();
 }
 
+TEST_F(TransportsTest, ANewerImportKeepsThePageHookWhenAnOlderOneGoes) {
+  start();
+  auto newer = std::make_unique<qm::ShowcaseImport>(app->page());
+  import.reset();  // the older one, as an old frame is deleted after its successor is made
+  ASSERT_TRUE(app->page().openImportDialog);
+  app->page().openImportDialog();
+  ASSERT_NE(newer->dialog(), nullptr);
+  newer->dialog()->reject();
+  newer.reset();
+  app->page().openImportDialog();  // nothing left to open it: does nothing
+}
+
 TEST_F(TransportsTest, DialogOpensWithTheLastFetchedId) {
   start();
   QSettings().setValue("uid", "812345678");
