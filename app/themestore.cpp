@@ -1,6 +1,7 @@
 #include "app/themestore.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QSettings>
 
 namespace qm {
@@ -44,32 +45,46 @@ QPalette themePalette(const Theme& t) {
   return p;
 }
 
-QString themeStyleSheet(const Theme& t) {
-  QColor divider = t.primary;
-  divider.setAlphaF(0.5);
-  const QString dividerCss = QString("rgba(%1,%2,%3,0.5)")
-                                 .arg(divider.red())
-                                 .arg(divider.green())
-                                 .arg(divider.blue());
-  return QString(R"(
-*[qmRole="appBar"] { background: %2; color: %3; }
+QString baseStyleSheet() {
+  return QStringLiteral(R"(
 *[qmRole="card"] { background: rgba(255,255,255,204); border-radius: 10px; }
-*[qmRole="drawer"] { background: %6; }
-*[qmRole="drawerHeader"] { background: transparent; }
-*[qmRole="sectionTitle"] { color: %1; font-weight: 600; }
-*[qmRole="divider"] { background: %7; border: none; min-height: 1px; max-height: 1px; }
+*[qmRole="drawer"] { background: white; }
+QPushButton[qmRole="drawerTile"] { border: none; background: transparent; text-align: left; }
+QPushButton[qmRole="drawerTile"]:hover { background: rgba(0,0,0,0.06); }
 *[qmRole="errorText"] { color: #F44336; }
-*[qmRole="noticeBar"] { background: %1; color: %4; font-weight: 700; }
 *[qmRole="noticeBox"] { background: white; border-bottom-left-radius: 10px; border-bottom-right-radius: 10px; }
-QPushButton[qmRole="primaryButton"] { background: %1; color: %4; border: none; border-radius: 6px; padding: 6px 12px; }
-QPushButton[qmRole="primaryButton"]:hover { background: %5; }
-QToolTip { background: %2; color: %3; border: 1px solid %1; }
-)")
-      .arg(css(t.primary), css(t.secondary), css(t.onSecondary), css(t.onPrimary), css(t.onError),
-           css(t.surface), dividerCss);
+)");
 }
 
-ThemeStore::ThemeStore(QObject* parent) : QObject(parent), theme_(makeTheme(0)) {
+QString roleStyleSheet(const Theme& t, const QString& role) {
+  if (role == "appBar")
+    return QString(R"(*[qmRole="appBar"] { background: %1; color: %2; })")
+        .arg(css(t.secondary), css(t.onSecondary));
+  if (role == "sectionTitle")
+    return QString(R"(*[qmRole="sectionTitle"] { color: %1; font-weight: 600; })").arg(css(t.primary));
+  if (role == "divider")
+    return QString(R"(*[qmRole="divider"] { background: rgba(%1,%2,%3,0.5); border: none; })")
+        .arg(t.primary.red())
+        .arg(t.primary.green())
+        .arg(t.primary.blue());
+  if (role == "noticeBar")
+    return QString(R"(*[qmRole="noticeBar"] { background: %1; color: %2; font-weight: 700; })")
+        .arg(css(t.primary), css(t.onPrimary));
+  if (role == "primaryButton")
+    return QString(R"(QPushButton[qmRole="primaryButton"] { background: %1; color: %2; border: none; border-radius: 6px; padding: 6px 12px; }
+QPushButton[qmRole="primaryButton"]:hover { background: %3; })")
+        .arg(css(t.primary), css(t.onPrimary), css(t.onError));
+  return {};
+}
+
+namespace {
+ThemeStore* gCurrentStore = nullptr;
+}  // namespace
+
+ThemeStore::ThemeStore(QObject* parent)
+    : QObject(parent), theme_(makeTheme(0)), previous_(gCurrentStore) {
+  gCurrentStore = this;
+  if (qApp) qApp->installEventFilter(this);
   QSettings settings;
   QVariant v = settings.value(kThemeKey);
   bool ok = false;
@@ -81,19 +96,65 @@ ThemeStore::ThemeStore(QObject* parent) : QObject(parent), theme_(makeTheme(0)) 
   }
 }
 
+ThemeStore::~ThemeStore() {
+  if (gCurrentStore == this) gCurrentStore = previous_;
+}
+
+ThemeStore* ThemeStore::instance() { return gCurrentStore; }
+
 void ThemeStore::setTheme(int index) {
   QSettings().setValue(kThemeKey, index);
   if (index == index_) return;
   index_ = index;
   theme_ = makeTheme(index);
   apply();
+  restyle();
   emit themeChanged(index_);
 }
 
 void ThemeStore::apply() const {
   if (!qApp) return;
   QApplication::setPalette(themePalette(theme_));
-  qApp->setStyleSheet(themeStyleSheet(theme_));
+  // Set once: changing the application's style sheet re-polishes every widget.
+  static const QString base = baseStyleSheet();
+  if (qApp->styleSheet() != base) qApp->setStyleSheet(base);
+}
+
+bool ThemeStore::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::DynamicPropertyChange &&
+      static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "qmRole" &&
+      watched->isWidgetType()) {
+    auto* w = static_cast<QWidget*>(watched);
+    QString role = w->property("qmRole").toString();
+    if (!roleStyleSheet(theme_, role).isEmpty()) style(w, role);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void ThemeStore::style(QWidget* widget, const QString& role) {
+  if (!widget) return;
+  if (widget->property("qmRole").toString() != role) widget->setProperty("qmRole", role);
+  widget->setAttribute(Qt::WA_StyledBackground);
+  QString sheet = roleStyleSheet(theme_, role);
+  if (widget->styleSheet() != sheet) widget->setStyleSheet(sheet);
+  for (auto& [w, r] : styled_)
+    if (w == widget) {
+      r = role;
+      return;
+    }
+  styled_.emplace_back(widget, role);
+}
+
+void ThemeStore::restyle() {
+  std::erase_if(styled_, [](const auto& e) { return e.first.isNull(); });
+  for (auto& [w, role] : styled_) w->setStyleSheet(roleStyleSheet(theme_, role));
+}
+
+void themeRole(QWidget* widget, const QString& role) {
+  if (ThemeStore* s = ThemeStore::instance())
+    s->style(widget, role);
+  else if (widget)
+    widget->setProperty("qmRole", role);
 }
 
 }  // namespace qm

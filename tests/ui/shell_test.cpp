@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 
@@ -286,6 +287,13 @@ TEST_F(ShellTest, ThemeFollowsTheCharacterAndPanelsSeeIt) {
   EXPECT_EQ(app->themes().current().onError, QColor(0xD3, 0x2F, 0x2F));                   // red 700
   ASSERT_FALSE(panel.characters.empty());
   EXPECT_EQ(panel.characters.back(), "karveth");
+  // Widgets with a themed role follow at once, also ones made later.
+  auto* appBar = app->window().findChild<QWidget*>("appBar");
+  ASSERT_NE(appBar, nullptr);
+  EXPECT_TRUE(appBar->styleSheet().contains("#ffcdd2", Qt::CaseInsensitive));  // red 100
+  QPushButton later;
+  later.setProperty("qmRole", "primaryButton");
+  EXPECT_TRUE(later.styleSheet().contains("#f44336", Qt::CaseInsensitive));
 
   // The character always comes from the theme index, whatever wrote `character`.
   app->state().character = "quessa";
@@ -297,6 +305,8 @@ TEST_F(ShellTest, ThemeFollowsTheCharacterAndPanelsSeeIt) {
   settle();
   EXPECT_EQ(app->themes().currentIndex(), 17);
   EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), QColor(0x9E, 0x9E, 0x9E));  // grey
+  EXPECT_TRUE(appBar->styleSheet().contains("#f5f5f5", Qt::CaseInsensitive));            // grey 100
+  EXPECT_TRUE(later.styleSheet().contains("#9e9e9e", Qt::CaseInsensitive));
   app->page().removePanel(&panel);
 }
 
