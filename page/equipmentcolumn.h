@@ -16,6 +16,7 @@ class QLabel;
 namespace qm {
 
 class HomePageState;
+class PageFrame;
 class PictureCard;
 class TapArea;
 
@@ -58,5 +59,8 @@ class EquipmentColumn : public QWidget, public qm::Panel {
   std::array<PieceRow, kPieceCount> pieces_;
   QLabel* hiddenLabel_ = nullptr;
 };
+
+// Puts the character column and this column into their slots of the frame.
+void installEquipmentColumns(PageFrame& frame, HomePageState& page);
 
 }  // namespace qm

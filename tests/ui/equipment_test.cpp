@@ -19,6 +19,7 @@
 #include "dialogs/weaponpicker.h"
 #include "page/charactercolumn.h"
 #include "page/equipmentcolumn.h"
+#include "page/frame.h"
 #include "page/kit.h"
 
 namespace {
@@ -361,6 +362,28 @@ TEST_F(EquipmentTest, PickingSetsChangesFlagsAndPictures) {
   EXPECT_TRUE(state().lumarra2On);
   EXPECT_EQ(state().artifactAselect, "nacrelle");
   EXPECT_EQ(equipmentColumn->setCard(1)->imagePath(), "images/UI_RelicIcon_15030_4.png");
+}
+
+// ---- In the page frame -----------------------------------------------------------------------
+
+TEST_F(EquipmentTest, ColumnsSitInTheFrameAndFollowTheCharacter) {
+  qm::PageFrame frame(page());
+  qm::installEquipmentColumns(frame, page());
+  frame.resize(1600, 1000);
+  auto* first = qobject_cast<qm::CharacterColumn*>(frame.slotWidget(qm::PageFrame::Slot::characterColumn));
+  auto* second = qobject_cast<qm::EquipmentColumn*>(frame.slotWidget(qm::PageFrame::Slot::equipmentColumn));
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(frame.column(0)->isAncestorOf(first));
+  EXPECT_TRUE(frame.column(1)->isAncestorOf(second));
+  // The page re-derives the character from the theme on every refresh.
+  page().onSelectCharacter("brenwyn");
+  settle();
+  EXPECT_EQ(first->nameLabel()->text(), "Brenwyn");
+  EXPECT_FALSE(first->elementIcon()->pixmap().isNull());
+  first->levelRow(2).slider->slider()->setValue(14);
+  EXPECT_EQ(state().eskilllv, 15);
+  settle();
+  EXPECT_EQ(first->levelRow(2).caption->text(), "Elemental Skill Lv: 15");
 }
 
 }  // namespace
