@@ -1,0 +1,96 @@
+#pragma once
+// The enemy cards of column 3 ("EnemyResistance Panel" with the enemy type and
+// the resistances after reductions, "EnemyDefence Panel" with the enemy level
+// and the user's DEF reduction) and the row of the "Aggravate On" and
+// "Spread On" chips at the head of the options' "Character" tile.
+#include <array>
+#include <string>
+
+#include <QStringList>
+
+#include "app/panel.h"
+#include "page/kit.h"
+
+class QComboBox;
+
+namespace qm {
+
+class HomePageState;
+
+// Eight columns, element name over resistance, scaled down to fit the width
+// and spaced evenly when there is room.
+class ResistanceRow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ResistanceRow(QWidget* parent = nullptr);
+  void setColumns(const QStringList& names, const std::array<QColor, 8>& colors, const QStringList& values);
+  const QStringList& names() const { return names_; }
+  const QStringList& values() const { return values_; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  double naturalWidth() const;
+  double columnWidth(int i) const;
+  QFont nameFont_, valueFont_;
+  QStringList names_, values_;
+  std::array<QColor, 8> colors_{};
+};
+
+class EnemyResistanceCard : public PanelCard, public Panel {
+  Q_OBJECT
+ public:
+  explicit EnemyResistanceCard(HomePageState& page, QWidget* parent = nullptr);
+  void refresh(const CalcState& s) override;
+  QComboBox* enemyType() const { return type_; }
+  QLabel* typeLabel() const { return typeLabel_; }
+  ResistanceRow* resistances() const { return row_; }
+
+ private:
+  void translateItems();
+  HomePageState& page_;
+  QLabel* typeLabel_;
+  QComboBox* type_;
+  ResistanceRow* row_;
+  std::string itemsLocale_;
+};
+
+class EnemyDefenceCard : public PanelCard, public Panel {
+  Q_OBJECT
+ public:
+  explicit EnemyDefenceCard(HomePageState& page, QWidget* parent = nullptr);
+  void refresh(const CalcState& s) override;
+  QLabel* levelCaption() const { return levelCaption_; }
+  QLabel* defenceCaption() const { return defCaption_; }
+  StopSlider* levelSlider() const { return level_; }
+  StopSlider* defenceSlider() const { return def_; }
+
+ private:
+  HomePageState& page_;
+  QLabel* levelCaption_;
+  QLabel* defCaption_;
+  StopSlider* level_;
+  StopSlider* def_;
+  QColor accent_;
+};
+
+// "Aggravate On" for Electro characters, "Spread On" for Dendro ones, both
+// for the custom character; the row hides when neither shows.
+class ReactionChips : public QWidget, public Panel {
+  Q_OBJECT
+ public:
+  explicit ReactionChips(HomePageState& page, QWidget* parent = nullptr);
+  void refresh(const CalcState& s) override;
+  Chip* aggravate() const { return aggravate_; }
+  Chip* spread() const { return spread_; }
+
+ private:
+  HomePageState& page_;
+  Chip* aggravate_;
+  Chip* spread_;
+};
+
+}  // namespace qm

@@ -1,0 +1,121 @@
+#include "page/statpanels.h"
+
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "app/homepage.h"
+#include "app/translator.h"
+#include "calc/tables.h"
+#include "page/bars.h"
+#include "page/enemypanel.h"
+#include "page/frame.h"
+
+namespace qm {
+
+namespace {
+
+// Half white, half blue 300, on a slant: the crit rate a character loses.
+class GradientBar : public QWidget {
+ public:
+  explicit GradientBar(QWidget* parent = nullptr) : QWidget(parent) { setFixedSize(200, 20); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    // From alignment (0.5, 0.5) to (0.6, 0.8) of the box.
+    const auto at = [this](double ax, double ay) {
+      return QPointF((ax + 1) / 2 * width(), (ay + 1) / 2 * height());
+    };
+    QLinearGradient g(at(0.5, 0.5), at(0.6, 0.8));
+    const QColor blue = swatchColor(panels::Swatch{"blue", 300});
+    g.setColorAt(0.0, Qt::white);
+    g.setColorAt(0.5, Qt::white);
+    g.setColorAt(0.5, blue);
+    g.setColorAt(1.0, blue);
+    p.fillRect(rect(), g);
+  }
+};
+
+}  // namespace
+
+StatPanelCard::StatPanelCard(HomePageState& page, const panels::PanelDef& def, QWidget* parent)
+    : PanelCard(def.title, parent), page_(page), def_(def) {
+  setObjectName(QString::fromUtf8(def.title.data(), static_cast<qsizetype>(def.title.size())));
+  for (const panels::BlockDef& b : def.blocks) {
+    auto* w = new StatBlockWidget(b, this);
+    w->setObjectName(QString::fromUtf8(b.id.data(), static_cast<qsizetype>(b.id.size())));
+    addWidget(w);
+    blocks_.push_back(w);
+    models_.emplace_back();
+    if (b.extraRow) {
+      gradient_ = new QWidget(this);
+      auto* row = new QHBoxLayout(gradient_);
+      row->setContentsMargins(10, 0, 10, 10);
+      row->addWidget(new GradientBar(gradient_), 0, Qt::AlignCenter);
+      gradient_->setVisible(false);
+      addWidget(gradient_);
+      gradientBlock_ = &b;
+    }
+    // The Basic card keeps a gap under its ATK block.
+    if (b.id == "atk") body()->addSpacing(10);
+  }
+}
+
+void StatPanelCard::refresh(const CalcState& s) {
+  retranslate();
+  const auto tr = [](std::string_view key) { return T(key).toStdString(); };
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    panels::BlockView& m = models_[i];
+    panels::evaluate(blocks_[i]->def(), s, tr, m);
+    // Rows without a single entry or segment take no room on the card.
+    const bool present = m.rowsVisible;
+    m.rowsVisible = present && (std::any_of(m.legend.begin(), m.legend.end(), [](auto& e) { return e.visible; }) ||
+                                std::any_of(m.segments.begin(), m.segments.end(), [](auto& g) { return g.visible; }));
+    blocks_[i]->update(m, page_.statScale);
+    m.rowsVisible = present;
+  }
+  if (gradient_) {
+    const bool on = gradientBlock_->extraRow(s);
+    if (gradient_->isHidden() == on) gradient_->setVisible(on);
+  }
+}
+
+StatBlockWidget* StatPanelCard::block(std::string_view id) const {
+  for (StatBlockWidget* w : blocks_)
+    if (w->def().id == id) return w;
+  return nullptr;
+}
+
+StatPanelCard* makeBasicPanel(HomePageState& page) {
+  auto* card = new StatPanelCard(page, panels::basicPanel());
+  page.basicPanelKey.widget = card;
+  return card;
+}
+
+StatPanelCard* makeCritPanel(HomePageState& page) { return new StatPanelCard(page, panels::critPanel()); }
+
+StatPanelCard* makeDamageBonusPanel(HomePageState& page) {
+  return new StatPanelCard(page, panels::damageBonusPanel());
+}
+
+StatPanelCard* makeReactionPanel(HomePageState& page) { return new StatPanelCard(page, panels::reactionPanel()); }
+
+void installStatCards(PageFrame& frame, HomePageState& page) {
+  using Slot = PageFrame::Slot;
+  const auto put = [&](Slot slot, auto* card) {
+    frame.setSlotWidget(slot, card);
+    page.addPanel(card, card);
+  };
+  put(Slot::basicPanel, makeBasicPanel(page));
+  put(Slot::critPanel, makeCritPanel(page));
+  put(Slot::damagePlusPanel, makeDamageBonusPanel(page));
+  put(Slot::reactionPanel, makeReactionPanel(page));
+  put(Slot::enemyResistancePanel, new EnemyResistanceCard(page));
+  put(Slot::enemyDefencePanel, new EnemyDefenceCard(page));
+}
+
+}  // namespace qm

@@ -1,0 +1,50 @@
+#pragma once
+// The four stat cards of column 3: "Basic Panel", "Crit Panel", "Damageplus
+// Panel" and "Reaction Panel". Each card is built once from its block table
+// (calc/statpanels.h) and updated in place on every refresh.
+#include <string_view>
+#include <vector>
+
+#include "app/panel.h"
+#include "calc/statpanels.h"
+#include "page/kit.h"
+
+namespace qm {
+
+class HomePageState;
+class PageFrame;
+class StatBlockWidget;
+
+class StatPanelCard : public PanelCard, public Panel {
+  Q_OBJECT
+ public:
+  StatPanelCard(HomePageState& page, const panels::PanelDef& def, QWidget* parent = nullptr);
+  void refresh(const CalcState& s) override;
+
+  const std::vector<StatBlockWidget*>& blocks() const { return blocks_; }
+  // The widget of the block with this id; nullptr when the card has none.
+  StatBlockWidget* block(std::string_view id) const;
+  // The crit card's half-white, half-blue row for a character whose crit
+  // rate starts below zero; nullptr on the other cards.
+  QWidget* gradientRow() const { return gradient_; }
+
+ private:
+  HomePageState& page_;
+  const panels::PanelDef& def_;
+  std::vector<StatBlockWidget*> blocks_;
+  std::vector<panels::BlockView> models_;
+  QWidget* gradient_ = nullptr;
+  const panels::BlockDef* gradientBlock_ = nullptr;
+};
+
+// The cards in column order; the Basic card carries `basicPanelKey`.
+StatPanelCard* makeBasicPanel(HomePageState& page);
+StatPanelCard* makeCritPanel(HomePageState& page);
+StatPanelCard* makeDamageBonusPanel(HomePageState& page);
+StatPanelCard* makeReactionPanel(HomePageState& page);
+
+// Puts the four stat cards and the two enemy cards into their slots of
+// column 3 and registers them for the page's refreshes.
+void installStatCards(PageFrame& frame, HomePageState& page);
+
+}  // namespace qm

@@ -1,0 +1,247 @@
+// The stat cards and the enemy cards of column 3 on screen: built once,
+// updated in place, and the enemy inputs writing the state.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QComboBox>
+#include <QDir>
+#include <QSettings>
+#include <QSlider>
+#include <QTest>
+
+#include "app/application.h"
+#include "app/themestore.h"
+#include "app/translator.h"
+#include "calc/tables.h"
+#include "page/bars.h"
+#include "page/enemypanel.h"
+#include "page/statpanels.h"
+
+namespace {
+
+using namespace qm;
+
+std::string translated(std::string_view key) { return T(key).toStdString(); }
+
+class StatCardsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QSettings().clear();
+    setBarAnimationsEnabled(false);
+    AppOptions o;
+    o.systemLocale = "en_US";
+    o.assetDir = QM_SOURCE_DIR "/assets";
+    app = std::make_unique<Application>(o);
+  }
+  void TearDown() override {
+    cards.clear();
+    app.reset();
+    setBarAnimationsEnabled(true);
+    QSettings().clear();
+  }
+
+  HomePageState& page() { return app->page(); }
+  CalcState& state() { return app->state(); }
+
+  template <typename W>
+  W* add(W* w) {
+    cards.emplace_back(w);
+    page().addPanel(w, w);
+    w->resize(420, 600);
+    return w;
+  }
+  // Selects a character by its theme and lets one refresh run.
+  void select(std::string_view character) {
+    const CharacterInfo* c = findCharacter(character);
+    ASSERT_NE(c, nullptr);
+    app->themes().setTheme(c->color);
+    refresh();
+  }
+  void refresh() {
+    const int n = page().refreshCount();
+    page().requestRefresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page().refreshCount() > n; }, 1000));
+  }
+
+  std::unique_ptr<Application> app;
+  std::vector<std::unique_ptr<QWidget>> cards;
+};
+
+TEST_F(StatCardsTest, BlocksShowTheirViewModelsAfterEachRefresh) {
+  StatPanelCard* basic = add(makeBasicPanel(page()));
+  StatPanelCard* crit = add(makeCritPanel(page()));
+  StatPanelCard* bonus = add(makeDamageBonusPanel(page()));
+  StatPanelCard* reaction = add(makeReactionPanel(page()));
+  EXPECT_EQ(page().basicPanelKey.widget, basic);
+  for (const char* character : {"tervane", "dovrasi", "faylinne"}) {
+    SCOPED_TRACE(character);
+    select(character);
+    for (StatPanelCard* card : {basic, crit, bonus, reaction})
+      for (StatBlockWidget* w : card->blocks()) {
+        SCOPED_TRACE(std::string(w->def().id));
+        const panels::BlockView v = panels::evaluate(w->def(), state(), translated);
+        if (v.headerVisible) {
+          EXPECT_EQ(w->headerText().toStdString(), v.header);
+        }
+        std::size_t shown = 0;
+        for (std::size_t i = 0; i < v.legend.size(); ++i) {
+          if (!v.legend[i].visible) continue;
+          ++shown;
+          EXPECT_EQ(w->legends()[i]->label().toStdString(), v.legend[i].label);
+          EXPECT_EQ(w->legends()[i]->value().toStdString(), v.legend[i].value);
+        }
+        if (!v.rowsVisible || shown == 0) continue;  // rows without entries take no room
+        std::size_t onScreen = 0;
+        for (StatLegendEntry* e : w->legends()) onScreen += e->isVisibleTo(w);
+        EXPECT_EQ(onScreen, shown);
+        const auto& targets = w->bar()->targets();
+        ASSERT_EQ(targets.size(), v.segments.size());
+        for (std::size_t i = 0; i < targets.size(); ++i)
+          EXPECT_DOUBLE_EQ(targets[i].width, v.segments[i].visible
+                                                 ? panels::barWidth(w->def().bar, v.segments[i].amount, 10)
+                                                 : 0.0);
+      }
+  }
+}
+
+TEST_F(StatCardsTest, StatScaleChangesOnlyTheScaledBars) {
+  StatPanelCard* basic = add(makeBasicPanel(page()));
+  select("tervane");
+  const double atk = basic->block("atk")->bar()->targets()[0].width;
+  const double er = basic->block("er")->bar()->targets()[0].width;
+  const QString header = basic->block("atk")->headerText();
+  page().statScale = 5;
+  refresh();
+  EXPECT_DOUBLE_EQ(basic->block("atk")->bar()->targets()[0].width, atk / 2);
+  EXPECT_DOUBLE_EQ(basic->block("er")->bar()->targets()[0].width, er);
+  EXPECT_EQ(basic->block("atk")->headerText(), header);
+}
+
+TEST_F(StatCardsTest, GradientRowShowsForTheCharacterWhoseCritRateStartsBelowZero) {
+  StatPanelCard* crit = add(makeCritPanel(page()));
+  ASSERT_NE(crit->gradientRow(), nullptr);
+  select("dovrasi");
+  EXPECT_TRUE(crit->gradientRow()->isVisibleTo(crit));
+  select("tervane");
+  EXPECT_FALSE(crit->gradientRow()->isVisibleTo(crit));
+}
+
+TEST_F(StatCardsTest, EnemyTypeListsEveryEnemyAndWritesTheChosenId) {
+  auto* card = add(new EnemyResistanceCard(page()));
+  select("tervane");
+  QComboBox* box = card->enemyType();
+  ASSERT_EQ(box->count(), 150);
+  EXPECT_EQ(box->itemData(0).toInt(), 1);
+  EXPECT_EQ(box->itemData(149).toInt(), 150);
+  EXPECT_EQ(box->itemText(0), T("Mokkari"));
+  EXPECT_EQ(box->currentIndex(), 0);
+  EXPECT_EQ(card->typeLabel()->text(), T("Enemytype") + ": ");
+
+  for (int index : {149, 0, 0}) {  // the item already shown stores and refreshes again
+    const int n = page().refreshCount();
+    box->activated(index);
+    EXPECT_EQ(state().enemytype, index + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page().refreshCount() > n; }, 1000));
+    EXPECT_EQ(box->currentIndex(), index);
+  }
+
+  const QStringList values = card->resistances()->values();
+  ASSERT_EQ(values.size(), 8);
+  EXPECT_EQ(values[0], QString::number(state().enemyPhysicalres));
+  EXPECT_EQ(card->resistances()->names()[1], T("Pyro"));
+}
+
+TEST_F(StatCardsTest, ResistancesKeepTheirSignAndFollowTheLanguage) {
+  auto* card = add(new EnemyResistanceCard(page()));
+  select("tervane");
+  state().manualresdebuffOn = true;
+  state().manualresdebuff = 40;
+  refresh();
+  ASSERT_LT(state().enemyPyrores, 0);
+  EXPECT_EQ(card->resistances()->values()[1], QString::number(state().enemyPyrores));
+  EXPECT_TRUE(card->resistances()->values()[1].startsWith('-'));
+
+  app->translator().setLocale(LocaleId{"zh", "CN"});
+  refresh();
+  EXPECT_EQ(card->enemyType()->itemText(0), QString::fromUtf8("莫卡里"));
+  EXPECT_EQ(card->resistances()->names()[1], QString::fromUtf8("火"));
+  app->translator().setLocale(LocaleId{"en", ""});
+}
+
+TEST_F(StatCardsTest, EnemySlidersStoreWholeNumbersAndTheCaptionShowsTheTotalReduction) {
+  auto* card = add(new EnemyDefenceCard(page()));
+  select("sivette");
+  QSlider* level = card->levelSlider()->slider();
+  const int n = page().refreshCount();
+  level->setValue(56);  // stop 56 of 1..100 is level 57
+  EXPECT_EQ(state().enemylv, 57);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page().refreshCount() > n; }, 1000));
+  EXPECT_EQ(card->levelCaption()->text(), T("EnemyLv") + ": 57");
+
+  card->defenceSlider()->slider()->setValue(40);
+  EXPECT_EQ(state().enemydefinput, 40);
+  state().sivettec4On = true;
+  refresh();
+  EXPECT_EQ(card->defenceCaption()->text(), T("EnemyDefenceDebuff") + "%: 70%");
+  EXPECT_EQ(card->defenceSlider()->slider()->value(), 40);
+
+  // A loaded build moves the sliders without writing anything back.
+  state().enemylv = 90;
+  state().enemydefinput = 10;
+  refresh();
+  EXPECT_EQ(level->value(), 89);
+  EXPECT_EQ(state().enemylv, 90);
+  EXPECT_EQ(state().enemydefinput, 10);
+}
+
+TEST_F(StatCardsTest, ReactionChipsFollowTheElementAndKeepTheirState) {
+  auto* chips = add(new ReactionChips(page()));
+  chips->show();
+  select("quessa");
+  EXPECT_TRUE(chips->aggravate()->isVisibleTo(chips));
+  EXPECT_FALSE(chips->spread()->isVisibleTo(chips));
+  EXPECT_EQ(chips->aggravate()->text(), T("Aggravate On"));
+  QTest::mouseClick(chips->aggravate(), Qt::LeftButton);
+  EXPECT_TRUE(state().aggravateOn);
+
+  select("callisra");
+  EXPECT_TRUE(chips->isHidden());
+  EXPECT_TRUE(state().aggravateOn);
+
+  select("diy");
+  EXPECT_FALSE(chips->isHidden());
+  EXPECT_TRUE(chips->aggravate()->isSelected());
+  EXPECT_TRUE(chips->spread()->isVisibleTo(chips));
+  QTest::mouseClick(chips->spread(), Qt::LeftButton);
+  EXPECT_TRUE(state().spreadOn);
+}
+
+// Developer aid: QM_SCREENSHOT_DIR=/tmp ... --gtest_also_run_disabled_tests
+// writes each card for two characters of different elements.
+TEST_F(StatCardsTest, DISABLED_Screenshots) {
+  const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR", QDir::tempPath());
+  std::vector<std::pair<const char*, QWidget*>> all = {
+      {"basic", add(makeBasicPanel(page()))},           {"crit", add(makeCritPanel(page()))},
+      {"bonus", add(makeDamageBonusPanel(page()))},     {"reaction", add(makeReactionPanel(page()))},
+      {"enemyres", add(new EnemyResistanceCard(page()))}, {"enemydef", add(new EnemyDefenceCard(page()))},
+  };
+  setBarAnimationsEnabled(true);  // as on screen: widths settle after the animation
+  for (auto& [name, w] : all) w->show();
+  for (const char* character : {"sennali", "faylinne"}) {
+    select(character);
+    state().olmveridanOn = true;
+    state().pyrelle2On = true;
+    refresh();
+    QTest::qWait(700);
+    for (auto& [name, w] : all) {
+      w->show();
+      QTest::qWait(20);  // let the layouts settle
+      w->resize(440, w->sizeHint().height());
+      QTest::qWait(20);
+      w->grab().save(dir + "/card_" + character + "_" + name + ".png");
+    }
+  }
+}
+
+}  // namespace
