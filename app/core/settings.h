@@ -15,7 +15,9 @@ struct AppSettings {
   std::string hitCounterNamespace;
   std::string webSite;           // the maker's web site (share links, help pages)
   std::string shareToken;        // bearer token of the share upload (secret)
-  std::string unreleasedCode;    // pasted code that turns the unreleased-content mode on (secret)
+  // Pasted code that turns the unreleased-content mode on; a setting that
+  // defaults to the code players know.
+  std::string unreleasedCode = "vqz";
   int httpTimeoutMs = 15000;     // transfer time-out of every request
 
   bool hasContentServer() const { return !contentServer.empty(); }

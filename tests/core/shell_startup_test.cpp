@@ -64,6 +64,12 @@ TEST(ShellSettings, BadValuesAreSkippedWithAWarningThatHoldsNoSecret) {
   }
 }
 
+TEST(ShellSettings, UnreleasedCodeHasItsDefaultAndCanBeChanged) {
+  EXPECT_EQ(read("", {}).settings.unreleasedCode, "vqz");
+  EXPECT_EQ(read(R"({"unreleasedCode":"abc"})", {}).settings.unreleasedCode, "abc");
+  EXPECT_EQ(read("", {{"QM_UNRELEASED_CODE", "xyz"}}).settings.unreleasedCode, "xyz");
+}
+
 TEST(ShellSettings, DescriptionNamesSecretsButNeverShowsThem) {
   qm::AppSettings s;
   s.contentServer = "https://cms.example";
