@@ -13,22 +13,20 @@ namespace {
 constexpr double kExpFrom = 1e21;  // from here on, exponential form
 constexpr double kExpBelow = 1e-6;
 
-// Shortest round-trip digits of |v| (no leading zeros) and the decimal
-// exponent of the first digit: v = 0.d1d2... x 10^(exp + 1).
-struct Shortest {
-  std::string digits;
-  int exp = 0;
+// The exact decimal expansion of |v| (finite, below kExpFrom): the digits left
+// of the point and every digit right of it. A double is m x 2^e, so 52 - ilogb
+// fraction digits (at most 1074) hold it without any rounding.
+struct Exact {
+  char buf[1100];
+  const char* end = buf;
+  const char* point = buf;  // where the integer digits end
 };
 
-Shortest shortestDigits(double v) {
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
-  Shortest out;
-  const char* p = buf;
-  for (; p < res.ptr && *p != 'e'; ++p)
-    if (*p != '.') out.digits.push_back(*p);
-  if (p < res.ptr) std::from_chars(p + (p[1] == '+' ? 2 : 1), res.ptr, out.exp);
-  return out;
+void exactDigits(double a, Exact& out) {
+  int frac = a == 0 ? 0 : 52 - std::ilogb(a);
+  frac = std::clamp(frac, 0, 1074);
+  out.end = std::to_chars(out.buf, out.buf + sizeof out.buf, a, std::chars_format::fixed, frac).ptr;
+  out.point = std::find(static_cast<const char*>(out.buf), out.end, '.');
 }
 
 std::string exponential(double v) {
@@ -65,28 +63,23 @@ std::string fixed(double v, int decimals) {
   if (decimals < 0) decimals = 0;
   if (std::fabs(v) >= kExpFrom) return exponential(v);
 
-  // n = |v| x 10^decimals rounded half away from zero, as decimal digits.
-  std::string n;
-  if (v != 0) {
-    const Shortest sd = shortestDigits(v);
-    const long kept = static_cast<long>(sd.exp) + decimals + 1;  // digits left of the cut
-    const long len = static_cast<long>(sd.digits.size());
-    bool up = false;
-    if (kept <= 0) {
-      up = kept == 0 && sd.digits[0] >= '5';
-    } else {
-      n = sd.digits.substr(0, static_cast<std::size_t>(std::min(kept, len)));
-      if (kept > len) n.append(static_cast<std::size_t>(kept - len), '0');
-      up = kept < len && sd.digits[static_cast<std::size_t>(kept)] >= '5';
-    }
-    if (up) {
-      long i = static_cast<long>(n.size()) - 1;
-      for (; i >= 0 && n[static_cast<std::size_t>(i)] == '9'; --i) n[static_cast<std::size_t>(i)] = '0';
-      if (i < 0)
-        n.insert(n.begin(), '1');
-      else
-        ++n[static_cast<std::size_t>(i)];
-    }
+  // n = |v| x 10^decimals taken to the nearest whole number, halves away from
+  // zero, as decimal digits. The cut is made on the exact value: the first
+  // dropped digit alone decides (5 or more rounds up, a tie included).
+  Exact ex;
+  exactDigits(std::fabs(v), ex);
+  std::string n(static_cast<const char*>(ex.buf), ex.point);
+  const char* frac = ex.point == ex.end ? ex.end : ex.point + 1;
+  const auto fracLen = static_cast<int>(ex.end - frac);
+  n.append(frac, static_cast<std::size_t>(std::min(fracLen, decimals)));
+  if (fracLen < decimals) n.append(static_cast<std::size_t>(decimals - fracLen), '0');
+  if (fracLen > decimals && frac[decimals] >= '5') {
+    long i = static_cast<long>(n.size()) - 1;
+    for (; i >= 0 && n[static_cast<std::size_t>(i)] == '9'; --i) n[static_cast<std::size_t>(i)] = '0';
+    if (i < 0)
+      n.insert(n.begin(), '1');
+    else
+      ++n[static_cast<std::size_t>(i)];
   }
   if (n.size() < static_cast<std::size_t>(decimals) + 1) n.insert(0, decimals + 1 - n.size(), '0');
   const bool negative = v < 0 && !isZeroDigits(n);

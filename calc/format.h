@@ -1,11 +1,11 @@
 #pragma once
 // Every number format shown in the app.
 //
-// Rounding rule: a value is rounded on its shortest decimal text (the text
-// that reads back as the same double), half away from zero. So 12.25 gives
-// "12.3", 2.5 gives "3", -2.5 gives "-3", and 1.005 (stored as
-// 1.00499999999999989...) gives "1.01" because it prints as 1.005. printf and
-// std::format round the binary value with ties to even and are not used.
+// Rounding rule: the exact value of the double is taken to the nearest text of
+// the wanted digits, halves away from zero. So 12.25 gives "12.3", 2.5 gives
+// "3", -2.5 gives "-3", and 1.005 (stored as 1.00499999999999989...) gives
+// "1.00": it lies below the half. printf and std::format round exact halves
+// to even and are not used.
 //
 // A zero result carries no sign ("0.0", never "-0.0"). Non-finite values (NaN,
 // infinities) show as kNoNumber. Magnitudes of 1e21 and more show in

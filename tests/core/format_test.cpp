@@ -51,7 +51,8 @@ TEST(FormatNumbers, AsIsIsTheShortestTextThatReadsBack) {
   EXPECT_EQ(fmt::asIs(std::int64_t{5000000000}), "5000000000");
 }
 
-// Ties go away from zero on the printed value; printf would give 12.2, 2, -2.
+// Exact halves go away from zero (printf would give 12.2, 2, -2); a value
+// stored just below a half rounds down although its shortest text ends in 5.
 TEST(FormatNumbers, OneDecimal) {
   check(fmt::oneDecimal, "oneDecimal",
         {{12.34, "12.3"},
@@ -60,7 +61,10 @@ TEST(FormatNumbers, OneDecimal) {
          {37.25, "37.3"},
          {-12.25, "-12.3"},
          {0.05, "0.1"},
-         {0.15, "0.2"},  // prints as 0.15 although stored just below
+         {0.15, "0.1"},   // stored as 0.1499999999999999944...
+         {0.35, "0.3"},   // 0.34999999999999997...
+         {0.45, "0.5"},   // 0.45000000000000001...
+         {-0.15, "-0.1"},
          {0.04, "0.0"},
          {-0.04, "0.0"},  // no "-0.0"
          {99.96, "100.0"},
@@ -68,7 +72,8 @@ TEST(FormatNumbers, OneDecimal) {
          {1.7999999999999998, "1.8"},
          {2250, "2250.0"},
          {1e-9, "0.0"},
-         {12345678.95, "12345679.0"},
+         {12345678.95, "12345678.9"},  // 12345678.949999999...
+         {12345678.25, "12345678.3"},  // an exact half
          {1e21, "1e+21"},
          {kNaN, "-"},
          {kInf, "-"}});
@@ -78,14 +83,17 @@ TEST(FormatNumbers, TwoDecimalsKeepTrailingZeros) {
   check(fmt::twoDecimals, "twoDecimals",
         {{12.6, "12.60"},
          {0, "0.00"},
-         {1.005, "1.01"},  // stored as 1.00499999999999989..., printed 1.005
-         {2.675, "2.68"},
-         {-1.005, "-1.01"},
+         {1.005, "1.00"},  // stored as 1.00499999999999989...
+         {2.675, "2.67"},  // 2.67499999999999982...
+         {-1.005, "-1.00"},
+         {1.125, "1.13"},  // an exact half
+         {-1.125, "-1.13"},
          {162.456, "162.46"},
          {0.004, "0.00"},
          {0.005, "0.01"},
          {-0.004, "0.00"},
-         {9.995, "10.00"},
+         {9.995, "9.99"},  // 9.99499999999999921...
+         {99.995, "100.00"},  // 99.99500000000000454...
          {kNaN, "-"}});
 }
 
@@ -122,6 +130,11 @@ TEST(FormatNumbers, FixedAndRoundDecimals) {
   EXPECT_EQ(fmt::fixed(3.14159, 4), "3.1416");
   EXPECT_EQ(fmt::fixed(0.000049, 4), "0.0000");
   EXPECT_EQ(fmt::fixed(0.00005, 4), "0.0001");
+  // The exact value decides even far past the shortest digits: 0.1 is stored
+  // as 0.1000000000000000055511151231257827...
+  EXPECT_EQ(fmt::fixed(0.1, 20), "0.10000000000000000555");
+  EXPECT_EQ(fmt::fixed(5e-324, 2), "0.00");
+  EXPECT_EQ(fmt::fixed(123456789012345678.0, 1), "123456789012345680.0");
   EXPECT_EQ(fmt::fixed(2.5, -1), "3");
   EXPECT_EQ(fmt::roundDecimals(162.456, 2), 162.46);
   EXPECT_EQ(fmt::roundDecimals(12.25, 1), 12.3);
