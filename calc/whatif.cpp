@@ -23,13 +23,8 @@ GainPair makePair(const Step& step, bool secondary, double gain) {
   p.increment = step.increment;
   p.secondary = secondary;
   p.gain = gain;
-  if (std::isfinite(gain)) {
-    p.gainText = fmt::oneDecimal(gain);
-    p.dmgSuffix = "+" + p.gainText + "%";
-  } else {
-    p.gainText = std::string(kNoGain);
-    p.dmgSuffix = " " + p.gainText;
-  }
+  p.gainText = gainText(gain);
+  p.dmgSuffix = "+" + p.gainText + "%";
   return p;
 }
 
@@ -52,9 +47,12 @@ AnalysisRow twoStepRow(const CalcState& s, Terms terms, Bonuses bonus, Element e
 
 }  // namespace
 
-double damageGain(double newDmg, double oldDmg) {
-  if (!std::isfinite(newDmg) || !std::isfinite(oldDmg) || oldDmg == 0) return std::nan("");
-  return newDmg / oldDmg * 100 - 100;
+double damageGain(double newDmg, double oldDmg) { return newDmg / oldDmg * 100 - 100; }
+
+std::string gainText(double gain) {
+  if (std::isnan(gain)) return "NaN";
+  if (std::isinf(gain)) return gain < 0 ? "-Infinity" : "Infinity";
+  return gain < 0 ? "-" + fmt::fixed(-gain, 1) : fmt::fixed(gain, 1);
 }
 
 AnalysisRow buildAtkAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element,

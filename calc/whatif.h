@@ -10,19 +10,15 @@
 
 namespace qm {
 
-// Shown in place of a gain that has no value: the old damage is 0 or either
-// damage is not a finite number. The DMG cell then reads tr("DMG") + " -".
-inline constexpr std::string_view kNoGain = "-";
-
 // One pair of an analysis row: tr(statKey) + increment, a gap, then
 // tr("DMG") + dmgSuffix.
 struct GainPair {
   std::string_view statKey;    // translation key: "ATK", "Crit Rate", ...
   std::string_view increment;  // fixed text: "+10%", "+5.8%", ...
   bool secondary = false;      // the single-roll step, drawn in the on-error colour
-  double gain = 0.0;           // percent; NaN when it has no value
-  std::string gainText;        // one decimal, or kNoGain
-  std::string dmgSuffix;       // "+" + gainText + "%", or " " + kNoGain
+  double gain = 0.0;           // percent
+  std::string gainText;        // gainText(gain)
+  std::string dmgSuffix;       // "+" + gainText + "%"
 };
 
 struct AnalysisRow {
@@ -30,8 +26,14 @@ struct AnalysisRow {
   std::optional<GainPair> second;  // absent for the damage-bonus row
 };
 
-// new / old x 100 - 100; NaN when old is 0 or either value is not finite.
+// new / old x 100 - 100, as it falls: an old damage of 0 gives an infinite
+// gain (or NaN when the new one is 0 as well).
 double damageGain(double newDmg, double oldDmg);
+
+// A gain in fixed-point notation with one decimal. A negative gain keeps its
+// minus sign ("-0.4", also "-0.0"); NaN and infinities read "NaN", "Infinity"
+// and "-Infinity", so the cell shows e.g. DMG+Infinity%.
+std::string gainText(double gain);
 
 AnalysisRow buildAtkAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element,
                              AttackType type, double bonusCR = 0.0);

@@ -125,21 +125,44 @@ TEST(WhatIfRows, ZerevanRecomputesItsEmBonus) {
   EXPECT_EQ(qm::buildEMAnalysis(s, kEm, given, Element::dendro, AttackType::skill).first.gainText, "11.1");
 }
 
-TEST(WhatIfRows, GainWithoutOldDamageHasNoNumber) {
+// The gain falls as the division gives it and is written in fixed-point
+// notation: no old damage shows NaN or Infinity, a loss keeps its minus sign.
+TEST(WhatIfRows, GainsWithoutOldDamageOrBelowZero) {
   const CalcState s = analysisState();
-  // No terms and no flat: both damages are 0.
-  const AnalysisRow row = qm::buildAtkAnalysis(s, {}, {}, Element::pyro, AttackType::normal);
+  // No terms and no flat: 0 / 0.
+  AnalysisRow row = qm::buildAtkAnalysis(s, {}, {}, Element::pyro, AttackType::normal);
   EXPECT_TRUE(std::isnan(row.first.gain));
-  EXPECT_EQ(row.first.gainText, qm::kNoGain);
-  EXPECT_EQ(row.first.dmgSuffix, " -");
-  EXPECT_EQ(row.second->gainText, qm::kNoGain);
+  EXPECT_EQ(row.first.gainText, "NaN");
+  EXPECT_EQ(row.first.dmgSuffix, "+NaN%");
+  EXPECT_EQ(row.second->dmgSuffix, "+NaN%");
+
+  // EM 0 on an EM line: the old damage is 0, the raised one is not.
+  CalcState em0 = analysisState();
+  em0.finalEM = 0;
+  row = qm::buildEMAnalysis(em0, kEm, {}, Element::geo, AttackType::skill);
+  EXPECT_EQ(row.first.dmgSuffix, "+Infinity%");
+  EXPECT_EQ(row.second->dmgSuffix, "+Infinity%");
+
+  // A negative base: B -1000 -> -850 with +10 % of base ATK: -15 %.
+  const BaseSectionItem negative[] = {{-4000, "fix"}, {150, "allatk"}};
+  row = qm::buildAtkAnalysis(s, negative, {}, Element::pyro, AttackType::normal);
+  EXPECT_EQ(row.first.gainText, "-15.0");
+  EXPECT_EQ(row.first.dmgSuffix, "+-15.0%");
 
   constexpr double inf = std::numeric_limits<double>::infinity();
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-  struct Case {
-    double newDmg, oldDmg;
-  } undefinedCases[] = {{5, 0}, {0, 0}, {5, -0.0}, {inf, 5}, {5, inf}, {nan, 5}, {5, nan}};
-  for (const auto& c : undefinedCases) EXPECT_TRUE(std::isnan(qm::damageGain(c.newDmg, c.oldDmg)));
+  const struct {
+    double gain;
+    const char* text;
+  } texts[] = {{12.34, "12.3"}, {12.25, "12.3"},       {0.0, "0.0"},  {-0.4, "-0.4"},
+               {-0.04, "-0.0"}, {-12.25, "-12.3"},     {nan, "NaN"},  {inf, "Infinity"},
+               {-inf, "-Infinity"}, {0.15, "0.1"}};
+  for (const auto& t : texts) EXPECT_EQ(qm::gainText(t.gain), t.text) << t.gain;
+
+  EXPECT_EQ(qm::damageGain(5, 0), inf);
+  EXPECT_EQ(qm::damageGain(-5, 0), -inf);
+  EXPECT_TRUE(std::isnan(qm::damageGain(0, 0)));
+  EXPECT_TRUE(std::isnan(qm::damageGain(inf, inf)));
   EXPECT_EQ(qm::damageGain(110, 100), 110.0 / 100 * 100 - 100);
   EXPECT_EQ(qm::damageGain(100, 100), 0.0);
 }
