@@ -7,9 +7,10 @@
 #include "app/console.h"
 #include "app/mainwindow.h"
 #include "app/navigator.h"
-#include "app/placeholderframe.h"
 #include "app/themestore.h"
 #include "app/translator.h"
+#include "page/frame.h"
+#include "page/mainpage.h"
 #include "platform/windowmanager.h"
 
 namespace qm {
@@ -30,8 +31,7 @@ Application::Application(const AppOptions& options, QObject* parent)
   page_ = new HomePageState(*state_, *themes_, *translator_, options.settings, options.timings);
   page_->setNavigator(window_->navigator());
   window_->navigator()->setRoot(page_);
-  // The main page's own frame replaces this one.
-  page_->setFrame(new PlaceholderFrame(*page_));
+  page_->setFrame(makeMainPage(*page_));
 }
 
 Application::~Application() = default;

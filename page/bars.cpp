@@ -402,7 +402,6 @@ void StatBlockWidget::update(const panels::BlockView& v, int statScale) {
   if (v.headerVisible) setTextIfChanged(header_, QString::fromStdString(v.header));
   setShown(rows_, v.rowsVisible);
   setShown(gap_, v.gapAfter);
-  if (!v.rowsVisible) return;
   while (legends_.size() < v.legend.size()) {
     auto* e = new StatLegendEntry;
     legendRow_->insertWidget(static_cast<int>(legends_.size()), e);

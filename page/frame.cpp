@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 
 #include "app/core/materialcolors.h"
 #include "app/homepage.h"
+#include "app/swipedetector.h"
 #include "app/themestore.h"
 #include "app/translator.h"
 #include "calc/damagelines.h"
@@ -98,6 +100,7 @@ class ColumnScroll : public QScrollArea {
     list_->setSpacing(0);
     setWidget(content_);
     content_->setAutoFillBackground(false);  // the column's tint shows through
+    content_->installEventFilter(this);
   }
   QVBoxLayout* list() const { return list_; }
   int naturalHeight(int w) const {
@@ -107,6 +110,14 @@ class ColumnScroll : public QScrollArea {
   void setOwnScroll(bool on) {
     setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (!on) verticalScrollBar()->setValue(0);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    // A scroll area hides its content's size changes from the layouts around
+    // it; the grid needs them for the natural height of the column.
+    if (watched == content_ && e->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, e);
   }
 
  private:
@@ -259,7 +270,13 @@ PageFrame::PageFrame(HomePageState& page, QWidget* parent) : QWidget(parent), pa
   }
   for (int i = 1; i <= 3; ++i) columnLists_[static_cast<std::size_t>(i)]->addStretch(1);
 
-  body_->setWidget(grid_);
+  // The swipe detector wraps the grid: right, then left, turns on the unreleased content.
+  auto* detector = new CustomGestureDetector(grid_, {SwipeDirection::Right, SwipeDirection::Left},
+                                             [this](bool completed) {
+                                               if (actions_.unreleasedSwipe) actions_.unreleasedSwipe(completed);
+                                             });
+  detector->installEventFilter(this);
+  body_->setWidget(detector);
   v->addWidget(body_, 1);
   page_.pageScrollController.attach(body_);
 
@@ -274,6 +291,7 @@ PageFrame::~PageFrame() = default;
 
 QWidget* PageFrame::makeAppBar() {
   appBar_ = new QWidget(this);
+  appBar_->setObjectName("appBar");
   appBar_->setProperty("qmRole", "appBar");
   appBar_->setAttribute(Qt::WA_StyledBackground);
   appBar_->setFixedHeight(56);
@@ -476,6 +494,22 @@ void PageFrame::applyWidth() {
 void PageFrame::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   applyWidth();
+}
+
+void PageFrame::onPageTap() {
+  QWidget* focused = QApplication::focusWidget();
+  if (focused && isAncestorOf(focused)) focused->clearFocus();
+}
+
+bool PageFrame::eventFilter(QObject* watched, QEvent* e) {
+  // A press reaches the detector only when no control under it took it.
+  if (e->type() == QEvent::MouseButtonPress && watched == body_->widget()) onPageTap();
+  return QWidget::eventFilter(watched, e);
+}
+
+void PageFrame::mousePressEvent(QMouseEvent* e) {
+  onPageTap();
+  QWidget::mousePressEvent(e);
 }
 
 void PageFrame::onResetBuffs() {

@@ -96,6 +96,8 @@ class PageFrame : public QWidget, public Panel {
 
   FrameActions& actions() { return actions_; }
 
+  // A tap that no control takes: the focused field loses the focus.
+  void onPageTap();
   // The speed dial's scroll entries.
   void onScrollToTop();
   void onScrollToBasicPanel();
@@ -117,6 +119,8 @@ class PageFrame : public QWidget, public Panel {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   struct DamageSlot;

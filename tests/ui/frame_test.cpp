@@ -18,6 +18,7 @@
 #include "page/bars.h"
 #include "page/frame.h"
 #include "page/kit.h"
+#include "page/mainpage.h"
 
 namespace qm {
 namespace {
@@ -309,6 +310,22 @@ TEST_F(FrameTest, ScrollEntriesBringTheirTargetToTheTop) {
   EXPECT_EQ(bar->value(), 0);
 }
 
+TEST_F(FrameTest, ATapThatNoControlTakesClearsTheFocusAndKeepsTheText) {
+  auto* field = new DigitField(6);
+  frame->setSlotWidget(PageFrame::Slot::optionsPanel, field);
+  resize(1300, 900);
+  settle();
+  page->activateWindow();
+  field->setFocus();
+  QTest::keyClicks(field, "123");
+  ASSERT_TRUE(field->hasFocus());
+  QTest::mouseClick(field, Qt::LeftButton);  // the field takes this one
+  EXPECT_TRUE(field->hasFocus());
+  QTest::mouseClick(frame->body()->widget(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_FALSE(field->hasFocus());
+  EXPECT_EQ(field->text(), "123");
+}
+
 TEST(FrameKit, SliderStopsAreIntegerStepsAndOffStopValuesShowAsTheyAre) {
   struct Case {
     int min, max, divisions;
@@ -408,6 +425,8 @@ TEST_F(FrameTest, Screenshots) {
   const QString dir = qEnvironmentVariable("QM_FRAME_SHOTS");
   if (dir.isEmpty()) GTEST_SKIP() << "set QM_FRAME_SHOTS to a folder to write screenshots";
   themes->apply();
+  frame = makeMainPage(*page);
+  page->setFrame(frame);
   frame->setDamagePanel(PageFrame::Slot::normalAttackPanel, testPanel());
   for (int w : {1000, 1600}) {
     resize(w, 1000);

@@ -1,0 +1,24 @@
+#include "page/mainpage.h"
+
+#include "app/homepage.h"
+#include "app/showcaseimport.h"
+#include "dialogs/importdialog.h"
+#include "app/transports.h"
+#include "page/charactercolumn.h"
+#include "page/equipmentcolumn.h"
+#include "page/frame.h"
+
+namespace qm {
+
+PageFrame* makeMainPage(HomePageState& page) {
+  auto* frame = new PageFrame(page);
+  auto* transports = new BuildTransports(page, frame);
+  bindFrameActions(frame->actions(), *transports);
+  new ShowcaseImport(page, frame);  // sets page.openImportDialog for as long as it lives
+
+  frame->setSlotWidget(PageFrame::Slot::characterColumn, new CharacterColumn(page));
+  frame->setSlotWidget(PageFrame::Slot::equipmentColumn, new EquipmentColumn(page));
+  return frame;
+}
+
+}  // namespace qm

@@ -1,0 +1,13 @@
+#pragma once
+// The main page assembled: the frame with every panel that exists in its
+// slot, and the page's actions bound to its buttons and speed dial.
+namespace qm {
+
+class HomePageState;
+class PageFrame;
+
+// Makes the frame for `page` (put it in with page.setFrame). The build
+// transports and the showcase import live as long as the frame.
+PageFrame* makeMainPage(HomePageState& page);
+
+}  // namespace qm
