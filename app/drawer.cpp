@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/assets.h"
+#include "app/core/materialcolors.h"
 #include "app/homepage.h"
 #include "app/themestore.h"
 #include "app/translator.h"
@@ -51,8 +52,8 @@ class DrawerHeader : public QWidget {
 };
 
 DrawerTile::DrawerTile(QWidget* parent) : QPushButton(parent) {
-  setProperty("qmRole", "drawerTile");
   setFlat(true);
+  setAttribute(Qt::WA_Hover);
   setCursor(Qt::PointingHandCursor);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(16, 6, 16, 6);
@@ -68,6 +69,9 @@ DrawerTile::DrawerTile(QWidget* parent) : QPushButton(parent) {
   subtitle_ = new QLabel;
   subtitle_->setTextFormat(Qt::PlainText);  // server texts are never rich text
   subtitle_->setWordWrap(true);
+  // Inside a button a label would take the button's text colour.
+  title_->setForegroundRole(QPalette::WindowText);
+  subtitle_->setForegroundRole(QPalette::WindowText);
   QFont small = subtitle_->font();
   small.setPointSize(9);  // 12 logical pixels
   subtitle_->setFont(small);
@@ -87,13 +91,21 @@ void DrawerTile::setTitle(const QString& text) { setTextIfChanged(title_, text);
 
 void DrawerTile::setSubtitle(const QString& text, bool red) {
   setTextIfChanged(subtitle_, text);
-  const char* role = red ? "errorText" : "";
-  if (subtitle_->property("qmRole").toString() != role) {
-    subtitle_->setProperty("qmRole", role);
-    subtitle_->style()->unpolish(subtitle_);
-    subtitle_->style()->polish(subtitle_);
+  if (red != red_) {
+    red_ = red;
+    // Only the text colour is set; every other colour follows the theme.
+    QPalette p;
+    if (red) p.setColor(QPalette::WindowText, QColor::fromRgb(*materialShade(Hue::Red, 500)));
+    subtitle_->setPalette(p);
   }
   subtitle_->setVisible(!text.isEmpty());
+}
+
+void DrawerTile::paintEvent(QPaintEvent*) {
+  // A flat row: only a light shade under the pointer; the labels draw themselves.
+  if (!underMouse() && !hasFocus()) return;
+  QPainter p(this);
+  p.fillRect(rect(), QColor(0, 0, 0, hasFocus() && !underMouse() ? 10 : 16));
 }
 
 QString DrawerTile::title() const { return title_->text(); }
@@ -102,8 +114,8 @@ QSize DrawerTile::sizeHint() const { return layout()->sizeHint(); }
 QSize DrawerTile::minimumSizeHint() const { return layout()->minimumSize(); }
 
 Drawer::Drawer(HomePageState& page, QWidget* parent) : QFrame(parent), page_(page) {
-  setProperty("qmRole", "drawer");
-  setAttribute(Qt::WA_StyledBackground);
+  setObjectName("drawer");
+  setAutoFillBackground(true);  // the theme's white background
   setFixedWidth(304);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -173,7 +185,6 @@ QLabel* Drawer::addSection(QVBoxLayout* col) {
 void Drawer::addDivider(QVBoxLayout* col) {
   auto* line = new QFrame;
   line->setProperty("qmRole", "divider");
-  line->setAttribute(Qt::WA_StyledBackground);
   line->setFixedHeight(1);
   col->addSpacing(4);
   col->addWidget(line);

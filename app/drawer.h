@@ -29,7 +29,11 @@ class DrawerTile : public QPushButton {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
  private:
+  bool red_ = false;
   QLabel* icon_;
   QLabel* title_;
   QLabel* subtitle_;

@@ -361,7 +361,6 @@ void HomePageState::_showSimpleDialogN() {
   }
   auto* box = new QScrollArea;
   box->setObjectName("historyBox");
-  box->setProperty("qmRole", "noticeBox");
   box->setFixedHeight(100);
   box->setWidgetResizable(true);
   box->setFrameShape(QFrame::NoFrame);

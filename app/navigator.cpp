@@ -25,7 +25,6 @@ void Navigator::push(QWidget* page, const QString& title) {
   col->setSpacing(0);
   auto* bar = new QWidget;
   bar->setProperty("qmRole", "appBar");
-  bar->setAttribute(Qt::WA_StyledBackground);
   auto* row = new QHBoxLayout(bar);
   auto* back = new QToolButton;
   back->setObjectName("backButton");

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,7 +20,30 @@ constexpr const char* kColumnTitles[] = {QM_KEY("Character Stats"), QM_KEY("Weap
                                          QM_KEY("Basic Panel"), QM_KEY("DMG Panel"),
                                          QM_KEY("More functions")};
 
-QString shadeCss(Hue hue, int shade) { return QColor::fromRgb(*materialShade(hue, shade)).name(); }
+QColor shade(Hue hue, int n) { return QColor::fromRgb(*materialShade(hue, n)); }
+
+// A panel card: white at 80 % opacity with round corners.
+class Card : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 204));
+    p.drawRoundedRect(rect(), 10, 10);
+  }
+};
+
+void setBackground(QWidget* w, const QColor& c) {
+  w->setAutoFillBackground(c.isValid());
+  if (!c.isValid()) return;
+  QPalette p;  // only the background is fixed; the rest follows the theme
+  p.setColor(QPalette::Window, c);
+  w->setPalette(p);
+}
 }  // namespace
 
 PlaceholderFrame::PlaceholderFrame(HomePageState& page, QWidget* parent)
@@ -32,7 +56,6 @@ PlaceholderFrame::PlaceholderFrame(HomePageState& page, QWidget* parent)
   auto* bar = new QWidget;
   bar->setObjectName("appBar");
   bar->setProperty("qmRole", "appBar");
-  bar->setAttribute(Qt::WA_StyledBackground);
   bar->setFixedHeight(56);
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(8, 0, 8, 0);
@@ -63,19 +86,15 @@ PlaceholderFrame::PlaceholderFrame(HomePageState& page, QWidget* parent)
   auto* grid = new QHBoxLayout(body);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
-  const QString backgrounds[] = {QString(), shadeCss(Hue::LightGreen, 50), shadeCss(Hue::Yellow, 50),
-                                 shadeCss(Hue::Red, 50), QString()};
+  const QColor backgrounds[] = {QColor(), shade(Hue::LightGreen, 50), shade(Hue::Yellow, 50),
+                                shade(Hue::Red, 50), QColor()};
   const int stretch[] = {3, 3, 3, 3, 6};
   for (int i = 0; i < 5; ++i) {
     auto* column = new QWidget;
     column->setObjectName(QString("column%1").arg(i + 1));
-    column->setAttribute(Qt::WA_StyledBackground);
-    if (!backgrounds[i].isEmpty())
-      column->setStyleSheet(QString("#column%1 { background: %2; }").arg(i + 1).arg(backgrounds[i]));
+    setBackground(column, backgrounds[i]);
     auto* cc = new QVBoxLayout(column);
-    auto* card = new QWidget;
-    card->setProperty("qmRole", "card");
-    card->setAttribute(Qt::WA_StyledBackground);
+    auto* card = new Card;
     auto* inner = new QVBoxLayout(card);
     inner->setContentsMargins(10, 10, 10, 10);
     auto* t = new QLabel;
@@ -103,9 +122,8 @@ void PlaceholderFrame::refresh(const CalcState&) {
   for (int i = 0; i < columnTitles_.size(); ++i)
     if (columnTitles_[i]->text() != T(kColumnTitles[i])) columnTitles_[i]->setText(T(kColumnTitles[i]));
   // Column 1 sits on the theme's secondary colour.
-  const QString css =
-      QString("#column1 { background: %1; }").arg(page_.themes().current().secondary.name());
-  if (columns_[0]->styleSheet() != css) columns_[0]->setStyleSheet(css);
+  const QColor secondary = page_.themes().current().secondary;
+  if (columns_[0]->palette().color(QPalette::Window) != secondary) setBackground(columns_[0], secondary);
 }
 
 }  // namespace qm

@@ -45,17 +45,6 @@ QPalette themePalette(const Theme& t) {
   return p;
 }
 
-QString baseStyleSheet() {
-  return QStringLiteral(R"(
-*[qmRole="card"] { background: rgba(255,255,255,204); border-radius: 10px; }
-*[qmRole="drawer"] { background: white; }
-QPushButton[qmRole="drawerTile"] { border: none; background: transparent; text-align: left; }
-QPushButton[qmRole="drawerTile"]:hover { background: rgba(0,0,0,0.06); }
-*[qmRole="errorText"] { color: #F44336; }
-*[qmRole="noticeBox"] { background: white; border-bottom-left-radius: 10px; border-bottom-right-radius: 10px; }
-)");
-}
-
 QString roleStyleSheet(const Theme& t, const QString& role) {
   if (role == "appBar")
     return QString(R"(*[qmRole="appBar"] { background: %1; color: %2; })")
@@ -115,9 +104,6 @@ void ThemeStore::setTheme(int index) {
 void ThemeStore::apply() const {
   if (!qApp) return;
   QApplication::setPalette(themePalette(theme_));
-  // Set once: changing the application's style sheet re-polishes every widget.
-  static const QString base = baseStyleSheet();
-  if (qApp->styleSheet() != base) qApp->setStyleSheet(base);
 }
 
 bool ThemeStore::eventFilter(QObject* watched, QEvent* event) {

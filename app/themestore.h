@@ -24,14 +24,13 @@ struct Theme {
 
 Theme makeTheme(int index);
 QPalette themePalette(const Theme& t);
-// The app's style sheet: looks that do not depend on the theme. Widgets pick
-// one with the dynamic property "qmRole": card, drawer, drawerTile,
-// errorText, noticeBox.
-QString baseStyleSheet();
-// The style sheet of one widget with a theme-dependent look: appBar,
-// sectionTitle, divider, noticeBar, primaryButton; empty for another role.
-// Kept per widget, so a theme change restyles a few widgets only, not the
-// whole page.
+// Theme-dependent looks, picked with the dynamic property "qmRole": appBar,
+// sectionTitle, divider, noticeBar, primaryButton. Each such widget gets a
+// style sheet of its own (empty for another role). There is no application
+// style sheet: under one, widgets keep their palette when the theme changes,
+// and replacing it re-polishes the whole page. A widget style sheet freezes
+// the palette of the widget's children as well, so put roles on small
+// widgets; a theme change restyles them.
 QString roleStyleSheet(const Theme& t, const QString& role);
 
 class ThemeStore : public QObject {
@@ -45,7 +44,7 @@ class ThemeStore : public QObject {
   const Theme& current() const { return theme_; }
   // Changes the theme at once and stores the index.
   void setTheme(int index);
-  // Puts the current theme's palette and the style sheet on the application.
+  // Puts the current theme's palette on the application.
   void apply() const;
   // Gives a widget a role's look (see roleStyleSheet) that follows the theme.
   // Setting the property "qmRole" on a widget does the same.

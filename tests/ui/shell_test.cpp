@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 
@@ -97,8 +98,12 @@ TEST_F(ShellTest, NoticeAndNewVersionShowInTheDrawerAsPlainText) {
   ASSERT_TRUE(drawer().notificationsTop()->isVisibleTo(&drawer()));
   EXPECT_FALSE(drawer().notificationsBottom()->isVisibleTo(&drawer()));
   EXPECT_EQ(drawer().notificationsTop()->subtitle(), "Server <b>maintenance</b> tonight");
-  for (QLabel* l : drawer().notificationsTop()->findChildren<QLabel*>())
+  for (QLabel* l : drawer().notificationsTop()->findChildren<QLabel*>()) {
     EXPECT_EQ(l->textFormat(), Qt::PlainText);
+    if (l->text().startsWith("Server")) {  // the notice is red
+      EXPECT_EQ(l->palette().color(l->foregroundRole()), QColor(0xF4, 0x43, 0x36));
+    }
+  }
 
   app->page().onNotifications();
   auto* dlg = app->window().findChild<QDialog*>("notificationsDialog");
@@ -294,6 +299,10 @@ TEST_F(ShellTest, ThemeFollowsTheCharacterAndPanelsSeeIt) {
   QPushButton later;
   later.setProperty("qmRole", "primaryButton");
   EXPECT_TRUE(later.styleSheet().contains("#f44336", Qt::CaseInsensitive));
+  // Every other widget takes the new palette (no style sheet holds it back).
+  EXPECT_EQ(drawer().panelDojo()->palette().color(QPalette::Button), QColor(0xFF, 0xCD, 0xD2));
+  EXPECT_EQ(drawer().findChild<QScrollBar*>()->palette().color(QPalette::Highlight),
+            QColor(0xF4, 0x43, 0x36));
 
   // The character always comes from the theme index, whatever wrote `character`.
   app->state().character = "quessa";
