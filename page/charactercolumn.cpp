@@ -1,5 +1,8 @@
 #include "page/charactercolumn.h"
 
+#include <algorithm>
+
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -39,9 +42,11 @@ LevelRow LevelRow::make(HomePageState& page, const LevelSliderInfo& info, int fo
   LevelRow r;
   r.info = info;
   r.caption = makeText(fontPx, true);
-  r.caption->setFixedWidth(captionWidth);
+  r.caption->setMaximumWidth(captionWidth);
   r.slider = new StopSlider(info.stops.min, info.stops.max, info.stops.divisions);
-  r.slider->setFixedWidth(sliderWidth);
+  r.slider->setMinimumWidth(std::min(sliderWidth, 50));
+  r.slider->setMaximumWidth(sliderWidth);
+  r.slider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   r.slider->setValueLabelVisible(false);
   int CalcState::*var = info.var;
   QObject::connect(r.slider, &StopSlider::valueChanged, &page, [&page, var](int v) {
@@ -62,6 +67,18 @@ void LevelRow::refresh(const CalcState& s, const QColor& active, const QColor& i
     slider->setProperty("qmAccent", active);
     slider->setAccent(active, inactive);
   }
+}
+
+QGridLayout* levelRowsGrid(std::span<LevelRow> rows, int rowSpacing) {
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(10);
+  grid->setVerticalSpacing(rowSpacing);
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    grid->addWidget(rows[static_cast<std::size_t>(i)].caption, i, 0);
+    grid->addWidget(rows[static_cast<std::size_t>(i)].slider, i, 1);
+  }
+  grid->setColumnStretch(1, 1);
+  return grid;
 }
 
 CharacterColumn::CharacterColumn(HomePageState& page, QWidget* parent) : QWidget(parent), page_(page) {
@@ -91,17 +108,10 @@ CharacterColumn::CharacterColumn(HomePageState& page, QWidget* parent) : QWidget
   auto* card = new PanelCard;
   card->setObjectName("levelCard");
   card->setFixedHeight(400);
-  card->body()->addStretch(1);
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
+  for (std::size_t i = 0; i < rows_.size(); ++i)
     rows_[i] = LevelRow::make(page, characterSliders()[i], 20, 240, 200);
-    auto* line = new QHBoxLayout;
-    line->setContentsMargins(0, 8, 0, 8);
-    line->addStretch(1);
-    line->addWidget(rows_[i].caption);
-    line->addWidget(rows_[i].slider);
-    line->addStretch(1);
-    card->body()->addLayout(line);
-  }
+  card->body()->addStretch(1);
+  card->body()->addLayout(levelRowsGrid(rows_, 16));
   card->body()->addStretch(1);
   col->addWidget(card);
   col->addStretch(1);

@@ -3,6 +3,7 @@
 // picture, and the level card with the character level, the three talent
 // levels and the constellation.
 #include <array>
+#include <span>
 
 #include <QPixmap>
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include "app/panel.h"
 #include "calc/equipment.h"
 
+class QGridLayout;
 class QLabel;
 
 namespace qm {
@@ -24,13 +26,18 @@ struct LevelRow {
   QLabel* caption = nullptr;
   StopSlider* slider = nullptr;
 
-  // Makes the caption and slider (caption `captionWidth` wide, slider
-  // `sliderWidth` wide); moving the slider writes the variable and refreshes.
+  // Makes the caption and slider, `captionWidth` and `sliderWidth` wide where
+  // there is room (narrower columns shrink the slider first); moving the
+  // slider writes the variable and refreshes.
   static LevelRow make(HomePageState& page, const LevelSliderInfo& info, int fontPx, int captionWidth,
                        int sliderWidth);
   // The thumb and the track up to it in `active`, the rest in `inactive`.
   void refresh(const CalcState& s, const QColor& active, const QColor& inactive);
 };
+
+// The rows one under the other, captions in one column and sliders in the
+// next, so that the sliders line up.
+QGridLayout* levelRowsGrid(std::span<LevelRow> rows, int rowSpacing);
 
 class CharacterColumn : public QWidget, public qm::Panel {
   Q_OBJECT

@@ -38,6 +38,8 @@ class SubStatCardArea : public TapArea {
     setGraphicsEffect(shadow);
   }
 
+  QSize sizeHint() const override { return {170, 100}; }
+
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
@@ -53,15 +55,6 @@ constexpr EditorOpener kEditors[kPieceCount] = {_showSimpleDialog, _showSimpleDi
                                                 _showSimpleDialog4, _showSimpleDialog5};
 
 QString mainStatText(const MainStatItem& item) { return T(item.key) + (item.percent ? "%" : ""); }
-
-QHBoxLayout* centredRow(std::initializer_list<QWidget*> widgets, int spacing = 0) {
-  auto* row = new QHBoxLayout;
-  row->setSpacing(spacing);
-  row->addStretch(1);
-  for (QWidget* w : widgets) row->addWidget(w, 0, Qt::AlignVCenter);
-  row->addStretch(1);
-  return row;
-}
 
 }  // namespace
 
@@ -89,12 +82,11 @@ QWidget* EquipmentColumn::makeWeaponCard() {
   weaponCard_ = new PictureCard(QSize(200, 200), 3);
   weaponCard_->setObjectName("weaponPicture");
   connect(weaponCard_, &PictureCard::clicked, this, [this] { _showSimpleDialogw(page_); });
-  card->body()->addLayout(centredRow({weaponCard_}));
+  card->body()->addWidget(weaponCard_, 0, Qt::AlignHCenter);
   card->body()->addSpacing(6);
-  for (std::size_t i = 0; i < weaponRows_.size(); ++i) {
+  for (std::size_t i = 0; i < weaponRows_.size(); ++i)
     weaponRows_[i] = LevelRow::make(page_, weaponSliders()[i], 20, 150, 200);
-    card->body()->addLayout(centredRow({weaponRows_[i].caption, weaponRows_[i].slider}));
-  }
+  card->body()->addLayout(levelRowsGrid(weaponRows_, 4));
   card->body()->addStretch(1);
   return card;
 }
@@ -149,13 +141,17 @@ QWidget* EquipmentColumn::makePieceRow(PieceRow& r, const ArtifactPiece& piece) 
   connect(r.icon, &PictureCard::clicked, this, [] { consoleLine("Card tapped."); });
   slot->addWidget(r.icon, 0, Qt::AlignHCenter);
   r.slotLabel = makeText(15, false);
-  r.slotLabel->setFixedWidth(110);
+  r.slotLabel->setMaximumWidth(110);
   r.slotLabel->setAlignment(Qt::AlignCenter);
   slot->addWidget(r.slotLabel, 0, Qt::AlignHCenter);
   if (piece.mainStat) {
     r.mainStat = new QComboBox;
     r.mainStat->setObjectName("mainStat");
-    r.mainStat->setFixedSize(110, 50);
+    r.mainStat->setFixedHeight(50);
+    r.mainStat->setMinimumWidth(84);
+    r.mainStat->setMaximumWidth(110);
+    r.mainStat->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    r.mainStat->setMinimumContentsLength(6);
     for (const MainStatItem& item : piece.mainStatItems) {
       r.mainStat->addItem(mainStatText(item), item.code);
       QFont f = r.mainStat->font();
@@ -171,7 +167,7 @@ QWidget* EquipmentColumn::makePieceRow(PieceRow& r, const ArtifactPiece& piece) 
     slot->addWidget(r.mainStat, 0, Qt::AlignHCenter);
   } else {
     r.fixedMain = makeText(15, false);
-    r.fixedMain->setFixedWidth(110);
+    r.fixedMain->setMaximumWidth(110);
     r.fixedMain->setAlignment(Qt::AlignCenter);
     slot->addWidget(r.fixedMain, 0, Qt::AlignHCenter);
   }
@@ -195,7 +191,11 @@ QWidget* EquipmentColumn::makePieceRow(PieceRow& r, const ArtifactPiece& piece) 
   EditorOpener open = kEditors[piece.number - 1];
   r.subStatCard = new SubStatCardArea([this, open] { open(page_); });
   r.subStatCard->setObjectName("subStatCard");
-  r.subStatCard->setFixedSize(170, 100);
+  // 170 x 100 where there is room; a narrow column takes width from it first.
+  r.subStatCard->setFixedHeight(100);
+  r.subStatCard->setMinimumWidth(120);
+  r.subStatCard->setMaximumWidth(170);
+  r.subStatCard->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* text = new QVBoxLayout(r.subStatCard);
   text->setContentsMargins(6, 4, 6, 4);
   text->setSpacing(0);
@@ -206,6 +206,7 @@ QWidget* EquipmentColumn::makePieceRow(PieceRow& r, const ArtifactPiece& piece) 
   text->addWidget(r.emptyLine);
   for (QLabel*& l : r.lines) {
     l = makeText(14, false);
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a narrow card clips, never widens
     l->setAlignment(Qt::AlignCenter);
     l->hide();
     text->addWidget(l);
