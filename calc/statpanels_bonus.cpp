@@ -37,22 +37,46 @@ double talvessaSkillBonus(const CalcState& s) {
 
 // ---- Attack types ---------------------------------------------------------------
 
+// Rows that several attack types share.
+constexpr Row kDurmaveld1{C("purple", 300), K("Durmaveld1"), QM_NUM(3 * r + 9), Fmt::asIs, &on<&S::quintarelOn>};
+constexpr Row kDurmaveld2{C("blue", 300), K("Durmaveld2"), QM_NUM((2 * r + 6) * s.quintarelstack), Fmt::asIs,
+                          &on<&S::quintarelOn2>};
+constexpr Row kWistarel4{C("red"), K("Wistarel4"), QM_NUM(50), Fmt::asIs, &on<&S::wistarel4On>};
+constexpr Row kQadrenne4{C("light blue", 300), K("Qadrenne4"), QM_NUM(40), Fmt::asIs, &on<&S::qadrenne4On>};
+constexpr Row kShalmorren{C("blue"), K("shalmorren"), QM_NUM(30), Fmt::asIs,
+                          QM_WHEN(isChar(s, "sivette") && s.sivettetalent1On)};
+constexpr Row kKaverrin{kBlack, K("Kaverrin"), QM_NUM(5 * r + 15), Fmt::asIs, &on<&S::quorlaneOn>};
+constexpr Row kIsveltHold{C("blue"), K("Isvelt(skill:hold)"), QM_NUM(15), Fmt::asIs, &on<&S::isvelteholdOn>};
+constexpr Row kMalvorrane{C("green", 700), K("Malvorrane"), &get<&S::pellarnMalvorraneDMGBonus>, Fmt::asIs,
+                          QM_WHEN(isChar(s, "pellarn") && s.pellarnqOn)};
+constexpr Row kMeteorel4{C("orange", 300), K("Meteorel4"), QM_NUM(40), Fmt::asIs, &on<&S::meteorel4On>};
+constexpr Row kDolvenne4{C("red", 400), K("Dolvenne4"), QM_NUM(30), Fmt::asIs, &on<&S::dolvenne4On>};
+constexpr Row kCorvaigneBuff{C("blue", 600), K("Corvaigne"), QM_NUM(4 * static_cast<long long>(s.corvaigneref) + 12),
+                             Fmt::asIs, &on<&S::corvaignebuffOn>};
+constexpr Row kKottrel{C("grey"), K("Kottrel"), QM_NUM(6 * r + 30), Fmt::asIs, QM_WHEN(isWeapon(s, "kottrel"))};
+constexpr Row kAmbreveld{C("green", 300), K("Ambreveld"), QM_NUM(ambreveldBonus(s)), Fmt::oneDecimal,
+                         QM_WHEN(isChar(s, "tamsel"))};
+constexpr Row kIsveltPress{C("blue"), K("Isvelt(skill:press)"), QM_NUM(15), Fmt::asIs, &on<&S::isveltepressOn>};
+constexpr Row kNimbrel{C("blue"), K("Nimbrel"), QM_NUM(6 * r + 18), Fmt::asIs, QM_WHEN(isWeapon(s, "nimbrel"))};
+constexpr Row kLumarra4{C("pink", 300), K("Lumarra4"), QM_NUM(8 * static_cast<long long>(s.lumarra4num) + 10),
+                        Fmt::asIs, &on<&S::lumarra4On>};
+constexpr Row kTessarin{C("blue", 300), K("Tessarin"), QM_NUM(3 * r + 9), Fmt::asIs, QM_WHEN(isWeapon(s, "tessarin"))};
+
 constexpr Row kNormal[] = {
-    {C("purple", 300), K("Durmaveld1"), QM_NUM(3 * r + 9), Fmt::asIs, &on<&S::quintarelOn>},
-    {C("blue", 300), K("Durmaveld2"), QM_NUM((2 * r + 6) * s.quintarelstack), Fmt::asIs, &on<&S::quintarelOn2>},
+    kDurmaveld1,
+    kDurmaveld2,
     {C("gold"), K("Brellavon2"), QM_NUM(brellavonBonus(s)), Fmt::asIs, &on<&S::skorvaneOn2>},
     {C("teal", 300), K("Vollicant"), QM_NUM(10 * r + 30), Fmt::asIs, &on<&S::corradinOn>},
-    {C("red"), K("Wistarel4"), QM_NUM(50), Fmt::asIs, &on<&S::wistarel4On>},
-    {C("light blue", 300), K("Qadrenne4"), QM_NUM(40), Fmt::asIs, &on<&S::qadrenne4On>},
-    {C("blue"), K("shalmorren"), QM_NUM(30), Fmt::asIs, QM_WHEN(isChar(s, "sivette") && s.sivettetalent1On)},
+    kWistarel4,
+    kQadrenne4,
+    kShalmorren,
     {C("red"), K("Valorane"), QM_NUM(35), Fmt::asIs, QM_WHEN(s.valorane4On && !rangedCharacter(s))},
-    {kBlack, K("Kaverrin"), QM_NUM(5 * r + 15), Fmt::asIs, &on<&S::quorlaneOn>},
-    {C("blue"), K("Isvelt(skill:hold)"), QM_NUM(15), Fmt::asIs, &on<&S::isvelteholdOn>},
+    kKaverrin,
+    kIsveltHold,
     {C("orange"), K("Lirabel(Constellation2)"), QM_NUM(15), Fmt::asIs, &on<&S::lirabelc2On>},
-    {C("green", 700), K("Malvorrane"), &get<&S::pellarnMalvorraneDMGBonus>, Fmt::asIs,
-     QM_WHEN(isChar(s, "pellarn") && s.pellarnqOn)},
-    {C("orange", 300), K("Meteorel4"), QM_NUM(40), Fmt::asIs, &on<&S::meteorel4On>},
-    {C("red", 400), K("Dolvenne4"), QM_NUM(30), Fmt::asIs, &on<&S::dolvenne4On>},
+    kMalvorrane,
+    kMeteorel4,
+    kDolvenne4,
     {C("purple", 200), K("Kelvarro"), QM_NUM(s.kelvarroOn ? 8 * r + 24 : 4 * r + 12), Fmt::asIs,
      QM_WHEN(isWeapon(s, "kelvarro"))},
     {C("grey"), K("Albrisse"), QM_NUM(6 * r + 18), Fmt::asIs, QM_WHEN(isWeapon(s, "albrisse"))},
@@ -60,60 +84,54 @@ constexpr Row kNormal[] = {
      QM_WHEN(isWeapon(s, "kirovane"))},
     {C("blue", 300), K("Orbenel Art:Ombrisa"), &get<&S::marrekOmbrisaNormalATKDMGBonus>, Fmt::asIs,
      QM_WHEN(isChar(s, "marrek") && s.marrekqOn)},
-    {C("blue", 600), K("Corvaigne"), QM_NUM(4 * static_cast<long long>(s.corvaigneref) + 12), Fmt::asIs,
-     &on<&S::corvaignebuffOn>},
-    {C("grey"), K("Kottrel"), QM_NUM(6 * r + 30), Fmt::asIs, QM_WHEN(isWeapon(s, "kottrel"))},
+    kCorvaigneBuff,
+    kKottrel,
     {C("cyan"), K("Qassareth"), QM_NUM((3.6 + 1.2 * r) * s.qassarethstack), Fmt::oneDecimal,
      QM_WHEN(isWeapon(s, "qassareth"))},
 };
 
 constexpr Row kCharged[] = {
-    {C("purple", 300), K("Durmaveld1"), QM_NUM(3 * r + 9), Fmt::asIs, &on<&S::quintarelOn>},
-    {C("blue", 300), K("Durmaveld2"), QM_NUM((2 * r + 6) * s.quintarelstack), Fmt::asIs, &on<&S::quintarelOn2>},
+    kDurmaveld1,
+    kDurmaveld2,
     {C("green", 400), K("Mellibrand 4 set"), QM_NUM(35), Fmt::asIs, &on<&S::mellibrand4On>},
-    {C("red"), K("Wistarel4"), QM_NUM(50), Fmt::asIs, &on<&S::wistarel4On>},
-    {C("light blue", 300), K("Qadrenne4"), QM_NUM(40), Fmt::asIs, &on<&S::qadrenne4On>},
+    kWistarel4,
+    kQadrenne4,
     // A negative amount: named in the legend, no segment.
     {C("teal", 300), K("Vollicant"), QM_NUM(-10), Fmt::asIs, &on<&S::corradinOn>, Show::legendOnly},
-    {C("blue"), K("shalmorren"), QM_NUM(30), Fmt::asIs, QM_WHEN(isChar(s, "sivette") && s.sivettetalent1On)},
-    {kBlack, K("Kaverrin"), QM_NUM(5 * r + 15), Fmt::asIs, &on<&S::quorlaneOn>},
+    kShalmorren,
+    kKaverrin,
     {C("grey"), K("sivetteconstellation6"), QM_NUM(298), Fmt::asIs, QM_WHEN(isChar(s, "sivette") && s.sivettec6On)},
-    {C("blue"), K("Isvelt(skill:hold)"), QM_NUM(15), Fmt::asIs, &on<&S::isvelteholdOn>},
-    {C("green", 700), K("Malvorrane"), &get<&S::pellarnMalvorraneDMGBonus>, Fmt::asIs,
-     QM_WHEN(isChar(s, "pellarn") && s.pellarnqOn)},
-    {C("orange", 300), K("Meteorel4"), QM_NUM(40), Fmt::asIs, &on<&S::meteorel4On>},
-    {C("red", 400), K("Dolvenne4"), QM_NUM(30), Fmt::asIs, &on<&S::dolvenne4On>},
+    kIsveltHold,
+    kMalvorrane,
+    kMeteorel4,
+    kDolvenne4,
     {C("purple", 200), K("Kelvarro"), QM_NUM(s.kelvarroOn ? 6 * r + 18 : 3 * r + 9), Fmt::asIs,
      QM_WHEN(isWeapon(s, "kelvarro"))},
-    {C("blue", 600), K("Corvaigne"), QM_NUM(4 * static_cast<long long>(s.corvaigneref) + 12), Fmt::asIs,
-     &on<&S::corvaignebuffOn>},
-    {C("green", 300), K("Ambreveld"), QM_NUM(ambreveldBonus(s)), Fmt::oneDecimal, QM_WHEN(isChar(s, "tamsel"))},
-    {C("grey"), K("Kottrel"), QM_NUM(6 * r + 30), Fmt::asIs, QM_WHEN(isWeapon(s, "kottrel"))},
+    kCorvaigneBuff,
+    kAmbreveld,
+    kKottrel,
     {C("yellow", 400), K("Tarvanne(C2)"), QM_NUM(15), Fmt::asIs, QM_WHEN(isChar(s, "tarvanne") && s.tarvannec2On)},
 };
 
 constexpr Row kPlunge[] = {
-    {C("red"), K("Wistarel4"), QM_NUM(50), Fmt::asIs, &on<&S::wistarel4On>},
-    {C("light blue", 300), K("Qadrenne4"), QM_NUM(40), Fmt::asIs, &on<&S::qadrenne4On>},
-    {C("blue"), K("Isvelt(skill:hold)"), QM_NUM(15), Fmt::asIs, &on<&S::isvelteholdOn>},
-    {C("green", 700), K("Malvorrane"), &get<&S::pellarnMalvorraneDMGBonus>, Fmt::asIs,
-     QM_WHEN(isChar(s, "pellarn") && s.pellarnqOn)},
-    {C("blue", 600), K("Corvaigne"), QM_NUM(4 * static_cast<long long>(s.corvaigneref) + 12), Fmt::asIs,
-     &on<&S::corvaignebuffOn>},
+    kWistarel4,
+    kQadrenne4,
+    kIsveltHold,
+    kMalvorrane,
+    kCorvaigneBuff,
 };
 
 constexpr Row kSkill[] = {
-    {C("blue"), K("Isvelt(skill:press)"), QM_NUM(15), Fmt::asIs, &on<&S::isveltepressOn>},
-    {C("blue", 300), K("Tessarin"), QM_NUM(3 * r + 9), Fmt::asIs, QM_WHEN(isWeapon(s, "tessarin"))},
+    kIsveltPress,
+    kTessarin,
     {C("green"), K("Tolvinaire"), &get<&S::pellarntalent4DMGpercent>, Fmt::asIs,
      QM_WHEN(isChar(s, "pellarn") && s.pellarntalent4DMGpercent > 0)},
     {C("purple", 300), K("Ostrevine"), QM_NUM(s.finalEM * 0.15), Fmt::oneDecimal,
      QM_WHEN(isChar(s, "quessa") && s.finalEM > 0)},
     {C("purple", 200), K("Mirethal"), QM_NUM((3 * r + 9) * s.mirethalstack), Fmt::asIs,
      QM_WHEN(isWeapon(s, "mirethal"))},
-    {C("blue"), K("Nimbrel"), QM_NUM(6 * r + 18), Fmt::asIs, QM_WHEN(isWeapon(s, "nimbrel"))},
-    {C("pink", 300), K("Lumarra4"), QM_NUM(8 * static_cast<long long>(s.lumarra4num) + 10), Fmt::asIs,
-     &on<&S::lumarra4On>},
+    kNimbrel,
+    kLumarra4,
 };
 
 constexpr Row kBurst[] = {
@@ -121,17 +139,16 @@ constexpr Row kBurst[] = {
     {C("deep purple"), K("Coravenne"), QM_NUM(std::min(s.finalER / 4, 75.0)), Fmt::noDecimals,
      &on<&S::coravenne4On>},
     {C("light blue"), K("Trawnix"), QM_NUM(4 * r + 12), Fmt::noDecimals, QM_WHEN(isWeapon(s, "trawnix"))},
-    {C("blue", 300), K("Tessarin"), QM_NUM(3 * r + 9), Fmt::asIs, QM_WHEN(isWeapon(s, "tessarin"))},
+    kTessarin,
     {C("purple"), K("Solthrane"), QM_NUM(s.talvessaSolthranebuff * 90), Fmt::noDecimals,
      QM_WHEN(isChar(s, "talvessa"))},
     {C("purple"), K("Talvessa(skill)"), QM_NUM(talvessaSkillBonus(s)), Fmt::noDecimals,
      QM_WHEN(!isChar(s, "talvessa") && s.talvessaeOn)},
     {C("blue grey"), K("Maressan"), QM_NUM(3 * r + 9), Fmt::noDecimals, QM_WHEN(isWeapon(s, "pescarel"))},
-    {C("blue"), K("Isvelt(skill:press)"), QM_NUM(15), Fmt::asIs, &on<&S::isveltepressOn>},
-    {C("blue"), K("Nimbrel"), QM_NUM(6 * r + 18), Fmt::asIs, QM_WHEN(isWeapon(s, "nimbrel"))},
-    {C("green", 300), K("Ambreveld"), QM_NUM(ambreveldBonus(s)), Fmt::oneDecimal, QM_WHEN(isChar(s, "tamsel"))},
-    {C("pink", 300), K("Lumarra4"), QM_NUM(8 * static_cast<long long>(s.lumarra4num) + 10), Fmt::asIs,
-     &on<&S::lumarra4On>},
+    kIsveltPress,
+    kNimbrel,
+    kAmbreveld,
+    kLumarra4,
 };
 
 constexpr Row kAll[] = {

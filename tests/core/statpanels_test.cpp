@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "calc/engine.h"
 #include "calc/statpanels.h"
@@ -74,6 +79,24 @@ CalcState built(std::string_view character, std::string_view weapon, F&& options
 }
 CalcState built(std::string_view character, std::string_view weapon = {}) {
   return built(character, weapon, [](CalcState&) {});
+}
+
+// The value text of one entry after a change of the state, "" when the
+// entry does not show.
+struct EntryCase {
+  const char* block;
+  void (*set)(CalcState&);
+  const char* label;
+  const char* value;
+};
+
+void expectEntries(std::span<const EntryCase> cases, void (*prepare)(CalcState&)) {
+  for (const EntryCase& c : cases) {
+    CalcState s;
+    prepare(s);
+    c.set(s);
+    EXPECT_EQ(valueOf(view(c.block, s), c.label), c.value) << c.block << " " << c.label;
+  }
 }
 
 // ---- Generic machinery -------------------------------------------------------
@@ -162,56 +185,51 @@ TEST(StatPanelsBasic, AtkWithoutOptionsShowsLevelWeaponAndPlume) {
 }
 
 TEST(StatPanelsBasic, AtkEntriesWithComputedLabels) {
-  CalcState s;
-  s.baseATK = 800;
-  s.finalHP = 20000;
-  s.finalDEF = 1500;
-  s.weaponref = 1;
-  struct Case {
-    const char* name;
-    void (*set)(CalcState&);
-    const char* label;
-    const char* value;
-  } cases[] = {
+  const EntryCase cases[] = {
       // An entry whose condition holds shows even at 0.
-      {"orthevan at 0 stacks", [](CalcState& s) { s.weapon = "orthevan"; s.orthevanstack = 0; },
+      {"atk", [](CalcState& s) { s.weapon = "orthevan"; s.orthevanstack = 0; },
        "Brossamund%(0.0)", "0.0"},
-      {"orthevan shielded", [](CalcState& s) { s.weapon = "orthevan"; s.orthevanstack = 5; },
+      {"atk", [](CalcState& s) { s.weapon = "orthevan"; s.orthevanstack = 5; },
        "Brossamund%(40.0)", "320.0"},
-      {"stralmont reads its own stacks",
+      // stralmont reads its own stacks
+      {"atk",
        [](CalcState& s) { s.weapon = "stralmont"; s.stralmontstack = 2; s.stralmontshieldOn = false;
                           s.orthevanstack = 5; },
        "Brossamund%(8.0)", "64.0"},
-      {"evertholm below the cap", [](CalcState& s) { s.ossadelOn = true; s.finalER = 150; },
+      {"atk", [](CalcState& s) { s.ossadelOn = true; s.finalER = 150; },
        "Evertholm%(14.0)", "112.0"},
-      {"evertholm at the cap", [](CalcState& s) { s.ossadelOn = true; s.finalER = 400; },
+      {"atk", [](CalcState& s) { s.ossadelOn = true; s.finalER = 400; },
        "Evertholm%(80.0)", "640.0"},
-      {"halveric alone uses its own refinement",
+      // halveric alone uses its own refinement
+      {"atk",
        [](CalcState& s) { s.halvericbuffOn = true; s.halvericref = 1; s.corvaigneref = 5; },
        "Halveric%(20)", "160.0"},
-      {"both team buffs use the larger refinement",
+      // both team buffs use the larger refinement
+      {"atk",
        [](CalcState& s) { s.halvericbuffOn = s.corvaignebuffOn = true; s.halvericref = 2; s.corvaigneref = 4; },
        "Aenvorst%(35)", "280.0"},
-      {"manual percent", [](CalcState& s) { s.manualatkpercentOn = true; s.manualatkpercent = 10; },
+      {"atk", [](CalcState& s) { s.manualatkpercentOn = true; s.manualatkpercent = 10; },
        "Manual:ATK%(10)", "80.0"},
-      {"tessarin at full stacks", [](CalcState& s) { s.weapon = "tessarin"; s.tessarinstack = 4; },
+      {"atk", [](CalcState& s) { s.weapon = "tessarin"; s.tessarinstack = 4; },
        "Tessarin%(48.0)", "384.0"},
-      {"tessarin at two stacks", [](CalcState& s) { s.weapon = "tessarin"; s.tessarinstack = 2; },
+      {"atk", [](CalcState& s) { s.weapon = "tessarin"; s.tessarinstack = 2; },
        "Tessarin%(20.0)", "160.0"},
-      {"gummel's label carries the amount",
+      // gummel's label carries the amount
+      {"atk",
        [](CalcState& s) { s.character = "gummel"; s.gummelqOn = true;
                           s.gummelVarrowmontWitnessGummelTheTerribleDEF2ATK = 20; },
        "Varrowmont:Witness Gummel the Terrible(300.0)", "300.0"},
-      {"tovrenna second passive", [](CalcState& s) { s.weapon = "tovrenna"; s.tovrennaOn2 = true; },
+      {"atk", [](CalcState& s) { s.weapon = "tovrenna"; s.tovrennaOn2 = true; },
        "Tovrenna2%(20.0)", "160.0"},
-      {"roussane stacks", [](CalcState& s) { s.roussane4On = true; s.roussane4stack = 2; },
+      {"atk", [](CalcState& s) { s.roussane4On = true; s.roussane4stack = 2; },
        "Roussane4%(28)", "224.0"},
   };
-  for (const Case& c : cases) {
-    CalcState t = s;
-    c.set(t);
-    EXPECT_EQ(valueOf(view("atk", t), c.label), c.value) << c.name;
-  }
+  expectEntries(cases, [](CalcState& s) {
+    s.baseATK = 800;
+    s.finalHP = 20000;
+    s.finalDEF = 1500;
+    s.weaponref = 1;
+  });
 }
 
 TEST(StatPanelsBasic, EntriesBoundToAnotherSelectionStayHidden) {
@@ -448,12 +466,7 @@ TEST(StatPanelsBonus, NegativeChargedTotalShowsItsEntryWithoutSegmentAndAGap) {
 }
 
 TEST(StatPanelsBonus, AttackTypeEntries) {
-  struct Case {
-    const char* block;
-    void (*set)(CalcState&);
-    const char* label;
-    const char* value;
-  } cases[] = {
+  const EntryCase cases[] = {
       {"normal", [](CalcState& s) { s.skorvaneOn2 = true; s.skorvanestack = 1; }, "Brellavon2", "12"},
       {"normal", [](CalcState& s) { s.skorvaneOn2 = true; s.skorvanestack = 2; }, "Brellavon2", "24"},
       {"normal", [](CalcState& s) { s.skorvaneOn2 = true; s.skorvanestack = 3; }, "Brellavon2", "40"},
@@ -481,14 +494,11 @@ TEST(StatPanelsBonus, AttackTypeEntries) {
       {"skill", [](CalcState& s) { s.character = "quessa"; s.finalEM = 400; }, "Ostrevine", "60.0"},
       {"plunge", [](CalcState& s) { s.character = "tervane"; s.pellarnqOn = true; }, "Malvorrane", ""},
   };
-  for (const Case& c : cases) {
-    CalcState s;
+  expectEntries(cases, [](CalcState& s) {
     s.weapon = "";
     s.weaponref = 1;
     s.normalatkDMGpercent = s.chargedatkDMGpercent = s.eburstDMGpercent = s.allDMGpercent = 1;
-    c.set(s);
-    EXPECT_EQ(valueOf(view(c.block, s), c.label), c.value) << c.block << " " << c.label;
-  }
+  });
 }
 
 TEST(StatPanelsBonus, TalvessaSkillBonusShowsForEveryoneButHer) {
@@ -528,12 +538,7 @@ TEST(StatPanelsBonus, PyroBlockVanishesWhileOthersKeepTheirRows) {
 }
 
 TEST(StatPanelsBonus, ElementEntries) {
-  struct Case {
-    const char* block;
-    void (*set)(CalcState&);
-    const char* label;
-    const char* value;
-  } cases[] = {
+  const EntryCase cases[] = {
       {"physical", [](CalcState& s) { s.ashvane2On = true; s.ashvane4On = false; }, "ashvane2", "25"},
       {"physical", [](CalcState& s) { s.ashvane2On = s.ashvane4On = true; s.ashvane4stack = 2; }, "ashvane2", "50"},
       {"physical", [](CalcState& s) { s.ashvane2On = s.ashvane4On = true; s.ashvane4stack = 1; }, "ashvane2", "25"},
@@ -549,13 +554,10 @@ TEST(StatPanelsBonus, ElementEntries) {
       {"dendro", [](CalcState& s) { s.character = "lommen"; s.lommentalent1On2 = true; }, "Lammarine", "25"},
       {"dendro", [](CalcState& s) { s.character = "tamsel"; s.lommentalent1On2 = true; }, "Lammarine", ""},
   };
-  for (const Case& c : cases) {
-    CalcState s;
+  expectEntries(cases, [](CalcState& s) {
     s.PyroDMGpercent = 1;
     s.weapon = "";
-    c.set(s);
-    EXPECT_EQ(valueOf(view(c.block, s), c.label), c.value) << c.block << " " << c.label;
-  }
+  });
 }
 
 TEST(StatPanelsBonus, WeaponEntryIsGreenWithABlueSegmentExceptPhysical) {
@@ -740,6 +742,31 @@ TEST(StatPanelsEnemy, ReactionChipsFollowTheElement) {
   for (const Case& c : cases) {
     EXPECT_EQ(showsAggravateChip(c.character), c.aggravate) << c.character;
     EXPECT_EQ(showsSpreadChip(c.character), c.spread) << c.character;
+  }
+}
+
+// ---- Translations -------------------------------------------------------------------
+
+TEST(StatPanelsTranslations, EveryKeyOfTheCardsIsInEveryLanguage) {
+  std::set<std::string> keys = {"Incoming Healing Bonus", "Enemytype", "EnemyLv", "EnemyDefenceDebuff",
+                                "EnemyResistance Panel", "EnemyDefence Panel", "Aggravate On", "Spread On"};
+  for (const PanelDef* p : {&basicPanel(), &critPanel(), &damageBonusPanel(), &reactionPanel()}) {
+    keys.emplace(p->title);
+    for (const BlockDef& b : p->blocks) {
+      keys.emplace(b.key);
+      for (const Row& r : b.table) {
+        keys.emplace(r.label.key);
+        if (!r.label.key2.empty()) keys.emplace(r.label.key2);
+      }
+    }
+  }
+  for (const ResistanceColumn& c : resistanceColumns()) keys.emplace(c.key);
+  for (const EnemyInfo& e : enemyinfo()) keys.emplace(e.name);
+  for (const char* lang : {"en", "zh", "ja"}) {
+    std::ifstream f(std::string(QM_SOURCE_DIR) + "/assets/langs/" + lang + ".json");
+    const nlohmann::json table = nlohmann::json::parse(f, nullptr, false);
+    ASSERT_TRUE(table.is_object()) << lang;
+    for (const std::string& k : keys) EXPECT_TRUE(table.contains(k) && table[k].is_string()) << lang << ": " << k;
   }
 }
 
