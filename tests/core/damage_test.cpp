@@ -91,6 +91,194 @@ TEST(DamageFormula, AllModesAgreeWithSingleCallsToTheBit) {
   EXPECT_EQ(d.c, qm::calcDMG(s, terms, bonus, Element::cryo, AttackType::normal, CritMode::c, opt));
 }
 
+// With factors that are not round in binary, the formula as written, step by
+// step and left to right, gives the result to the last bit. Each case writes
+// its expected value out in the written order.
+CalcState messyState() {
+  CalcState s = exactState();
+  s.level = 80;
+  s.enemylv = 93;
+  s.enemydefreduction = 37;
+  s.finalATK = 2134.7;
+  s.baseATK = 913;
+  s.finalDEF = 987.3;
+  s.finalHP = 23456.7;
+  s.finalEM = 187;
+  s.finalCR = 61.7;
+  s.finalCD = 143.3;
+  s.CryoDMGpercent = 46.6;
+  s.ElectroDMGpercent = 38.3;
+  s.PhysicalDMGpercent = 58.3;
+  s.AnemoDMGpercent = 22.7;
+  s.Cryoresmult = 0.9;
+  s.Electroresmult = 1.1;
+  s.Physicalresmult = 1 / 4.04;
+  s.Anemoresmult = 0.7;
+  s.normalatkDMGpercent = 15.3;
+  s.chargedatkDMGpercent = 7.7;
+  s.eskillDMGpercent = 11.1;
+  s.eburstDMGpercent = 33.3;
+  s.allDMGpercent = 13.7;
+  s.aggravateDMG = 1234.56;
+  s.aggravateDMGem100 = 1399.87;
+  s.aggravateDMGem23 = 1271.03;
+  return s;
+}
+
+double clampRate(double cr) { return cr > 100 ? 100 : (cr < 0 ? 0 : cr); }
+
+TEST(DamageFormula, WrittenOrderToTheLastBit) {
+  static constexpr qm::LevelEntry isvelt[] = {{1, 45.66}, {8, 73.05}, {15, 108.43}};
+  static constexpr qm::LevelEntry lirabelLv[] = {{1, 32.16}, {8, 51.46}, {15, 76.38}};
+  static constexpr qm::LevelEntry lirabelParty[] = {{1, 2.5}, {2, 5}, {3, 7.5}, {4, 11.5}};
+  const BaseSectionItem terms[] = {{86.4, "allatk"}, {33.3, "alldef"}, {7.7, "allHP"}, {41.9, "allEM"}, {123.4, "fix"}};
+  const double bonus[] = {7.7, 13.1};
+  struct Case {
+    const char* name;
+    std::function<void(CalcState&)> setup;
+    Element element;
+    AttackType type;
+    CritMode mode;
+    HitOptions opt;
+    std::function<double(const CalcState&)> expected;
+  };
+  // The sum of the five terms with EM' = em.
+  auto termSum = [&](const CalcState& s, double base, double atk, double em) {
+    base += terms[0].ratio / 100 * atk;
+    base += terms[1].ratio / 100 * s.finalDEF;
+    base += terms[2].ratio / 100 * s.finalHP;
+    base += terms[3].ratio / 100 * em;
+    base += terms[4].ratio;
+    return base;
+  };
+  auto defMult = [](const CalcState& s, double ignoreDef) {
+    return (s.level + 100) / ((1 - s.enemydefreduction / 100.0) * (s.enemylv + 100) * (1 - ignoreDef / 100) +
+                              100 + s.level);
+  };
+  const Case cases[] = {
+      {"cryo normal: isvelt, lirabel, dunvekar and tolvessine flats in the expectation",
+       [](CalcState& s) {
+         s.isvelteholdOn = true;
+         s.isveltelvtoratio = isvelt;
+         s.isveltatk = 2713;
+         s.lirabelqOn = true;
+         s.lirabelqlvtoratio = lirabelLv;
+         s.lirabelpartynumtoratio = lirabelParty;
+         s.lirabeldef = 2087;
+         s.weapon = "dunvekar";
+         s.weaponref = 3;
+         s.tolvessine4On = true;
+       },
+       Element::cryo, AttackType::normal, CritMode::exp,
+       {.alonebonusCD = 12.3, .alonebonusCR = 4.4, .bonusstring = BonusString::cd78, .ignoreDef = 17},
+       [&](const CalcState& s) {
+         double b = 0.0;
+         b += 2713 * 73.05 / 100;
+         b += 2087 * (51.46 + 7.5) / 100;
+         b += s.finalDEF * (10 * 3 + 30) / 100;
+         b += s.finalATK * 35.28 / 100;
+         b = termSum(s, b, s.finalATK, s.finalEM);
+         double p = 1 + 46.6 / 100 + 15.3 / 100 + 13.7 / 100;
+         p += 7.7 / 100;
+         p += 13.1 / 100;
+         const double k = 1 + ((143.3 + 12.3 + 7.8) / 100 * clampRate(61.7 + 4.4)) / 100;
+         return b * p * (defMult(s, 17) * 0.9) * k;
+       }},
+      {"electro charged: aggravate em100 and dalvorin, critical",
+       [](CalcState& s) {
+         s.weapon = "dalvorin";
+         s.dalvorinOn = true;
+         s.weaponref = 4;
+       },
+       Element::electro, AttackType::charged, CritMode::c,
+       {.alonebonusCD = 9.9, .bonusstring = BonusString::em100},
+       [&](const CalcState& s) {
+         double b = 0.0;
+         b += 1399.87;
+         b += (187.0 + 100) * (40 * 4 + 120) / 100;
+         b = termSum(s, b, s.finalATK, 187.0 + 100);
+         double p = 1 + 38.3 / 100 + 7.7 / 100 + 13.7 / 100;
+         p += 7.7 / 100;
+         p += 13.1 / 100;
+         return b * p * (defMult(s, 0) * 1.1) * (1 + (143.3 + 9.9) / 100);
+       }},
+      {"physical burst: teodric and trawnix raise the hit's crit, atk58",
+       [](CalcState& s) {
+         s.teodricc6On = true;
+         s.weapon = "trawnix";
+         s.weaponref = 2;
+       },
+       Element::physical, AttackType::burst, CritMode::exp,
+       {.alonebonusCD = 5.5, .alonebonusCR = 1.1, .bonusstring = BonusString::atk58},
+       [&](const CalcState& s) {
+         const double b = termSum(s, 0.0, s.finalATK + 913 * 5.8 / 100, s.finalEM);
+         double p = 1 + 58.3 / 100 + 33.3 / 100 + 13.7 / 100;
+         p += 7.7 / 100;
+         p += 13.1 / 100;
+         const double cd = 143.3 + (5.5 + 60);
+         const double cr = 61.7 + (1.1 + (4.5 + 1.5 * 2));
+         return b * p * (defMult(s, 0) * (1 / 4.04)) * (1 + (cd / 100 * clampRate(cr)) / 100);
+       }},
+      {"anemo skill: tavizen and drellium with em23, non-critical",
+       [](CalcState& s) {
+         s.tavizentalentOn = true;
+         s.tavizenbasicatk = 767;
+         s.weapon = "drellium";
+         s.drelliumOn = true;
+         s.weaponref = 5;
+       },
+       Element::anemo, AttackType::skill, CritMode::nc, {.bonusstring = BonusString::em23, .ignoreDef = 33.3},
+       [&](const CalcState& s) {
+         double b = 0.0;
+         b += 767 * 32 / 100.0;
+         b += (30 * 5 + 90) / 100.0 * (187.0 + 23);
+         b = termSum(s, b, s.finalATK, 187.0 + 23);
+         double p = 1 + 22.7 / 100 + 11.1 / 100 + 13.7 / 100;
+         p += 7.7 / 100;
+         p += 13.1 / 100;
+         return b * p * (defMult(s, 33.3) * 0.7) * 1.0;
+       }},
+      {"cryo normal with cr39 in the expectation",
+       [](CalcState&) {}, Element::cryo, AttackType::normal, CritMode::exp,
+       {.alonebonusCR = 40, .bonusstring = BonusString::cr39},
+       [&](const CalcState& s) {
+         double p = 1 + 46.6 / 100 + 15.3 / 100 + 13.7 / 100;
+         p += 7.7 / 100;
+         p += 13.1 / 100;
+         return termSum(s, 0.0, s.finalATK, s.finalEM) * p * (defMult(s, 0) * 0.9) *
+                (1 + (143.3 / 100 * clampRate(61.7 + 40 + 3.9)) / 100);
+       }},
+      {"hydro plunge with atk10 and dmg10, critical",
+       [](CalcState& s) {
+         s.HydroDMGpercent = 61.6;
+         s.Hydroresmult = 1.05;
+         s.plungeatkDMGpercent = 19.9;
+       },
+       Element::hydro, AttackType::plunge, CritMode::c, {.bonusstring = BonusString::dmg10},
+       [&](const CalcState& s) {
+         double p = 1 + 61.6 / 100 + 19.9 / 100 + 13.7 / 100;
+         p += 0.1;
+         p += 7.7 / 100;
+         p += 13.1 / 100;
+         return termSum(s, 0.0, s.finalATK, s.finalEM) * p * (defMult(s, 0) * 1.05) * (1 + 143.3 / 100);
+       }},
+      {"geo other with atk10, non-critical", [](CalcState& s) { s.GeoDMGpercent = 28.8; s.Georesmult = 0.85; },
+       Element::geo, AttackType::other, CritMode::nc, {.bonusstring = BonusString::atk10},
+       [&](const CalcState& s) {
+         double p = 1 + 28.8 / 100 + 0.0 / 100 + 13.7 / 100;
+         p += 7.7 / 100;
+         p += 13.1 / 100;
+         return termSum(s, 0.0, s.finalATK + 913 * 10 / 100.0, s.finalEM) * p * (defMult(s, 0) * 0.85) * 1.0;
+       }},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    CalcState s = messyState();
+    tc.setup(s);
+    EXPECT_EQ(qm::calcDMG(s, terms, bonus, tc.element, tc.type, tc.mode, tc.opt), tc.expected(s));
+  }
+}
+
 // The edge cases of the formula, each as a state change, a line and the
 // expected nc / exp / c (hand-computed from the exact state: DEF x RES 0.375).
 struct EdgeCase {

@@ -454,6 +454,85 @@ TEST(EngineReactions, SetAndTeamSharesReachTheirReactionsOnly) {
   }
 }
 
+// With every share on and RES multipliers that are not round in binary, each
+// bonus is 100 x (1 + factor + shares in their listed order) and each damage
+// B x factor x bonus / 100 x RES, to the last bit.
+TEST(EngineReactions, WrittenOrderToTheLastBit) {
+  CalcState s = reactionState();
+  s.level = 80;
+  s.finalEM = 187;
+  s.finalHP = 41234.5;
+  s.stormaval4On = s.pyrelle4On = s.ilvendry4On = true;
+  s.ilvendry4stack = 3;
+  s.olmveridanOn = true;
+  s.lommenhp = 37777;
+  s.sennaliBellanthCoreOn = true;
+  s.aggravateOn = s.spreadOn = true;
+  s.Physicalresmult = 1 / 4.04;
+  s.Pyroresmult = 1.15;
+  s.Hydroresmult = 0.85;
+  s.Dendroresmult = 0.7;
+  s.Electroresmult = 1.1;
+  s.Cryoresmult = 0.9;
+  qm::steps::reactions(s);
+
+  const double B = s.electroReactionBaseBYlv.at(80);
+  const double t = 16.0 * 187 / (187 + 2000);
+  const double c = 5.0 * 187 / (187 + 1200);
+  const double a = 25.0 * 187 / (9 * (187 + 1400));
+  const double ilv = 0.4 + 0.1 * 3;
+  const double teamCat = 37777.0 * 0.8 / 100000;
+  const double teamOther = 37777.0 * 2 / 100000;
+  const double bell = (41234.5 - 30000) * 0.00009;
+  EXPECT_EQ(s.amplifyEMbonus, a);
+  EXPECT_EQ(s.transformEMbonus, t);
+  EXPECT_EQ(s.catalyzeEMbonus, c);
+
+  const struct {
+    const char* name;
+    double CalcState::*bonus;
+    double CalcState::*dmg;
+    double expectedBonus;
+    double factor;
+    double res;
+  } rows[] = {
+      {"superconduct", &CalcState::superconductbonus, &CalcState::superconductDMG, 100 * (1 + t + 0.4), 1, 0.9},
+      {"overloaded", &CalcState::overloadedbonus, &CalcState::overloadedDMG, 100 * (1 + t + 0.4 + 0.4), 4, 1.15},
+      {"bloom", &CalcState::bloombonus, &CalcState::bloomDMG, 100 * (1 + t + ilv + 0.0 + teamOther), 4, 0.7},
+      {"bellanth", &CalcState::bellanthcorebonus, &CalcState::bellanthcoreDMG, 100 * (1 + t + bell + ilv + teamOther),
+       4, 0.7},
+      {"hyperbloom", &CalcState::hyperbloombonus, &CalcState::hyperbloomDMG,
+       100 * (1 + t + 0.4 + ilv + 0.0 + teamOther), 6, 0.7},
+      {"burgeon", &CalcState::burgeonbonus, &CalcState::burgeonDMG, 100 * (1 + t + 0.4 + ilv + 0.0 + teamOther), 6,
+       0.7},
+      {"burning", &CalcState::burningbonus, &CalcState::burningDMG, 100 * (1 + t + 0.4 + 0.0 + teamOther), 0.5, 1.15},
+      {"electrocharged", &CalcState::electrochargedbonus, &CalcState::electrochargedDMG, 100 * (1 + t + 0.4), 2.4,
+       1.1},
+      {"shattered", &CalcState::shatteredbonus, &CalcState::shatteredDMG, 100 * (1 + t), 3, 1 / 4.04},
+      {"swirl hydro", &CalcState::swirlbonus, &CalcState::swirlHydroDMG, 100 * (1 + t), 1.2, 0.85},
+      {"swirl pyro", &CalcState::swirlbonus, &CalcState::swirlPyroDMG, 100 * (1 + t), 1.2, 1.15},
+      {"swirl electro", &CalcState::swirlbonus, &CalcState::swirlElectroDMG, 100 * (1 + t), 1.2, 1.1},
+      {"swirl cryo", &CalcState::swirlbonus, &CalcState::swirlCryoDMG, 100 * (1 + t), 1.2, 0.9},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(s.*r.bonus, r.expectedBonus) << r.name;
+    EXPECT_EQ(s.*r.dmg, B * r.factor * r.expectedBonus / 100 * r.res) << r.name;
+  }
+  EXPECT_EQ(s.vaporizebonus, 100 * (1 + a + 0.15));
+  EXPECT_EQ(s.meltbonus, s.vaporizebonus);
+
+  const double agg = 100 * (1 + c + 0.2 + 0.0 + teamCat);
+  EXPECT_EQ(s.aggravatebonus, agg);
+  EXPECT_EQ(s.aggravateDMG, B * 2 * 1.15 * agg / 100);
+  EXPECT_EQ(s.aggravateDMGem100, B * 2 * 1.15 * (1 + 5.0 * 287 / (287 + 1200) + 0.2 + 0.0 + teamCat));
+  EXPECT_EQ(s.aggravateDMGem23, B * 2 * 1.15 * (1 + 5.0 * 210 / (210 + 1200) + 0.2 + 0.0 + teamCat));
+  const double spr = 100 * (1 + c + 0.0 + teamCat);
+  EXPECT_EQ(s.spreadbonus, spr);
+  EXPECT_EQ(s.spreadDMG, B * 2 * 1.25 * spr / 100);
+  EXPECT_EQ(s.spreadDMGem100, B * 2 * 1.25 * (1 + 5.0 * 287 / (287 + 1200) + 0.0 + teamCat));
+  EXPECT_EQ(s.spreadDMGem23, B * 2 * 1.25 * (1 + 5.0 * 210 / (210 + 1200) + 0.0 + teamCat));
+}
+
 TEST(EngineReactions, TheBubbleKeepsItsValueWhileTheSetIsOff) {
   CalcState s = reactionState();
   s.nacrelle4On = true;
@@ -659,6 +738,69 @@ TEST(EngineWeaponHits, HitsOfAnotherWeaponKeepTheirLastValues) {
   EXPECT_EQ(s.pescarelDMGexp, exp);
   EXPECT_EQ(s.pescarelDMGc, c);
   EXPECT_EQ(s.kaldorinDMGnc, 0.0);
+}
+
+// nc = ATK x p/100 x bonus x (L + 100) / denominator x RES and
+// c = ATK x p/100 x (1 + CD/100) x bonus x ..., left to right; exp is nc times
+// the expectation factor. Checked to the last bit with factors that are not
+// round in binary.
+TEST(EngineWeaponHits, WrittenOrderToTheLastBit) {
+  struct Case {
+    const char* weapon;
+    int r;
+    double CalcState::*nc;
+    double CalcState::*exp;
+    double CalcState::*c;
+    double share;  // p / 100
+    int d;
+  };
+  const Case cases[] = {
+      {"quintarel", 3, &CalcState::aerlithDMGnc, &CalcState::aerlithDMGexp, &CalcState::aerlithDMGc, 1.25, 0},
+      {"aulderon", 4, &CalcState::aulderonDMGnc, &CalcState::aulderonDMGexp, &CalcState::aulderonDMGc,
+       (20 * 4 + 60) / 100.0, 0},
+      {"aurenthe", 2, &CalcState::aurentheDMGnc, &CalcState::aurentheDMGexp, &CalcState::aurentheDMGc,
+       (40 * 2 + 120) / 100.0, 3 * 2 + 9},
+      {"pescarel", 3, &CalcState::pescarelDMGnc, &CalcState::pescarelDMGexp, &CalcState::pescarelDMGc,
+       (25 * 3 + 75) / 100.0, 0},
+      {"gastrow", 5, &CalcState::gastrowDMGnc, &CalcState::gastrowDMGexp, &CalcState::gastrowDMGc,
+       (10 * 5 + 30) / 100.0, 0},
+      {"halbrenn", 2, &CalcState::halbrennDMGnc, &CalcState::halbrennDMGexp, &CalcState::halbrennDMGc,
+       (5 * 2 + 15) / 100.0, 0},
+      {"kaldorin", 3, &CalcState::kaldorinDMGnc, &CalcState::kaldorinDMGexp, &CalcState::kaldorinDMGc,
+       (15 * 3 + 65) / 100.0, 0},
+      {"kaldorin", 3, &CalcState::kaldorincryoDMGnc, &CalcState::kaldorincryoDMGexp, &CalcState::kaldorincryoDMGc,
+       (40 * 3 + 160) / 100.0, 0},
+      {"vaeldrin", 4, &CalcState::vaeldrinDMGnc, &CalcState::vaeldrinDMGexp, &CalcState::vaeldrinDMGc,
+       (15 * 4 + 65) / 100.0, 0},
+      {"vaeldrin", 4, &CalcState::vaeldrincryoDMGnc, &CalcState::vaeldrincryoDMGexp, &CalcState::vaeldrincryoDMGc,
+       (40 * 4 + 160) / 100.0, 0},
+      {"quintarel", 3, &CalcState::aubrevinDMGnc, &CalcState::aubrevinDMGexp, &CalcState::aubrevinDMGc,
+       (5 * 3 + 15) / 100.0, 0},
+      {"quintarel", 4, &CalcState::aurimelDMGnc, &CalcState::aurimelDMGexp, &CalcState::aurimelDMGc,
+       (15 * 4 + 25) / 100.0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.weapon << " r" << c.r << " p " << c.share);
+    CalcState s = hitState();
+    s.weapon = c.weapon;
+    s.weaponref = c.r;
+    s.finalATK = 2345.6;
+    s.PhysicalDMGpercent = 46.6;
+    s.allDMGpercent = 15.3;
+    s.level = 80;
+    s.enemylv = 93;
+    s.enemydefreduction = 37;
+    s.Physicalresmult = 0.85;
+    s.finalCD = 143.3;
+    s.finalCR = 61.7;
+    qm::steps::weaponPassiveHits(s);
+    const double bonus = 1 + 46.6 / 100 + 15.3 / 100 - c.d / 100.0;
+    const double denominator = (1 - 37 / 100.0) * (93 + 100) + 100 + 80;
+    const double nc = 2345.6 * c.share * bonus * (80 + 100) / denominator * 0.85;
+    EXPECT_EQ(s.*c.nc, nc);
+    EXPECT_EQ(s.*c.c, 2345.6 * c.share * (1 + 143.3 / 100) * bonus * (80 + 100) / denominator * 0.85);
+    EXPECT_EQ(s.*c.exp, nc * (1 + (143.3 / 100 * 61.7) / 100));
+  }
 }
 
 TEST(EngineWeaponHits, DefMultiplier) {
