@@ -19,7 +19,6 @@
 #include "dialogs/setpicker.h"
 #include "dialogs/substateditor.h"
 #include "dialogs/weaponpicker.h"
-#include "page/frame.h"
 #include "page/kit.h"
 
 namespace qm {
@@ -259,11 +258,6 @@ void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor
     if (shown) setTextIfChanged(l, T(lines[i].key) + QString::fromStdString(lines[i].rest));
     if (l->isHidden() == shown) l->setVisible(shown);
   }
-}
-
-void installEquipmentColumns(PageFrame& frame, HomePageState& page) {
-  frame.setSlotWidget(PageFrame::Slot::characterColumn, new CharacterColumn(page));
-  frame.setSlotWidget(PageFrame::Slot::equipmentColumn, new EquipmentColumn(page));
 }
 
 }  // namespace qm

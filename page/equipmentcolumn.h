@@ -16,7 +16,6 @@ class QLabel;
 namespace qm {
 
 class HomePageState;
-class PageFrame;
 class PictureCard;
 class TapArea;
 
@@ -59,8 +58,5 @@ class EquipmentColumn : public QWidget, public qm::Panel {
   std::array<PieceRow, kPieceCount> pieces_;
   QLabel* hiddenLabel_ = nullptr;
 };
-
-// Puts the character column and this column into their slots of the frame.
-void installEquipmentColumns(PageFrame& frame, HomePageState& page);
 
 }  // namespace qm

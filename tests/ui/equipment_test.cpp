@@ -40,13 +40,15 @@ class EquipmentTest : public ::testing::Test {
     o.timings = {600000, 600000};  // no autosave during a test
     app = std::make_unique<Application>(o);
     app->start(false);
-    host = std::make_unique<QWidget>();
-    characterColumn = new qm::CharacterColumn(page(), host.get());
-    equipmentColumn = new qm::EquipmentColumn(page(), host.get());
+    // The columns the page's own frame holds.
+    auto* frame = qobject_cast<qm::PageFrame*>(page().frame());
+    ASSERT_NE(frame, nullptr);
+    characterColumn = qobject_cast<qm::CharacterColumn*>(frame->slotWidget(qm::PageFrame::Slot::characterColumn));
+    equipmentColumn = qobject_cast<qm::EquipmentColumn*>(frame->slotWidget(qm::PageFrame::Slot::equipmentColumn));
+    ASSERT_TRUE(characterColumn && equipmentColumn);
     settle();
   }
   void TearDown() override {
-    host.reset();
     app.reset();
     qm::setConsoleSink(nullptr);
     QSettings().clear();
@@ -74,7 +76,6 @@ class EquipmentTest : public ::testing::Test {
   }
 
   std::unique_ptr<Application> app;
-  std::unique_ptr<QWidget> host;
   qm::CharacterColumn* characterColumn = nullptr;
   qm::EquipmentColumn* equipmentColumn = nullptr;
   QStringList console;
@@ -367,14 +368,10 @@ TEST_F(EquipmentTest, PickingSetsChangesFlagsAndPictures) {
 // ---- In the page frame -----------------------------------------------------------------------
 
 TEST_F(EquipmentTest, ColumnsSitInTheFrameAndFollowTheCharacter) {
-  qm::PageFrame frame(page());
-  qm::installEquipmentColumns(frame, page());
-  frame.resize(1600, 1000);
-  auto* first = qobject_cast<qm::CharacterColumn*>(frame.slotWidget(qm::PageFrame::Slot::characterColumn));
-  auto* second = qobject_cast<qm::EquipmentColumn*>(frame.slotWidget(qm::PageFrame::Slot::equipmentColumn));
-  ASSERT_TRUE(first && second);
-  EXPECT_TRUE(frame.column(0)->isAncestorOf(first));
-  EXPECT_TRUE(frame.column(1)->isAncestorOf(second));
+  auto* frame = qobject_cast<qm::PageFrame*>(page().frame());
+  qm::CharacterColumn* first = characterColumn;
+  EXPECT_TRUE(frame->column(0)->isAncestorOf(first));
+  EXPECT_TRUE(frame->column(1)->isAncestorOf(equipmentColumn));
   // The page re-derives the character from the theme on every refresh.
   page().onSelectCharacter("brenwyn");
   settle();
