@@ -11,6 +11,7 @@
 //   DamagePanelCard   a panel card that shows the blocks of the selected character
 //   StatLegendEntry   buildStatRow: 10 x 10 colour square beside the label over the value
 //   StatBlockWidget   header, legend row and stacked bar row of one stat breakdown
+//   AnalysisRowWidget one what-if row: stat + step, gain; the second pair in the on-error colour
 #include <vector>
 
 #include <QColor>
@@ -19,6 +20,7 @@
 
 #include "calc/damagelines.h"
 #include "calc/statpanels.h"
+#include "calc/whatif.h"
 #include "page/kit.h"
 
 class QLabel;
@@ -169,6 +171,25 @@ class StatBlockWidget : public QWidget {
   QHBoxLayout* legendRow_;
   std::vector<StatLegendEntry*> legends_;
   BarStrip* bar_;
+};
+
+// One what-if row (calc/whatif.h) in plain, not selectable, 15 px text:
+// tr(stat) + step, a 10-wide gap, tr("DMG") + "+" + gain + "%"; for rows with
+// a second pair, a 10-wide gap and that pair in the second colour.
+class AnalysisRowWidget : public QWidget {
+  Q_OBJECT
+ public:
+  explicit AnalysisRowWidget(QWidget* parent = nullptr);
+  // `secondColour`: the theme's on-error colour.
+  void update(const AnalysisRow& row, const QColor& secondColour);
+  // The shown texts: stat, gain, and the second pair's when it is shown.
+  QStringList texts() const;
+  QColor secondColour() const;
+
+ private:
+  QLabel* stat_[2];
+  QLabel* gain_[2];
+  QWidget* second_;
 };
 
 }  // namespace qm

@@ -420,6 +420,20 @@ TEST(FrameKit, BarStripAnimatesToItsTargetAndDrawsNothingForBadWidths) {
   EXPECT_EQ(strip.targets()[0].width, 0.0);
 }
 
+TEST(FrameKit, AnalysisRowShowsBothPairsAndTheSecondInItsColour) {
+  AnalysisRow row;
+  row.first = {"ATK", "+10%", false, 7.25, "7.3", "+7.3%"};
+  row.second = GainPair{"ATK", "+5.8%", true, 4.2, "4.2", "+4.2%"};
+  AnalysisRowWidget w;
+  w.update(row, QColor(0xD32F2F));
+  EXPECT_EQ(w.texts(), (QStringList{"ATK+10%", "DMG+7.3%", "ATK+5.8%", "DMG+4.2%"}));
+  EXPECT_EQ(w.secondColour(), QColor(0xD32F2F));
+  row.second.reset();  // the damage-bonus row has one pair
+  row.first = {"Damage Bonus", "+10%", false, 9.0, "9.0", "+9.0%"};
+  w.update(row, QColor(0xD32F2F));
+  EXPECT_EQ(w.texts(), (QStringList{"Damage Bonus+10%", "DMG+9.0%"}));
+}
+
 // Writes screenshots of the page at 1000 and 1600 wide when QM_FRAME_SHOTS names a folder.
 TEST_F(FrameTest, Screenshots) {
   const QString dir = qEnvironmentVariable("QM_FRAME_SHOTS");
