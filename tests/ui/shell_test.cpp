@@ -446,6 +446,13 @@ TEST_F(ShellTest, ScreenshotsInEnglishAndChinese) {
   app->page().closeDrawer();
   QTest::qWait(10);
   EXPECT_TRUE(app->window().grab().save("/tmp/quellmark_zh_page.png"));
+  app->state().historytext = "2.8: new characters\n2.7: faster start\n2.6: Japanese interface";
+  app->page().onNotifications();
+  auto* dlg = app->window().findChild<QDialog*>("notificationsDialog");
+  ASSERT_NE(dlg, nullptr);
+  QTest::qWait(10);
+  EXPECT_TRUE(dlg->grab().save("/tmp/quellmark_notifications.png"));
+  dlg->reject();
 }
 
 }  // namespace
