@@ -223,6 +223,9 @@ TEST(StatPanelsBasic, AtkEntriesWithComputedLabels) {
        "Tovrenna2%(20.0)", "160.0"},
       {"atk", [](CalcState& s) { s.roussane4On = true; s.roussane4stack = 2; },
        "Roussane4%(28)", "224.0"},
+      // Never more than four times base ATK.
+      {"atk", [](CalcState& s) { s.character = "velnira"; s.velniraeOn = true; s.eskilllv = 15; s.finalHP = 1e6; },
+       "Ivoressa", "3200.0"},
   };
   expectEntries(cases, [](CalcState& s) {
     s.baseATK = 800;
@@ -244,16 +247,6 @@ TEST(StatPanelsBasic, EntriesBoundToAnotherSelectionStayHidden) {
     EXPECT_NE(label.rfind("Brossamund", 0), 0u);
     EXPECT_NE(label, "Ivoressa");
   }
-}
-
-TEST(StatPanelsBasic, IvoressaNeverExceedsFourTimesBaseAtk) {
-  CalcState s;
-  s.character = "velnira";
-  s.velniraeOn = true;
-  s.eskilllv = 15;
-  s.baseATK = 100;
-  s.finalHP = 1e6;
-  EXPECT_EQ(valueOf(view("atk", s), "Ivoressa"), "400.0");
 }
 
 TEST(StatPanelsBasic, HpVespillonShowsOneOfItsTwoEntries) {
@@ -293,15 +286,20 @@ TEST(StatPanelsBasic, HpSegmentsSwapPlumeColoursAndWeaponEntryNeedsHpPercent) {
   EXPECT_EQ(valueOf(v, "weapon%(0.0)"), "");
 }
 
-TEST(StatPanelsBasic, MarrekConstellationNeedsThreeStacks) {
-  CalcState s;
-  s.character = "marrek";
-  s.marrekc2On = true;
-  s.baseHP = 10000;
-  s.marrekTalviquestack = 2;
-  EXPECT_EQ(valueOf(view("hp", s), "Marrek Constellation2%(50)"), "");
-  s.marrekTalviquestack = 3;
-  EXPECT_EQ(valueOf(view("hp", s), "Marrek Constellation2%(50)"), "5000.0");
+TEST(StatPanelsBasic, HpEntries) {
+  const EntryCase cases[] = {
+      {"hp", [](CalcState& s) { s.character = "marrek"; s.marrekc2On = true; s.marrekTalviquestack = 2; },
+       "Marrek Constellation2%(50)", ""},
+      {"hp", [](CalcState& s) { s.character = "marrek"; s.marrekc2On = true; s.marrekTalviquestack = 3; },
+       "Marrek Constellation2%(50)", "5000.0"},
+      {"hp", [](CalcState& s) { s.weapon = "lumivesk"; s.weaponref = 2; }, "Lumivesk%(20.0)", "2000.0"},
+      {"hp", [](CalcState& s) { s.manualhppercentOn = true; s.manualhppercent = 12; }, "Manual:HP%(12)",
+       "1200.0"},
+  };
+  expectEntries(cases, [](CalcState& s) {
+    s.weapon = "";
+    s.baseHP = 10000;
+  });
 }
 
 TEST(StatPanelsBasic, ShieldAndHealingBlocksVanishAtZero) {

@@ -226,6 +226,9 @@ TEST_F(StatCardsTest, DISABLED_Screenshots) {
       {"bonus", add(makeDamageBonusPanel(page()))},     {"reaction", add(makeReactionPanel(page()))},
       {"enemyres", add(new EnemyResistanceCard(page()))}, {"enemydef", add(new EnemyDefenceCard(page()))},
   };
+  // QM_SCREENSHOT_LOCALE=zh_CN or ja shows the cards in that language.
+  if (auto locale = parseSavedLocale(qEnvironmentVariable("QM_SCREENSHOT_LOCALE").toStdString()))
+    app->translator().setLocale(*locale);
   setBarAnimationsEnabled(true);  // as on screen: widths settle after the animation
   for (auto& [name, w] : all) w->show();
   for (const char* character : {"sennali", "faylinne"}) {
