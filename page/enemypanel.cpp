@@ -125,6 +125,7 @@ void ResistanceRow::paintEvent(QPaintEvent*) {
 EnemyResistanceCard::EnemyResistanceCard(HomePageState& page, QWidget* parent)
     : PanelCard("EnemyResistance Panel", parent), page_(page) {
   setObjectName("EnemyResistance Panel");
+  page.addPanel(this, this);
   auto* typeRow = new QWidget(this);
   typeRow->setFixedHeight(50);
   auto* h = new QHBoxLayout(typeRow);
@@ -190,6 +191,7 @@ void EnemyResistanceCard::refresh(const CalcState& s) {
 EnemyDefenceCard::EnemyDefenceCard(HomePageState& page, QWidget* parent)
     : PanelCard("EnemyDefence Panel", parent), page_(page) {
   setObjectName("EnemyDefence Panel");
+  page.addPanel(this, this);
   levelCaption_ = makeText(kNamePx, true);
   level_ = new StopSlider(1, 100, 0);
   level_->setObjectName("enemyLevel");
@@ -231,6 +233,7 @@ void EnemyDefenceCard::refresh(const CalcState& s) {
 
 ReactionChips::ReactionChips(HomePageState& page, QWidget* parent) : QWidget(parent), page_(page) {
   setObjectName("reactionChips");
+  page.addPanel(this, this);
   auto* h = new QHBoxLayout(this);
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(8);

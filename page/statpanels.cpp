@@ -45,6 +45,7 @@ class GradientBar : public QWidget {
 StatPanelCard::StatPanelCard(HomePageState& page, const panels::PanelDef& def, QWidget* parent)
     : PanelCard(def.title, parent), page_(page), def_(def) {
   setObjectName(QString::fromUtf8(def.title.data(), static_cast<qsizetype>(def.title.size())));
+  page.addPanel(this, this);
   for (const panels::BlockDef& b : def.blocks) {
     auto* w = new StatBlockWidget(b, this);
     w->setObjectName(QString::fromUtf8(b.id.data(), static_cast<qsizetype>(b.id.size())));
@@ -106,16 +107,12 @@ StatPanelCard* makeReactionPanel(HomePageState& page) { return new StatPanelCard
 
 void installStatCards(PageFrame& frame, HomePageState& page) {
   using Slot = PageFrame::Slot;
-  const auto put = [&](Slot slot, auto* card) {
-    frame.setSlotWidget(slot, card);
-    page.addPanel(card, card);
-  };
-  put(Slot::basicPanel, makeBasicPanel(page));
-  put(Slot::critPanel, makeCritPanel(page));
-  put(Slot::damagePlusPanel, makeDamageBonusPanel(page));
-  put(Slot::reactionPanel, makeReactionPanel(page));
-  put(Slot::enemyResistancePanel, new EnemyResistanceCard(page));
-  put(Slot::enemyDefencePanel, new EnemyDefenceCard(page));
+  frame.setSlotWidget(Slot::basicPanel, makeBasicPanel(page));
+  frame.setSlotWidget(Slot::critPanel, makeCritPanel(page));
+  frame.setSlotWidget(Slot::damagePlusPanel, makeDamageBonusPanel(page));
+  frame.setSlotWidget(Slot::reactionPanel, makeReactionPanel(page));
+  frame.setSlotWidget(Slot::enemyResistancePanel, new EnemyResistanceCard(page));
+  frame.setSlotWidget(Slot::enemyDefencePanel, new EnemyDefenceCard(page));
 }
 
 }  // namespace qm

@@ -44,7 +44,7 @@ StatPanelCard* makeDamageBonusPanel(HomePageState& page);
 StatPanelCard* makeReactionPanel(HomePageState& page);
 
 // Puts the four stat cards and the two enemy cards into their slots of
-// column 3 and registers them for the page's refreshes.
+// column 3. Every card registers itself for the page's refreshes.
 void installStatCards(PageFrame& frame, HomePageState& page);
 
 }  // namespace qm
