@@ -306,6 +306,7 @@ QWidget* PageFrame::makeAppBar() {
   row->addWidget(menu);
   row->addStretch(1);
   title_ = makeText(20, false, appBar_);
+  title_->setMinimumWidth(1);  // fitTitle scales it down; it never widens the window
   row->addWidget(title_);
   row->addSpacing(10);
   auto* box = new QWidget(appBar_);
@@ -326,7 +327,7 @@ QWidget* PageFrame::makeAppBar() {
 QWidget* PageFrame::makeFunctions() {
   auto* col = new QWidget;
   auto* v = new QVBoxLayout(col);
-  v->setContentsMargins(0, 10, 10, 10);
+  v->setContentsMargins(10, 10, 10, 10);
   v->setSpacing(10);
   auto* flowBox = new QWidget(col);
   auto* flow = new FlowLayout(flowBox, 10, 10);
@@ -450,7 +451,10 @@ void PageFrame::setDamagePanel(Slot slot, const PanelDesc& desc) {
 }
 
 void PageFrame::refresh(const CalcState& state) {
-  setTextIfChanged(title_, T("title"));
+  if (title_->text() != T("title")) {
+    title_->setText(T("title"));
+    fitTitle();
+  }
   setTextIfChanged(version_, QStringLiteral("ver ") + T(state.character) + QString::fromStdString(state.appversion));
   applyTheme();
   for (PanelCard* c : placeholders_) c->retranslate();
@@ -494,6 +498,17 @@ void PageFrame::applyWidth() {
 void PageFrame::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   applyWidth();
+  fitTitle();
+}
+
+void PageFrame::fitTitle() {
+  // The title row is scaled down to fit between the menu button and the edge.
+  const int room = std::max(0, width() - 2 * 56 - 10 - 120);
+  QFont f = title_->font();
+  int px = 20;
+  f.setPixelSize(px);
+  while (px > 8 && QFontMetrics(f).horizontalAdvance(title_->text()) > room) f.setPixelSize(--px);
+  if (title_->font().pixelSize() != px) title_->setFont(f);
 }
 
 void PageFrame::onPageTap() {

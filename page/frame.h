@@ -130,6 +130,7 @@ class PageFrame : public QWidget, public Panel {
   void placeSlot(Slot slot, QWidget* w);
   void applyWidth();
   void applyTheme();
+  void fitTitle();
 
   HomePageState& page_;
   FrameActions actions_;

@@ -442,7 +442,7 @@ TEST_F(FrameTest, Screenshots) {
   frame = makeMainPage(*page);
   page->setFrame(frame);
   frame->setDamagePanel(PageFrame::Slot::normalAttackPanel, testPanel());
-  for (int w : {1000, 1600}) {
+  for (int w : {500, 1000, 1600}) {
     resize(w, 1000);
     settle();
     for (auto* tile : frame->findChildren<ExpansionTile*>()) tile->setExpanded(true);
