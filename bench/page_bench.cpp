@@ -20,6 +20,7 @@
 #include "page/bars.h"
 #include "page/frame.h"
 #include "page/kit.h"
+#include "page/mainpage.h"
 
 namespace {
 
@@ -78,45 +79,12 @@ const PanelDesc& normalAttackPanel() {
   return panel;
 }
 
-// The stat cards of column 3, drawn with the stat block views.
-class StatCards : public QWidget, public Panel {
- public:
-  StatCards(HomePageState& page, PageFrame& frame) : page_(page) {
-    const PanelFrameSlot cards[] = {{&panels::basicPanel, PageFrame::Slot::basicPanel},
-                                    {&panels::critPanel, PageFrame::Slot::critPanel},
-                                    {&panels::damageBonusPanel, PageFrame::Slot::damagePlusPanel},
-                                    {&panels::reactionPanel, PageFrame::Slot::reactionPanel}};
-    for (const auto& s : cards) {
-      const panels::PanelDef& def = s.def();
-      auto* card = new PanelCard(def.title);
-      for (const panels::BlockDef& b : def.blocks) {
-        blocks_.push_back(new StatBlockWidget(b));
-        card->addWidget(blocks_.back());
-      }
-      frame.setSlotWidget(s.slot, card);
-    }
-    page.addPanel(this, this);
-  }
-  void refresh(const CalcState& s) override {
-    for (StatBlockWidget* b : blocks_) b->refresh(s, page_.statScale);
-  }
-
- private:
-  struct PanelFrameSlot {
-    const panels::PanelDef& (*def)();
-    PageFrame::Slot slot;
-  };
-  HomePageState& page_;
-  std::vector<StatBlockWidget*> blocks_;
-};
-
 struct Page {
   CalcState state;
   std::unique_ptr<Translator> translator;
   std::unique_ptr<ThemeStore> themes;
   std::unique_ptr<HomePageState> page;
   PageFrame* frame = nullptr;
-  StatCards* stats = nullptr;
 
   Page() {
     app();
@@ -126,10 +94,9 @@ struct Page {
     themes->setTheme(0);
     themes->apply();
     page = std::make_unique<HomePageState>(state, *themes, *translator, AppSettings{}, StartupTimings{});
-    frame = new PageFrame(*page);
+    frame = makeMainPage(*page);  // every panel that exists, as the app has it
     page->setFrame(frame);
     frame->setDamagePanel(PageFrame::Slot::normalAttackPanel, normalAttackPanel());
-    stats = new StatCards(*page, *frame);
     // A typical build: the first character with a full set of sub stats and a few buffs.
     state.level = 90;
     state.stat1CRpercentOn = state.stat1CDpercentOn = state.stat2atkpercentOn = true;
@@ -142,6 +109,15 @@ struct Page {
     for (auto* t : frame->findChildren<ExpansionTile*>()) t->setExpanded(true);
     refreshOnce();
   }
+  // What the page's refresh does, called directly: no event loop, no layout, no paint.
+  void refreshPanels() {
+    if (panels.empty())
+      for (QWidget* w : page->findChildren<QWidget*>())
+        if (auto* panel = dynamic_cast<Panel*>(w)) panels.push_back(panel);
+    buildcalc(state);
+    for (Panel* panel : panels) panel->refresh(state);
+  }
+  std::vector<Panel*> panels;
   void refreshOnce() {
     const int n = page->refreshCount();
     page->requestRefresh();
@@ -170,9 +146,7 @@ void BM_PageRefreshPanelsOnly(benchmark::State& st) {
   Page& p = page();
   for (auto _ : st) {
     p.state.cryo2On = !p.state.cryo2On;
-    buildcalc(p.state);
-    p.frame->refresh(p.state);
-    p.stats->refresh(p.state);
+    p.refreshPanels();
   }
   QApplication::processEvents();
 }
@@ -183,9 +157,7 @@ void BM_PageRefreshAndLayout(benchmark::State& st) {
   Page& p = page();
   for (auto _ : st) {
     p.state.cryo2On = !p.state.cryo2On;
-    buildcalc(p.state);
-    p.frame->refresh(p.state);
-    p.stats->refresh(p.state);
+    p.refreshPanels();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   }
   QApplication::processEvents();
