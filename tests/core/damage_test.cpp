@@ -31,6 +31,11 @@ using damage_states::neutralState;
 
 const BaseSectionItem kAtk150[] = {{150, qm::TermType::allatk}};
 
+// Support tables of the team-buff flats, by talent level and party size.
+constexpr qm::LevelEntry isvelt[] = {{1, 45.66}, {8, 73.05}, {15, 108.43}};
+constexpr qm::LevelEntry lirabelLv[] = {{1, 32.16}, {8, 51.46}, {15, 76.38}};
+constexpr qm::LevelEntry lirabelParty[] = {{1, 2.5}, {2, 5}, {3, 7.5}, {4, 11.5}};
+
 TEST(DamageFormula, CompleteLinesMatchHandFigures) {
   {
     // 150 % ATK, pyro normal: B = 1.5 x 2000 = 3000, P = 1 + .5 + .25 + .25 = 2,
@@ -128,9 +133,6 @@ CalcState messyState() {
 double clampRate(double cr) { return cr > 100 ? 100 : (cr < 0 ? 0 : cr); }
 
 TEST(DamageFormula, WrittenOrderToTheLastBit) {
-  static constexpr qm::LevelEntry isvelt[] = {{1, 45.66}, {8, 73.05}, {15, 108.43}};
-  static constexpr qm::LevelEntry lirabelLv[] = {{1, 32.16}, {8, 51.46}, {15, 76.38}};
-  static constexpr qm::LevelEntry lirabelParty[] = {{1, 2.5}, {2, 5}, {3, 7.5}, {4, 11.5}};
   const BaseSectionItem terms[] = {{86.4, "allatk"}, {33.3, "alldef"}, {7.7, "allHP"}, {41.9, "allEM"}, {123.4, "fix"}};
   const double bonus[] = {7.7, 13.1};
   struct Case {
@@ -407,9 +409,6 @@ struct FlatCase {
 };
 
 TEST(DamageFormula, ElementAndTypeFlats) {
-  static constexpr qm::LevelEntry isvelt[] = {{1, 45.66}, {8, 73.05}, {15, 108.43}};
-  static constexpr qm::LevelEntry lirabelLv[] = {{1, 32.16}, {8, 51.46}, {15, 76.38}};
-  static constexpr qm::LevelEntry lirabelParty[] = {{1, 2.5}, {2, 5}, {3, 7.5}, {4, 11.5}};
   auto isveltOn = [](CalcState& s) {
     s.isvelteholdOn = true;
     s.isveltelvtoratio = isvelt;
