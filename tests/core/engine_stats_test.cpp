@@ -12,11 +12,13 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/engine.h"
 #include "calc/multipliers.h"
 #include "calc/state.h"
+#include "calc/tables.h"
 #include "calc/talents.h"
 
 namespace {
@@ -780,6 +782,552 @@ TEST(EngineEnemy, BrenwynReductionIsTruncatedAndNeedsNoCharacter) {
   EXPECT_EQ(s.enemyCryores, 10 - whole);
   EXPECT_EQ(s.enemyPyrores, 10);
 }
+
+// ---- Every row of every sum ------------------------------------------------------
+//
+// Each row is turned on in one state and off in an otherwise equal one, at
+// refinements 1 and 5, and the difference is compared with the row's amount.
+// A row that names a character adds nothing for another one; a row that names
+// a weapon adds nothing once another weapon is selected.
+
+using Read = std::function<double(const CalcState&)>;
+using Amount = std::function<double(const CalcState&)>;  // read from the state with the row on
+
+template <class T>
+Read value(T CalcState::*out) {
+  return [out](const CalcState& s) { return static_cast<double>(s.*out); };
+}
+Amount fixed(double v) {
+  return [v](const CalcState&) { return v; };
+}
+// p % of base ATK (base DEF, base HP), the integer product formed first.
+Amount ofBaseATK(std::function<int(int)> p) {
+  return [p](const CalcState& s) { return s.baseATK * p(s.weaponref) / 100.0; };
+}
+Amount ofBaseDEF(std::function<int(int)> p) {
+  return [p](const CalcState& s) { return s.baseDEF * p(s.weaponref) / 100.0; };
+}
+Amount ofBaseHP(std::function<int(int)> p) {
+  return [p](const CalcState& s) { return s.baseHP * p(s.weaponref) / 100.0; };
+}
+// An amount of the refinement alone.
+Amount byRef(std::function<double(int)> f) {
+  return [f](const CalcState& s) { return f(s.weaponref); };
+}
+
+// Refinement amounts that many rows share.
+const Amount threeR9 = byRef([](int r) { return 3 * r + 9; });
+const Amount fiveR15 = byRef([](int r) { return 5 * r + 15; });
+const Amount sixR18 = byRef([](int r) { return 6 * r + 18; });
+
+struct SumRow {
+  std::string what;
+  const char* character;       // selected in both states
+  Read read;                   // the sum the row adds to
+  bool CalcState::*toggle;     // nullptr: `setup` alone turns the row on
+  Change setup;                // weapon, stacks and options the row needs
+  Amount amount;
+  const char* otherCharacter;  // a row that names a character: no gain there
+};
+
+const Change kNothing = [](CalcState&) {};
+
+// The row's gain at refinement r for `character`; `then` runs on both states
+// after the row's own changes.
+double rowGain(const SumRow& row, const char* character, int r, const Change& then, double* amount) {
+  CalcState off = started(character);
+  off.weaponref = r;
+  CalcState on = off;
+  if (row.toggle) {
+    row.setup(off);
+    off.*row.toggle = false;
+    on.*row.toggle = true;
+  }
+  row.setup(on);
+  then(off);
+  then(on);
+  qm::buildcalc(off);
+  qm::buildcalc(on);
+  if (amount) *amount = row.amount(on);
+  return row.read(on) - row.read(off);
+}
+
+void expectRows(const std::vector<SumRow>& rows) {
+  const Change otherWeapon = [](CalcState& x) { x.weapon = "wendrick"; };  // no row names it
+  for (const SumRow& row : rows) {
+    CalcState probe = started(row.character);
+    row.setup(probe);
+    const bool weaponRow = probe.weapon != started(row.character).weapon;
+    for (int r : {1, 5}) {
+      double amount = 0;
+      const double gained = rowGain(row, row.character, r, kNothing, &amount);
+      EXPECT_NEAR(gained, amount, 1e-9) << row.what << ", r " << r;
+      if (row.otherCharacter) {
+        EXPECT_EQ(rowGain(row, row.otherCharacter, r, kNothing, nullptr), 0)
+            << row.what << " for " << row.otherCharacter;
+      }
+      if (weaponRow) {
+        EXPECT_EQ(rowGain(row, row.character, r, otherWeapon, nullptr), 0) << row.what << ", other weapon";
+      }
+    }
+  }
+}
+
+TEST(EngineRows, EnergyRechargeHpAndDef) {
+  using S = CalcState;
+  expectRows({
+      {"ER: manual", "diy", value(&S::bonusERpercent), &S::manualERpercentOn,
+       [](S& x) { x.manualERpercent = 12; }, fixed(12), nullptr},
+      {"ER: ossadel 2", "diy", value(&S::bonusERpercent), &S::ossadelOn2, kNothing,
+       byRef([](int r) { return 5 * r + 25; }), nullptr},
+      {"ER: strevia talent", "strevia", value(&S::bonusERpercent), &S::streviatalent4On, kNothing, fixed(15), "diy"},
+
+      {"HP: vintara", "diy", value(&S::bonusHP), &S::vintaraOn, kNothing,
+       [](const S& s) { return (5 * s.weaponref + 15) / 100.0 * s.baseHP; }, nullptr},
+      {"HP: stalwen 2-piece", "diy", value(&S::bonusHP), &S::stalwen2On, kNothing,
+       [](const S& s) { return 0.2 * s.baseHP; }, nullptr},
+      {"HP: lumarra 2-piece", "diy", value(&S::bonusHP), &S::lumarra2On, kNothing,
+       [](const S& s) { return 0.2 * s.baseHP; }, nullptr},
+      {"HP: cindravel", "diy", value(&S::bonusHP), nullptr, [](S& x) { x.weapon = "cindravel"; },
+       [](const S& s) { return (5 * s.weaponref + 15) / 100.0 * s.baseHP; }, nullptr},
+      {"HP: lumivesk", "diy", value(&S::bonusHP), nullptr, [](S& x) { x.weapon = "lumivesk"; },
+       ofBaseHP([](int r) { return 4 * r + 12; }), nullptr},
+      {"HP: vedrossin", "diy", value(&S::bonusHP), nullptr, [](S& x) { x.weapon = "vedrossin"; },
+       [](const S& s) { return (5 * s.weaponref + 15) / 100.0 * s.baseHP; }, nullptr},
+      {"HP: tovrenna 3", "diy", value(&S::bonusHP), &S::tovrennaOn3, [](S& x) { x.weapon = "tovrenna"; },
+       [](const S& s) { return (8 * s.weaponref + 24) / 100.0 * s.baseHP; }, nullptr},
+      {"HP: karveth c1", "karveth", value(&S::bonusHP), &S::karvethc1On, kNothing,
+       [](const S& s) { return 0.2 * s.baseHP; }, "diy"},
+      {"HP: marrek c2, 3 stacks", "marrek", value(&S::bonusHP), &S::marrekc2On,
+       [](S& x) { x.marrekTalviquestack = 3; }, [](const S& s) { return 0.5 * s.baseHP; }, "diy"},
+      {"HP: siraven c4, 3 stacks", "siraven", value(&S::bonusHP), &S::siravenc4On,
+       [](S& x) { x.siravenc4stack = 3; }, [](const S& s) { return 3 * 10 / 100.0 * s.baseHP; }, "diy"},
+      {"HP: manual", "diy", value(&S::bonusHP), &S::manualhppercentOn, [](S& x) { x.manualhppercent = 37; },
+       ofBaseHP([](int) { return 37; }), nullptr},
+
+      {"DEF: tovarisk", "diy", value(&S::bonusDEF), &S::tovariskOn, kNothing,
+       ofBaseDEF([](int r) { return 4 * r + 12; }), nullptr},
+      {"DEF: dunvekar", "diy", value(&S::bonusDEF), nullptr, [](S& x) { x.weapon = "dunvekar"; },
+       ofBaseDEF([](int r) { return 7 * r + 21; }), nullptr},
+      {"DEF: brannoch, 3 stacks", "diy", value(&S::bonusDEF), nullptr,
+       [](S& x) { x.weapon = "brannoch", x.brannochstack = 3; },
+       [](const S& s) { return s.baseDEF * ((4.5 + 1.5 * s.weaponref) * 3) / 100.0; }, nullptr},
+      {"DEF: lustrovar 2-piece", "diy", value(&S::bonusDEF), &S::lustrovar2On, kNothing,
+       ofBaseDEF([](int) { return 30; }), nullptr},
+      {"DEF: tobrask skill at 15", "diy", value(&S::bonusDEF), &S::tobraske1On, [](S& x) { x.tobraskelv = 15; },
+       fixed(490), nullptr},
+  });
+}
+
+TEST(EngineRows, ElementalMastery) {
+  using S = CalcState;
+  const Read em = value(&S::bonusEM);
+  expectRows({
+      {"mellibrand 2-piece", "diy", em, &S::mellibrand2On, kNothing, fixed(80), nullptr},
+      {"tamsel talent", "tamsel", em, &S::tamseltalent1On, kNothing, fixed(50), "diy"},
+      {"manual", "diy", em, &S::manualEMOn, [](S& x) { x.manualEM = 120; }, fixed(120), nullptr},
+      {"halveric buff", "diy", em, &S::halvericbuffOn, [](S& x) { x.halvericref = 3; }, fixed(150), nullptr},
+      {"aurivane 2-piece", "diy", em, &S::aurivane2On, kNothing, fixed(80), nullptr},
+      {"ilvendry 2-piece", "diy", em, &S::ilvendry2On, kNothing, fixed(80), nullptr},
+      {"aurivane 4-piece, 1 member", "diy", em, &S::aurivane4On, [](S& x) { x.aurivane4num = 1; }, fixed(100),
+       nullptr},
+      {"tamsel c4, first", "diy", em, &S::tamselc4On1, kNothing, fixed(60), nullptr},
+      {"tamsel c4, second", "diy", em, &S::tamselc4On2, kNothing, fixed(60), nullptr},
+      {"sennali talent", "sennali", em, &S::sennalitalent1On, kNothing, fixed(100), "diy"},
+      {"tarrisel EM mode", "diy", em, nullptr, [](S& x) { x.weapon = "tarrisel", x.tarriselmode = 3; },
+       byRef([](int r) { return 60 * r + 180; }), nullptr},
+      {"vorhun burst", "vorhun", em, &S::vorhunqOn, kNothing, fixed(100), "diy"},
+      {"somnivel, 3 members", "diy", em, nullptr, [](S& x) { x.weapon = "somnivel", x.somnivelstack = 3; },
+       byRef([](int r) { return (8 * r + 24) * 2; }), nullptr},
+      {"faylinne c4, 2 members", "faylinne", em, &S::faylinnec4On, [](S& x) { x.faylinnec4num = 2; }, fixed(120),
+       "diy"},
+      {"zerevan c2, 3 stacks", "zerevan", em, &S::zerevanc2On, [](S& x) { x.zerevanc2stack = 3; }, fixed(150),
+       "diy"},
+      {"lommen c4", "lommen", em, &S::lommenc4On, kNothing, fixed(80), "diy"},
+  });
+}
+
+TEST(EngineRows, Atk) {
+  using S = CalcState;
+  const Read atk = value(&S::bonusATK);
+  expectRows({
+      {"umbrisk", "diy", atk, &S::umbriskOn, kNothing, ofBaseATK([](int r) { return 9 * r + 27; }), nullptr},
+      {"tovarisk", "diy", atk, &S::tovariskOn, kNothing, ofBaseATK([](int r) { return 4 * r + 12; }), nullptr},
+      {"tovarisk 2", "diy", atk, &S::tovariskOn2, kNothing, ofBaseATK([](int r) { return 6 * r + 18; }), nullptr},
+      {"pyro resonance", "diy", atk, &S::pyro2On, kNothing, ofBaseATK([](int) { return 25; }), nullptr},
+      {"stalwen 4-piece buff", "diy", atk, &S::stalwen4pOn, kNothing, ofBaseATK([](int) { return 20; }), nullptr},
+      {"regalind 4-piece buff", "diy", atk, &S::regalind4pOn, kNothing, ofBaseATK([](int) { return 20; }), nullptr},
+      {"valorane 2-piece", "diy", atk, &S::valorane2On, kNothing, ofBaseATK([](int) { return 18; }), nullptr},
+      {"wistarel 2-piece", "diy", atk, &S::wistarel2On, kNothing, ofBaseATK([](int) { return 18; }), nullptr},
+      {"tolvessine 2-piece", "diy", atk, &S::tolvessine2On, kNothing, ofBaseATK([](int) { return 18; }), nullptr},
+      {"roussane 2-piece", "diy", atk, &S::roussane2On, kNothing, ofBaseATK([](int) { return 18; }), nullptr},
+      {"roussane 4-piece, 2 stacks", "diy", atk, &S::roussane4On, [](S& x) { x.roussane4stack = 2; },
+       ofBaseATK([](int) { return 28; }), nullptr},
+      {"brannoch, 2 stacks", "diy", atk, nullptr, [](S& x) { x.weapon = "brannoch", x.brannochstack = 2; },
+       [](const S& s) { return s.baseATK * ((4.5 + 1.5 * s.weaponref) * 2) / 100.0; }, nullptr},
+      {"regalind 4-piece", "diy", atk, &S::regalind4On, kNothing, ofBaseATK([](int) { return 20; }), nullptr},
+      {"tellavoss", "diy", atk, &S::tellavossOn, kNothing, ofBaseATK([](int) { return 48; }), nullptr},
+      {"corvessa skill at 1", "diy", atk, &S::corvessaeOn, [](S& x) { x.corvessabasicatk = 1000, x.corvessaelv = 1; },
+       fixed(1000 * 42.96 / 100), nullptr},
+      {"manual flat", "diy", atk, &S::manualatkOn, [](S& x) { x.manualatk = 50; }, fixed(50), nullptr},
+      {"manual percent", "diy", atk, &S::manualatkpercentOn, [](S& x) { x.manualatkpercent = 15; },
+       ofBaseATK([](int) { return 15; }), nullptr},
+      {"calvoran, 2 stacks", "diy", atk, &S::calvoranOn, [](S& x) { x.calvoranstack = 2; },
+       [](const S& s) { return s.baseATK * (2.5 + 0.7 * s.weaponref) / 100 * 2; }, nullptr},
+      {"skorvane", "diy", atk, &S::skorvaneOn, kNothing, ofBaseATK([](int r) { return 5 * r + 15; }), nullptr},
+      {"vintara, from max HP", "diy", atk, &S::vintaraOn, kNothing,
+       [](const S& s) { return s.finalHP * (0.9 + 0.3 * s.weaponref) / 100; }, nullptr},
+      {"cindravel, from max HP", "diy", atk, &S::lowHPOn, [](S& x) { x.weapon = "cindravel"; },
+       [](const S& s) { return s.finalHP * (0.8 + 0.2 * s.weaponref) / 100; }, nullptr},
+      {"tarrisel ATK mode", "diy", atk, nullptr, [](S& x) { x.weapon = "tarrisel", x.tarriselmode = 1; },
+       ofBaseATK([](int r) { return 15 * r + 45; }), nullptr},
+      {"hollisant equipped", "diy", atk, nullptr, [](S& x) { x.weapon = "hollisant"; },
+       ofBaseATK([](int r) { return 4 * r + 12; }), nullptr},
+      {"hollisant passive", "diy", atk, &S::hollisantOn, kNothing, ofBaseATK([](int r) { return 5 * r + 15; }),
+       nullptr},
+      {"ashvane 4-piece, 2 stacks", "diy", atk, &S::ashvane4On, [](S& x) { x.ashvane4stack = 2; },
+       ofBaseATK([](int) { return 18; }), nullptr},
+      {"marguth equipped", "diy", atk, nullptr, [](S& x) { x.weapon = "marguth", x.marguthOn = false; },
+       ofBaseATK([](int r) { return 5 * r + 15; }), nullptr},
+      {"marguth passive", "diy", atk, &S::marguthOn, [](S& x) { x.weapon = "marguth"; },
+       ofBaseATK([](int r) { return 10 * r + 30; }), nullptr},
+      {"grevalis, 3 stacks, no shield", "diy", atk, nullptr,
+       [](S& x) { x.weapon = "grevalis", x.orthevanstack = 3, x.orthevanshieldOn = false; },
+       [](const S& s) { return s.baseATK * (s.weaponref + 3) * 3 / 100.0; }, nullptr},
+      {"gummel burst", "gummel", atk, &S::gummelqOn, kNothing,
+       [](const S& s) { return s.finalDEF * s.gummelVarrowmontWitnessGummelTheTerribleDEF2ATK / 100; }, "diy"},
+      {"pipsa talent", "pipsa", atk, &S::pipsatalent4On, kNothing, ofBaseATK([](int) { return 10; }), "diy"},
+      {"corvaigne buff", "diy", atk, &S::corvaignebuffOn, [](S& x) { x.corvaigneref = 2, x.halvericref = 1; },
+       ofBaseATK([](int) { return 25; }), nullptr},
+      {"aurivane 4-piece, 2 members", "diy", atk, &S::aurivane4On, [](S& x) { x.aurivane4num = 2; },
+       ofBaseATK([](int) { return 28; }), nullptr},
+      {"sahvrenne, 2 stacks", "diy", atk, nullptr, [](S& x) { x.weapon = "sahvrenne", x.sahvrennestack = 2; },
+       [](const S& s) {
+         const int r = s.weaponref;
+         return ((13 * r + 39) * s.finalEM + (7 * r + 21) * s.finalEM * 2) / 100.0;
+       },
+       nullptr},
+      {"nocterre", "diy", atk, nullptr, [](S& x) { x.weapon = "nocterre"; },
+       [](const S& s) { return (6 * s.weaponref + 18) * s.finalEM / 100.0; }, nullptr},
+      {"strevia c4", "strevia", atk, &S::streviac4On, kNothing, ofBaseATK([](int) { return 25; }), "diy"},
+      {"kestrin pyro", "kestrin", atk, &S::kestrinPyroOn, kNothing, ofBaseATK([](int) { return 30; }), "diy"},
+      {"tovrenna first", "diy", atk, &S::tovrennaOn, [](S& x) { x.weapon = "tovrenna"; },
+       ofBaseATK([](int r) { return 5 * r + 15; }), nullptr},
+      {"tovrenna second", "diy", atk, &S::tovrennaOn2, [](S& x) { x.weapon = "tovrenna"; },
+       ofBaseATK([](int r) { return 5 * r + 15; }), nullptr},
+  });
+}
+
+TEST(EngineRows, CritShieldAndHealing) {
+  using S = CalcState;
+  const Read cr = value(&S::bonusCRpercent);
+  const Read cd = value(&S::bonusCDpercent);
+  const Read hb = value(&S::HBpercent);
+  expectRows({
+      {"CR: tervane talent", "tervane", cr, &S::tervanetalent1On, kNothing, fixed(20), "sivette"},
+      {"CR: aubrevin", "diy", cr, &S::aubrevinOn, kNothing, byRef([](int r) { return r + 3; }), nullptr},
+      {"CR: aurimel", "diy", cr, &S::aurimelOn, kNothing, byRef([](int r) { return 2 * r + 6; }), nullptr},
+      {"CR: skadrine 4-piece", "diy", cr, &S::skadrine4On, kNothing, fixed(20), nullptr},
+      {"CR: skadrine 4-piece, second", "diy", cr, &S::skadrine4On2, kNothing, fixed(20), nullptr},
+      {"CR: cryo resonance", "diy", cr, &S::cryo2On, kNothing, fixed(15), nullptr},
+      {"CR: manual", "diy", cr, &S::manualCRpercentOn, [](S& x) { x.manualCRpercent = 7; }, fixed(7), nullptr},
+      {"CR: velnira c6", "diy", cr, &S::velnirac6On, kNothing, fixed(100), nullptr},
+      {"CR: solvendry", "diy", cr, nullptr, [](S& x) { x.weapon = "solvendry"; },
+       byRef([](int r) { return 10.5 + 3.5 * r; }), nullptr},
+      {"CR: strevia talent", "strevia", cr, &S::streviatalent4On, kNothing, fixed(15), "diy"},
+      {"CR: kestrin cryo", "kestrin", cr, &S::kestrinCryoOn, kNothing, fixed(20), "diy"},
+      {"CR: drellium", "diy", cr, nullptr, [](S& x) { x.weapon = "drellium"; }, byRef([](int r) { return r + 3; }),
+       nullptr},
+      {"CR: zerevan c6", "zerevan", cr, &S::zerevanc6On, kNothing, fixed(10), "diy"},
+
+      {"CD: aerlith", "diy", cd, &S::aerlithOn, kNothing, byRef([](int r) { return 5 * r + 15; }), nullptr},
+      {"CD: corvessa c6", "diy", cd, &S::corvessac6On, kNothing, fixed(60), nullptr},
+      {"CD: tobrask c6 with the skill", "diy", cd, &S::tobraskc6On, [](S& x) { x.tobraske1On = true; }, fixed(10),
+       nullptr},
+      {"CD: tobrask c6 with both skills", "diy", cd, &S::tobraskc6On,
+       [](S& x) { x.tobraske1On = x.tobraske3On = true; }, fixed(40), nullptr},
+      {"CD: tavizen c6", "diy", cd, &S::tavizenc6On, kNothing, fixed(40), nullptr},
+      {"CD: manual", "diy", cd, &S::manualCDpercentOn, [](S& x) { x.manualCDpercent = 22; }, fixed(22), nullptr},
+      {"CD: zerevan c6", "zerevan", cd, &S::zerevanc6On, kNothing, fixed(70), "diy"},
+
+      {"HB: nacrelle 2-piece", "diy", hb, &S::nacrelle2On, kNothing, fixed(15), nullptr},
+      {"HB: selvarine", "diy", hb, nullptr, [](S& x) { x.weapon = "selvarine"; },
+       byRef([](int r) { return 7.5 + 2.5 * r; }), nullptr},
+      {"HB: amorette 2-piece", "diy", hb, &S::amorette2On, kNothing, fixed(15), nullptr},
+      {"HB: lommen talent", "lommen", hb, &S::lommentalent1On, kNothing, fixed(20), "diy"},
+      {"shield: stralmont", "diy", value(&S::shieldstrengthpercent), nullptr, [](S& x) { x.weapon = "stralmont"; },
+       byRef([](int r) { return 5 * r + 15; }), nullptr},
+  });
+}
+
+TEST(EngineRows, AttackTypeBonuses) {
+  using S = CalcState;
+  const Read na = value(&S::normalatkDMGpercent);
+  const Read ca = value(&S::chargedatkDMGpercent);
+  const Read pa = value(&S::plungeatkDMGpercent);
+  const Read sk = value(&S::eskillDMGpercent);
+  const Read bu = value(&S::eburstDMGpercent);
+  const Read all = value(&S::allDMGpercent);
+  const auto pellarnQ = [](const S& s) { return s.pellarnMalvorraneDMGBonus; };
+  expectRows({
+      {"normal: quintarel", "diy", na, &S::quintarelOn, kNothing, threeR9, nullptr},
+      {"normal: quintarel stacks", "diy", na, &S::quintarelOn2, [](S& x) { x.quintarelstack = 2; },
+       byRef([](int r) { return (2 * r + 6) * 2; }), nullptr},
+      {"normal: corradin", "diy", na, &S::corradinOn, kNothing, byRef([](int r) { return 10 * r + 30; }), nullptr},
+      {"normal: wistarel 4-piece", "diy", na, &S::wistarel4On, kNothing, fixed(50), nullptr},
+      {"normal: qadrenne 4-piece", "diy", na, &S::qadrenne4On, kNothing, fixed(40), nullptr},
+      {"normal: sivette talent", "sivette", na, &S::sivettetalent1On, kNothing, fixed(30), "diy"},
+      {"normal: quorlane", "diy", na, &S::quorlaneOn, kNothing, fiveR15, nullptr},
+      {"normal: isvelte hold", "diy", na, &S::isvelteholdOn, kNothing, fixed(15), nullptr},
+      {"normal: lirabel c2", "diy", na, &S::lirabelc2On, kNothing, fixed(15), nullptr},
+      {"normal: meteorel 4-piece", "diy", na, &S::meteorel4On, kNothing, fixed(40), nullptr},
+      {"normal: pellarn burst", "pellarn", na, &S::pellarnqOn, kNothing, pellarnQ, "diy"},
+      {"normal: kelvarro", "diy", na, nullptr, [](S& x) { x.weapon = "kelvarro", x.kelvarroOn = false; },
+       byRef([](int r) { return 4 * r + 12; }), nullptr},
+      {"normal: kelvarro passive", "diy", na, nullptr, [](S& x) { x.weapon = "kelvarro", x.kelvarroOn = true; },
+       byRef([](int r) { return 8 * r + 24; }), nullptr},
+      {"normal: albrisse", "diy", na, nullptr, [](S& x) { x.weapon = "albrisse"; }, sixR18, nullptr},
+      {"normal: kirovane, 2 stacks", "diy", na, nullptr, [](S& x) { x.weapon = "kirovane", x.kirovanestack = 2; },
+       byRef([](int r) { return (5 * r + 15) * 2; }), nullptr},
+      {"normal: marrek burst", "marrek", na, &S::marrekqOn, kNothing,
+       [](const S& s) { return s.marrekOmbrisaNormalATKDMGBonus; }, "diy"},
+      {"normal: dolvenne 4-piece", "diy", na, &S::dolvenne4On, kNothing, fixed(30), nullptr},
+      {"normal: corvaigne buff", "diy", na, &S::corvaignebuffOn, [](S& x) { x.corvaigneref = 3; }, fixed(24),
+       nullptr},
+      {"normal: kottrel", "diy", na, nullptr, [](S& x) { x.weapon = "kottrel"; },
+       byRef([](int r) { return 6 * r + 30; }), nullptr},
+      {"normal: qassareth, 2 stacks", "diy", na, nullptr, [](S& x) { x.weapon = "qassareth", x.qassarethstack = 2; },
+       byRef([](int r) { return (3.6 + 1.2 * r) * 2; }), nullptr},
+
+      {"charged: wistarel 4-piece", "diy", ca, &S::wistarel4On, kNothing, fixed(50), nullptr},
+      {"charged: qadrenne 4-piece", "diy", ca, &S::qadrenne4On, kNothing, fixed(40), nullptr},
+      {"charged: quintarel", "diy", ca, &S::quintarelOn, kNothing, threeR9, nullptr},
+      {"charged: quintarel stacks", "diy", ca, &S::quintarelOn2, [](S& x) { x.quintarelstack = 3; },
+       byRef([](int r) { return (2 * r + 6) * 3; }), nullptr},
+      {"charged: sivette talent", "sivette", ca, &S::sivettetalent1On, kNothing, fixed(30), "diy"},
+      {"charged: sivette c6", "sivette", ca, &S::sivettec6On, kNothing, fixed(298), "diy"},
+      {"charged: mellibrand 4-piece", "diy", ca, &S::mellibrand4On, kNothing, fixed(35), nullptr},
+      {"charged: quorlane", "diy", ca, &S::quorlaneOn, kNothing, fiveR15, nullptr},
+      {"charged: isvelte hold", "diy", ca, &S::isvelteholdOn, kNothing, fixed(15), nullptr},
+      {"charged: meteorel 4-piece", "diy", ca, &S::meteorel4On, kNothing, fixed(40), nullptr},
+      {"charged: dolvenne 4-piece", "diy", ca, &S::dolvenne4On, kNothing, fixed(30), nullptr},
+      {"charged: pellarn burst", "pellarn", ca, &S::pellarnqOn, kNothing, pellarnQ, "diy"},
+      {"charged: kelvarro", "diy", ca, nullptr, [](S& x) { x.weapon = "kelvarro", x.kelvarroOn = false; },
+       threeR9, nullptr},
+      {"charged: kelvarro passive", "diy", ca, nullptr, [](S& x) { x.weapon = "kelvarro", x.kelvarroOn = true; },
+       sixR18, nullptr},
+      {"charged: corvaigne buff", "diy", ca, &S::corvaignebuffOn, [](S& x) { x.corvaigneref = 1; }, fixed(16),
+       nullptr},
+      {"charged: kottrel", "diy", ca, nullptr, [](S& x) { x.weapon = "kottrel"; },
+       byRef([](int r) { return 6 * r + 30; }), nullptr},
+      {"charged: tarvanne c2", "tarvanne", ca, &S::tarvannec2On, kNothing, fixed(15), "diy"},
+
+      {"plunge: wistarel 4-piece", "diy", pa, &S::wistarel4On, kNothing, fixed(50), nullptr},
+      {"plunge: qadrenne 4-piece", "diy", pa, &S::qadrenne4On, kNothing, fixed(40), nullptr},
+      {"plunge: isvelte hold", "diy", pa, &S::isvelteholdOn, kNothing, fixed(15), nullptr},
+      {"plunge: pellarn burst", "pellarn", pa, &S::pellarnqOn, kNothing, pellarnQ, "diy"},
+      {"plunge: corvaigne buff", "diy", pa, &S::corvaignebuffOn, [](S& x) { x.corvaigneref = 5; }, fixed(32),
+       nullptr},
+
+      {"skill: isvelte press", "diy", sk, &S::isveltepressOn, kNothing, fixed(15), nullptr},
+      {"skill: tessarin", "diy", sk, nullptr, [](S& x) { x.weapon = "tessarin"; }, threeR9, nullptr},
+      {"skill: mirethal, 2 stacks", "diy", sk, nullptr, [](S& x) { x.weapon = "mirethal", x.mirethalstack = 2; },
+       byRef([](int r) { return (3 * r + 9) * 2; }), nullptr},
+      {"skill: nimbrel", "diy", sk, nullptr, [](S& x) { x.weapon = "nimbrel"; }, sixR18, nullptr},
+      {"skill: lumarra 4-piece, 2 members", "diy", sk, &S::lumarra4On, [](S& x) { x.lumarra4num = 2; }, fixed(26),
+       nullptr},
+
+      {"burst: regalind 2-piece", "diy", bu, &S::regalind2On, kNothing, fixed(20), nullptr},
+      {"burst: trawnix", "diy", bu, nullptr, [](S& x) { x.weapon = "trawnix"; },
+       byRef([](int r) { return 4 * r + 12; }), nullptr},
+      {"burst: tessarin", "diy", bu, nullptr, [](S& x) { x.weapon = "tessarin"; }, threeR9, nullptr},
+      {"burst: talvessa skill, by burst energy", "tervane", bu, &S::talvessaeOn, [](S& x) { x.talvessaelv = 9; },
+       [](const S& s) { return qm::findCharacter(s.character)->energy * 0.3; }, "talvessa"},
+      {"burst: pescarel", "diy", bu, nullptr, [](S& x) { x.weapon = "pescarel"; }, threeR9, nullptr},
+      {"burst: isvelte press", "diy", bu, &S::isveltepressOn, kNothing, fixed(15), nullptr},
+      {"burst: nimbrel", "diy", bu, nullptr, [](S& x) { x.weapon = "nimbrel"; }, sixR18, nullptr},
+      {"burst: lumarra 4-piece, 0 members", "diy", bu, &S::lumarra4On, [](S& x) { x.lumarra4num = 0; }, fixed(10),
+       nullptr},
+
+      {"all: astrel burst at 12", "diy", all, &S::astrelqOn, [](S& x) { x.astrelqlv = 12; }, fixed(60), nullptr},
+      {"all: calmessor 4-piece", "diy", all, &S::calmessor4On, kNothing, fixed(35), nullptr},
+      {"all: calvoran 2", "diy", all, &S::calvoranOn2, kNothing, threeR9, nullptr},
+      {"all: ferrogast", "diy", all, &S::ferrogastOn, kNothing, byRef([](int r) { return 4 * r + 16; }), nullptr},
+      {"all: manual", "diy", all, &S::manualDMGpercentOn, [](S& x) { x.manualDMGpercent = 20; }, fixed(20), nullptr},
+      {"all: aulderon", "diy", all, nullptr, [](S& x) { x.weapon = "aulderon"; },
+       byRef([](int r) { return 2 * r + 6; }), nullptr},
+      {"all: sorvaline, 2 stacks", "diy", all, nullptr, [](S& x) { x.weapon = "sorvaline", x.sorvalinestack = 2; },
+       byRef([](int r) { return (2 * r + 6) * 2; }), nullptr},
+      {"all: aurenthe", "diy", all, nullptr, [](S& x) { x.weapon = "aurenthe"; }, threeR9, nullptr},
+      {"all: lissander, 3 stacks", "diy", all, nullptr, [](S& x) { x.weapon = "lissander", x.lissanderstack = 3; },
+       byRef([](int r) { return (r + 5) * 3; }), nullptr},
+      {"all: geo resonance", "diy", all, &S::geo2On, kNothing, fixed(15), nullptr},
+      {"all: pellarn burst", "pellarn", all, &S::pellarnqOn, [](S& x) { x.pellarntalent1DMGpercent = 25; },
+       fixed(25), "diy"},
+      {"all: mirethal, 3 stacks", "diy", all, nullptr, [](S& x) { x.weapon = "mirethal", x.mirethalstack = 3; },
+       threeR9, nullptr},
+      {"all: mirethal, 2 stacks", "diy", all, nullptr, [](S& x) { x.weapon = "mirethal", x.mirethalstack = 2; },
+       fixed(0), nullptr},
+      {"all: tarrisel DMG mode", "diy", all, nullptr, [](S& x) { x.weapon = "tarrisel", x.tarriselmode = 2; },
+       byRef([](int r) { return 12 * r + 36; }), nullptr},
+      {"all: lumivesk", "diy", all, nullptr, [](S& x) { x.weapon = "lumivesk"; }, fiveR15, nullptr},
+      {"all: siraven talent", "siraven", all, &S::siraventalent4On, [](S& x) { x.siraventalent4DMGpercent = 12.5; },
+       fixed(12.5), "diy"},
+      {"all: corvaigne", "diy", all, nullptr, [](S& x) { x.weapon = "corvaigne"; },
+       byRef([](int r) { return 7.5 + 2.5 * r; }), nullptr},
+      {"all: garrowin, 2 stacks", "diy", all, nullptr, [](S& x) { x.weapon = "garrowin", x.garrowinstack = 2; },
+       byRef([](int r) { return (4.5 + 1.5 * r) * 2; }), nullptr},
+      {"all: somnivel, 2 members", "diy", all, nullptr, [](S& x) { x.weapon = "somnivel", x.somnivelstack = 2; },
+       byRef([](int r) { return (4 * r + 6) * 2; }), nullptr},
+      {"all: tolvenic", "diy", all, &S::tolvenicOn, kNothing, threeR9, nullptr},
+      {"all: rumbrecht", "diy", all, nullptr, [](S& x) { x.weapon = "rumbrecht"; },
+       byRef([](int r) { return 4 * r + 16; }), nullptr},
+  });
+}
+
+TEST(EngineRows, ElementBonuses) {
+  using S = CalcState;
+  const Read phys = value(&S::PhysicalDMGpercent);
+  const Read pyro = value(&S::PyroDMGpercent);
+  const Read hydro = value(&S::HydroDMGpercent);
+  const Read cryo = value(&S::CryoDMGpercent);
+  const Read electro = value(&S::ElectroDMGpercent);
+  const Read anemo = value(&S::AnemoDMGpercent);
+  const Read geo = value(&S::GeoDMGpercent);
+  const Read dendro = value(&S::DendroDMGpercent);
+  const Change kirovane = [](S& x) { x.weapon = "kirovane"; };
+  const Change dalvorin = [](S& x) { x.weapon = "dalvorin"; };
+  std::vector<SumRow> rows = {
+      {"Physical: ashvane 2-piece", "diy", phys, &S::ashvane2On, kNothing, fixed(25), nullptr},
+      {"Physical: brenwyn c1", "brenwyn", phys, &S::brenwync1On, kNothing, fixed(30), "diy"},
+      {"Physical: gorevant 2-piece", "diy", phys, &S::gorevant2On, kNothing, fixed(25), nullptr},
+      {"Physical: teodric, 3", "diy", phys, &S::teodricsOn, [](S& x) { x.teodricscount = 3; }, fixed(30), nullptr},
+      {"Physical: no caldrisse passive", "diy", phys, &S::caldrisseOn, kNothing, fixed(0), nullptr},
+      {"Physical: no kirovane", "diy", phys, nullptr, kirovane, fixed(0), nullptr},
+
+      {"Pyro: callisra talent stacks", "callisra", pyro, &S::callisratalent4On,
+       [](S& x) { x.callisratalent1stack = 4; }, fixed(4), "diy"},
+      {"Pyro: callisra burst", "callisra", pyro, &S::callisraLanthravenOn, kNothing, fixed(25), "diy"},
+      {"Pyro: pyrelle 2-piece", "diy", pyro, &S::pyrelle2On, [](S& x) { x.pyrelle4On = false; }, fixed(15), nullptr},
+      {"Pyro: velnira low HP", "velnira", pyro, &S::lowHPOn, kNothing, fixed(33), "diy"},
+      {"Pyro: pipsa c6", "pipsa", pyro, &S::pipsac6On, kNothing, fixed(15), "diy"},
+      {"Pyro: emblem, 1 stack", "callisra", pyro, &S::caldrisseOn2, [](S& x) { x.caldrissestack = 1; },
+       byRef([](int r) { return 2 * r + 6; }), "tervane"},
+
+      {"Hydro: ryndalt", "diy", hydro, &S::ryndaltOn, [](S& x) { x.ryndalem = 500; }, fixed(20), nullptr},
+      {"Hydro: dolvenne 2-piece", "diy", hydro, &S::dolvenne2On, kNothing, fixed(15), nullptr},
+      {"Hydro: oshavelle 2-piece", "diy", hydro, &S::oshavelle2On, kNothing, fixed(15), nullptr},
+      {"Hydro: oshavelle 4-piece, 1 stack", "diy", hydro, &S::oshavelle4On, [](S& x) { x.oshavelle4stack = 1; },
+       fixed(4), nullptr},
+      {"Hydro: oshavelle 4-piece, 2 stacks", "diy", hydro, &S::oshavelle4On, [](S& x) { x.oshavelle4stack = 2; },
+       fixed(9), nullptr},
+      {"Hydro: loranth talent", "loranth", hydro, &S::loranthtalent4On, kNothing, fixed(20), "diy"},
+      {"Hydro: dovrasi c6", "dovrasi", hydro, &S::dovrasic6On, kNothing, fixed(40), "diy"},
+      {"Hydro: emblem, 3 stacks", "dovrasi", hydro, &S::caldrisseOn2, [](S& x) { x.caldrissestack = 3; },
+       byRef([](int r) { return 7 * r + 21; }), "tervane"},
+
+      {"Cryo: skadrine 2-piece", "diy", cryo, &S::skadrine2On, kNothing, fixed(15), nullptr},
+      {"Cryo: ryndalt", "diy", cryo, &S::ryndaltOn, [](S& x) { x.ryndalem = 800; }, fixed(32), nullptr},
+      {"Cryo: tervane talent", "tervane", cryo, &S::tervanetalent4On, kNothing, fixed(20), "sivette"},
+      {"Cryo: sivette talent", "sivette", cryo, &S::sivettetalent4On, kNothing, fixed(18), "tervane"},
+      {"Cryo: isvelt burst", "diy", cryo, &S::isveltqOn, kNothing, fixed(15), nullptr},
+
+      {"Electro: ryndalt", "diy", electro, &S::ryndaltOn, [](S& x) { x.ryndalem = 250; }, fixed(10), nullptr},
+      {"Electro: stormaval 2-piece", "diy", electro, &S::stormaval2On, kNothing, fixed(15), nullptr},
+      {"Electro: quessa c4", "quessa", electro, &S::quessac4On, kNothing, fixed(20), "diy"},
+      {"Electro: vorhun c2, 2 stacks", "vorhun", electro, &S::vorhunc2On, [](S& x) { x.vorhunc2stack = 2; },
+       fixed(20), "diy"},
+      {"Electro: strevia c6, 3 stacks", "strevia", electro, &S::streviac6On, [](S& x) { x.streviac6stack = 3; },
+       fixed(18), "diy"},
+
+      {"Anemo: torvalis 2-piece", "diy", anemo, &S::torvalis2On, kNothing, fixed(15), nullptr},
+      {"Anemo: qadrenne 2-piece", "diy", anemo, &S::qadrenne2On, kNothing, fixed(15), nullptr},
+
+      {"Geo: lustrovar 4-piece, 3 stacks", "diy", geo, &S::lustrovar4On, [](S& x) { x.lustrovar4stack = 3; },
+       fixed(18), nullptr},
+      {"Geo: tobrask skill", "diy", geo, &S::tobraske3On, kNothing, fixed(15), nullptr},
+      {"Geo: gravolan 2-piece", "diy", geo, &S::gravolan2On, kNothing, fixed(15), nullptr},
+      {"Geo: no ryndalt", "diy", geo, &S::ryndaltOn, kNothing, fixed(0), nullptr},
+
+      {"Dendro: sylvaren 2-piece", "diy", dendro, &S::sylvaren2On, kNothing, fixed(15), nullptr},
+      {"Dendro: zerevan c4, 2 stacks", "zerevan", dendro, &S::zerevanc4On, [](S& x) { x.zerevanc4stack = 2; },
+       fixed(20), "diy"},
+      {"Dendro: lommen talent", "lommen", dendro, &S::lommentalent1On2, kNothing, fixed(25), "diy"},
+      {"Dendro: no ryndalt", "diy", dendro, &S::ryndaltOn, kNothing, fixed(0), nullptr},
+  };
+  // The caldrisse passive, kirovane and dalvorin add 3r + 9 to each of the seven elements.
+  for (const Read& element : {pyro, hydro, cryo, electro, anemo, geo, dendro}) {
+    rows.push_back({"caldrisse passive", "diy", element, &S::caldrisseOn, kNothing, threeR9, nullptr});
+    rows.push_back({"kirovane", "diy", element, nullptr, kirovane, threeR9, nullptr});
+    rows.push_back({"dalvorin", "diy", element, nullptr, dalvorin, threeR9, nullptr});
+  }
+  expectRows(rows);
+}
+
+// The ten sub stats of one artifact piece: each toggle with its value.
+struct PieceStats {
+  bool CalcState::*erOn;
+  double CalcState::*er;
+  bool CalcState::*hpOn;
+  int CalcState::*hp;
+  bool CalcState::*hpPercentOn;
+  double CalcState::*hpPercent;
+  bool CalcState::*defOn;
+  int CalcState::*def;
+  bool CalcState::*defPercentOn;
+  double CalcState::*defPercent;
+  bool CalcState::*emOn;
+  int CalcState::*em;
+  bool CalcState::*atkOn;
+  int CalcState::*atk;
+  bool CalcState::*atkPercentOn;
+  double CalcState::*atkPercent;
+  bool CalcState::*crOn;
+  double CalcState::*cr;
+  bool CalcState::*cdOn;
+  double CalcState::*cd;
+};
+
+#define QM_PIECE(n)                                                                                             \
+  PieceStats {                                                                                                  \
+    &CalcState::stat##n##ERpercentOn, &CalcState::stat##n##ERpercent, &CalcState::stat##n##hpOn,                \
+        &CalcState::stat##n##hp, &CalcState::stat##n##hppercentOn, &CalcState::stat##n##hppercent,             \
+        &CalcState::stat##n##defOn, &CalcState::stat##n##def, &CalcState::stat##n##defpercentOn,                \
+        &CalcState::stat##n##defpercent, &CalcState::stat##n##EMOn, &CalcState::stat##n##EM,                    \
+        &CalcState::stat##n##atkOn, &CalcState::stat##n##atk, &CalcState::stat##n##atkpercentOn,                \
+        &CalcState::stat##n##atkpercent, &CalcState::stat##n##CRpercentOn, &CalcState::stat##n##CRpercent,      \
+        &CalcState::stat##n##CDpercentOn, &CalcState::stat##n##CDpercent                                        \
+  }
+
+TEST(EngineRows, SubStatsOfEveryPiece) {
+  using S = CalcState;
+  const PieceStats pieces[] = {QM_PIECE(1), QM_PIECE(2), QM_PIECE(3), QM_PIECE(4), QM_PIECE(5)};
+  std::vector<SumRow> rows;
+  for (const PieceStats& p : pieces) {
+    const bool plume = &p == &pieces[1];
+    const std::string piece = "piece " + std::to_string(&p - pieces + 1) + ": ";
+    const auto add = [&](const char* stat, Read read, bool S::*toggle, Change setup, Amount amount) {
+      rows.push_back({piece + stat, "diy", std::move(read), toggle, std::move(setup), std::move(amount), nullptr});
+    };
+    add("ER%", value(&S::bonusERpercent), p.erOn, [p](S& x) { x.*p.er = 5.2; }, fixed(5.2));
+    add("flat HP", value(&S::bonusHP), p.hpOn, [p](S& x) { x.*p.hp = 299; }, fixed(299));
+    add("HP%", value(&S::bonusHP), p.hpPercentOn, [p](S& x) { x.*p.hpPercent = 5.3; },
+        [](const S& s) { return s.baseHP * 5.3 / 100; });
+    add("flat DEF", value(&S::bonusDEF), p.defOn, [p](S& x) { x.*p.def = 37; }, fixed(37));
+    add("DEF%", value(&S::bonusDEF), p.defPercentOn, [p](S& x) { x.*p.defPercent = 7.3; },
+        [](const S& s) { return s.baseDEF * 7.3 / 100; });
+    add("EM", value(&S::bonusEM), p.emOn, [p](S& x) { x.*p.em = 21; }, fixed(21));
+    // The Plume's flat ATK sub stat is not among the ATK rows.
+    add("flat ATK", value(&S::bonusATK), p.atkOn, [p](S& x) { x.*p.atk = 33; }, fixed(plume ? 0 : 33));
+    add("ATK%", value(&S::bonusATK), p.atkPercentOn, [p](S& x) { x.*p.atkPercent = 9.9; },
+        [](const S& s) { return s.baseATK * 9.9 / 100; });
+    add("CRIT Rate", value(&S::bonusCRpercent), p.crOn, [p](S& x) { x.*p.cr = 3.9; }, fixed(3.9));
+    add("CRIT DMG", value(&S::bonusCDpercent), p.cdOn, [p](S& x) { x.*p.cd = 20.2; }, fixed(20.2));
+  }
+  expectRows(rows);
+}
+
+#undef QM_PIECE
 
 // ---- Values a loaded build can hold ---------------------------------------------
 
