@@ -321,10 +321,11 @@ struct BlockDesc {
 };
 
 struct PanelDesc {
-  explicit PanelDesc(std::string_view t, std::vector<BlockDesc> b = {})
-      : titleKey(t), blocks(std::move(b)) {}
+  explicit PanelDesc(std::string_view t, std::vector<BlockDesc> b = {}, StateCond c = {})
+      : titleKey(t), blocks(std::move(b)), shown(c) {}
   std::string_view titleKey;
   std::vector<BlockDesc> blocks;  // in page order
+  StateCond shown;                // the whole card is left out while this fails
 };
 
 // ---- View models ---------------------------------------------------------------------

@@ -316,6 +316,9 @@ DamagePanelCard::DamagePanelCard(const PanelDesc& desc, QWidget* parent)
     : PanelCard(desc.titleKey, parent), desc_(desc) {}
 
 void DamagePanelCard::update(const CalcState& s, int dmgScale) {
+  const bool shown = desc_.shown(s);
+  setShown(this, shown);
+  if (!shown) return;
   retranslate();
   std::vector<const BlockDesc*> blocks = blocksFor(desc_, s.character);
   if (blocks != shown_) {

@@ -114,7 +114,8 @@ class DamageBlockWidget : public QWidget {
 };
 
 // A panel card that shows the blocks of the selected character. Blocks are
-// built when the selection changes and updated in place otherwise.
+// built when the selection changes and updated in place otherwise; the card
+// hides while the panel's condition fails.
 class DamagePanelCard : public PanelCard {
   Q_OBJECT
  public:

@@ -277,6 +277,21 @@ TEST_F(FrameTest, LinesAreUpdatedInPlaceAndRebuiltOnlyForAnotherCharacter) {
   EXPECT_EQ(card->blockViews()[0]->lines().size(), 1u);
 }
 
+TEST_F(FrameTest, APanelWithAConditionIsLeftOutWhileItFails) {
+  static const PanelDesc burst("Elemental Burst Panel", {}, [](const CalcState& s) {
+    return s.character != "gummel";
+  });
+  frame->setDamagePanel(PageFrame::Slot::burstPanel, burst);
+  themes->setTheme(6);  // gummel
+  settle();
+  QWidget* card = frame->slotWidget(PageFrame::Slot::burstPanel);
+  EXPECT_TRUE(card->isHidden());
+  themes->setTheme(0);
+  page->requestRefresh();
+  settle();
+  EXPECT_FALSE(card->isHidden());
+}
+
 TEST_F(FrameTest, ResetBuffsClearsTheToggleInputsOnly) {
   settle();
   state.pyro2On = state.manualresdebuffOn = state.faylinneconstellation2On2 = state.holgarqOn = true;
