@@ -512,6 +512,7 @@ void PageFrame::fitTitle() {
 }
 
 void PageFrame::onPageTap() {
+  dial_->setOpen(false);
   QWidget* focused = QApplication::focusWidget();
   if (focused && isAncestorOf(focused)) focused->clearFocus();
 }

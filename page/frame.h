@@ -96,7 +96,8 @@ class PageFrame : public QWidget, public Panel {
 
   FrameActions& actions() { return actions_; }
 
-  // A tap that no control takes: the focused field loses the focus.
+  // A tap that no control takes: the focused field loses the focus (and an
+  // open speed dial closes).
   void onPageTap();
   // The speed dial's scroll entries.
   void onScrollToTop();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -178,7 +179,9 @@ bool ExpansionTile::eventFilter(QObject* watched, QEvent* e) {
                        QApplication::startDragDistance();
     auto* label = qobject_cast<QLabel*>(watched);
     const bool selecting = label && label->hasSelectedText();
-    if (still && !selecting && !qobject_cast<QAbstractButton*>(watched)) toggle();
+    // Buttons and scroll bars in the header keep their own clicks.
+    const bool control = qobject_cast<QAbstractButton*>(watched) || qobject_cast<QAbstractSlider*>(watched);
+    if (still && !selecting && !control) toggle();
   }
   return QWidget::eventFilter(watched, e);
 }

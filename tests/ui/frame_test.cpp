@@ -402,6 +402,11 @@ TEST(FrameKit, ExpansionTileTogglesOnAHeaderTap) {
   EXPECT_TRUE(body->isVisible());
   QTest::mouseClick(head, Qt::LeftButton);
   EXPECT_FALSE(body->isVisible());
+  // A line's sideways scroll bar in the header keeps its clicks.
+  auto* bar = new QScrollBar(Qt::Horizontal);
+  tile.addHeaderWidget(bar);
+  QTest::mouseClick(bar, Qt::LeftButton);
+  EXPECT_FALSE(body->isVisible());
 }
 
 TEST(FrameKit, FieldsKeepTheirCharactersAndReadNumbers) {
