@@ -1329,6 +1329,73 @@ TEST(EngineRows, SubStatsOfEveryPiece) {
 
 #undef QM_PIECE
 
+TEST(EngineRows, AnyBuffFlagCountsEachTeamBuffAlone) {
+  using S = CalcState;
+  const std::vector<bool S::*> buffs = {
+      &S::pyro2On, &S::hydro2On, &S::cryo2On, &S::geo2On, &S::dendro2On, &S::dendro2p1On, &S::dendro2p2On,
+      &S::torvalisOn, &S::superconductOn, &S::stalwen4pOn, &S::regalind4pOn, &S::sylvaren4On, &S::morvatheOn,
+      &S::tellavossOn, &S::faylinneconstellation2On1, &S::faylinneconstellation2On2, &S::holgarqOn, &S::holgarc1On,
+      &S::corvessaeOn, &S::corvessac6On, &S::ryndaltOn, &S::astrelqOn, &S::tobraske1On, &S::tobraske3On,
+      &S::tobrasktalentOn, &S::tobraskc6On, &S::lirabelqOn, &S::lirabelc2On, &S::isveltepressOn, &S::isvelteholdOn,
+      &S::isveltqOn, &S::tavizenqOn, &S::tavizentalentOn, &S::tavizenc6On, &S::teodricsOn, &S::teodricc6On,
+      &S::halvericbuffOn, &S::corvaignebuffOn, &S::olmveridanOn, &S::talvessaeOn, &S::manualatkOn,
+      &S::manualbasicatkOn, &S::manualatkpercentOn, &S::manualhppercentOn, &S::manualdefpercentOn,
+      &S::manualERpercentOn, &S::manualCRpercentOn, &S::manualCDpercentOn, &S::manualEMOn, &S::manualDMGpercentOn,
+      &S::manualresdebuffOn,
+  };
+  ASSERT_EQ(buffs.size(), 51u);
+  const CalcState none = started("diy");
+  ASSERT_FALSE(none.anyteambuffOn);
+  for (size_t i = 0; i < buffs.size(); ++i) {
+    ASSERT_FALSE(none.*buffs[i]) << i;
+    EXPECT_TRUE(run(none, [&](S& x) { x.*buffs[i] = true; }).anyteambuffOn) << "buff " << i;
+  }
+}
+
+TEST(EngineRows, EachResReductionLowersItsElementsOnly) {
+  struct Case {
+    const char* what;
+    const char* character;
+    bool CalcState::*toggle;
+    Change setup;
+    int physical, pyro, hydro, dendro, electro, anemo, cryo, geo;  // amounts subtracted
+  };
+  const Case cases[] = {
+      {"morvathe", "diy", &CalcState::morvatheOn, kNothing, 20, 20, 20, 20, 20, 20, 20, 20},
+      {"torvalis", "diy", &CalcState::torvalisOn, kNothing, 0, 40, 40, 0, 40, 0, 40, 0},
+      {"superconduct", "diy", &CalcState::superconductOn, kNothing, 40, 0, 0, 0, 0, 0, 0, 0},
+      {"isvelt burst at 1", "diy", &CalcState::isveltqOn, [](CalcState& x) { x.isveltqlv = 1; },
+       6, 0, 0, 0, 0, 0, 6, 0},
+      {"pipsa c1", "pipsa", &CalcState::pipsac1On, kNothing, 0, 15, 0, 0, 0, 0, 0, 0},
+      {"pipsa c1, another character", "diy", &CalcState::pipsac1On, kNothing, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"loranth c2", "loranth", &CalcState::loranthc2On, kNothing, 0, 0, 15, 0, 0, 0, 0, 0},
+      {"loranth c2, another character", "diy", &CalcState::loranthc2On, kNothing, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"sylvaren 4-piece", "diy", &CalcState::sylvaren4On, kNothing, 0, 0, 0, 30, 0, 0, 0, 0},
+      {"tavizen burst", "diy", &CalcState::tavizenqOn, kNothing, 0, 0, 0, 0, 0, 30, 0, 0},
+      {"adrissa c4, any character", "diy", &CalcState::adrissac4resOn, kNothing, 0, 0, 0, 0, 0, 40, 0, 0},
+      {"tervane c1, any character", "diy", &CalcState::tervanec1On, kNothing, 0, 0, 0, 0, 0, 0, 15, 0},
+      {"geo resonance", "diy", &CalcState::geo2On, kNothing, 0, 0, 0, 0, 0, 0, 0, 20},
+  };
+  for (const Case& c : cases) {
+    const CalcState before = run(started(c.character), [&](CalcState& x) { c.setup(x), x.*c.toggle = false; });
+    const CalcState after = run(before, [&](CalcState& x) { x.*c.toggle = true; });
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(before.enemyPhysicalres - after.enemyPhysicalres, c.physical);
+    EXPECT_EQ(before.enemyPyrores - after.enemyPyrores, c.pyro);
+    EXPECT_EQ(before.enemyHydrores - after.enemyHydrores, c.hydro);
+    EXPECT_EQ(before.enemyDendrores - after.enemyDendrores, c.dendro);
+    EXPECT_EQ(before.enemyElectrores - after.enemyElectrores, c.electro);
+    EXPECT_EQ(before.enemyAnemores - after.enemyAnemores, c.anemo);
+    EXPECT_EQ(before.enemyCryores - after.enemyCryores, c.cryo);
+    EXPECT_EQ(before.enemyGeores - after.enemyGeores, c.geo);
+    EXPECT_EQ(after.Hydroresmult, qm::resMultiplier(after.enemyHydrores));
+    EXPECT_EQ(after.Dendroresmult, qm::resMultiplier(after.enemyDendrores));
+    EXPECT_EQ(after.Electroresmult, qm::resMultiplier(after.enemyElectrores));
+    EXPECT_EQ(after.Anemoresmult, qm::resMultiplier(after.enemyAnemores));
+    EXPECT_EQ(after.Georesmult, qm::resMultiplier(after.enemyGeores));
+  }
+}
+
 // ---- Values a loaded build can hold ---------------------------------------------
 
 TEST(EngineStats, OutOfRangeInputsGiveFiniteValues) {
