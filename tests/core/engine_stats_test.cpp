@@ -1396,6 +1396,45 @@ TEST(EngineRows, EachResReductionLowersItsElementsOnly) {
   }
 }
 
+TEST(EngineRows, MainStatsOfSandsGobletAndCirclet) {
+  // Each piece reads its own rarity and level; its value counts only under its code.
+  struct Slot {
+    const char* name;
+    int CalcState::*code;
+    double CalcState::*hp, CalcState::*hpValue, CalcState::*atk, CalcState::*atkValue, CalcState::*def,
+        CalcState::*defValue;
+    double hpAtkTable, defTable;  // the table values for the piece's rarity and level below
+  };
+  using S = CalcState;
+  const Slot slots[] = {
+      {"Sands", &S::artifact3mainstatcat, &S::a3HPpercent, &S::a3HPpercentvalue, &S::a3atkpercent,
+       &S::a3atkpercentvalue, &S::a3defpercent, &S::a3defpercentvalue, 20.6, 25.7},
+      {"Goblet", &S::artifact4mainstatcat, &S::a4HPpercent, &S::a4HPpercentvalue, &S::a4atkpercent,
+       &S::a4atkpercentvalue, &S::a4defpercent, &S::a4defpercentvalue, 30.8, 38.5},
+      {"Circlet", &S::artifact5mainstatcat, &S::a5HPpercent, &S::a5HPpercentvalue, &S::a5atkpercent,
+       &S::a5atkpercentvalue, &S::a5defpercent, &S::a5defpercentvalue, 34.8, 43.5},
+  };
+  const CalcState base = run(started("diy"), [](S& x) {
+    x.sstar = 4, x.slv = 8, x.gstar = 5, x.glv = 12, x.cstar = 4, x.clv = 16;
+    x.artifact3mainstatcat = x.artifact4mainstatcat = x.artifact5mainstatcat = 4;  // Elemental Mastery
+  });
+  for (const Slot& slot : slots) {
+    for (int code : {1, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << slot.name << " code " << code);
+      const CalcState s = run(base, [&](S& x) { x.*slot.code = code; });
+      EXPECT_EQ(s.*slot.hp, slot.hpAtkTable);
+      EXPECT_EQ(s.*slot.atk, slot.hpAtkTable);
+      EXPECT_EQ(s.*slot.def, slot.defTable);
+      EXPECT_EQ(s.*slot.hpValue, code == 1 ? s.baseHP * slot.hpAtkTable / 100 : 0.0);
+      EXPECT_EQ(s.*slot.atkValue, code == 2 ? s.baseATK * slot.hpAtkTable / 100 : 0.0);
+      EXPECT_EQ(s.*slot.defValue, code == 3 ? s.baseDEF * slot.defTable / 100 : 0.0);
+      EXPECT_NEAR(s.bonusHP - base.bonusHP, s.*slot.hpValue, 1e-9);
+      EXPECT_NEAR(s.bonusATK - base.bonusATK, s.*slot.atkValue, 1e-9);
+      EXPECT_NEAR(s.bonusDEF - base.bonusDEF, s.*slot.defValue, 1e-9);
+    }
+  }
+}
+
 // ---- Values a loaded build can hold ---------------------------------------------
 
 TEST(EngineStats, OutOfRangeInputsGiveFiniteValues) {
