@@ -115,7 +115,11 @@ ordered_json evaluate(const json& in) {
     for (const char* k : known) ok = ok || it.key() == k;
     if (!ok) fail("unknown key \"" + it.key() + "\"");
   }
+  // Start where the app is once its window is up: the first page build has
+  // equipped the start character's default weapon, so a weapon chosen by a
+  // call below stays, as it does when the user picks one.
   qm::CalcState s;
+  qm::buildcalc(s);
   ordered_json out = ordered_json::object();
 
   if (in.contains("build")) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/core/qm_eval_runner.h"
 #include <nlohmann/json.hpp>
 
 #include "app/core/buildcode.h"
@@ -447,20 +449,9 @@ TEST(BuildCodeRead, SavedSylvarenFlagWinsOverTheSetLoader) {
 TEST(BuildCodeEval, BuildAndExportSteps) {
   const std::string code = qm::exportdata(everyInputChanged());
   auto run = [](const json& in, std::string& out) {
-    const std::string inPath = ::testing::TempDir() + "buildcode_eval_in.json";
-    const std::string errPath = ::testing::TempDir() + "buildcode_eval_err.txt";
-    std::ofstream(inPath) << in.dump();
-    const std::string cmd = std::string(QM_EVAL_PATH) + " < " + inPath + " 2> " + errPath;
-    FILE* p = popen(cmd.c_str(), "r");
-    out.clear();
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int status = pclose(p);
-    std::ifstream err(errPath);
-    std::string errText((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
-    if (status != 0) out = errText;
-    return WEXITSTATUS(status);
+    EvalRun r = runQmEval(in.dump());
+    out = r.status == 0 ? r.out : r.err;
+    return r.status;
   };
   std::string out;
   for (const json& build : {json(code), json::parse(code)}) {

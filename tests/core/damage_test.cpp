@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/core/qm_eval_runner.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -613,21 +615,8 @@ struct EvalResult {
 };
 
 EvalResult runEval(const std::string& input) {
-  char path[] = "/tmp/qm_damage_evalXXXXXX";
-  const int fd = mkstemp(path);
-  EXPECT_GE(fd, 0);
-  FILE* f = fdopen(fd, "w");
-  std::fputs(input.c_str(), f);
-  std::fclose(f);
-  const std::string cmd = std::string(QM_EVAL_PATH) + " < " + path + " 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int st = pclose(p);
-  std::remove(path);
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+  EvalRun r = runQmEval(input);
+  return {r.status, r.out};
 }
 
 const char* kEvalState = R"("run": false, "set": {"level": 90, "enemylv": 90, "enemydefreduction": 0,
