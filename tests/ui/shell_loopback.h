@@ -1,10 +1,12 @@
 #pragma once
-// A canned HTTP server on 127.0.0.1 and a port of its own, for widget tests.
+// A canned HTTP server on 127.0.0.1 and a port of its own, for widget tests:
+// replies by path for GET and POST, with every request kept.
 #include <map>
 #include <mutex>
 #include <string>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include <httplib.h>
 
@@ -17,20 +19,27 @@ class LoopbackServer {
     std::string body;
     int delayMs = 0;  // wait before answering
   };
+  struct Seen {
+    std::string method, path, body;
+    httplib::Headers headers;
+  };
 
   LoopbackServer() {
-    server_.Get(R"(.*)", [this](const httplib::Request& req, httplib::Response& res) {
+    auto handle = [this](const httplib::Request& req, httplib::Response& res) {
       Reply reply{404, R"({"error":"not found"})"};
       {
         std::lock_guard lock(mutex_);
         ++hits_[req.path];
+        seen_.push_back({req.method, req.path, req.body, req.headers});
         auto it = replies_.find(req.path);
         if (it != replies_.end()) reply = it->second;
       }
       if (reply.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
       res.status = reply.status;
       res.set_content(reply.body, "application/json");
-    });
+    };
+    server_.Get(R"(.*)", handle);
+    server_.Post(R"(.*)", handle);
     // One request per connection: stopping never waits for an idle keep-alive.
     server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -50,6 +59,10 @@ class LoopbackServer {
     std::lock_guard lock(mutex_);
     return hits_[path];
   }
+  std::vector<Seen> seen() {
+    std::lock_guard lock(mutex_);
+    return seen_;
+  }
   std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
  private:
@@ -59,6 +72,7 @@ class LoopbackServer {
   std::mutex mutex_;
   std::map<std::string, Reply> replies_;
   std::map<std::string, int> hits_;
+  std::vector<Seen> seen_;
 };
 
 }  // namespace qmtest

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -33,6 +32,7 @@
 #include "app/swipedetector.h"
 #include "app/themestore.h"
 #include "app/transports.h"
+#include "tests/ui/shell_loopback.h"
 #include "dialogs/importdialog.h"
 #include "dialogs/sharedialog.h"
 #include "page/frame.h"
@@ -57,61 +57,7 @@ std::string fixtureText() {
   return text.str();
 }
 
-// Canned replies by path on 127.0.0.1, for GET and POST, with the requests kept.
-class Server {
- public:
-  struct Reply {
-    int status = 200;
-    std::string body;
-    int delayMs = 0;
-  };
-  struct Seen {
-    std::string method, path, body;
-    httplib::Headers headers;
-  };
-
-  Server() {
-    auto handle = [this](const httplib::Request& req, httplib::Response& res) {
-      Reply reply{404, R"({"error":"not found"})", 0};
-      {
-        std::lock_guard lock(mutex_);
-        seen_.push_back({req.method, req.path, req.body, req.headers});
-        if (auto it = replies_.find(req.path); it != replies_.end()) reply = it->second;
-      }
-      if (reply.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
-      res.status = reply.status;
-      res.set_content(reply.body, "application/json");
-    };
-    server_.Get(R"(.*)", handle);
-    server_.Post(R"(.*)", handle);
-    // One request per connection, so stopping never waits for an idle client.
-    server_.set_keep_alive_max_count(1);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~Server() {
-    server_.stop();
-    thread_.join();
-  }
-  void set(const std::string& path, int status, const std::string& body, int delayMs = 0) {
-    std::lock_guard lock(mutex_);
-    replies_[path] = {status, body, delayMs};
-  }
-  std::vector<Seen> seen() {
-    std::lock_guard lock(mutex_);
-    return seen_;
-  }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
-  std::mutex mutex_;
-  std::map<std::string, Reply> replies_;
-  std::vector<Seen> seen_;
-};
+using Server = qmtest::LoopbackServer;
 
 // Accepts a connection, reads the request and closes without answering.
 class DroppingServer {
