@@ -1,2 +1,0 @@
-// Pure application logic lives in app/core: no Qt here.
-namespace qm {}

@@ -1,2 +1,0 @@
-// Stand-ins for services a Linux desktop lacks.
-namespace qm::platform {}
