@@ -43,6 +43,12 @@ const std::unordered_map<std::string_view, std::size_t>& index() {
   return m;
 }
 
+nlohmann::json tableJson(const LevelTable& t) {
+  nlohmann::json o = nlohmann::json::object();
+  for (int i = 0; i < t.size; ++i) o[std::to_string(t.data[i].key)] = t.data[i].value;
+  return o;
+}
+
 const Entry* find(std::string_view name) {
   const auto& m = index();
   auto it = m.find(name);
@@ -72,10 +78,11 @@ std::optional<nlohmann::json> getVar(const CalcState& s, std::string_view name) 
       [&](auto ptr) -> nlohmann::json {
         using T = std::remove_cvref_t<decltype(s.*ptr)>;
         if constexpr (std::is_same_v<T, LevelTable>) {
-          nlohmann::json o = nlohmann::json::object();
-          const LevelTable& t = s.*ptr;
-          for (int i = 0; i < t.size; ++i) o[std::to_string(t.data[i].key)] = t.data[i].value;
-          return o;
+          // The artifact main-stat handles are keyed by rarity first; the engine
+          // reads them through mainStatValue, so by name they show those rows.
+          if (const RarityTable* r = findMainStatTable(name))
+            return {{"4", tableJson(r->star4)}, {"5", tableJson(r->star5)}};
+          return tableJson(s.*ptr);
         } else {
           return nlohmann::json(s.*ptr);
         }

@@ -34,7 +34,8 @@ const std::vector<VarInfo>& allVars();
 const VarInfo* findVar(std::string_view name);
 
 // By-name access with JSON values. getVar returns nullopt for an unknown name;
-// tables read as an object {"level": value}.
+// tables read as an object {"level": value}, the artifact main-stat tables as
+// {"rarity": {"level": value}}.
 std::optional<nlohmann::json> getVar(const CalcState& s, std::string_view name);
 // Returns an empty string on success, otherwise what was wrong. Ints take JSON
 // integers only, doubles take any number, bools and strings their own type.

@@ -1,10 +1,15 @@
+#include <string>
+
 #include "calc/engine.h"
 #include "calc/weapontable.h"
 
 namespace qm {
 
-void weaponstatcontrol(CalcState& s, std::string_view key) {
-  s.weapon = std::string(key);
+void weaponstatcontrol(CalcState& s, std::string_view requested) {
+  // The key may be a view of s.weapon itself (a loader passing the field it
+  // just wrote); keep a copy that survives the assignment below.
+  const std::string key(requested);
+  s.weapon = key;
 
   // The previous weapon's curves go first: an unknown key leaves base ATK 0 and no sub stat.
   s.weapontoatk = levelTable(weaponcurve::Zero);

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "calc/engine.h"
 #include "calc/state.h"
 
 namespace {
@@ -153,8 +154,13 @@ TEST(StateStart, StartValuesOfAFreshState) {
                        "35":214.0,"40":235.0,"45":287.0,"50":308.0,"55":361.0,"60":382.0,
                        "65":435.0,"70":457.0,"75":510.0,"80":532.0,"85":586.0,"90":608.0})")},
       {"lirabelpartynumtoratio", json::parse(R"({"1":2.5,"2":5.0,"3":7.5,"4":11.5})")},
-      // rarity-keyed main-stat tables are read through mainStatValue, not a handle
-      {"a5CDbyLVL", json::object()},
+      // rarity-keyed main-stat tables read by name as their two rows
+      {"a5CDbyLVL",
+       json::parse(R"({"4":{"1":10.8,"4":17.9,"8":27.4,"12":36.9,"16":46.4,"20":46.4},
+                       "5":{"1":12.0,"4":19.9,"8":30.5,"12":41.0,"16":51.6,"20":62.2}})")},
+      {"a1hpbyLVL",
+       json::parse(R"({"4":{"1":828.0,"4":1377.0,"8":2108.0,"12":2839.0,"16":3571.0,"20":3571.0},
+                       "5":{"1":920.0,"4":1530.0,"8":2342.0,"12":3155.0,"16":3967.0,"20":4780.0}})")},
       // outputs
       {"anyteambuffOn", false},
       {"enemydefreduction", 0},
@@ -193,6 +199,22 @@ TEST(StateStart, EveryEnemyResAndMultiplierStartsAtTen) {
     EXPECT_EQ(*qm::getVar(s, std::string("enemy") + el + "res"), 10) << el;
     EXPECT_EQ(*qm::getVar(s, std::string(el) + "resmult"), 10.0) << el;
   }
+}
+
+// Before any weapon is chosen the state reads like the start weapon: base ATK
+// and ATK% only, every other weapon table empty.
+TEST(StateStart, WeaponTablesHoldTheStartWeaponOnly) {
+  const qm::CalcState s;
+  EXPECT_EQ(s.weapontoatk.at(90), 608.0);
+  EXPECT_EQ(s.weapontoatkpercent.at(90), 49.6);
+  EXPECT_EQ(s.weapontoatkpercent.size, 19);
+  for (const char* name :
+       {"weapontodefpercent", "weapontoHPpercent", "weapontoERpercent", "weapontoCRpercent",
+        "weapontoCDpercent", "weapontoPhysicalDMGpercent", "weapontoPyroDMGpercent",
+        "weapontoHydroDMGpercent", "weapontoCryoDMGpercent", "weapontoElectroDMGpercent",
+        "weapontoAnemoDMGpercent", "weapontoGeoDMGpercent", "weapontoDendroDMGpercent",
+        "weapontoEM"})
+    EXPECT_EQ(*qm::getVar(s, name), nlohmann::json::object()) << name;
 }
 
 TEST(StateInventory, ExactlyTheBuildCodeInputsAreSavedInKeyOrder) {
@@ -285,6 +307,46 @@ TEST(StateInventory, FamiliesUsedByNameAreComplete) {
                         "gastrow", "kaldorin", "kaldorincryo", "halbrenn", "aubrevin", "aurimel"})
     for (const char* form : {"DMGnc", "DMGexp", "DMGc"})
       EXPECT_NE(qm::findVar(std::string(w) + form), nullptr) << w << form;
+}
+
+// Options are not the engine's to reset: a change of character and back finds
+// every character option, set stack and weapon stack as it was left. (The
+// weapon's passive toggles do follow the default weapon of a new character.)
+TEST(StateLifecycle, OptionsOutliveAChangeOfCharacter) {
+  using nlohmann::json;
+  const std::pair<const char*, json> options[] = {
+      {"sivettec4On", true},         {"sivettetalent1On", true},  {"pipsac1On", false},
+      {"marrekTalviquestack", 2},    {"siraventalent4DMGpercent", 22.0},
+      {"faylinnetalent1manualEM", 150}, {"roussane4stack", 1}, {"lumarra4num", 0},
+      {"quintarelstack", 5},         {"tarriselmode", 3},         {"kelvarroOn", false},
+      {"aggravateOn", true},         {"lowHPOn", true},
+  };
+  qm::CalcState s;
+  s.character = "sivette";
+  qm::buildcalc(s);
+  for (const auto& [name, value] : options) ASSERT_EQ(qm::setVar(s, name, value), "") << name;
+  for (const char* c : {"marrek", "diy", "pipsa", "sivette"}) {
+    s.character = c;
+    qm::buildcalc(s);
+  }
+  for (const auto& [name, value] : options) EXPECT_EQ(*qm::getVar(s, name), value) << name;
+}
+
+// No character, at no level, gets a Physical, Pyro, Cryo, Electro or Anemo
+// ascension bonus: those level tables stay empty.
+TEST(StateDerived, EmptyAscensionTablesLeaveTheirBonusesAtZero) {
+  for (const auto& c : qm::characterinfo()) {
+    for (int level : qm::kCharacterLevels) {
+      SCOPED_TRACE(std::string(c.key) + " at " + std::to_string(level));
+      qm::CalcState s;
+      s.character = std::string(c.key);
+      s.level = level;
+      qm::buildcalc(s);
+      for (double v : {s.clevelPhysicalDMGpercent, s.clevelPyroDMGpercent, s.clevelCryoDMGpercent,
+                       s.clevelElectroDMGpercent, s.clevelAnemoDMGpercent, s.weaponDendroDMGpercent})
+        EXPECT_EQ(v, 0.0);
+    }
+  }
 }
 
 }  // namespace

@@ -291,6 +291,51 @@ TEST(WeaponSelect, ClearsDerivedValuesAndKeepsPageOptions) {
   EXPECT_FALSE(s.orthevanshieldOn);
 }
 
+// What the next engine run shows after a weapon change: the new weapon's one
+// sub stat at the weapon level, 0 for every other kind (the old weapon's value
+// must not linger), and no Dendro bonus from any weapon.
+TEST(WeaponSelect, NextRunShowsOnlyTheNewWeaponsSubStat) {
+  struct Derived {
+    qm::WeaponSubStat sub;
+    double CalcState::*value;
+  };
+  const Derived derived[] = {
+      {qm::WeaponSubStat::AtkPercent, &CalcState::weaponatkpercent},
+      {qm::WeaponSubStat::CRPercent, &CalcState::weaponCRpercent},
+      {qm::WeaponSubStat::CDPercent, &CalcState::weaponCDpercent},
+      {qm::WeaponSubStat::ERPercent, &CalcState::weaponERpercent},
+      {qm::WeaponSubStat::HPPercent, &CalcState::weaponHPpercent},
+      {qm::WeaponSubStat::PhysicalDMGPercent, &CalcState::weaponPhysicalDMGpercent},
+      {qm::WeaponSubStat::DefPercent, &CalcState::weapondefpercent},
+  };
+  double CalcState::*const neverFromAWeapon[] = {
+      &CalcState::weaponPyroDMGpercent,    &CalcState::weaponHydroDMGpercent,
+      &CalcState::weaponCryoDMGpercent,    &CalcState::weaponElectroDMGpercent,
+      &CalcState::weaponAnemoDMGpercent,   &CalcState::weaponGeoDMGpercent,
+      &CalcState::weaponDendroDMGpercent,
+  };
+  // One weapon of each sub-stat kind as the weapon before.
+  const char* const before[] = {"quintarel", "aerlith",  "skorvane",  "aubrevin",
+                                "vedrossin", "hollisant", "brannoch", "corvaigne"};
+  for (const char* prev : before) {
+    for (const auto& w : qm::weaponCatalogue()) {
+      SCOPED_TRACE(std::string(prev) + " then " + std::string(w.key));
+      CalcState s;
+      s.weaponlv = 90;
+      qm::buildcalc(s);
+      qm::weaponstatcontrol(s, prev);
+      qm::buildcalc(s);
+      qm::weaponstatcontrol(s, w.key);
+      qm::buildcalc(s);
+      const double own = (*w.subCurve).back().value;
+      EXPECT_EQ(s.weaponbaseATK, (*w.atk).back().value);
+      for (const Derived& d : derived) EXPECT_EQ(s.*d.value, w.sub == d.sub ? own : 0.0);
+      EXPECT_EQ(static_cast<double>(s.weaponEM), w.sub == qm::WeaponSubStat::EM ? own : 0.0);
+      for (auto v : neverFromAWeapon) EXPECT_EQ(s.*v, 0.0);
+    }
+  }
+}
+
 TEST(WeaponPicker, ListsMatchTheWeaponTable) {
   const std::pair<const char*, std::size_t> sizes[] = {
       {"bow", 16}, {"sword", 16}, {"claymore", 11}, {"polearm", 15}, {"catalyst", 15}};
