@@ -80,6 +80,7 @@ void ShowcaseImport::fetch() {
   const auto url = showcaseUrl(s.showcaseServer, uid);
   if (!url) {
     consoleLine("no id to fetch: nothing sent");
+    showNotice(notices_, errorNotice("enter a UID first"));
     return;
   }
   showNotice(notices_, loadingNotice());

@@ -31,6 +31,8 @@ namespace qm {
 namespace {
 
 constexpr const char* kItemsKey = "items";
+// Replies of the content server are small JSON texts.
+constexpr qint64 kMaxShareReplyBytes = 1024 * 1024;
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
@@ -114,7 +116,6 @@ TransportPlatform desktopPlatform(QWidget* dialogParent) {
 }
 
 void applyBuildToPage(HomePageState& page, const BuildResult& r) {
-  for (const std::string& line : r.log) consoleLine(fromStd(line));
   if (!r.ok) return;
   page.themes().setTheme(r.theme);
   for (const BuildField& f : r.fields)
@@ -158,6 +159,7 @@ void BuildTransports::paste(bool acceptUnreleasedCode) {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   if (!data || !data->hasText()) {
     consoleLine("clipboard holds no text");
+    showNotice(notices_, errorNotice("the clipboard holds no text"));
     return;
   }
   const QString text = data->text();
@@ -174,8 +176,11 @@ void BuildTransports::paste(bool acceptUnreleasedCode) {
 
 void BuildTransports::applyText(const QString& text) {
   BuildResult r = setbuild(page_.state, text.toStdString());
+  // The reader's diagnostic lines quote the text's values: the text is the
+  // user's, so they stay off the console here.
   applyBuildToPage(page_, r);
   page_.requestRefresh();
+  if (r.ok) consoleLine("build applied");
   if (!r.ok) {
     const std::string error = withoutEchoedInput(r.error);
     consoleLine(fromStd(error));
@@ -226,6 +231,9 @@ void BuildTransports::onShareBuild() {
   showNotice(notices_, loadingNotice());
   const quint64 id = ++shareRequest_;
   QNetworkReply* reply = nam_->post(req, body);
+  connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+    if (received > kMaxShareReplyBytes) reply->abort();
+  });
   QPointer<BuildTransports> self(this);
   connect(reply, &QNetworkReply::finished, this, [this, self, reply, id] {
     reply->deleteLater();
@@ -253,7 +261,9 @@ QDialog* BuildTransports::_showSimpleDialogs(const QString& id) {
   const QString link = T(fromStd(shareLinkPrefix(page_.settings().webSite))) + id;
   auto* dlg = new ShareLinkDialog(
       link, page_.themes().current().primary, platform_.openUrl,
-      [this] { showNotice(notices_, copiedNotice()); }, page_.window());
+      [this] { showNotice(notices_, copiedNotice()); },
+      [this](const QString& why) { showNotice(notices_, errorNotice(why.toStdString())); },
+      page_.window());
   dlg->setAttribute(Qt::WA_DeleteOnClose);
   QPointer<HomePageState> page(&page_);
   // A simple dialog closes without a result.
@@ -284,20 +294,27 @@ void BuildTransports::onExportData() {
 void BuildTransports::onImportData() {
   const QString path = platform_.chooseOpenFile ? platform_.chooseOpenFile() : QString();
   if (path.isEmpty()) return;
+  // Every refusal is shown: the user picked a file and expects a build or a reason.
+  auto refuse = [this](const QString& console, std::string_view shown) {
+    consoleLine(console);
+    showNotice(notices_, errorNotice(shown));
+  };
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    consoleLine("import failed: " + file.errorString());
+    refuse("import failed: " + file.errorString(), "the file could not be read");
     return;
   }
-  if (file.size() > kMaxImportBytes) {
-    consoleLine(QString("import refused: %1 bytes is no build code").arg(file.size()));
+  // Read one byte past the bound: a device or a growing file reports no size.
+  const QByteArray bytes = file.size() > kMaxImportBytes ? QByteArray() : file.read(kMaxImportBytes + 1);
+  if (file.size() > kMaxImportBytes || bytes.size() > kMaxImportBytes) {
+    refuse(QString("import refused: more than %1 bytes is no build code").arg(kMaxImportBytes),
+           "the file is too large to be a build code");
     return;
   }
-  const QByteArray bytes = file.readAll();
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString text = utf8(bytes);
   if (utf8.hasError()) {
-    consoleLine("import refused: the file is not UTF-8 text");
+    refuse("import refused: the file is not UTF-8 text", "the file is not UTF-8 text");
     return;
   }
   // The file's text is the user's: only its length is logged.

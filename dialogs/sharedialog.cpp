@@ -26,8 +26,10 @@ QPushButton* actionButton(const QString& text, const QString& icon, const QColor
 
 ShareLinkDialog::ShareLinkDialog(const QString& link, const QColor& buttonColor,
                                  std::function<bool(const QUrl&)> openUrl,
-                                 std::function<void()> copied, QWidget* parent)
-    : QDialog(parent), link_(link), openUrl_(std::move(openUrl)), copied_(std::move(copied)) {
+                                 std::function<void()> copied,
+                                 std::function<void(const QString&)> failed, QWidget* parent)
+    : QDialog(parent), link_(link), openUrl_(std::move(openUrl)), copied_(std::move(copied)),
+      failed_(std::move(failed)) {
   setObjectName("shareLinkDialog");
   setWindowTitle(T("Share Link:"));
   auto* col = new QVBoxLayout(this);
@@ -68,8 +70,10 @@ ShareLinkDialog::ShareLinkDialog(const QString& link, const QColor& buttonColor,
 
 void ShareLinkDialog::openLink() {
   // Only web addresses are handed to the browser.
-  if (!isWebUrl(link_.toStdString()) || !openUrl_ || !openUrl_(QUrl(link_)))
-    consoleLine("Could not launch " + link_);
+  if (isWebUrl(link_.toStdString()) && openUrl_ && openUrl_(QUrl(link_))) return;
+  const QString why = "Could not launch " + link_;
+  consoleLine(why);
+  if (failed_) failed_(why);
 }
 
 void ShareLinkDialog::copyLink() {

@@ -14,10 +14,10 @@ class ShareLinkDialog : public QDialog {
   Q_OBJECT
  public:
   // `openUrl` opens an address (false: it cannot); `copied` runs once the
-  // link is on the clipboard.
+  // link is on the clipboard; `failed` hears why the link could not be opened.
   ShareLinkDialog(const QString& link, const QColor& buttonColor,
                   std::function<bool(const QUrl&)> openUrl, std::function<void()> copied,
-                  QWidget* parent = nullptr);
+                  std::function<void(const QString&)> failed, QWidget* parent = nullptr);
 
   const QString& link() const { return link_; }
   void openLink();
@@ -27,6 +27,7 @@ class ShareLinkDialog : public QDialog {
   QString link_;
   std::function<bool(const QUrl&)> openUrl_;
   std::function<void()> copied_;
+  std::function<void(const QString&)> failed_;
 };
 
 }  // namespace qm

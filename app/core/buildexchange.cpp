@@ -24,8 +24,11 @@ bool isUnreleasedCode(std::string_view text, std::string_view code) {
 }
 
 std::string withoutEchoedInput(std::string_view message) {
-  auto at = message.find("; last read:");
-  return std::string(message.substr(0, at));
+  // The decoder quotes what it read after "; last read:", and a number too
+  // large for it after "parsing".
+  for (std::string_view quote : {std::string_view("; last read:"), std::string_view(" parsing '")})
+    message = message.substr(0, message.find(quote));
+  return std::string(message);
 }
 
 std::string shareRequestBody(std::string_view character, std::string_view buildCode) {

@@ -34,7 +34,8 @@ std::vector<std::string> appendSavedBuild(std::vector<std::string> items, std::s
 bool isUnreleasedCode(std::string_view text, std::string_view code);
 
 // A reader's message without the piece of input it quotes ("...; last read:
-// 'abc'"): pasted or imported text is the user's and is not echoed to the console.
+// 'abc'", "number overflow parsing '1e400'"): pasted or imported text is the
+// user's and is not echoed to the console.
 std::string withoutEchoedInput(std::string_view message);
 
 // ---- Share ---------------------------------------------------------------------------

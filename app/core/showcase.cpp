@@ -205,6 +205,14 @@ std::string_view kindOf(const ordered_json& v) {
   }
 }
 
+// A key of the reply as an error message names it: quoted, and cut short,
+// since the server chooses it.
+std::string quotedKey(std::string_view key) {
+  constexpr std::size_t kShown = 24;
+  if (key.size() <= kShown) return "\"" + std::string(key) + "\"";
+  return "\"" + std::string(key.substr(0, kShown)) + "...\"";
+}
+
 // A position in the reply, named in error messages: entry 2 / "equipList" / 5.
 class Field {
  public:
@@ -378,7 +386,7 @@ void readEntry(CalcState& s, const std::string& character, const Field& e,
     if (map.size() <= pos)
       throw ReadError{skills.path() + " has no talent " + std::to_string(pos + 1)};
     auto it = std::next(map.begin(), static_cast<std::ptrdiff_t>(pos));
-    return Field(*it, skills.path() + " / \"" + it.key() + "\"").integer();
+    return Field(*it, skills.path() + " / " + quotedKey(it.key())).integer();
   };
   s.normalatklv = levelAt(character == "sivette" ? 3 : 0);
   s.eskilllv = levelAt(1);
@@ -400,7 +408,7 @@ void readEntry(CalcState& s, const std::string& character, const Field& e,
     const Field affix = weapon["affixMap"];
     if (affix.object().empty()) throw ReadError{affix.path() + " is empty"};
     auto first = affix.object().begin();
-    s.weaponref = std::clamp(Field(*first, affix.path() + " / \"" + first.key() + "\"").integer() + 1, 1, 5);
+    s.weaponref = std::clamp(Field(*first, affix.path() + " / " + quotedKey(first.key())).integer() + 1, 1, 5);
   }
   std::string icon = weaponEntry["flat"]["icon"].text();
   std::string_view key = showcaseWeaponKey(icon);
@@ -484,10 +492,39 @@ std::string_view osName(OsKind os) {
 
 // ---- Reply --------------------------------------------------------------------------
 
+namespace {
+// True when no array or object of the text lies deeper than `limit`. Copying
+// and writing a decoded value recurse once per level, so a reply nested
+// thousands deep would overflow the stack long after it parsed.
+bool nestedWithin(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+}  // namespace
+
 ShowcaseFetch parseShowcaseReply(const HttpReply& reply) {
   ShowcaseFetch out;
   if (auto failed = failedReplyText(reply, "Failed to get ")) {
     out.error = std::move(*failed);
+    return out;
+  }
+  if (!nestedWithin(reply.body, kShowcaseMaxNesting)) {
+    out.error = "Error: the showcase reply is nested too deeply";
     return out;
   }
   try {

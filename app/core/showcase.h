@@ -61,6 +61,9 @@ struct ShowcaseFetch {
   nlohmann::ordered_json data;  // the decoded reply, a JSON object
 };
 
+// A real reply nests about eight deep; one deeper than this is refused.
+inline constexpr int kShowcaseMaxNesting = 64;
+
 ShowcaseFetch parseShowcaseReply(const HttpReply& reply);
 
 // The eight slots of a reply, all cleared first: slot i holds the character of

@@ -90,6 +90,17 @@ TEST(Showcase, SlotsHoldEveryFullyEquippedEntryAndClearTheRest) {
                                 ordered_json::parse(R"({"avatarInfoList":{"0":1}})"),
                                 ordered_json::parse(R"([1,2])")})
     for (const auto& slot : qm::showcaseSlots(r)) EXPECT_EQ(slot, std::nullopt) << r.dump();
+
+  // Entries of the wrong shape fill no slot and do not stop the ones after them.
+  ordered_json odd = fixture();
+  odd["avatarInfoList"][0]["avatarId"] = "10000049";
+  odd["avatarInfoList"][2]["equipList"].erase(0);
+  odd["avatarInfoList"].insert(odd["avatarInfoList"].begin(), "not an entry");
+  slots = qm::showcaseSlots(odd);
+  EXPECT_EQ(slots[0], std::nullopt);
+  EXPECT_EQ(slots[1], std::nullopt);
+  EXPECT_EQ(slots[3], std::nullopt);
+  EXPECT_EQ(slots[4], "sivette");
 }
 
 TEST(Showcase, AppliesCharacterLevelsWeaponPiecesAndSets) {
@@ -240,6 +251,29 @@ TEST(Showcase, BrokenEntryChangesNothing) {
       {"no list at all", 0, [](ordered_json& r) { r.erase("avatarInfoList"); }},
   };
   const qm::ShowcaseSlots slots = qm::showcaseSlots(fixture());
+  const std::string longKey(5000, '7');
+  const Case serverKeys[] = {
+      {"talent level under a long key", 0,
+       [&](ordered_json& r) {
+         ordered_json map = ordered_json::object();
+         map[longKey] = "8";
+         map["2"] = 1;
+         map["3"] = 1;
+         entry0(r)["skillLevelMap"] = map;
+       }},
+      {"refinement under a long key", 0,
+       [&](ordered_json& r) { entry0(r)["equipList"][5]["weapon"]["affixMap"] = {{longKey, "4"}}; }},
+  };
+  // A key the server chose is named in the message, cut short.
+  for (const Case& c : serverKeys) {
+    ordered_json reply = fixture();
+    c.edit(reply);
+    qm::CalcState s = before();
+    qm::ShowcaseApply r = qm::setpanelfromuid(s, slots, c.index, reply);
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_NE(r.error.find("\"777777"), std::string::npos) << r.error;
+    EXPECT_LT(r.error.size(), 200u) << c.what;
+  }
   for (const Case& c : cases) {
     ordered_json reply = fixture();
     c.edit(reply);
@@ -316,13 +350,29 @@ TEST(Showcase, ReplyStatusAndShapeAreCheckedBeforeUse) {
       {{500, "{}", ""}, false, "Failed to get 500"},
       {{0, "", "Connection refused"}, false, "Failed to get Connection refused"},
       {{200, "<html>", ""}, false, "Error: the showcase reply is not JSON"},
+      {{200, "", ""}, false, "Error: the showcase reply is not JSON"},
+      {{200, R"({"avatarInfoList":[]} trailing)", ""}, false, "Error: the showcase reply is not JSON"},
+      {{200, R"({"avatarInfoList":[]}{})", ""}, false, "Error: the showcase reply is not JSON"},
+      {{200, "{\"ttl\":\"\xff\"}", ""}, false, "Error: the showcase reply is not JSON"},
       {{200, "[1]", ""}, false, "Error: the showcase reply is not a JSON object"},
+      {{200, "\"text\"", ""}, false, "Error: the showcase reply is not a JSON object"},
+      // Copying or writing a value this deep would overflow the stack.
+      {{200, "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}", ""}, false,
+       "Error: the showcase reply is nested too deeply"},
+      // Brackets inside texts are no nesting.
+      {{200, "{\"a\":\"" + std::string(1000, '[') + "\\\"{\"}", ""}, true, ""},
   };
   for (const Case& c : cases) {
     qm::ShowcaseFetch f = qm::parseShowcaseReply(c.reply);
-    EXPECT_EQ(f.ok, c.ok) << c.reply.body;
-    EXPECT_EQ(f.error, c.error) << c.reply.body;
+    EXPECT_EQ(f.ok, c.ok) << c.reply.body.substr(0, 60);
+    EXPECT_EQ(f.error, c.error) << c.reply.body.substr(0, 60);
   }
+  const std::string deepest = std::string(qm::kShowcaseMaxNesting - 1, '[') + "{}" +
+                              std::string(qm::kShowcaseMaxNesting - 1, ']');
+  EXPECT_EQ(qm::parseShowcaseReply({200, "{\"a\":" + deepest + "}", ""}).error,
+            "Error: the showcase reply is nested too deeply");
+  EXPECT_TRUE(qm::parseShowcaseReply({200, "{\"a\":" + deepest.substr(1, deepest.size() - 2) + "}", ""}).ok);
+
   // Key order of the reply survives parsing.
   std::string body = R"({"b":1,"a":{"z":1,"y":2}})";
   EXPECT_EQ(qm::parseShowcaseReply({200, body, ""}).data.dump(), body);

@@ -42,13 +42,15 @@ TEST(Transports, UnreleasedCodeMatchesOnlyTheConfiguredCode) {
 
 TEST(Transports, ReaderMessagesDoNotEchoTheInput) {
   qm::CalcState s;
-  for (const char* text : {"\"my secret note", "hunter2", "{\"character\": tervane-secret}"}) {
+  for (const char* text : {"\"my secret note", "hunter2", "{\"character\": tervane-secret}",
+                           "{\"level\":314159secret}", "{\"level\":3141592653e99999}"}) {
     qm::BuildResult r = qm::setbuild(s, text);
     ASSERT_FALSE(r.ok);
     std::string shown = qm::withoutEchoedInput(r.error);
     EXPECT_TRUE(shown.starts_with("Error: ")) << shown;
     EXPECT_EQ(shown.find("secret"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("hunter"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("314159"), std::string::npos) << shown;
   }
   EXPECT_EQ(qm::withoutEchoedInput("Error: key \"level\" is missing"), "Error: key \"level\" is missing");
 }

@@ -122,7 +122,7 @@ class TransportsTest : public ::testing::Test {
     p.chooseOpenFile = [this] { return openPath; };
     p.openUrl = [this](const QUrl& u) {
       opened << u.toString();
-      return true;
+      return canOpen;
     };
     transports->setPlatform(p);
   }
@@ -156,6 +156,7 @@ class TransportsTest : public ::testing::Test {
   QStringList console;
   QString savePath, openPath, suggested;
   QStringList opened;
+  bool canOpen = true;
 };
 
 // ---- Save, paste, export, import ---------------------------------------------------------
@@ -181,6 +182,7 @@ TEST_F(TransportsTest, PasteAppliesAGoodCodeAndRefusesABadOneWhole) {
   other.character = "karveth";
   other.level = 90;
   other.manualatk = 77;
+  other.artifactAselect = "privatesetname";
   const std::string code = qm::exportdata(other);
 
   setClipboard(QString::fromStdString(code));
@@ -198,11 +200,17 @@ TEST_F(TransportsTest, PasteAppliesAGoodCodeAndRefusesABadOneWhole) {
       {"not JSON", "\"my private note"},
       {"required key missing", QString::fromStdString(code).replace("\"level\":90,", "")},
       {"unknown character", QString::fromStdString(code).replace("karveth", "nobody")},
+      {"a number too large", QString::fromStdString(code).replace("\"level\":90,", "\"level\":90e99999,")},
+      {"binary", QString::fromLatin1(QByteArray("\x00\x01\xff{\x7f", 6))},
+      {"empty clipboard", QString()},
   };
   for (const Case& c : cases) {
     notices.clear();
     const nlohmann::json was = wholeState();
-    setClipboard(c.text);
+    if (c.text.isNull())
+      QGuiApplication::clipboard()->clear();
+    else
+      setClipboard(c.text);
     transports->onPasteBuild();
     EXPECT_EQ(wholeState(), was) << c.what;
     EXPECT_EQ(app->themes().currentIndex(), 25) << c.what;
@@ -212,7 +220,7 @@ TEST_F(TransportsTest, PasteAppliesAGoodCodeAndRefusesABadOneWhole) {
     EXPECT_EQ(notices[0].durationMs, qm::kOneDayMs);
     EXPECT_TRUE(notices[0].closeAction);
   }
-  expectConsoleClean({"private", QString::fromStdString(code).left(40)});
+  expectConsoleClean({"private", "90e99999", QString::fromStdString(code).left(40)});
 }
 
 TEST_F(TransportsTest, UnreleasedCodeOnlyFromTheColumnPaste) {
@@ -283,26 +291,57 @@ TEST_F(TransportsTest, ImportOfABadFileChangesNothing) {
   struct Case {
     const char* what;
     QByteArray bytes;
-    bool notice;
   };
+  const QByteArray code = QByteArray::fromStdString(qm::exportdata(qm::CalcState{}));
+  QByteArray binary;
+  for (int i = 0; i < 4096; ++i) binary.append(static_cast<char>((i * 7919) % 256));
   const Case cases[] = {
-      {"not UTF-8", QByteArray("{\"character\":\"\xff\xfe\"}"), false},
-      {"not a build code", QByteArray("[1,2,3]"), true},
-      {"a half build code", QByteArray::fromStdString(qm::exportdata(qm::CalcState{})).left(400), true},
+      {"not UTF-8", QByteArray("{\"character\":\"\xff\xfe\"}")},
+      {"binary", binary},
+      {"not a build code", QByteArray("[1,2,3]")},
+      {"a half build code", code.left(400)},
+      {"empty", QByteArray()},
+      // A good code padded to 2 MB is still refused by its size, unread.
+      {"2 MB", code + QByteArray(2 * 1024 * 1024, ' ')},
+      {"no such file", QByteArray()},
+      {"a folder", QByteArray()},
   };
   state().level = 60;
   for (const Case& c : cases) {
     notices.clear();
+    console.clear();
     openPath = dir.filePath("in.txt");
-    QFile f(openPath);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(c.bytes);
-    f.close();
+    QFile::remove(openPath);
+    if (c.what == std::string("no such file")) {
+      openPath = dir.filePath("missing.txt");
+    } else if (c.what == std::string("a folder")) {
+      openPath = dir.path();
+    } else {
+      QFile f(openPath);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.bytes);
+    }
     const nlohmann::json was = wholeState();
     transports->onImportData();
     EXPECT_EQ(wholeState(), was) << c.what;
-    EXPECT_EQ(notices.size(), c.notice ? 1u : 0u) << c.what;
+    ASSERT_EQ(notices.size(), 1u) << c.what;
+    EXPECT_TRUE(notices[0].text.starts_with("Error: ")) << notices[0].text;
+    EXPECT_EQ(notices[0].colour, NoticeColour::Red) << c.what;
+    expectConsoleClean({QString::fromLatin1(code.left(30)), "1,2,3"});
   }
+}
+
+TEST_F(TransportsTest, ExportThatCannotBeWrittenSaysSo) {
+  start();
+  QTemporaryDir dir;
+  const std::string before = qm::exportdata(state());
+  savePath = dir.filePath("no/such/folder/out.txt");
+  transports->onExportData();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].text.starts_with("Error: ")) << notices[0].text;
+  EXPECT_EQ(notices[0].colour, NoticeColour::Red);
+  EXPECT_FALSE(QFile::exists(savePath));
+  EXPECT_EQ(qm::exportdata(state()), before);
 }
 
 TEST_F(TransportsTest, NoticesReachThePageSnackBarTranslated) {
@@ -364,6 +403,12 @@ TEST_F(TransportsTest, ShareUploadsWithTheTokenAndShowsTheLink) {
   EXPECT_EQ(notices.back(), qm::copiedNotice());
   share->openLink();
   EXPECT_EQ(opened, QStringList{share->link()});
+  // A link the platform cannot open says so.
+  const std::size_t shown = notices.size();
+  canOpen = false;
+  share->openLink();
+  ASSERT_EQ(notices.size(), shown + 1);
+  EXPECT_EQ(notices.back(), qm::errorNotice("Could not launch " + share->link().toStdString()));
   share->reject();
   expectConsoleClean({QString(kToken).left(16)});
 }
@@ -482,6 +527,24 @@ TEST_F(TransportsTest, ShowcaseFailuresKeepTheSlots) {
   EXPECT_EQ(notices[1], qm::failureNotice("Failed to get 404"));
   EXPECT_EQ(import->characterSlots(), filled);
 
+  // Replies of status 200 that cannot be used: each says why, and the slots stay.
+  const std::pair<const char*, std::string> unusable[] = {
+      {"700000002", "{\"avatarInfoList\":" + std::string(150000, '[') + std::string(150000, ']') + "}"},
+      {"700000003", R"({"avatarInfoList":[]}<html>)"},
+      {"700000004", "\x89PNG\r\n\x1a\n\x00\x00"},
+  };
+  for (const auto& [uid, body] : unusable) {
+    server.set("/api/uid/" + std::string(uid) + "/", 200, body);
+    state().uid = uid;
+    notices.clear();
+    import->fetch();
+    ASSERT_TRUE(waitForNotice(2)) << uid;
+    EXPECT_TRUE(notices[1].text.starts_with("Error: ")) << notices[1].text;
+    EXPECT_EQ(notices[1].colour, NoticeColour::Red);
+    EXPECT_EQ(import->characterSlots(), filled) << uid;
+    EXPECT_TRUE(import->reply().has_value());
+  }
+
   DroppingServer dropping;
   start(dropping.base());
   state().uid = "812345678";
@@ -522,7 +585,8 @@ TEST_F(TransportsTest, ShowcaseIdIsDigitsOnlyAndEmptySendsNothing) {
   import->fetch();
   QTest::qWait(50);
   EXPECT_TRUE(server.seen().empty());
-  EXPECT_TRUE(notices.empty());
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].text.starts_with("Error: ")) << notices[0].text;
 
   // An id from a deep link goes through the same filter.
   app->page().openAppImportUIDPage("12a/../3");
