@@ -123,6 +123,29 @@ FONT = {  # 5 x 7
 }
 
 
+def glyph_strokes(ch):
+    """Segments between the lit cells of a glyph: neighbours across and down,
+    and diagonal neighbours that no lit corner cell already joins. A lone cell
+    is a dot (a segment from the cell to itself)."""
+    rows = FONT[ch]
+    lit = {(x, y) for y, row in enumerate(rows) for x, bit in enumerate(row) if bit == "1"}
+    segs = []
+    for (x, y) in sorted(lit):
+        linked = False
+        for dx, dy in ((1, 0), (0, 1)):
+            if (x + dx, y + dy) in lit:
+                segs.append(((x, y), (x + dx, y + dy)))
+                linked = True
+        for dx in (1, -1):
+            if (x + dx, y + 1) in lit and (x + dx, y) not in lit and (x, y + 1) not in lit:
+                segs.append(((x, y), (x + dx, y + 1)))
+                linked = True
+        neighbours = [(x + a, y + b) for a in (-1, 0, 1) for b in (-1, 0, 1) if (a, b) != (0, 0)]
+        if not linked and not any(n in lit for n in neighbours):
+            segs.append(((x, y), (x, y)))
+    return segs
+
+
 def rgb(v):
     return ((v >> 16) & 255, (v >> 8) & 255, v & 255)
 
@@ -198,18 +221,28 @@ class Canvas:
                      color, alpha)
 
     def text(self, s, cx, cy, scale, color, alpha=1.0):
+        """Letters of the 5 x 7 font drawn as round strokes through the centres
+        of their cells, so that large letters have smooth edges."""
         s = [c if c in FONT else "?" for c in s.upper()]
         w = len(s) * 6 * scale - scale
-        # Whole pixels keep the blocks of a glyph free of seams.
-        x = int(round(cx - w / 2))
-        y = int(round(cy - 7 * scale / 2))
-        for ch in s:
-            for row, bits in enumerate(FONT[ch]):
-                for col, bit in enumerate(bits):
-                    if bit == "1":
-                        self.rect(x + col * scale, y + row * scale, x + (col + 1) * scale,
-                                  y + (row + 1) * scale, color, alpha)
-            x += 6 * scale
+        x0 = cx - w / 2
+        y0 = cy - 7 * scale / 2
+        mask = Canvas(self.w, self.h)
+        width = scale * 1.05
+        for i, ch in enumerate(s):
+            for (ax, ay), (bx, by) in glyph_strokes(ch):
+                px = lambda gx: x0 + (i * 6 + gx + 0.5) * scale
+                py = lambda gy: y0 + (gy + 0.5) * scale
+                if (ax, ay) == (bx, by):
+                    mask.circle(px(ax), py(ay), width / 2, WHITE)
+                else:
+                    mask.line(px(ax), py(ay), px(bx), py(by), width, WHITE)
+                    mask.circle(px(ax), py(ay), width / 2, WHITE)
+                    mask.circle(px(bx), py(by), width / 2, WHITE)
+        # Overlapping strokes must not add up: paint through the coverage mask.
+        for idx, p in enumerate(mask.px):
+            if p[3]:
+                self.blend(idx % self.w, idx // self.w, color, alpha * p[3] / 255.0)
 
     def png(self):
         raw = bytearray()
