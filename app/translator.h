@@ -30,6 +30,8 @@ class Translator : public QObject {
   // Switches the language at once and saves the locale under "locale".
   void setLocale(const LocaleId& locale);
   const Translations& table() const { return table_; }
+  // Forgets the keys that no language had (see Translations::missingKeys).
+  void clearMissingKeys() { table_.clearMissingKeys(); }
 
  signals:
   void localeChanged();

@@ -84,6 +84,8 @@ const std::string* Translations::find(const std::string& language, std::string_v
 std::string Translations::lookup(std::string_view key) const {
   if (const std::string* v = find(current_, key)) return *v;
   if (const std::string* v = find("en", key)) return *v;
+  // Bounded: assembled notices may pass through here as well.
+  if (missing_.size() < 1000 && !missing_.contains(key)) missing_.emplace(key);
   return std::string(key);
 }
 

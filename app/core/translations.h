@@ -3,6 +3,7 @@
 // falls back to English and then to the key itself.
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,12 +46,17 @@ class Translations {
   std::string lookup(std::string_view key) const;
   bool has(const std::string& language, std::string_view key) const;
   std::vector<std::string> keys(const std::string& language) const;
+  // Keys looked up since the last clear that no language has (they were
+  // shown as the key itself).
+  const std::set<std::string, std::less<>>& missingKeys() const { return missing_; }
+  void clearMissingKeys() { missing_.clear(); }
 
  private:
   using Table = std::unordered_map<std::string, std::string>;
   const std::string* find(const std::string& language, std::string_view key) const;
   std::map<std::string, Table, std::less<>> tables_;
   std::string current_ = "en";
+  mutable std::set<std::string, std::less<>> missing_;
 };
 
 }  // namespace qm

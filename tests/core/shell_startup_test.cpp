@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "app/core/deeplink.h"
 #include "app/core/settings.h"
@@ -233,6 +234,10 @@ TEST(ShellLocale, MissingKeysFallBackToEnglishThenToTheKey) {
   EXPECT_EQ(t.lookup("Only English"), "Only English");
   EXPECT_EQ(t.lookup("Nowhere"), "Nowhere");
   EXPECT_EQ(t.lookup("Broken"), "Broken");
+  // Keys shown as themselves are remembered, so a test can find them.
+  EXPECT_EQ(t.missingKeys(), (std::set<std::string, std::less<>>{"Broken", "Nowhere"}));
+  t.clearMissingKeys();
+  EXPECT_TRUE(t.missingKeys().empty());
   EXPECT_NE(t.load("zh", "[1]"), "");
 }
 
