@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -19,6 +18,8 @@
 namespace qm {
 
 namespace {
+
+constexpr int kElementIcon = 100;
 
 // The name plate: black at 30 % opacity with rounded corners.
 class NamePlate : public QWidget {
@@ -41,7 +42,7 @@ LevelRow LevelRow::make(HomePageState& page, const LevelSliderInfo& info, int fo
                         int sliderWidth) {
   LevelRow r;
   r.info = info;
-  r.caption = makeText(fontPx, true);
+  r.caption = new FitLabel(fontPx, std::max(10, fontPx * 3 / 5));
   r.caption->setMaximumWidth(captionWidth);
   r.slider = new StopSlider(info.stops.min, info.stops.max, info.stops.divisions);
   r.slider->setMinimumWidth(std::min(sliderWidth, 50));
@@ -69,17 +70,105 @@ void LevelRow::refresh(const CalcState& s, const QColor& active, const QColor& i
   }
 }
 
-QGridLayout* levelRowsGrid(std::span<LevelRow> rows, int rowSpacing) {
-  auto* grid = new QGridLayout;
-  grid->setHorizontalSpacing(10);
-  grid->setVerticalSpacing(rowSpacing);
-  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-    grid->addWidget(rows[static_cast<std::size_t>(i)].caption, i, 0);
-    grid->addWidget(rows[static_cast<std::size_t>(i)].slider, i, 1);
+// ---- Level rows -----------------------------------------------------------------------
+
+namespace {
+constexpr int kCaptionGap = 10;  // between a caption and its slider, side by side
+constexpr int kStackGap = 2;     // between a caption and the slider under it
+constexpr int kSliderCap = 1000;  // a slider without a maximum width
+}  // namespace
+
+LevelRowsLayout::LevelRowsLayout(std::span<LevelRow> rows, int rowSpacing, int sliderMin)
+    : rowSpacing_(rowSpacing), sliderMin_(sliderMin) {
+  setContentsMargins(0, 0, 0, 0);
+  for (LevelRow& r : rows) {
+    addWidget(r.caption);
+    addWidget(r.slider);
   }
-  grid->setColumnStretch(1, 1);
-  return grid;
 }
+
+LevelRowsLayout::~LevelRowsLayout() {
+  for (QLayoutItem* i : items_) delete i;
+}
+
+QLayoutItem* LevelRowsLayout::itemAt(int i) const {
+  return i >= 0 && i < count() ? items_[static_cast<std::size_t>(i)] : nullptr;
+}
+
+QLayoutItem* LevelRowsLayout::takeAt(int i) {
+  if (i < 0 || i >= count()) return nullptr;
+  QLayoutItem* it = items_[static_cast<std::size_t>(i)];
+  items_.erase(items_.begin() + i);
+  return it;
+}
+
+int LevelRowsLayout::captionColumn() const {
+  int w = 0;
+  for (std::size_t i = 0; i + 1 < items_.size(); i += 2)
+    if (!items_[i]->isEmpty())
+      w = std::max(w, std::min(items_[i]->sizeHint().width(), items_[i]->maximumSize().width()));
+  return w;
+}
+
+bool LevelRowsLayout::sideBySide(int width) const { return captionColumn() + kCaptionGap + sliderMin_ <= width; }
+
+QSize LevelRowsLayout::sizeHint() const {
+  int slider = 0;
+  for (std::size_t i = 1; i < items_.size(); i += 2)
+    slider = std::max(slider, std::min(items_[i]->maximumSize().width(), kSliderCap));
+  const int w = captionColumn() + kCaptionGap + std::max(slider, sliderMin_);
+  return {w, heightForWidth(w)};
+}
+
+QSize LevelRowsLayout::minimumSize() const {
+  int w = 0;
+  for (QLayoutItem* i : items_) w = std::max(w, i->minimumSize().width());
+  return {w, heightForWidth(w)};
+}
+
+void LevelRowsLayout::setGeometry(const QRect& r) {
+  QLayout::setGeometry(r);
+  place(r, true);
+}
+
+int LevelRowsLayout::place(const QRect& r, bool apply) const {
+  const int room = std::max(0, r.width());
+  const bool side = sideBySide(room);
+  const int captionW = captionColumn();
+  int y = r.y();
+  bool first = true;
+  for (std::size_t i = 0; i + 1 < items_.size(); i += 2) {
+    QLayoutItem* caption = items_[i];
+    QLayoutItem* slider = items_[i + 1];
+    if (caption->isEmpty() && slider->isEmpty()) continue;
+    if (!first) y += rowSpacing_;
+    first = false;
+    const int sliderMax = std::min(slider->maximumSize().width(), kSliderCap);
+    const int captionH = caption->sizeHint().height();
+    const int sliderH = slider->sizeHint().height();
+    if (side) {
+      const int sliderW = std::min(sliderMax, room - captionW - kCaptionGap);
+      const int x = r.x() + (room - captionW - kCaptionGap - sliderW) / 2;
+      const int h = std::max(captionH, sliderH);
+      if (apply) {
+        caption->setGeometry(QRect(x, y + (h - captionH) / 2, captionW, captionH));
+        slider->setGeometry(QRect(x + captionW + kCaptionGap, y + (h - sliderH) / 2, sliderW, sliderH));
+      }
+      y += h;
+    } else {
+      const int captionOwnW = std::min(caption->sizeHint().width(), room);
+      const int sliderW = std::min(sliderMax, room);
+      if (apply) {
+        caption->setGeometry(QRect(r.x() + (room - captionOwnW) / 2, y, captionOwnW, captionH));
+        slider->setGeometry(QRect(r.x() + (room - sliderW) / 2, y + captionH + kStackGap, sliderW, sliderH));
+      }
+      y += captionH + kStackGap + sliderH;
+    }
+  }
+  return y - r.y();
+}
+
+// ---- Column ------------------------------------------------------------------------------
 
 CharacterColumn::CharacterColumn(HomePageState& page, QWidget* parent) : QWidget(parent), page_(page) {
   setObjectName("characterColumn");
@@ -93,12 +182,13 @@ CharacterColumn::CharacterColumn(HomePageState& page, QWidget* parent) : QWidget
   plateRow->setContentsMargins(20, 20, 20, 20);
   element_ = new QLabel;
   element_->setObjectName("elementIcon");
-  element_->setFixedHeight(100);
+  element_->setFixedHeight(kElementIcon);
   element_->setAlignment(Qt::AlignCenter);
-  name_ = makeText(40, true);
+  // Its half of the plate, whatever the picture's size: fitElementIcon scales it.
+  element_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  name_ = new FitLabel(40, 16, true);
   name_->setObjectName("characterName");
   name_->setAlignment(Qt::AlignCenter);
-  name_->setWordWrap(true);
   setTextColor(name_, Qt::white);
   plateRow->addWidget(element_, 1);
   plateRow->addWidget(name_, 1);
@@ -110,8 +200,9 @@ CharacterColumn::CharacterColumn(HomePageState& page, QWidget* parent) : QWidget
   card->setFixedHeight(400);
   for (std::size_t i = 0; i < rows_.size(); ++i)
     rows_[i] = LevelRow::make(page, characterSliders()[i], 20, 240, 200);
+  levelRows_ = new LevelRowsLayout(rows_, 16, 100);
   card->body()->addStretch(1);
-  card->body()->addLayout(levelRowsGrid(rows_, 16));
+  card->body()->addLayout(levelRows_);
   card->body()->addStretch(1);
   col->addWidget(card);
   col->addStretch(1);
@@ -124,11 +215,11 @@ void CharacterColumn::refresh(const CalcState& s) {
   const CharacterInfo* info = findCharacter(s.character);
   setTextIfChanged(name_, T(std::string_view(s.character)));
   const std::string_view elementPath = info ? elementtoimage(info->element) : std::string_view();
-  if (elementPath != elementPath_ || (element_->pixmap().isNull() && !elementPath.empty())) {
+  if (elementPath != elementPath_ || (elementPixmap_.isNull() && !elementPath.empty())) {
     elementPath_ = elementPath;
-    element_->setPixmap(elementPath.empty() ? QPixmap()
-                                            : assetPixmap(elementPath).scaledToHeight(
-                                                  100, Qt::SmoothTransformation));
+    elementPixmap_ = elementPath.empty() ? QPixmap() : assetPixmap(elementPath);
+    element_->setPixmap(QPixmap());
+    fitElementIcon();
   }
   const std::string_view splash = info ? info->splashimage : std::string_view();
   if (splash != splashPath_) {
@@ -138,6 +229,24 @@ void CharacterColumn::refresh(const CalcState& s) {
   }
   const Theme& theme = page_.themes().current();
   for (LevelRow& r : rows_) r.refresh(s, theme.primary, theme.secondary);
+}
+
+void CharacterColumn::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  fitElementIcon();
+}
+
+void CharacterColumn::fitElementIcon() {
+  // 100 high where its half of the plate is as wide; smaller in a narrow column.
+  const int room = element_->width() > 0 ? element_->width() : kElementIcon;
+  const int side = std::min(kElementIcon, room);
+  if (elementPixmap_.isNull()) {
+    if (!element_->pixmap().isNull()) element_->setPixmap(QPixmap());
+    return;
+  }
+  const QPixmap shown = element_->pixmap();
+  if (!shown.isNull() && std::max(shown.width(), shown.height()) == side) return;
+  element_->setPixmap(elementPixmap_.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void CharacterColumn::paintEvent(QPaintEvent*) {

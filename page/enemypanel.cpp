@@ -234,14 +234,11 @@ void EnemyDefenceCard::refresh(const CalcState& s) {
 ReactionChips::ReactionChips(HomePageState& page, QWidget* parent) : QWidget(parent), page_(page) {
   setObjectName("reactionChips");
   page.addPanel(this, this);
-  auto* h = new QHBoxLayout(this);
-  h->setContentsMargins(0, 0, 0, 0);
-  h->setSpacing(8);
+  auto* row = new FlowLayout(this, 10, 10);
   aggravate_ = new Chip(Chip::Kind::filter, this);
   spread_ = new Chip(Chip::Kind::filter, this);
-  h->addWidget(aggravate_);
-  h->addWidget(spread_);
-  h->addStretch(1);
+  row->addWidget(aggravate_);
+  row->addWidget(spread_);
   connect(aggravate_, &Chip::activated, this, [this](bool on) {
     page_.state.aggravateOn = on;
     page_.requestRefresh();

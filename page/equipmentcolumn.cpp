@@ -1,5 +1,7 @@
 #include "page/equipmentcolumn.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -49,6 +51,40 @@ class SubStatCardArea : public TapArea {
   }
 };
 
+// A picture card that asks for `side` × `side` but gives way in a narrow
+// column; the column sets its side from the room it has.
+class FittedPicture : public PictureCard {
+ public:
+  FittedPicture(int side, int elevation) : PictureCard(QSize(side, side), elevation), side_(side) {
+    setMinimumSize(kMinSide, kMinSide);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  }
+  void setSide(int side) {
+    side = std::max(side, kMinSide);
+    if (side == side_) return;
+    side_ = side;
+    updateGeometry();
+  }
+  QSize sizeHint() const override { return {side_, side_}; }
+  QSize minimumSizeHint() const override { return {kMinSide, side_}; }
+
+ private:
+  static constexpr int kMinSide = 40;
+  int side_;
+};
+
+// Sizes at full width; a narrower column scales the pictures down.
+constexpr int kCardChrome = 20;        // a panel card's margin and padding on each side
+constexpr int kCardTitleGap = 10;      // under the (hidden) title
+constexpr int kWeaponCardHeight = 350;
+constexpr int kWeaponPicture = 200;
+constexpr int kWeaponGap = 6;          // between the picture and the rows
+constexpr int kSetPicture = 150;
+constexpr int kSetGap = 16;
+constexpr int kSlotPartWidth = 110;  // slot label and main stat
+constexpr int kSlotPartMin = 100;
+
 using EditorOpener = SubStatEditor* (*)(HomePageState&);
 constexpr EditorOpener kEditors[kPieceCount] = {_showSimpleDialog, _showSimpleDialog2, _showSimpleDialog3,
                                                 _showSimpleDialog4, _showSimpleDialog5};
@@ -77,15 +113,16 @@ EquipmentColumn::EquipmentColumn(HomePageState& page, QWidget* parent) : QWidget
 QWidget* EquipmentColumn::makeWeaponCard() {
   auto* card = new PanelCard;
   card->setObjectName("weaponCard");
-  card->setFixedHeight(350);
-  weaponCard_ = new PictureCard(QSize(200, 200), 3);
+  card->setFixedHeight(kWeaponCardHeight);
+  weaponCard_ = new FittedPicture(kWeaponPicture, 3);
   weaponCard_->setObjectName("weaponPicture");
   connect(weaponCard_, &PictureCard::clicked, this, [this] { _showSimpleDialogw(page_); });
   card->body()->addWidget(weaponCard_, 0, Qt::AlignHCenter);
-  card->body()->addSpacing(6);
+  card->body()->addSpacing(kWeaponGap);
   for (std::size_t i = 0; i < weaponRows_.size(); ++i)
-    weaponRows_[i] = LevelRow::make(page_, weaponSliders()[i], 20, 150, 200);
-  card->body()->addLayout(levelRowsGrid(weaponRows_, 4));
+    weaponRows_[i] = LevelRow::make(page_, weaponSliders()[i], 20, 240, 200);
+  weaponRowsLayout_ = new LevelRowsLayout(weaponRows_, 4, 100);
+  card->body()->addLayout(weaponRowsLayout_);
   card->body()->addStretch(1);
   return card;
 }
@@ -94,12 +131,12 @@ QWidget* EquipmentColumn::makeArtifactCard() {
   auto* card = new PanelCard;
   card->setObjectName("artifactCard");
   auto* sets = new QHBoxLayout;
-  sets->setSpacing(16);
+  sets->setSpacing(kSetGap);
   sets->addStretch(1);
   for (std::size_t slot = 0; slot < 2; ++slot) {
     auto* box = new QVBoxLayout;
     box->setSpacing(4);
-    setCards_[slot] = new PictureCard(QSize(150, 150), 3);
+    setCards_[slot] = new FittedPicture(kSetPicture, 3);
     setCards_[slot]->setObjectName(slot == 0 ? "setPictureA" : "setPictureB");
     connect(setCards_[slot], &PictureCard::clicked, this, [this, slot] {
       if (slot == 0)
@@ -107,7 +144,7 @@ QWidget* EquipmentColumn::makeArtifactCard() {
       else
         _showSimpleDialogasB(page_);
     });
-    setCaptions_[slot] = makeText(20, false);
+    setCaptions_[slot] = new FitLabel(20, 12, false);
     setCaptions_[slot]->setAlignment(Qt::AlignCenter);
     box->addWidget(setCards_[slot], 0, Qt::AlignHCenter);
     box->addWidget(setCaptions_[slot], 0, Qt::AlignHCenter);
@@ -127,20 +164,26 @@ QWidget* EquipmentColumn::makePieceRow(PieceRow& r, const ArtifactPiece& piece) 
   r.piece = &piece;
   auto* row = new QWidget;
   row->setObjectName(QString("pieceRow%1").arg(piece.number));
-  auto* line = new QHBoxLayout(row);
+  // Three parts in one centred line where they fit; in a narrow column the
+  // sub-stat card moves under the other two.
+  auto* line = new FlowLayout(row, 8, 6);
+  line->setShrinking(true);
+  line->setCentredRuns(true);
   line->setContentsMargins(0, 6, 0, 6);
-  line->setSpacing(8);
-  line->addStretch(1);
 
   // a. Slot icon, label and main stat.
-  auto* slot = new QVBoxLayout;
+  auto* slotPart = new QWidget(row);
+  slotPart->setObjectName("slotPart");
+  slotPart->setMinimumWidth(kSlotPartMin);
+  auto* slot = new QVBoxLayout(slotPart);
+  slot->setContentsMargins(0, 0, 0, 0);
   slot->setSpacing(2);
   r.icon = new PictureCard(QSize(50, 50), 1);
   r.icon->setImage(piece.icon);
   connect(r.icon, &PictureCard::clicked, this, [] { consoleLine("Card tapped."); });
   slot->addWidget(r.icon, 0, Qt::AlignHCenter);
-  r.slotLabel = makeText(15, false);
-  r.slotLabel->setMaximumWidth(110);
+  r.slotLabel = new FitLabel(15, 10, false);
+  r.slotLabel->setMaximumWidth(kSlotPartWidth);
   r.slotLabel->setAlignment(Qt::AlignCenter);
   slot->addWidget(r.slotLabel, 0, Qt::AlignHCenter);
   if (piece.mainStat) {
@@ -148,9 +191,9 @@ QWidget* EquipmentColumn::makePieceRow(PieceRow& r, const ArtifactPiece& piece) 
     r.mainStat->setObjectName("mainStat");
     r.mainStat->setFixedHeight(50);
     r.mainStat->setMinimumWidth(84);
-    r.mainStat->setMaximumWidth(110);
+    r.mainStat->setMaximumWidth(kSlotPartWidth);
     r.mainStat->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    r.mainStat->setMinimumContentsLength(6);
+    r.mainStat->setMinimumContentsLength(10);  // asks for the full 110; narrow columns give way
     for (const MainStatItem& item : piece.mainStatItems) {
       r.mainStat->addItem(mainStatText(item), item.code);
       QFont f = r.mainStat->font();
@@ -165,32 +208,32 @@ QWidget* EquipmentColumn::makePieceRow(PieceRow& r, const ArtifactPiece& piece) 
     });
     slot->addWidget(r.mainStat, 0, Qt::AlignHCenter);
   } else {
-    r.fixedMain = makeText(15, false);
-    r.fixedMain->setMaximumWidth(110);
+    r.fixedMain = new FitLabel(15, 10, false);
+    r.fixedMain->setMaximumWidth(kSlotPartWidth);
     r.fixedMain->setAlignment(Qt::AlignCenter);
     slot->addWidget(r.fixedMain, 0, Qt::AlignHCenter);
   }
-  line->addLayout(slot);
+  line->addWidget(slotPart);
 
-  // b. Rarity and level.
-  auto* levels = new QVBoxLayout;
+  // b. Rarity and level, each caption over its slider.
+  auto* levelsPart = new QWidget(row);
+  levelsPart->setObjectName("levelsPart");
+  auto* levels = new QVBoxLayout(levelsPart);
+  levels->setContentsMargins(0, 0, 0, 0);
   levels->setSpacing(2);
-  r.star = LevelRow::make(page_, {"Star", piece.star, kRarityStops}, 15, 60, 75);
-  r.level = LevelRow::make(page_, {"Lv", piece.level, kPieceLevelStops}, 15, 60, 75);
+  r.star = LevelRow::make(page_, {"Star", piece.star, kRarityStops}, 15, kSlotPartWidth, 75);
+  r.level = LevelRow::make(page_, {"Lv", piece.level, kPieceLevelStops}, 15, kSlotPartWidth, 75);
   for (LevelRow* lr : {&r.star, &r.level}) {
-    auto* pair = new QVBoxLayout;
-    pair->setSpacing(0);
-    pair->addWidget(lr->caption);
-    pair->addWidget(lr->slider);
-    levels->addLayout(pair);
+    levels->addWidget(lr->caption);
+    levels->addWidget(lr->slider);
   }
-  line->addLayout(levels);
+  line->addWidget(levelsPart);
 
   // c. Sub-stat card.
   EditorOpener open = kEditors[piece.number - 1];
-  r.subStatCard = new SubStatCardArea([this, open] { open(page_); });
+  r.subStatCard = new SubStatCardArea([this, open] { open(page_); }, row);
   r.subStatCard->setObjectName("subStatCard");
-  // 170 x 100 where there is room; a narrow column takes width from it first.
+  // 170 x 100 where there is room; it gives way before it wraps.
   r.subStatCard->setFixedHeight(100);
   r.subStatCard->setMinimumWidth(120);
   r.subStatCard->setMaximumWidth(170);
@@ -211,9 +254,25 @@ QWidget* EquipmentColumn::makePieceRow(PieceRow& r, const ArtifactPiece& piece) 
     text->addWidget(l);
   }
   text->addStretch(1);
-  line->addWidget(r.subStatCard, 0, Qt::AlignVCenter);
-  line->addStretch(1);
+  line->addWidget(r.subStatCard);
   return row;
+}
+
+void EquipmentColumn::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  fitPictures();
+}
+
+void EquipmentColumn::fitPictures() {
+  // The pictures keep their full size while it fits the card and scale down
+  // in a narrower column; the weapon card keeps its height.
+  const int inner = width() - 2 * kCardChrome;
+  if (inner <= 0) return;
+  const int rows = weaponRowsLayout_->heightForWidth(inner);
+  const int roomH = kWeaponCardHeight - 2 * kCardChrome - kCardTitleGap - kWeaponGap - rows;
+  static_cast<FittedPicture*>(weaponCard_)->setSide(std::min({kWeaponPicture, inner, roomH}));
+  const int set = std::min(kSetPicture, (inner - kSetGap) / 2);
+  for (PictureCard* c : setCards_) static_cast<FittedPicture*>(c)->setSide(set);
 }
 
 void EquipmentColumn::refresh(const CalcState& s) {

@@ -44,7 +44,11 @@ class EquipmentColumn : public QWidget, public qm::Panel {
   const PieceRow& pieceRow(int piece) const { return pieces_[static_cast<std::size_t>(piece - 1)]; }
   QLabel* hiddenLabel() const { return hiddenLabel_; }
 
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
  private:
+  void fitPictures();
   QWidget* makeWeaponCard();
   QWidget* makeArtifactCard();
   QWidget* makePieceRow(PieceRow& r, const ArtifactPiece& piece);
@@ -53,6 +57,7 @@ class EquipmentColumn : public QWidget, public qm::Panel {
   HomePageState& page_;
   PictureCard* weaponCard_ = nullptr;
   std::array<LevelRow, 2> weaponRows_;
+  LevelRowsLayout* weaponRowsLayout_ = nullptr;
   std::array<PictureCard*, 2> setCards_{};
   std::array<QLabel*, 2> setCaptions_{};
   std::array<PieceRow, kPieceCount> pieces_;

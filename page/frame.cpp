@@ -351,13 +351,10 @@ QWidget* PageFrame::makeFunctions() {
     button->setIconSize(QSize(24, 24));
     button->setCursor(Qt::PointingHandCursor);
     const auto action = b.action;
-    const bool uid = action == &FrameActions::importFromUid;
-    connect(button, &QPushButton::clicked, this, [this, action, uid] {
-      if (const auto& fn = actions_.*action) fn();
-      else if (uid && page_.openImportDialog) page_.openImportDialog();
-    });
+    connect(button, &QPushButton::clicked, this, [this, action] { runAction(action); });
     flow->addWidget(button);
     buttons_.emplace_back(button, b.key);
+    actionControls_.push_back({action, button, -1});
   }
   auto slider = [this, flowBox, flow](const char* key, QLabel*& label, StopSlider*& s, int HomePageState::*field) {
     auto* box = new QWidget(flowBox);
@@ -395,25 +392,42 @@ QWidget* PageFrame::makeFunctions() {
 
 void PageFrame::makeSpeedDial() {
   dial_ = new SpeedDial(this);
-  dial_->addEntry(QM_KEY("Character Damage Card"), "badge", [this] {
-    if (actions_.openDamageCard) actions_.openDamageCard();
-  });
+  // An entry that runs one of the frame's actions; hidden while it is not wired.
+  auto actionEntry = [this](const char* key, const char* icon, std::function<void()> FrameActions::*action) {
+    const int entry = dial_->addEntry(key, icon, [this, action] { runAction(action); });
+    actionControls_.push_back({action, nullptr, entry});
+  };
+  actionEntry(QM_KEY("Character Damage Card"), "badge", &FrameActions::openDamageCard);
   dial_->addEntry(QM_KEY("Reset Buffs"), "restart", [this] { onResetBuffs(); });
-  dial_->addEntry(QM_KEY("Panel Analysis"), "insights", [this] {
-    if (actions_.openPanelAnalysis) actions_.openPanelAnalysis();
-  });
-  dial_->addEntry(QM_KEY("Paste Build"), "paste", [this] {
-    if (actions_.dialPasteBuild) actions_.dialPasteBuild();
-  });
+  actionEntry(QM_KEY("Panel Analysis"), "insights", &FrameActions::openPanelAnalysis);
+  actionEntry(QM_KEY("Paste Build"), "paste", &FrameActions::dialPasteBuild);
   navEntries_[0] = dial_->addEntry(QM_KEY("More functions"), "wand", [this] { onScrollToMoreFunctions(); });
   navEntries_[1] = dial_->addEntry(QM_KEY("DMG Panel"), "pie", [this] { onScrollToDmgPanel(); });
   navEntries_[2] = dial_->addEntry(QM_KEY("Options Panel"), "edit", [this] { onScrollToOptionsPanel(); });
   navEntries_[3] = dial_->addEntry(QM_KEY("Basic Panel"), "barchart", [this] { onScrollToBasicPanel(); });
   navEntries_[4] = dial_->addEntry(QM_KEY("Character Stats"), "account", [this] { onScrollToTop(); });
-  dial_->addEntry(QM_KEY("Import from uid"), "list", [this] {
-    if (actions_.importFromUid) actions_.importFromUid();
-    else if (page_.openImportDialog) page_.openImportDialog();
-  });
+  actionEntry(QM_KEY("Import from uid"), "list", &FrameActions::importFromUid);
+  applyActions();
+}
+
+bool PageFrame::isWired(std::function<void()> FrameActions::*action) const {
+  if (actions_.*action) return true;
+  return action == &FrameActions::importFromUid && static_cast<bool>(page_.openImportDialog);
+}
+
+void PageFrame::runAction(std::function<void()> FrameActions::*action) {
+  if (const auto& fn = actions_.*action) fn();
+  else if (action == &FrameActions::importFromUid && page_.openImportDialog) page_.openImportDialog();
+}
+
+void PageFrame::applyActions() {
+  // The actions are bound after the frame is made (and may change): no
+  // button or entry is shown that would do nothing.
+  for (const ActionControl& c : actionControls_) {
+    const bool on = isWired(c.action);
+    if (c.button && c.button->isHidden() == on) c.button->setVisible(on);
+    if (c.entry >= 0) dial_->setEntryVisible(c.entry, on);
+  }
 }
 
 void PageFrame::placeSlot(Slot slot, QWidget* w) {
@@ -467,6 +481,7 @@ void PageFrame::refresh(const CalcState& state) {
   if (!page_.settings().webSite.empty()) credit += QStringLiteral(" \u00B7 ") + QString::fromStdString(page_.settings().webSite);
   setTextIfChanged(credit_, credit);
   dial_->retranslate();
+  applyActions();
   for (const DamageSlot& d : damage_) d.card->update(state, page_.dmgScale);
 }
 

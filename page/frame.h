@@ -50,7 +50,8 @@ inline bool showsNavigationEntries(int width) { return width < 1200; }
 void resetBuffs(CalcState& s);
 
 // What the frame's buttons and entries do beyond the frame itself. Each may be
-// left empty: the control is then shown and does nothing.
+// left empty: its button or speed-dial entry is then hidden (the import by id
+// also counts as wired while the page has its own import dialog).
 struct FrameActions {
   std::function<void()> importData, exportData, shareBuild, pasteBuild, saveBuild;
   std::function<void()> dialPasteBuild;
@@ -145,7 +146,16 @@ class PageFrame : public QWidget, public Panel {
   std::array<QWidget*, kSlotCount> slots_{};
   std::vector<DamageSlot> damage_;
   std::vector<PanelCard*> placeholders_;
+  struct ActionControl {
+    std::function<void()> FrameActions::*action;
+    QAbstractButton* button;  // a button of column 5, or
+    int entry;                // an entry of the speed dial (-1 for none)
+  };
+  bool isWired(std::function<void()> FrameActions::*action) const;
+  void runAction(std::function<void()> FrameActions::*action);
+  void applyActions();
   std::vector<std::pair<QAbstractButton*, const char*>> buttons_;
+  std::vector<ActionControl> actionControls_;
   QLabel* statLabel_ = nullptr;
   QLabel* dmgLabel_ = nullptr;
   StopSlider* statSlider_ = nullptr;

@@ -27,7 +27,9 @@ namespace qm {
 // ---- Texts and colours ---------------------------------------------------------------
 
 void setTextIfChanged(QLabel* label, const QString& text) {
-  if (label->text() != text) label->setText(text);
+  if (label->text() == text) return;
+  label->setText(text);
+  if (auto* fit = qobject_cast<FitLabel*>(label)) fit->refit();
 }
 
 void setTextIfChanged(QAbstractButton* button, const QString& text) {
@@ -64,6 +66,43 @@ QLabel* makeText(int pixelSize, bool selectable, QWidget* parent) {
   l->setFont(f);
   if (selectable) l->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return l;
+}
+
+FitLabel::FitLabel(int pixelSize, int minPixelSize, bool selectable, QWidget* parent)
+    : QLabel(parent), full_(pixelSize), min_(std::min(pixelSize, minPixelSize)) {
+  QFont f = font();
+  f.setPixelSize(full_);
+  setFont(f);
+  if (selectable) setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+QSize FitLabel::textSize(int pixelSize) const {
+  QFont f = font();
+  f.setPixelSize(pixelSize);
+  const QFontMetrics fm(f);
+  const QMargins m = contentsMargins();
+  // One spare pixel: the advance of a text can fall short of its ink.
+  return {fm.horizontalAdvance(text()) + 1 + m.left() + m.right() + 2 * margin(),
+          fm.height() + m.top() + m.bottom() + 2 * margin()};
+}
+
+// Both hints are taken at fixed sizes, so a refit never changes the layout.
+QSize FitLabel::sizeHint() const { return textSize(full_); }
+QSize FitLabel::minimumSizeHint() const { return {textSize(min_).width(), textSize(full_).height()}; }
+
+void FitLabel::refit() {
+  if (width() <= 0) return;  // not laid out yet: the resize will come
+  int px = full_;
+  while (px > min_ && textSize(px).width() > width()) --px;
+  if (font().pixelSize() == px) return;
+  QFont f = font();
+  f.setPixelSize(px);
+  setFont(f);
+}
+
+void FitLabel::resizeEvent(QResizeEvent* e) {
+  QLabel::resizeEvent(e);
+  refit();
 }
 
 void setTextColor(QLabel* label, const QColor& c) {
@@ -437,37 +476,55 @@ void FlowLayout::setGeometry(const QRect& r) {
 
 int FlowLayout::doLayout(const QRect& rect, bool apply) const {
   const QRect r = rect.marginsRemoved(contentsMargins());
+  const int room = std::max(0, r.width());
+  struct Sized {
+    QLayoutItem* item;
+    int min, hint;  // widths, min <= hint <= room
+  };
   struct Run {
-    std::vector<QLayoutItem*> items;
-    int width = 0, height = 0;
+    std::vector<Sized> items;
+    int min = 0, hint = 0;  // sums with the spacing
   };
   std::vector<Run> runs(1);
   for (QLayoutItem* item : items_) {
     if (item->isEmpty()) continue;
-    const QSize s = item->sizeHint();
-    Run& run = runs.back();
-    const int next = run.items.empty() ? s.width() : run.width + hSpace_ + s.width();
-    if (!run.items.empty() && next > r.width()) {
-      runs.push_back({});
-      runs.back().items.push_back(item);
-      runs.back().width = s.width();
-      runs.back().height = s.height();
-      continue;
+    const int hint = std::min(item->sizeHint().width(), room);
+    const int min = shrink_ ? std::min(item->minimumSize().width(), hint) : hint;
+    Run* run = &runs.back();
+    const int gap = run->items.empty() ? 0 : hSpace_;
+    if (!run->items.empty() && run->min + gap + min > room) {
+      runs.emplace_back();
+      run = &runs.back();
     }
-    run.items.push_back(item);
-    run.width = next;
-    run.height = std::max(run.height, s.height());
+    const int g = run->items.empty() ? 0 : hSpace_;
+    run->items.push_back({item, min, hint});
+    run->min += g + min;
+    run->hint += g + hint;
   }
   int y = r.y();
   for (const Run& run : runs) {
     if (run.items.empty()) continue;
-    int x = r.x();
-    for (QLayoutItem* item : run.items) {
-      const QSize s = item->sizeHint();
-      if (apply) item->setGeometry(QRect(QPoint(x, y + (run.height - s.height()) / 2), s));
+    // The room beyond the minimums goes to the items in proportion to what
+    // they would still take.
+    const int spare = std::min(room, run.hint) - run.min;
+    const int want = run.hint - run.min;
+    std::vector<QSize> sizes;
+    int width = 0, height = 0;
+    for (const Sized& s : run.items) {
+      const int w = want > 0 ? s.min + static_cast<int>(static_cast<long long>(s.hint - s.min) * spare / want)
+                             : s.hint;
+      const int h = s.item->hasHeightForWidth() ? s.item->heightForWidth(w) : s.item->sizeHint().height();
+      sizes.emplace_back(w, h);
+      width += (sizes.size() > 1 ? hSpace_ : 0) + w;
+      height = std::max(height, h);
+    }
+    int x = r.x() + (centred_ ? std::max(0, room - width) / 2 : 0);
+    for (std::size_t i = 0; i < run.items.size(); ++i) {
+      const QSize& s = sizes[i];
+      if (apply) run.items[i].item->setGeometry(QRect(QPoint(x, y + (height - s.height()) / 2), s));
       x += s.width() + hSpace_;
     }
-    y += run.height + vSpace_;
+    y += height + vSpace_;
   }
   const int used = y - r.y() - (y > r.y() ? vSpace_ : 0);
   const QMargins m = contentsMargins();
@@ -598,6 +655,12 @@ void SpeedDial::setEntryVisible(int index, bool visible) {
 bool SpeedDial::isEntryVisible(int index) const {
   return index >= 0 && index < static_cast<int>(entries_.size()) &&
          entries_[static_cast<std::size_t>(index)].visible;
+}
+
+int SpeedDial::entryIndex(std::string_view labelKey) const {
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].key == labelKey) return static_cast<int>(i);
+  return -1;
 }
 
 QStringList SpeedDial::visibleLabels() const {

@@ -2,7 +2,7 @@
 // The small widgets every panel of the page is made of. One implementation
 // each; panels create them once and update them in place on every refresh.
 //
-//   Texts        setTextIfChanged, labelString, swatchColor, makeText
+//   Texts        setTextIfChanged, labelString, swatchColor, makeText, FitLabel
 //   PanelCard    white card (80 % opacity, radius 10, margin and padding 10), title 20 px, body
 //   ExpansionTile  header widgets + body shown while open; a tap on the header toggles
 //   Chip         filter (bool), choice (one number of a group) or display-only chip
@@ -55,6 +55,27 @@ QColor swatchColor(const panels::Swatch& s);
 QLabel* makeText(int pixelSize, bool selectable = true, QWidget* parent = nullptr);
 // Sets a label's text colour (style sheet) only when it changes.
 void setTextColor(QLabel* label, const QColor& c);
+
+// A one-line label whose text scales down to fit its width, down to
+// `minPixelSize`. It asks for the width of its text at full size, but a
+// narrow column squeezes it instead of growing wider.
+class FitLabel : public QLabel {
+  Q_OBJECT
+ public:
+  FitLabel(int pixelSize, int minPixelSize, bool selectable = true, QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  int fullPixelSize() const { return full_; }
+  // Picks the size for the current text and width; setTextIfChanged calls it.
+  void refit();
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  QSize textSize(int pixelSize) const;
+  int full_, min_;
+};
 
 // ---- Panel card ---------------------------------------------------------------------------
 
@@ -222,9 +243,15 @@ class HScroll : public QScrollArea {
 // ---- Flow layout ----------------------------------------------------------------------------
 
 // Items left to right, wrapping into runs; items centred vertically in a run.
+// An item wider than the whole width gets the width. With shrinking on, a run
+// takes items while their minimum widths fit, and the items of a run share
+// the room between their minimum and preferred widths; centred runs sit in
+// the middle of the width.
 class FlowLayout : public QLayout {
  public:
   explicit FlowLayout(QWidget* parent = nullptr, int hSpacing = 0, int vSpacing = 10);
+  void setShrinking(bool on) { shrink_ = on; invalidate(); }
+  void setCentredRuns(bool on) { centred_ = on; invalidate(); }
   ~FlowLayout() override;
   void addItem(QLayoutItem* item) override;
   int count() const override { return static_cast<int>(items_.size()); }
@@ -241,6 +268,8 @@ class FlowLayout : public QLayout {
   int doLayout(const QRect& r, bool apply) const;
   std::vector<QLayoutItem*> items_;
   int hSpace_, vSpace_;
+  bool shrink_ = false;
+  bool centred_ = false;
 };
 
 // ---- Snack bars -------------------------------------------------------------------------------
@@ -281,6 +310,8 @@ class SpeedDial : public QWidget {
   int addEntry(std::string_view labelKey, std::string_view icon, std::function<void()> onTap);
   void setEntryVisible(int index, bool visible);
   bool isEntryVisible(int index) const;
+  // The index of the entry with this label key; -1 when there is none.
+  int entryIndex(std::string_view labelKey) const;
   // The translated labels of the entries that are shown, top to bottom.
   QStringList visibleLabels() const;
   void trigger(int index);

@@ -7,6 +7,7 @@
 #include "page/charactercolumn.h"
 #include "page/equipmentcolumn.h"
 #include "page/frame.h"
+#include "page/optionspanel.h"
 #include "page/statpanels.h"
 
 namespace qm {
@@ -20,6 +21,7 @@ PageFrame* makeMainPage(HomePageState& page) {
   frame->setSlotWidget(PageFrame::Slot::characterColumn, new CharacterColumn(page));
   frame->setSlotWidget(PageFrame::Slot::equipmentColumn, new EquipmentColumn(page));
   installStatCards(*frame, page);
+  frame->setSlotWidget(PageFrame::Slot::optionsPanel, new OptionsPanelCard(page));
   return frame;
 }
 

@@ -1,39 +1,49 @@
 // qm-shot: a developer tool that opens the main window offscreen at a given
 // size, optionally with a character and language, and saves a screenshot.
-//   qm-shot OUT.png [WIDTH HEIGHT] [THEME_INDEX] [LOCALE]
+//   qm-shot OUT.png [WIDTH HEIGHT] [THEME_INDEX] [LOCALE] [full]
+// LOCALE is a saved locale ("en", "zh_CN", "ja") or a system name ("en_US").
+// "full" saves the whole scrolling page instead of the window.
+#include <cstring>
+
 #include <QApplication>
 #include <QPixmap>
 #include <QTimer>
 
 #include "app/application.h"
 #include "app/core/translations.h"
+#include "app/homepage.h"
 #include "app/mainwindow.h"
 #include "app/themestore.h"
 #include "app/translator.h"
+#include "page/frame.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setStyle("Fusion");
   if (argc < 2) {
-    fprintf(stderr, "usage: qm-shot OUT.png [WIDTH HEIGHT] [THEME_INDEX] [LOCALE]\n");
+    fprintf(stderr, "usage: qm-shot OUT.png [WIDTH HEIGHT] [THEME_INDEX] [LOCALE] [full]\n");
     return 2;
   }
   const QString out = argv[1];
   const int w = argc > 3 ? atoi(argv[2]) : 1600;
   const int h = argc > 3 ? atoi(argv[3]) : 1000;
+  const bool full = argc > 6 && std::strcmp(argv[6], "full") == 0;
   qm::AppOptions options = qm::defaultAppOptions();
   qm::Application shell(options);
   shell.start(false);
   if (argc > 4) shell.themes().setTheme(atoi(argv[4]));
   if (argc > 5) {
-    if (auto loc = qm::parseSavedLocale(argv[5])) shell.translator().setLocale(*loc);
+    const auto loc = qm::parseSavedLocale(argv[5]);
+    shell.translator().setLocale(loc ? *loc : qm::pickStartLocale(argv[5]));
   }
   shell.page().requestRefresh();
   shell.window().resize(w, h);
   shell.window().show();
   QTimer::singleShot(1500, [&] {
-    shell.window().grab().save(out);
+    auto* frame = qobject_cast<qm::PageFrame*>(shell.page().frame());
+    QWidget* target = full && frame ? frame->grid() : static_cast<QWidget*>(&shell.window());
+    target->grab().save(out);
     app.quit();
   });
   return app.exec();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -152,6 +153,11 @@ TEST_F(FrameTest, SpeedDialShowsNavigationEntriesOnlyBelow1200) {
     const QStringList& want;
   };
   const Case cases[] = {{800, all}, {1199, all}, {1200, wide}, {1600, wide}, {1199, all}};
+  // Every action wired, as on the main page.
+  auto none = [] {};
+  frame->actions().openDamageCard = frame->actions().openPanelAnalysis = none;
+  frame->actions().dialPasteBuild = frame->actions().importFromUid = none;
+  page->requestRefresh();
   settle();
   for (const Case& c : cases) {
     resize(c.width, 900);
@@ -159,6 +165,54 @@ TEST_F(FrameTest, SpeedDialShowsNavigationEntriesOnlyBelow1200) {
     for (const QString& s : frame->speedDial()->visibleLabels()) shown << s;
     EXPECT_EQ(shown, c.want) << c.width;
   }
+}
+
+TEST_F(FrameTest, ButtonsAndEntriesWithoutAnActionAreHidden) {
+  resize(1600, 900);
+  page->requestRefresh();
+  settle();
+  auto buttonShown = [this](const QString& text) {
+    for (auto* b : frame->column(4)->findChildren<QAbstractButton*>())
+      if (b->text() == text) return b->isVisibleTo(frame);
+    ADD_FAILURE() << "no button " << text.toStdString();
+    return false;
+  };
+  // Nothing wired: only the frame's own entry is left.
+  EXPECT_EQ(frame->speedDial()->visibleLabels(), QStringList{"Reset Buffs"});
+  for (const char* b : {"Import Data", "Export Data", "Share Build", "Import from uid", "Paste Build", "Save Build"})
+    EXPECT_FALSE(buttonShown(b)) << b;
+
+  int cards = 0, imports = 0;
+  frame->actions().openDamageCard = [&cards] { ++cards; };
+  page->openImportDialog = [&imports] { ++imports; };  // the page's own import counts
+  page->requestRefresh();
+  settle();
+  EXPECT_EQ(frame->speedDial()->visibleLabels(),
+            (QStringList{"Character Damage Card", "Reset Buffs", "Import from uid"}));
+  EXPECT_TRUE(buttonShown("Import from uid"));
+  EXPECT_FALSE(buttonShown("Save Build"));
+  frame->speedDial()->trigger(frame->speedDial()->entryIndex("Character Damage Card"));
+  frame->speedDial()->trigger(frame->speedDial()->entryIndex("Import from uid"));
+  EXPECT_EQ(cards, 1);
+  EXPECT_EQ(imports, 1);
+
+  // An action taken away hides its entry again.
+  frame->actions().openDamageCard = nullptr;
+  page->requestRefresh();
+  settle();
+  EXPECT_FALSE(frame->speedDial()->isEntryVisible(frame->speedDial()->entryIndex("Character Damage Card")));
+}
+
+TEST_F(FrameTest, MainPageShowsOnlyTheEntriesItWires) {
+  frame = makeMainPage(*page);
+  page->setFrame(frame);
+  resize(1600, 900);
+  settle();
+  // The damage card and the panel analysis have no dialog on this page yet.
+  EXPECT_EQ(frame->speedDial()->visibleLabels(), (QStringList{"Reset Buffs", "Paste Build", "Import from uid"}));
+  int shown = 0;
+  for (auto* b : frame->column(4)->findChildren<QPushButton*>()) shown += b->isVisibleTo(frame) ? 1 : 0;
+  EXPECT_EQ(shown, 6);
 }
 
 TEST_F(FrameTest, ManyRequestsInOneTurnGiveOneRefresh) {
@@ -298,8 +352,9 @@ TEST_F(FrameTest, ResetBuffsClearsTheToggleInputsOnly) {
   state.tervanetalent1On = true;  // a talent option, not a buff
   state.holgarqlv = 11;
   state.manualatk = 300;
-  const int dial = static_cast<int>(frame->speedDial()->visibleLabels().indexOf("Reset Buffs"));
+  const int dial = frame->speedDial()->entryIndex("Reset Buffs");
   ASSERT_GE(dial, 0);
+  ASSERT_TRUE(frame->speedDial()->isEntryVisible(dial));
   frame->speedDial()->trigger(dial);
   EXPECT_EQ(settle(), 1);
   EXPECT_FALSE(state.pyro2On);

@@ -1,0 +1,29 @@
+#pragma once
+// The "Options Panel" card, the last card of column 3: the options the stat
+// engine and the damage panels read beside the saved build, in tiles. The
+// first tile, "Character" (open at first), starts with the reaction chips.
+#include "app/panel.h"
+#include "page/kit.h"
+
+namespace qm {
+
+class HomePageState;
+class ReactionChips;
+
+class OptionsPanelCard : public PanelCard, public Panel {
+  Q_OBJECT
+ public:
+  explicit OptionsPanelCard(HomePageState& page, QWidget* parent = nullptr);
+  void refresh(const CalcState& s) override;
+
+  ExpansionTile* characterTile() const { return characterTile_; }
+  QLabel* characterTitle() const { return characterTitle_; }
+  ReactionChips* reactionChips() const { return chips_; }
+
+ private:
+  ExpansionTile* characterTile_;
+  QLabel* characterTitle_;
+  ReactionChips* chips_;
+};
+
+}  // namespace qm
