@@ -50,6 +50,8 @@ qm::CalcState before() {
   s.stat2CRpercent = 9.9;
   s.stat3EMOn = true;
   s.stat3EM = 99;
+  s.stat4CDpercentOn = true;
+  s.stat4CDpercent = 15.5;
   s.artifact5mainstatcat = 2;
   s.fstar = 4;
   s.enemylv = 93;
@@ -129,8 +131,10 @@ TEST(Showcase, AppliesCharacterLevelsWeaponPiecesAndSets) {
       // Sands: an EM pair held before is cleared.
       {"stat3EMOn", false}, {"stat3EM", 0},
       {"stat3defpercent", 7.3}, {"stat3def", 23}, {"stat3hppercent", 4.1}, {"stat3CDpercent", 14.0},
-      // Goblet: the later of two equal ids wins; an unknown id is ignored.
+      // Goblet: the later of two equal ids wins; an unknown id is ignored; no
+      // CRIT DMG in the showcase clears the pair held before.
       {"stat4atkpercent", 11.1}, {"stat4CRpercent", 2.7}, {"stat4CDpercentOn", false},
+      {"stat4CDpercent", 0.0},
       {"stat5CRpercent", 10.5}, {"stat5atk", 33}, {"stat5EM", 16}, {"stat5hp", 508},
       {"artifactAselect", "pyrelle"}, {"artifactBselect", "ashvane"},
       {"pyrelle2On", true}, {"ashvane2On", true}, {"pyrelle4On", false},

@@ -452,6 +452,26 @@ TEST_F(TransportsTest, ShareFailuresAreShownAndOpenNoDialog) {
   EXPECT_EQ(notices[1].colour, NoticeColour::Red);
 }
 
+TEST_F(TransportsTest, ShareReplyToAnOlderUploadIsDropped) {
+  Server server;
+  server.set("/api/dbuilds/", 200, R"({"data":{"id":1}})", 500);
+  start(server.base());
+  std::vector<QDialog*> dialogs;
+  QObject::connect(transports.get(), &qm::BuildTransports::shareDialogOpened,
+                   [&](QDialog* d) { dialogs.push_back(d); });
+  transports->onShareBuild();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.seen().size() == 1; }, 5000));
+  server.set("/api/dbuilds/", 200, R"({"data":{"id":2}})");
+  transports->onShareBuild();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.empty(); }, 5000));
+  QTest::qWait(800);  // the older reply has arrived by now
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_TRUE(qobject_cast<qm::ShareLinkDialog*>(dialogs[0])->link().endsWith("id=2"));
+  EXPECT_TRUE(console.contains("share reply dropped: a newer upload was sent"));
+  EXPECT_EQ(hides, 1);
+  dialogs[0]->reject();
+}
+
 TEST_F(TransportsTest, ShareWithoutTokenSendsNothing) {
   Server server;
   start(server.base(), "");
