@@ -372,6 +372,7 @@ StatBlockWidget::StatBlockWidget(const panels::BlockDef& def, QWidget* parent)
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(0);
   header_ = makeText(kTextPx, true, this);
+  header_->setWordWrap(true);  // a long total breaks its line in a narrow column
   v->addWidget(header_);
   auto* content = new QWidget;
   auto* col = new QVBoxLayout(content);

@@ -70,102 +70,10 @@ void LevelRow::refresh(const CalcState& s, const QColor& active, const QColor& i
   }
 }
 
-// ---- Level rows -----------------------------------------------------------------------
-
-namespace {
-constexpr int kCaptionGap = 10;  // between a caption and its slider, side by side
-constexpr int kStackGap = 2;     // between a caption and the slider under it
-constexpr int kSliderCap = 1000;  // a slider without a maximum width
-}  // namespace
-
-LevelRowsLayout::LevelRowsLayout(std::span<LevelRow> rows, int rowSpacing, int sliderMin)
-    : rowSpacing_(rowSpacing), sliderMin_(sliderMin) {
-  setContentsMargins(0, 0, 0, 0);
-  for (LevelRow& r : rows) {
-    addWidget(r.caption);
-    addWidget(r.slider);
-  }
-}
-
-LevelRowsLayout::~LevelRowsLayout() {
-  for (QLayoutItem* i : items_) delete i;
-}
-
-QLayoutItem* LevelRowsLayout::itemAt(int i) const {
-  return i >= 0 && i < count() ? items_[static_cast<std::size_t>(i)] : nullptr;
-}
-
-QLayoutItem* LevelRowsLayout::takeAt(int i) {
-  if (i < 0 || i >= count()) return nullptr;
-  QLayoutItem* it = items_[static_cast<std::size_t>(i)];
-  items_.erase(items_.begin() + i);
-  return it;
-}
-
-int LevelRowsLayout::captionColumn() const {
-  int w = 0;
-  for (std::size_t i = 0; i + 1 < items_.size(); i += 2)
-    if (!items_[i]->isEmpty())
-      w = std::max(w, std::min(items_[i]->sizeHint().width(), items_[i]->maximumSize().width()));
-  return w;
-}
-
-bool LevelRowsLayout::sideBySide(int width) const { return captionColumn() + kCaptionGap + sliderMin_ <= width; }
-
-QSize LevelRowsLayout::sizeHint() const {
-  int slider = 0;
-  for (std::size_t i = 1; i < items_.size(); i += 2)
-    slider = std::max(slider, std::min(items_[i]->maximumSize().width(), kSliderCap));
-  const int w = captionColumn() + kCaptionGap + std::max(slider, sliderMin_);
-  return {w, heightForWidth(w)};
-}
-
-QSize LevelRowsLayout::minimumSize() const {
-  int w = 0;
-  for (QLayoutItem* i : items_) w = std::max(w, i->minimumSize().width());
-  return {w, heightForWidth(w)};
-}
-
-void LevelRowsLayout::setGeometry(const QRect& r) {
-  QLayout::setGeometry(r);
-  place(r, true);
-}
-
-int LevelRowsLayout::place(const QRect& r, bool apply) const {
-  const int room = std::max(0, r.width());
-  const bool side = sideBySide(room);
-  const int captionW = captionColumn();
-  int y = r.y();
-  bool first = true;
-  for (std::size_t i = 0; i + 1 < items_.size(); i += 2) {
-    QLayoutItem* caption = items_[i];
-    QLayoutItem* slider = items_[i + 1];
-    if (caption->isEmpty() && slider->isEmpty()) continue;
-    if (!first) y += rowSpacing_;
-    first = false;
-    const int sliderMax = std::min(slider->maximumSize().width(), kSliderCap);
-    const int captionH = caption->sizeHint().height();
-    const int sliderH = slider->sizeHint().height();
-    if (side) {
-      const int sliderW = std::min(sliderMax, room - captionW - kCaptionGap);
-      const int x = r.x() + (room - captionW - kCaptionGap - sliderW) / 2;
-      const int h = std::max(captionH, sliderH);
-      if (apply) {
-        caption->setGeometry(QRect(x, y + (h - captionH) / 2, captionW, captionH));
-        slider->setGeometry(QRect(x + captionW + kCaptionGap, y + (h - sliderH) / 2, sliderW, sliderH));
-      }
-      y += h;
-    } else {
-      const int captionOwnW = std::min(caption->sizeHint().width(), room);
-      const int sliderW = std::min(sliderMax, room);
-      if (apply) {
-        caption->setGeometry(QRect(r.x() + (room - captionOwnW) / 2, y, captionOwnW, captionH));
-        slider->setGeometry(QRect(r.x() + (room - sliderW) / 2, y + captionH + kStackGap, sliderW, sliderH));
-      }
-      y += captionH + kStackGap + sliderH;
-    }
-  }
-  return y - r.y();
+CaptionRowsLayout* levelRowsLayout(std::span<LevelRow> rows, int rowSpacing, int sliderMin) {
+  auto* layout = new CaptionRowsLayout(rowSpacing, sliderMin);
+  for (LevelRow& r : rows) layout->addRow(r.caption, r.slider);
+  return layout;
 }
 
 // ---- Column ------------------------------------------------------------------------------
@@ -200,7 +108,7 @@ CharacterColumn::CharacterColumn(HomePageState& page, QWidget* parent) : QWidget
   card->setFixedHeight(400);
   for (std::size_t i = 0; i < rows_.size(); ++i)
     rows_[i] = LevelRow::make(page, characterSliders()[i], 20, 240, 200);
-  levelRows_ = new LevelRowsLayout(rows_, 16, 100);
+  levelRows_ = levelRowsLayout(rows_, 16, 100);
   card->body()->addStretch(1);
   card->body()->addLayout(levelRows_);
   card->body()->addStretch(1);

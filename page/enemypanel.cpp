@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSlider>
@@ -29,25 +28,19 @@ void setShown(QWidget* w, bool on) {
   if (w->isHidden() == on) w->setVisible(on);
 }
 
-// The two captions right-aligned in one column, their sliders beside them;
-// the pair centred in the card.
+// The two captions right-aligned in one column, their sliders beside them,
+// the pair centred in the card; in a narrow card each caption stands over its
+// slider.
 QWidget* sliderRows(std::initializer_list<std::pair<QLabel*, StopSlider*>> rows, QWidget* parent) {
   auto* box = new QWidget(parent);
-  auto* g = new QGridLayout(box);
-  g->setContentsMargins(0, 0, 0, 0);
-  g->setHorizontalSpacing(8);
-  g->setVerticalSpacing(4);
-  g->setColumnStretch(0, 1);
-  g->setColumnStretch(2, 4);
-  g->setColumnStretch(3, 1);
-  int row = 0;
+  auto* layout = new CaptionRowsLayout(4, 120);
+  box->setLayout(layout);
   for (auto [caption, slider] : rows) {
     slider->setMaximumWidth(300);
     slider->setMinimumWidth(80);
     slider->setValueLabelVisible(false);
-    g->addWidget(caption, row, 1, Qt::AlignRight | Qt::AlignVCenter);
-    g->addWidget(slider, row, 2);
-    ++row;
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addRow(caption, slider);
   }
   return box;
 }
@@ -139,7 +132,7 @@ EnemyResistanceCard::EnemyResistanceCard(HomePageState& page, QWidget* parent)
   f.setPixelSize(kNamePx);
   type_->setFont(f);
   type_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  type_->setMinimumContentsLength(12);
+  type_->setMinimumContentsLength(8);  // long names show in full in the open list
   type_->setMaxVisibleItems(15);
   for (const EnemyInfo& e : enemyinfo()) type_->addItem(QString(), e.type);
   h->addWidget(type_, 1);
@@ -192,10 +185,10 @@ EnemyDefenceCard::EnemyDefenceCard(HomePageState& page, QWidget* parent)
     : PanelCard("EnemyDefence Panel", parent), page_(page) {
   setObjectName("EnemyDefence Panel");
   page.addPanel(this, this);
-  levelCaption_ = makeText(kNamePx, true);
+  levelCaption_ = new FitLabel(kNamePx, 10, true);
   level_ = new StopSlider(1, 100, 0);
   level_->setObjectName("enemyLevel");
-  defCaption_ = makeText(kNamePx, true);
+  defCaption_ = new FitLabel(kNamePx, 10, true);
   def_ = new StopSlider(0, 100, 0);
   def_->setObjectName("enemyDefence");
   addWidget(sliderRows({{levelCaption_, level_}, {defCaption_, def_}}, this));

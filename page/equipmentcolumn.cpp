@@ -121,7 +121,7 @@ QWidget* EquipmentColumn::makeWeaponCard() {
   card->body()->addSpacing(kWeaponGap);
   for (std::size_t i = 0; i < weaponRows_.size(); ++i)
     weaponRows_[i] = LevelRow::make(page_, weaponSliders()[i], 20, 240, 200);
-  weaponRowsLayout_ = new LevelRowsLayout(weaponRows_, 4, 100);
+  weaponRowsLayout_ = levelRowsLayout(weaponRows_, 4, 100);
   card->body()->addLayout(weaponRowsLayout_);
   card->body()->addStretch(1);
   return card;

@@ -57,7 +57,7 @@ class EquipmentColumn : public QWidget, public qm::Panel {
   HomePageState& page_;
   PictureCard* weaponCard_ = nullptr;
   std::array<LevelRow, 2> weaponRows_;
-  LevelRowsLayout* weaponRowsLayout_ = nullptr;
+  CaptionRowsLayout* weaponRowsLayout_ = nullptr;
   std::array<PictureCard*, 2> setCards_{};
   std::array<QLabel*, 2> setCaptions_{};
   std::array<PieceRow, kPieceCount> pieces_;

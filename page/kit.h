@@ -11,6 +11,7 @@
 //   DecimalField decimal field (^\d+\.?\d{0,2}), bound to a TextController
 //   HScroll      a horizontally scrolling box as tall as its content
 //   FlowLayout   wrapping row layout
+//   CaptionRowsLayout  caption + slider rows, side by side or stacked by width
 //   SnackBarHost notices at the foot of the window with the "×" action
 //   SpeedDial    floating button that opens a column of labelled entries upwards
 //   kitIcon      the app's small vector icons by name
@@ -270,6 +271,38 @@ class FlowLayout : public QLayout {
   int hSpace_, vSpace_;
   bool shrink_ = false;
   bool centred_ = false;
+};
+
+// ---- Caption rows ------------------------------------------------------------------------
+
+// Rows of a caption and its control (a slider), one under the other and
+// centred. Where the widest caption and a control of `controlMin` fit side by
+// side, the captions take one column and the controls the next, so that the
+// controls line up; in a narrower box each caption stands over its control.
+class CaptionRowsLayout : public QLayout {
+ public:
+  CaptionRowsLayout(int rowSpacing, int controlMin);
+  ~CaptionRowsLayout() override;
+  void addRow(QWidget* caption, QWidget* control);
+  // Whether the rows stand side by side at a width.
+  bool sideBySide(int width) const;
+
+  void addItem(QLayoutItem* item) override { items_.push_back(item); }
+  int count() const override { return static_cast<int>(items_.size()); }
+  QLayoutItem* itemAt(int i) const override;
+  QLayoutItem* takeAt(int i) override;
+  Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int w) const override { return place(QRect(0, 0, w, 0), false); }
+  QSize sizeHint() const override;
+  QSize minimumSize() const override;
+  void setGeometry(const QRect& r) override;
+
+ private:
+  int captionColumn() const;
+  int place(const QRect& r, bool apply) const;
+  std::vector<QLayoutItem*> items_;  // caption, control, caption, control, ...
+  int rowSpacing_, controlMin_;
 };
 
 // ---- Snack bars -------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
-// The page at the widths and in the languages it is used in: the character
-// and equipment columns keep their content inside the column, and the
+// The page at the widths and in the languages it is used in: the character,
+// equipment and stat columns keep their content inside the column, and the
 // "Options Panel" card opens with the reaction chips.
 #include <gtest/gtest.h>
 
@@ -89,8 +89,14 @@ class PageFitTest : public ::testing::Test {
   static std::string overflowIn(QWidget* column) {
     QStringList out;
     const int right = column->width();
+    // Content that scrolls sideways inside the column may be wider than it.
+    auto scrolledInside = [column](QWidget* w) {
+      for (QWidget* p = w->parentWidget(); p && p != column; p = p->parentWidget())
+        if (qobject_cast<QAbstractScrollArea*>(p)) return true;
+      return false;
+    };
     for (QWidget* w : column->findChildren<QWidget*>()) {
-      if (!w->isVisible() || w->isWindow()) continue;
+      if (!w->isVisible() || w->isWindow() || scrolledInside(w)) continue;
       const QRect r(w->mapTo(column, QPoint(0, 0)), w->size());
       const QString name = w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
       if (r.left() < 0 || r.right() >= right)
@@ -116,7 +122,7 @@ class PageFitTest : public ::testing::Test {
   PageFrame* frame = nullptr;
 };
 
-TEST_F(PageFitTest, CharacterAndEquipmentColumnsKeepTheirContentInside) {
+TEST_F(PageFitTest, FirstThreeColumnsKeepTheirContentInside) {
   // Full: the weapon and set pictures at their full 200 and 150 and the level
   // rows side by side; scaled: all three give way; any: not checked.
   enum class Size { any, full, scaled };
@@ -135,7 +141,7 @@ TEST_F(PageFitTest, CharacterAndEquipmentColumnsKeepTheirContentInside) {
     SCOPED_TRACE(testing::Message() << c.width << " " << c.locale);
     setLocale(c.locale);
     resize(c.width, 900);
-    for (int column : {0, 1}) EXPECT_EQ(overflowIn(frame->column(column)), "") << "column " << column + 1;
+    for (int column : {0, 1, 2}) EXPECT_EQ(overflowIn(frame->column(column)), "") << "column " << column + 1;
     EquipmentColumn* equipment = equipmentColumn();
     EXPECT_EQ(equipment->setCard(0)->width(), equipment->setCard(0)->height());
     if (c.size == Size::any) continue;
@@ -144,7 +150,7 @@ TEST_F(PageFitTest, CharacterAndEquipmentColumnsKeepTheirContentInside) {
     if (full) {
       EXPECT_EQ(equipment->weaponCard()->width(), 200);
     }
-    const LevelRowsLayout* rows = characterColumn()->levelRows();
+    const CaptionRowsLayout* rows = characterColumn()->levelRows();
     EXPECT_EQ(rows->sideBySide(rows->geometry().width()), full);
   }
 }
