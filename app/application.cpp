@@ -7,6 +7,7 @@
 #include "app/console.h"
 #include "app/mainwindow.h"
 #include "app/navigator.h"
+#include "app/scrollbehavior.h"
 #include "app/themestore.h"
 #include "app/translator.h"
 #include "page/frame.h"
@@ -28,6 +29,7 @@ Application::Application(const AppOptions& options, QObject* parent)
       translator_(std::make_unique<Translator>(options.assetDir, options.systemLocale)),
       themes_(std::make_unique<ThemeStore>()), window_(std::make_unique<MainWindow>()) {
   themes_->apply();
+  new MyCustomScrollBehavior(this);
   page_ = new HomePageState(*state_, *themes_, *translator_, options.settings, options.timings);
   page_->setNavigator(window_->navigator());
   window_->navigator()->setRoot(page_);

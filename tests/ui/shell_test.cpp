@@ -3,12 +3,17 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSlider>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/application.h"
 #include "app/console.h"
@@ -16,9 +21,11 @@
 #include "app/drawer.h"
 #include "app/mainwindow.h"
 #include "app/navigator.h"
+#include "app/scrollbehavior.h"
 #include "app/themestore.h"
 #include "app/translator.h"
 #include "calc/tables.h"
+#include "page/kit.h"
 #include "platform/platforminfo.h"
 #include "shell_loopback.h"
 
@@ -263,6 +270,79 @@ TEST_F(ShellTest, NothingSavedStoresTheStartBuild) {
       [] { return QSettings().value("savedstate").toString().startsWith("{"); }, 3000));
 }
 
+TEST_F(ShellTest, AutosaveWaitsForItsDelayThenTicksEveryPeriod) {
+  // The real timings scaled down: first tick at delay + period, then every
+  // period. Timers may fire a little early (coarse timers), never much.
+  AppOptions o = options();
+  o.timings = {300, 200};
+  QElapsedTimer clock;
+  std::vector<qint64> ticks;
+  qm::setConsoleSink([&](const QString& l) {
+    if (l == "saved") ticks.push_back(clock.elapsed());
+  });
+  clock.start();
+  start(o);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 3; }, 5000));
+  EXPECT_GE(ticks[0], 450);
+  EXPECT_GE(ticks[1] - ticks[0], 180);
+  EXPECT_GE(ticks[2] - ticks[1], 180);
+  EXPECT_TRUE(QSettings().value("savedstate").toString().startsWith("{"));
+  EXPECT_EQ(qm::StartupTimings{}.autosaveDelayMs, 10000);
+  EXPECT_EQ(qm::StartupTimings{}.autosavePeriodMs, 5000);
+}
+
+TEST_F(ShellTest, WindowIsTitledQuellmarkAndOpensMaximised) {
+  app = std::make_unique<Application>(options());
+  app->start();
+  EXPECT_EQ(app->window().windowTitle(), "Quellmark");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return app->window().isMaximized(); }, 2000));
+  EXPECT_EQ(app->window().navigator()->depth(), 1);
+}
+
+TEST_F(ShellTest, MouseDragScrollsThePageAndTheSwipeStillWorks) {
+  start(options());
+  app->window().resize(700, 800);  // columns stacked: the page body scrolls
+  app->window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->window()));
+  settle();
+  // A spot of the page that is no control (the character picture).
+  const QPoint at(350, 300);
+  QWidget* spot = app->window().childAt(at);
+  ASSERT_NE(spot, nullptr);
+  ASSERT_FALSE(qobject_cast<QAbstractButton*>(spot) || qobject_cast<QAbstractSlider*>(spot))
+      << spot->metaObject()->className();
+  QWindow* window = app->window().windowHandle();
+  QScrollArea* body = app->page().pageScrollController.area();
+  ASSERT_TRUE(body && body->verticalScrollBar()->maximum() > 100);
+  body->verticalScrollBar()->setValue(0);
+
+  // Through the window, as a real mouse: up by 80 scrolls the page down.
+  auto drag = [&](std::initializer_list<QPoint> offsets) {
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    QPoint p = at;
+    for (QPoint target : offsets) {
+      const QPoint to = at + target;
+      while (p != to) {
+        QPoint step = to - p;
+        step.rx() = std::clamp(step.x(), -10, 10);
+        step.ry() = std::clamp(step.y(), -10, 10);
+        p += step;
+        QTest::mouseMove(window, p);
+      }
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, p);
+  };
+  drag({QPoint(0, -80)});
+  EXPECT_GT(app->page().pageScrollController.offset(), 50);
+  EXPECT_FALSE(app->state().spoilermode);
+
+  body->verticalScrollBar()->setValue(0);
+  settle();
+  drag({QPoint(130, 0), QPoint(0, 0)});  // right, then back left
+  EXPECT_TRUE(app->state().spoilermode);
+  EXPECT_EQ(app->page().pageScrollController.offset(), 0);
+}
+
 TEST_F(ShellTest, RequestsOfOneTurnMakeOneRefresh) {
   start(options());
   settle();
@@ -362,6 +442,28 @@ TEST_F(ShellTest, LanguageSwitchRetitlesTheDrawerAtOnceAndSurvivesARestart) {
   EXPECT_FALSE(drawer().recommendedVideo()->isVisibleTo(&drawer()));
 }
 
+TEST_F(ShellTest, EveryTextThePageShowsHasAnEnglishKey) {
+  // Keys reach the lookup from tables too; any that falls through to itself
+  // is missing from en.json. Walk every character with every tile open.
+  start(options());
+  app->window().resize(1600, 1000);
+  app->window().show();
+  app->state().spoilermode = true;
+  app->translator().clearMissingKeys();
+  for (const qm::CharacterInfo& c : qm::characterinfo()) {
+    app->page().onSelectCharacter(std::string(c.key));
+    settle();
+    for (auto* tile : app->window().findChildren<qm::ExpansionTile*>()) tile->setExpanded(true);
+    settle();
+  }
+  app->page().openDrawer();
+  app->page().onNotifications();
+  settle();
+  QStringList missing;
+  for (const std::string& k : app->translator().table().missingKeys()) missing << QString::fromStdString(k);
+  EXPECT_TRUE(missing.isEmpty()) << "not in assets/langs/en.json: " << missing.join(" | ").toStdString();
+}
+
 TEST_F(ShellTest, FirstStartFollowsTheSystemLocale) {
   const std::pair<const char*, const char*> cases[] = {
       {"ja_JP", "ja"}, {"zh_CN", "zh_CN"}, {"zh_TW", "en"}, {"de_DE", "en"}};
@@ -443,6 +545,18 @@ TEST_F(ShellTest, ScreenshotsInEnglishAndChinese) {
     EXPECT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(file));
   }
+  // The end of the drawer: languages, settings and the trailing entry.
+  app->translator().setLocale({"ja", ""});
+  app->state().emergencytext.clear();
+  app->page().requestRefresh();
+  settle();
+  auto* scroll = drawer().findChild<QScrollBar*>();
+  ASSERT_NE(scroll, nullptr);
+  scroll->setValue(scroll->maximum());
+  QTest::qWait(10);
+  EXPECT_TRUE(app->window().grab().save("/tmp/quellmark_ja_drawer_end.png"));
+  app->translator().setLocale({"zh", "CN"});
+  settle();
   app->page().closeDrawer();
   QTest::qWait(10);
   EXPECT_TRUE(app->window().grab().save("/tmp/quellmark_zh_page.png"));
@@ -493,6 +607,75 @@ TEST(ShellPageFields, CaptureRendersTheKeyedWidgetAsPng) {
   capture.key.widget = &card;
   QImage img = QImage::fromData(capture.capturePng(2.0), "PNG");
   EXPECT_EQ(img.size(), QSize(240, 80));
+}
+
+}  // namespace
+
+
+namespace {
+
+// A list taller than its view: labels, a button and a slider.
+struct DragScrollFixture {
+  QWidget window;
+  QScrollArea* area = new QScrollArea(&window);
+  QLabel* label = new QLabel("text");
+  QPushButton* button = new QPushButton("button");
+  QSlider* slider = new QSlider(Qt::Horizontal);
+  QLabel* selectable = new QLabel("selectable text");
+  int clicks = 0;
+  qm::MyCustomScrollBehavior behavior;
+
+  DragScrollFixture() {
+    auto* content = new QWidget;
+    auto* col = new QVBoxLayout(content);
+    for (QWidget* w : std::initializer_list<QWidget*>{label, button, slider, selectable}) {
+      w->setFixedHeight(40);
+      col->addWidget(w);
+    }
+    selectable->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    col->addSpacing(2000);
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    area->setGeometry(0, 0, 300, 300);
+    window.resize(300, 300);
+    QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+    window.show();
+  }
+  // Presses at the middle of `w`, moves up by `dy` in steps, releases.
+  // Events go to `w` (as to the widget that has the press); positions are
+  // kept fixed in the window, while the content moves under the pointer.
+  void dragUp(QWidget* w, int dy) {
+    const QPoint p = w->mapTo(&window, w->rect().center());
+    QTest::mousePress(w, Qt::LeftButton, {}, w->mapFrom(&window, p));
+    for (int step = 10; step <= dy; step += 10)
+      QTest::mouseMove(w, w->mapFrom(&window, p - QPoint(0, step)));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, w->mapFrom(&window, p - QPoint(0, dy)));
+  }
+  int offset() const { return area->verticalScrollBar()->value(); }
+};
+
+TEST(ShellScrollBehavior, MouseDragScrollsUnlessAControlOwnsIt) {
+  DragScrollFixture f;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+  ASSERT_GT(f.area->verticalScrollBar()->maximum(), 200);
+
+  f.dragUp(f.label, 60);  // plain content scrolls with the pointer
+  EXPECT_NEAR(f.offset(), 60 - QApplication::startDragDistance(), 12);
+  EXPECT_FALSE(f.behavior.dragging());
+
+  f.area->verticalScrollBar()->setValue(0);
+  f.dragUp(f.slider, 60);  // a slider keeps its drag
+  EXPECT_EQ(f.offset(), 0);
+  f.dragUp(f.selectable, 60);  // so does selectable text
+  EXPECT_EQ(f.offset(), 0);
+
+  // A click on a button is a click; a drag that starts on it scrolls instead.
+  QTest::mouseClick(f.button, Qt::LeftButton);
+  EXPECT_EQ(f.clicks, 1);
+  f.dragUp(f.button, 60);
+  EXPECT_GT(f.offset(), 30);
+  EXPECT_EQ(f.clicks, 1);
+  EXPECT_FALSE(f.button->isDown());
 }
 
 }  // namespace
