@@ -1,8 +1,9 @@
 // qm-shot: a developer tool that opens the main window offscreen at a given
 // size, optionally with a character and language, and saves a screenshot.
-//   qm-shot OUT.png [WIDTH HEIGHT] [THEME_INDEX] [LOCALE] [full]
+//   qm-shot OUT.png [WIDTH HEIGHT] [THEME_INDEX] [LOCALE] [full|dial]
 // LOCALE is a saved locale ("en", "zh_CN", "ja") or a system name ("en_US").
-// "full" saves the whole scrolling page instead of the window.
+// "full" saves the whole scrolling page instead of the window; "dial" opens
+// the speed dial first.
 #include <cstring>
 
 #include <QApplication>
@@ -16,19 +17,21 @@
 #include "app/themestore.h"
 #include "app/translator.h"
 #include "page/frame.h"
+#include "page/kit.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setStyle("Fusion");
   if (argc < 2) {
-    fprintf(stderr, "usage: qm-shot OUT.png [WIDTH HEIGHT] [THEME_INDEX] [LOCALE] [full]\n");
+    fprintf(stderr, "usage: qm-shot OUT.png [WIDTH HEIGHT] [THEME_INDEX] [LOCALE] [full|dial]\n");
     return 2;
   }
   const QString out = argv[1];
   const int w = argc > 3 ? atoi(argv[2]) : 1600;
   const int h = argc > 3 ? atoi(argv[3]) : 1000;
   const bool full = argc > 6 && std::strcmp(argv[6], "full") == 0;
+  const bool dial = argc > 6 && std::strcmp(argv[6], "dial") == 0;
   qm::AppOptions options = qm::defaultAppOptions();
   qm::Application shell(options);
   shell.start(false);
@@ -42,6 +45,10 @@ int main(int argc, char** argv) {
   shell.window().show();
   QTimer::singleShot(1500, [&] {
     auto* frame = qobject_cast<qm::PageFrame*>(shell.page().frame());
+    if (dial && frame) {
+      frame->speedDial()->setOpen(true);
+      QApplication::processEvents();
+    }
     QWidget* target = full && frame ? frame->grid() : static_cast<QWidget*>(&shell.window());
     target->grab().save(out);
     app.quit();
