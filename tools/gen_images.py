@@ -413,9 +413,15 @@ def drawer_icon(name):
         c.rect(29, 8, 32, 16, g)
         c.rect(6, 25, 42, 28, WHITE)
     elif name == "language":
-        c.text("A", 16, 18, 2, g)
-        c.rect(24, 24, 44, 44, g)
-        c.text("X", 34, 34, 2, WHITE)
+        # A speech bubble with a letter in it.
+        c.circle(11, 11, 5, g)
+        c.circle(37, 11, 5, g)
+        c.circle(11, 31, 5, g)
+        c.circle(37, 31, 5, g)
+        c.rect(6, 11, 42, 31, g)
+        c.rect(11, 6, 37, 36, g)
+        c.polygon([(14, 34), (24, 34), (14, 44)], g)
+        c.text("A", 24, 21, 2.2, WHITE)
     elif name == "phone":
         c.rect(14, 4, 34, 44, g)
         c.rect(17, 9, 31, 37, WHITE)
