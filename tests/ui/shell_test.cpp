@@ -550,8 +550,8 @@ TEST_F(ShellTest, ScreenshotsInEnglishAndChinese) {
   app->state().emergencytext.clear();
   app->page().requestRefresh();
   settle();
-  auto* scroll = drawer().findChild<QScrollBar*>();
-  ASSERT_NE(scroll, nullptr);
+  ASSERT_NE(drawer().findChild<QScrollArea*>(), nullptr);
+  QScrollBar* scroll = drawer().findChild<QScrollArea*>()->verticalScrollBar();
   scroll->setValue(scroll->maximum());
   QTest::qWait(10);
   EXPECT_TRUE(app->window().grab().save("/tmp/quellmark_ja_drawer_end.png"));
