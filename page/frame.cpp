@@ -126,26 +126,10 @@ class ColumnScroll : public QScrollArea {
 };
 
 // The five grid cells: spans by tier, rows of 12 units, heights by the rules.
-class GridLayout : public QLayout {
+class GridLayout : public ListLayout {
  public:
   GridLayout(QWidget* parent, std::function<int()> pageWidth, std::function<double()> columnH)
-      : QLayout(parent), pageWidth_(std::move(pageWidth)), columnH_(std::move(columnH)) {
-    setContentsMargins(0, 0, 0, 0);
-  }
-  ~GridLayout() override {
-    for (QLayoutItem* i : items_) delete i;
-  }
-  void addItem(QLayoutItem* item) override { items_.push_back(item); }
-  int count() const override { return static_cast<int>(items_.size()); }
-  QLayoutItem* itemAt(int i) const override {
-    return i >= 0 && i < count() ? items_[static_cast<std::size_t>(i)] : nullptr;
-  }
-  QLayoutItem* takeAt(int i) override {
-    if (i < 0 || i >= count()) return nullptr;
-    QLayoutItem* it = items_[static_cast<std::size_t>(i)];
-    items_.erase(items_.begin() + i);
-    return it;
-  }
+      : ListLayout(parent), pageWidth_(std::move(pageWidth)), columnH_(std::move(columnH)) {}
   Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int w) const override { return place(QRect(0, 0, w, 0), false); }
@@ -189,7 +173,6 @@ class GridLayout : public QLayout {
     return y + rowHeight - r.y();
   }
 
-  std::vector<QLayoutItem*> items_;
   std::function<int()> pageWidth_;
   std::function<double()> columnH_;
 };

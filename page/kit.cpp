@@ -434,29 +434,27 @@ bool HScroll::eventFilter(QObject* watched, QEvent* e) {
   return QScrollArea::eventFilter(watched, e);
 }
 
-// ---- Flow layout ----------------------------------------------------------------------------
+// ---- Layouts ----------------------------------------------------------------------------------
 
-FlowLayout::FlowLayout(QWidget* parent, int hSpacing, int vSpacing)
-    : QLayout(parent), hSpace_(hSpacing), vSpace_(vSpacing) {
-  setContentsMargins(0, 0, 0, 0);
+ListLayout::ListLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+
+ListLayout::~ListLayout() {
+  for (QLayoutItem* item : items_) delete item;
 }
 
-FlowLayout::~FlowLayout() {
-  while (QLayoutItem* item = takeAt(0)) delete item;
-}
-
-void FlowLayout::addItem(QLayoutItem* item) { items_.push_back(item); }
-
-QLayoutItem* FlowLayout::itemAt(int i) const {
+QLayoutItem* ListLayout::itemAt(int i) const {
   return i >= 0 && i < count() ? items_[static_cast<std::size_t>(i)] : nullptr;
 }
 
-QLayoutItem* FlowLayout::takeAt(int i) {
+QLayoutItem* ListLayout::takeAt(int i) {
   if (i < 0 || i >= count()) return nullptr;
   QLayoutItem* item = items_[static_cast<std::size_t>(i)];
   items_.erase(items_.begin() + i);
   return item;
 }
+
+FlowLayout::FlowLayout(QWidget* parent, int hSpacing, int vSpacing)
+    : ListLayout(parent), hSpace_(hSpacing), vSpace_(vSpacing) {}
 
 int FlowLayout::heightForWidth(int w) const { return doLayout(QRect(0, 0, w, 0), false); }
 
@@ -540,28 +538,11 @@ constexpr int kControlCap = 1000;  // a control without a maximum width
 }  // namespace
 
 CaptionRowsLayout::CaptionRowsLayout(int rowSpacing, int controlMin)
-    : rowSpacing_(rowSpacing), controlMin_(controlMin) {
-  setContentsMargins(0, 0, 0, 0);
-}
+    : rowSpacing_(rowSpacing), controlMin_(controlMin) {}
 
 void CaptionRowsLayout::addRow(QWidget* caption, QWidget* control) {
   addWidget(caption);
   addWidget(control);
-}
-
-CaptionRowsLayout::~CaptionRowsLayout() {
-  for (QLayoutItem* i : items_) delete i;
-}
-
-QLayoutItem* CaptionRowsLayout::itemAt(int i) const {
-  return i >= 0 && i < count() ? items_[static_cast<std::size_t>(i)] : nullptr;
-}
-
-QLayoutItem* CaptionRowsLayout::takeAt(int i) {
-  if (i < 0 || i >= count()) return nullptr;
-  QLayoutItem* it = items_[static_cast<std::size_t>(i)];
-  items_.erase(items_.begin() + i);
-  return it;
 }
 
 int CaptionRowsLayout::captionColumn() const {

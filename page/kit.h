@@ -10,6 +10,7 @@
 //   DigitField   whole-number field (digits only, max length), bound to a TextController
 //   DecimalField decimal field (^\d+\.?\d{0,2}), bound to a TextController
 //   HScroll      a horizontally scrolling box as tall as its content
+//   ListLayout   a layout owning its items in a list (base of the two below)
 //   FlowLayout   wrapping row layout
 //   CaptionRowsLayout  caption + slider rows, side by side or stacked by width
 //   SnackBarHost notices at the foot of the window with the "×" action
@@ -241,6 +242,22 @@ class HScroll : public QScrollArea {
   bool eventFilter(QObject* watched, QEvent* e) override;
 };
 
+// ---- Layouts ----------------------------------------------------------------------------------
+
+// A layout that owns its items in a list; subclasses only place them.
+class ListLayout : public QLayout {
+ public:
+  explicit ListLayout(QWidget* parent = nullptr);
+  ~ListLayout() override;
+  void addItem(QLayoutItem* item) override { items_.push_back(item); }
+  int count() const override { return static_cast<int>(items_.size()); }
+  QLayoutItem* itemAt(int i) const override;
+  QLayoutItem* takeAt(int i) override;
+
+ protected:
+  std::vector<QLayoutItem*> items_;
+};
+
 // ---- Flow layout ----------------------------------------------------------------------------
 
 // Items left to right, wrapping into runs; items centred vertically in a run.
@@ -248,16 +265,11 @@ class HScroll : public QScrollArea {
 // takes items while their minimum widths fit, and the items of a run share
 // the room between their minimum and preferred widths; centred runs sit in
 // the middle of the width.
-class FlowLayout : public QLayout {
+class FlowLayout : public ListLayout {
  public:
   explicit FlowLayout(QWidget* parent = nullptr, int hSpacing = 0, int vSpacing = 10);
   void setShrinking(bool on) { shrink_ = on; invalidate(); }
   void setCentredRuns(bool on) { centred_ = on; invalidate(); }
-  ~FlowLayout() override;
-  void addItem(QLayoutItem* item) override;
-  int count() const override { return static_cast<int>(items_.size()); }
-  QLayoutItem* itemAt(int i) const override;
-  QLayoutItem* takeAt(int i) override;
   Qt::Orientations expandingDirections() const override { return {}; }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int w) const override;
@@ -267,7 +279,6 @@ class FlowLayout : public QLayout {
 
  private:
   int doLayout(const QRect& r, bool apply) const;
-  std::vector<QLayoutItem*> items_;
   int hSpace_, vSpace_;
   bool shrink_ = false;
   bool centred_ = false;
@@ -279,18 +290,13 @@ class FlowLayout : public QLayout {
 // centred. Where the widest caption and a control of `controlMin` fit side by
 // side, the captions take one column and the controls the next, so that the
 // controls line up; in a narrower box each caption stands over its control.
-class CaptionRowsLayout : public QLayout {
+class CaptionRowsLayout : public ListLayout {
  public:
   CaptionRowsLayout(int rowSpacing, int controlMin);
-  ~CaptionRowsLayout() override;
   void addRow(QWidget* caption, QWidget* control);
   // Whether the rows stand side by side at a width.
   bool sideBySide(int width) const;
 
-  void addItem(QLayoutItem* item) override { items_.push_back(item); }
-  int count() const override { return static_cast<int>(items_.size()); }
-  QLayoutItem* itemAt(int i) const override;
-  QLayoutItem* takeAt(int i) override;
   Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int w) const override { return place(QRect(0, 0, w, 0), false); }
@@ -300,8 +306,7 @@ class CaptionRowsLayout : public QLayout {
 
  private:
   int captionColumn() const;
-  int place(const QRect& r, bool apply) const;
-  std::vector<QLayoutItem*> items_;  // caption, control, caption, control, ...
+  int place(const QRect& r, bool apply) const;  // items: caption, control, caption, control, ...
   int rowSpacing_, controlMin_;
 };
 
