@@ -78,7 +78,8 @@ class EnemyDefenceCard : public PanelCard, public Panel {
 };
 
 // "Aggravate On" for Electro characters, "Spread On" for Dendro ones, both
-// for the custom character; the row hides when neither shows.
+// for the custom character, in a wrapping row that hides when neither shows.
+// The "Options Panel" card puts it at the head of its "Character" tile.
 class ReactionChips : public QWidget, public Panel {
   Q_OBJECT
  public:
