@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetItem>
@@ -299,12 +300,47 @@ void Chip::paintEvent(QPaintEvent*) {
 
 // ---- Slider with stops ----------------------------------------------------------------------
 
+namespace {
+
+// A slider over stop indexes that can draw its thumb between two stops: a
+// loaded value that no stop holds (level 83) sits where it belongs on the track.
+class StopTrack : public QSlider {
+ public:
+  using QSlider::QSlider;
+  // How far the drawn thumb lies from the stop of value(), in stops.
+  double offset() const { return offset_; }
+  void setOffset(double stops) {
+    if (stops == offset_) return;
+    offset_ = stops;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (offset_ == 0) return QSlider::paintEvent(e);
+    constexpr int kFine = 1000;
+    QPainter p(this);
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    opt.minimum *= kFine;
+    opt.maximum *= kFine;
+    opt.sliderPosition = opt.sliderValue = static_cast<int>(std::lround((value() + offset_) * kFine));
+    style()->drawComplexControl(QStyle::CC_Slider, &opt, &p, this);
+  }
+
+ private:
+  double offset_ = 0;
+};
+
+}  // namespace
+
 StopSlider::StopSlider(int min, int max, int divisions, QWidget* parent)
     : QWidget(parent), min_(min), max_(std::max(min, max)), n_(divisions > 0 ? divisions : std::max(1, max - min)) {
   auto* h = new QHBoxLayout(this);
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(8);
-  slider_ = new QSlider(Qt::Horizontal, this);
+  slider_ = new StopTrack(Qt::Horizontal, this);
   slider_->setRange(0, n_);
   slider_->setPageStep(1);
   slider_->setSingleStep(1);
@@ -315,6 +351,7 @@ StopSlider::StopSlider(int min, int max, int divisions, QWidget* parent)
   h->addWidget(value_);
   setValue(min_);
   connect(slider_, &QSlider::valueChanged, this, [this](int k) {
+    static_cast<StopTrack*>(slider_)->setOffset(0);
     const int v = stopValue(k);
     setTextIfChanged(value_, QString::number(v));
     emit valueChanged(v);
@@ -342,10 +379,17 @@ int StopSlider::nearestStop(double value) const {
 }
 
 void StopSlider::setValue(double value) {
+  const int k = std::isfinite(value) ? nearestStop(value) : 0;
   {
     const QSignalBlocker block(slider_);
-    slider_->setValue(std::isfinite(value) ? nearestStop(value) : 0);
+    slider_->setValue(k);
   }
+  // Off the stops: the thumb goes where the value lies, inside the track.
+  const double at = std::isfinite(value) && stopValue(k) != value
+                        ? std::clamp((value - min_) * n_ / (max_ - min_ > 0 ? max_ - min_ : 1), 0.0,
+                                     static_cast<double>(n_))
+                        : k;
+  static_cast<StopTrack*>(slider_)->setOffset(at - k);
   setTextIfChanged(value_, QString::fromStdString(
                                value == std::trunc(value) && std::fabs(value) < 1e15
                                    ? std::to_string(static_cast<long long>(value))
@@ -354,6 +398,7 @@ void StopSlider::setValue(double value) {
 
 void StopSlider::setValueText(const QString& text) { setTextIfChanged(value_, text); }
 QString StopSlider::valueText() const { return value_->text(); }
+double StopSlider::thumbPosition() const { return slider_->value() + static_cast<StopTrack*>(slider_)->offset(); }
 void StopSlider::setValueLabelVisible(bool on) { value_->setVisible(on); }
 
 void StopSlider::setAccent(const QColor& active, const QColor& inactive) {

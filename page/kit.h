@@ -177,8 +177,8 @@ class Chip : public QAbstractButton {
 // A slider from min to max with n divisions (0: every whole number is a stop).
 // Stop k has the value min + k x (max - min) / n, truncated toward zero, in
 // integer arithmetic. setValue places the thumb at the stop of that value;
-// a value off the stops (from a loaded build) keeps its text and the nearest
-// thumb position until the user moves the slider. The value text beside the
+// a value off the stops (from a loaded build) keeps its text and a thumb drawn
+// where the value lies until the user moves the slider. The value text beside the
 // slider shows the value as is.
 class StopSlider : public QWidget {
   Q_OBJECT
@@ -194,6 +194,8 @@ class StopSlider : public QWidget {
   QString valueText() const;
   void setValueLabelVisible(bool on);
   QSlider* slider() const { return slider_; }
+  // Where the thumb is drawn, in stops: between two for a value off the stops.
+  double thumbPosition() const;
   void setAccent(const QColor& active, const QColor& inactive);
 
  signals:

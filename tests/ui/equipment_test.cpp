@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QSettings>
 #include <QSlider>
@@ -12,6 +13,7 @@
 
 #include "app/application.h"
 #include "app/console.h"
+#include "app/core/translations.h"
 #include "app/translator.h"
 #include "calc/tables.h"
 #include "dialogs/setpicker.h"
@@ -125,10 +127,22 @@ TEST_F(EquipmentTest, ALoadedLevelOffTheStopsShowsAsItIsUntilMoved) {
   const qm::LevelRow& row = characterColumn->levelRow(0);
   EXPECT_EQ(row.caption->text(), "Lv: 83");
   EXPECT_EQ(state().level, 83);  // showing it wrote nothing back
-  row.slider->slider()->setValue(row.slider->slider()->value() == 0 ? 1 : 0);
-  EXPECT_TRUE(state().level == 1 || state().level == 10);
+  // The thumb stands at 83 on the 1..90 track, between the stops of 80 and 90.
+  EXPECT_NEAR(row.slider->thumbPosition(), qm::kCharacterLevelStops.position(83), 1e-9);
+  page().requestRefresh();
   settle();
-  EXPECT_EQ(row.caption->text(), "Lv: " + QString::number(state().level));
+  EXPECT_EQ(state().level, 83);
+  // The next move stores a stop's value again and the thumb sits on that stop.
+  row.slider->slider()->setValue(row.slider->slider()->value() - 1);
+  EXPECT_EQ(state().level, 70);
+  settle();
+  EXPECT_EQ(row.caption->text(), "Lv: 70");
+  EXPECT_EQ(row.slider->thumbPosition(), 7.0);
+  // A stop value loaded, such as 10, sits on its stop.
+  state().level = 10;
+  page().requestRefresh();
+  settle();
+  EXPECT_EQ(row.slider->thumbPosition(), 1.0);
 }
 
 // ---- Main stats and slot icons ----------------------------------------------------------
@@ -381,6 +395,40 @@ TEST_F(EquipmentTest, ColumnsSitInTheFrameAndFollowTheCharacter) {
   EXPECT_EQ(state().eskilllv, 15);
   settle();
   EXPECT_EQ(first->levelRow(2).caption->text(), "Elemental Skill Lv: 15");
+}
+
+// Developer aid: QM_SCREENSHOT_DIR=/tmp ... --gtest_also_run_disabled_tests
+// writes both columns at their full height, an open editor and the pickers
+// (QM_SCREENSHOT_LOCALE=zh_CN or ja for another language).
+TEST_F(EquipmentTest, DISABLED_Screenshots) {
+  const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR", QDir::tempPath());
+  if (auto locale = qm::parseSavedLocale(qEnvironmentVariable("QM_SCREENSHOT_LOCALE").toStdString()))
+    app->translator().setLocale(*locale);
+  page().window()->resize(1600, 1000);
+  page().window()->show();
+  state().level = 83;  // off the stops
+  state().artifact4mainstatcat = 12;
+  for (auto [row, value] : {std::pair{0, 5.8}, {3, 10.0}, {5, 23.0}, {9, 19.0}}) {
+    qm::subStatSlide(state(), 4, row, value);
+    qm::subStatSetTicked(state(), 4, row, true);
+  }
+  state().stat4def = 19;
+  page().requestRefresh();
+  settle();
+  QTest::qWait(50);
+  for (auto [name, w] : {std::pair<const char*, QWidget*>{"character", characterColumn}, {"equipment", equipmentColumn}})
+    w->grab(QRect(QPoint(0, 0), QSize(w->width(), std::max(w->height(), w->sizeHint().height()))))
+        .save(dir + "/column_" + name + ".png");
+  SubStatEditor* editor = qm::_showSimpleDialog4(page());
+  QTest::qWait(50);
+  editor->grab().save(dir + "/editor_goblet.png");
+  editor->reject();
+  for (PickerDialog* picker : {qm::_showSimpleDialogw(page()), qm::_showSimpleDialogasB(page())}) {
+    QTest::qWait(50);
+    picker->grab().save(dir + "/" + picker->objectName() + ".png");
+    picker->reject();
+  }
+  settle();
 }
 
 }  // namespace
