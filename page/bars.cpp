@@ -86,9 +86,9 @@ void BarStrip::setSegments(const std::vector<Segment>& segments) {
   for (std::size_t i = 0; widthsSame && i < segments.size(); ++i)
     widthsSame = drawableWidth(segments[i].width) == target_[i].width;
 
+  const QSize oldHint = sizeHint();
   std::vector<double> now = shownWidths();
   now.resize(segments.size(), 0.0);
-  const double oldExtent = std::max(extentOf(now), targetExtent());
   target_ = segments;
   for (Segment& s : target_) s.width = drawableWidth(s.width);
   if (!widthsSame && gAnimate && isVisible()) {
@@ -101,8 +101,9 @@ void BarStrip::setSegments(const std::vector<Segment>& segments) {
     from_.clear();
     progress_ = 1.0;
   }
-  if (std::ceil(std::max(oldExtent, targetExtent())) != width() || targetExtent() > oldExtent)
-    updateGeometry();
+  // The layout follows the hint: during an animation it holds the wider of
+  // both ends, so a shrinking strip gives its width back when it finishes.
+  if (sizeHint() != oldHint) updateGeometry();
   update();
 }
 

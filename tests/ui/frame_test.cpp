@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -493,6 +494,27 @@ TEST(FrameKit, BarStripAnimatesToItsTargetAndDrawsNothingForBadWidths) {
   EXPECT_EQ(strip.targets()[0].width, 0.0);
   strip.setBar(Qt::red, -5);
   EXPECT_EQ(strip.targets()[0].width, 0.0);
+}
+
+// A strip that grows or shrinks gets its new width from the layout, with or
+// without the animation, so a scroller around it never keeps a stale width.
+TEST(FrameKit, BarStripTakesItsNewWidthInTheLayout) {
+  for (bool animate : {false, true}) {
+    setBarAnimationsEnabled(animate);
+    QWidget content;
+    auto* row = new QHBoxLayout(&content);
+    row->setSizeConstraint(QLayout::SetMinimumSize);
+    auto* strip = new BarStrip(BarStrip::Mode::stacked);
+    row->addWidget(strip);
+    content.show();
+    for (double total : {300.0, 120.0, 40.0, 260.0}) {
+      strip->setSegments({{Qt::red, total / 2}, {Qt::blue, total / 2}});
+      const int want = static_cast<int>(total);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return strip->width() == want; }, 1500))
+          << "animate " << animate << ": " << strip->width() << " for " << want;
+    }
+  }
+  setBarAnimationsEnabled(true);
 }
 
 TEST(FrameKit, AnalysisRowShowsBothPairsAndTheSecondInItsColour) {
