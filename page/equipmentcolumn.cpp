@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 #include "app/console.h"
@@ -91,6 +92,54 @@ constexpr EditorOpener kEditors[kPieceCount] = {_showSimpleDialog, _showSimpleDi
 
 QString mainStatText(const MainStatItem& item) { return T(item.key) + (item.percent ? "%" : ""); }
 
+// The slot part of a piece row: 110 wide for every piece, so that the rows
+// line up whether they hold a fixed main stat or a drop-down.
+class SlotPart : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QSize sizeHint() const override { return {kSlotPartWidth, QWidget::sizeHint().height()}; }
+};
+
+// A main-stat drop-down: 110 x 50 where there is room. The closed box shows
+// the chosen item at the item's own size, smaller where the box is too narrow
+// for its text; its size hint does not follow the font, so a refit never moves
+// the layout.
+class MainStatBox : public QComboBox {
+ public:
+  static constexpr int kWidth = 110;
+  static constexpr int kMinWidth = 84;
+  static constexpr int kMinPixelSize = 7;
+
+  MainStatBox() {
+    setFixedHeight(50);
+    setMinimumWidth(kMinWidth);
+    setMaximumWidth(kWidth);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  }
+  QSize sizeHint() const override { return {kWidth, 50}; }
+  QSize minimumSizeHint() const override { return {kMinWidth, 50}; }
+
+  void fitText() {
+    const QVariant itemFont = itemData(currentIndex(), Qt::FontRole);
+    if (!itemFont.isValid()) return;
+    QFont f = itemFont.value<QFont>();
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    const int room = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this).width();
+    for (int px = f.pixelSize(); px > kMinPixelSize; --px) {
+      f.setPixelSize(px);
+      if (QFontMetrics(f).horizontalAdvance(currentText()) + 2 <= room) break;
+    }
+    if (font() != f) setFont(f);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QComboBox::resizeEvent(e);
+    fitText();
+  }
+};
+
 }  // namespace
 
 EquipmentColumn::EquipmentColumn(HomePageState& page, QWidget* parent) : QWidget(parent), page_(page) {
@@ -172,7 +221,7 @@ QWidget* EquipmentColumn::makePieceRow(PieceRow& r, const ArtifactPiece& piece) 
   line->setContentsMargins(0, 6, 0, 6);
 
   // a. Slot icon, label and main stat.
-  auto* slotPart = new QWidget(row);
+  auto* slotPart = new SlotPart(row);
   slotPart->setObjectName("slotPart");
   slotPart->setMinimumWidth(kSlotPartMin);
   auto* slot = new QVBoxLayout(slotPart);
@@ -187,13 +236,8 @@ QWidget* EquipmentColumn::makePieceRow(PieceRow& r, const ArtifactPiece& piece) 
   r.slotLabel->setAlignment(Qt::AlignCenter);
   slot->addWidget(r.slotLabel, 0, Qt::AlignHCenter);
   if (piece.mainStat) {
-    r.mainStat = new QComboBox;
+    r.mainStat = new MainStatBox;
     r.mainStat->setObjectName("mainStat");
-    r.mainStat->setFixedHeight(50);
-    r.mainStat->setMinimumWidth(84);
-    r.mainStat->setMaximumWidth(kSlotPartWidth);
-    r.mainStat->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    r.mainStat->setMinimumContentsLength(10);  // asks for the full 110; narrow columns give way
     for (const MainStatItem& item : piece.mainStatItems) {
       r.mainStat->addItem(mainStatText(item), item.code);
       QFont f = r.mainStat->font();
@@ -247,7 +291,7 @@ QWidget* EquipmentColumn::makePieceRow(PieceRow& r, const ArtifactPiece& piece) 
   r.emptyLine->setWordWrap(true);
   text->addWidget(r.emptyLine);
   for (QLabel*& l : r.lines) {
-    l = makeText(14, false);
+    l = new FitLabel(14, 8, false);  // "Elemental Mastery:138" fits a narrow card
     l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a narrow card clips, never widens
     l->setAlignment(Qt::AlignCenter);
     l->hide();
@@ -300,10 +344,7 @@ void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor
     // A code no item carries (outside data) shows no item.
     const int index = r.mainStat->findData(s.*piece.mainStat);
     r.mainStat->setCurrentIndex(index);
-    // The chosen item keeps its size in the closed box.
-    const QVariant itemFont = r.mainStat->itemData(index, Qt::FontRole);
-    if (itemFont.isValid() && r.mainStat->font() != itemFont.value<QFont>())
-      r.mainStat->setFont(itemFont.value<QFont>());
+    static_cast<MainStatBox*>(r.mainStat)->fitText();
   }
   r.star.refresh(s, active, inactive);
   r.level.refresh(s, active, inactive);
