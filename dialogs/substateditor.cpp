@@ -129,8 +129,13 @@ void SubStatEditor::buildRow(int i, QWidget* parent) {
   r.slider = new QSlider(Qt::Horizontal);
   r.slider->setObjectName("slider");
   r.slider->setRange(0, static_cast<int>(std::lround(info.max * kSliderScale)));
-  r.slider->setStyleSheet(QString("QSlider::add-page:horizontal { background: %1; border-radius: 2px; }")
-                              .arg(secondary.name()));
+  // Like the page's sliders: the track up to the thumb and the thumb in the
+  // primary colour, the rest of the track in the secondary one.
+  r.slider->setStyleSheet(QStringLiteral("QSlider::groove:horizontal{height:4px;background:%2;border-radius:2px;}"
+                                         "QSlider::sub-page:horizontal{background:%1;border-radius:2px;}"
+                                         "QSlider::handle:horizontal{background:%1;width:16px;height:16px;"
+                                         "margin:-6px 0;border-radius:8px;}")
+                              .arg(primary.name(), secondary.name()));
   connect(r.slider, &QSlider::valueChanged, this, [this, i](int pos) {
     subStatSlide(state_, piece_, i, static_cast<double>(pos) / kSliderScale);
     changed(i);
