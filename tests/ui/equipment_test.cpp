@@ -73,6 +73,15 @@ class EquipmentTest : public ::testing::Test {
       if (!l->isHidden()) out << l->text();
     return out;
   }
+  // The texts the Basic and Crit panels show.
+  QStringList shownStats() {
+    auto* frame = qobject_cast<qm::PageFrame*>(page().frame());
+    QStringList out;
+    for (auto slot : {qm::PageFrame::Slot::basicPanel, qm::PageFrame::Slot::critPanel})
+      for (QLabel* l : frame->slotWidget(slot)->findChildren<QLabel*>())
+        if (l->isVisibleTo(frame)) out << l->text();
+    return out;
+  }
   static void click(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
   }
@@ -90,16 +99,20 @@ TEST_F(EquipmentTest, SliderStopsStoreTheLevelKeys) {
     const char* name;
     const qm::LevelRow* row;
     int CalcState::*var;
+    std::string_view key;
     std::vector<int> values;
   } cases[] = {
-      {"character level", &characterColumn->levelRow(0), &CalcState::level,
+      {"character level", &characterColumn->levelRow(0), &CalcState::level, "level",
        {1, 10, 20, 30, 40, 50, 60, 70, 80, 90}},
-      {"constellation", &characterColumn->levelRow(4), &CalcState::Constellation, {0, 1, 2, 3, 4, 5, 6}},
-      {"weapon level", &equipmentColumn->weaponRow(0), &CalcState::weaponlv,
+      {"normal attack level", &characterColumn->levelRow(1), &CalcState::normalatklv, "normalatklv",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {"constellation", &characterColumn->levelRow(4), &CalcState::Constellation, "Constellation",
+       {0, 1, 2, 3, 4, 5, 6}},
+      {"weapon level", &equipmentColumn->weaponRow(0), &CalcState::weaponlv, "weaponlv",
        {1, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90}},
-      {"refinement", &equipmentColumn->weaponRow(1), &CalcState::weaponref, {1, 2, 3, 4, 5}},
-      {"goblet level", &piece(4).level, &CalcState::glv, {1, 4, 8, 12, 16, 20}},
-      {"circlet rarity", &piece(5).star, &CalcState::cstar, {4, 5}},
+      {"refinement", &equipmentColumn->weaponRow(1), &CalcState::weaponref, "weaponref", {1, 2, 3, 4, 5}},
+      {"goblet level", &piece(4).level, &CalcState::glv, "glv", {1, 4, 8, 12, 16, 20}},
+      {"circlet rarity", &piece(5).star, &CalcState::cstar, "cstar", {4, 5}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,9 +124,17 @@ TEST_F(EquipmentTest, SliderStopsStoreTheLevelKeys) {
       settle();
     }
     for (int k = s->maximum(); k >= 0; --k) {
+      const CalcState before = state();
       s->setValue(k);
       EXPECT_EQ(state().*c.var, c.values[static_cast<std::size_t>(k)]) << "stop " << k;
       EXPECT_EQ(settle(), 1);
+      // No other input moves with it, and the constellation changes no stat either.
+      for (const auto& v : qm::allVars()) {
+        if ((v.role == qm::Role::saved || (v.role == qm::Role::output && c.key == "Constellation")) &&
+            v.name != c.key) {
+          EXPECT_EQ(*qm::getVar(state(), v.name), *qm::getVar(before, v.name)) << v.name;
+        }
+      }
       EXPECT_EQ(c.row->caption->text(),
                 qm::T(c.row->info.label) + ": " + QString::number(c.values[static_cast<std::size_t>(k)]));
     }
@@ -271,6 +292,11 @@ TEST_F(EquipmentTest, EditorArrowsStepAndStopAtTheEnds) {
     EXPECT_EQ(calls, 1);  // the page is asked to refresh even when nothing moved
     EXPECT_FALSE(state().*v.flag);
   }
+  // Steps of a tenth stay on the grid: three from 0.0 store exactly 0.3.
+  state().stat2ERpercent = 0.0;
+  for (int i = 0; i < 3; ++i) editor.row(6).right->click();
+  EXPECT_EQ(state().stat2ERpercent, 0.3);
+  EXPECT_EQ(editor.row(6).text->text(), "Energy Recharge%:0.3");
 }
 
 TEST_F(EquipmentTest, EditorSliderWritesTenthsAndWholePoints) {
@@ -302,6 +328,7 @@ TEST_F(EquipmentTest, PickingAWeaponChangesTheStats) {
   page().requestRefresh();
   settle();
   const double atkBefore = state().finalATK;
+  const QStringList shownBefore = shownStats();
   const std::string before = state().weapon;
   click(equipmentColumn->weaponCard());
   auto* picker = page().window()->findChild<PickerDialog*>("weaponPicker");
@@ -318,6 +345,7 @@ TEST_F(EquipmentTest, PickingAWeaponChangesTheStats) {
   EXPECT_EQ(settle(), 1);
   EXPECT_EQ(page().label, "user1");
   EXPECT_NE(state().finalATK, atkBefore);
+  EXPECT_NE(shownStats(), shownBefore);
   EXPECT_EQ(state().weaponlv, 50);
   EXPECT_EQ(state().weaponref, 3);
   EXPECT_EQ(equipmentColumn->weaponCard()->imagePath(), "images/weapon/Weapon_Tessarin.png");
@@ -370,8 +398,10 @@ TEST_F(EquipmentTest, PickingSetsChangesFlagsAndPictures) {
   EXPECT_EQ(state().artifactBselect, "nacrelle");
   EXPECT_TRUE(state().nacrelle4On);
   EXPECT_EQ(equipmentColumn->setCard(1)->imagePath(), "images/Item_Nacrelle.png");
+  const QStringList shownBefore = shownStats();
   choose(equipmentColumn->setCard(1), "setPickerB", "lumarra");
   settle();
+  EXPECT_NE(shownStats(), shownBefore);  // the HP of the 2-piece bonus
   EXPECT_FALSE(state().nacrelle4On);
   EXPECT_TRUE(state().nacrelle2On);
   EXPECT_TRUE(state().lumarra2On);
