@@ -367,13 +367,14 @@ void StatLegendEntry::paintEvent(QPaintEvent*) {
   p.fillRect(QRect(0, (height() - 10) / 2, 10, 10), color_);
 }
 
-StatBlockWidget::StatBlockWidget(const panels::BlockDef& def, QWidget* parent)
+StatBlockWidget::StatBlockWidget(const panels::BlockDef& def, QWidget* parent, int rowsPadding)
     : QWidget(parent), def_(def) {
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(0);
   header_ = makeText(kTextPx, true, this);
   header_->setWordWrap(true);  // a long total breaks its line in a narrow column
+  header_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   v->addWidget(header_);
   auto* content = new QWidget;
   auto* col = new QVBoxLayout(content);
@@ -389,7 +390,7 @@ StatBlockWidget::StatBlockWidget(const panels::BlockDef& def, QWidget* parent)
   col->addWidget(bar_);
   rows_ = new QWidget(this);
   auto* pad = new QVBoxLayout(rows_);
-  pad->setContentsMargins(10, 10, 10, 10);
+  pad->setContentsMargins(rowsPadding, rowsPadding, rowsPadding, rowsPadding);
   pad->addWidget(new HScroll(content, rows_));
   v->addWidget(rows_);
   gap_ = new QWidget(this);

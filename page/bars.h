@@ -149,17 +149,21 @@ class StatLegendEntry : public QWidget {
 };
 
 // One stat block of the stat panels (calc/statpanels.h): the header (15 px,
-// selectable), then inside 10 of padding a sideways-scrolling legend row over
-// the stacked bar row, and the 20-high gap where the block asks for it.
+// selectable, centred), then a sideways-scrolling legend row over the stacked
+// bar row, and the 20-high gap where the block asks for it. The rows stand in
+// `rowsPadding` (10 all round on the Basic and Crit cards; none where the card
+// insets all its blocks at once).
 class StatBlockWidget : public QWidget {
   Q_OBJECT
  public:
-  explicit StatBlockWidget(const panels::BlockDef& def, QWidget* parent = nullptr);
+  explicit StatBlockWidget(const panels::BlockDef& def, QWidget* parent = nullptr,
+                           int rowsPadding = 10);
   // Evaluates the block and updates every entry and segment in place.
   void refresh(const CalcState& s, int statScale);
   void update(const panels::BlockView& v, int statScale);
   const panels::BlockDef& def() const { return def_; }
   QString headerText() const;
+  QLabel* headerLabel() const { return header_; }
   const std::vector<StatLegendEntry*>& legends() const { return legends_; }
   BarStrip* bar() const { return bar_; }
 

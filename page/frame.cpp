@@ -177,6 +177,36 @@ class GridLayout : public ListLayout {
   std::function<double()> columnH_;
 };
 
+// Column 5 sets its wrapping row against its right edge: the row is as wide
+// as its widest run, and its runs start at the row's left.
+class EndAlignedRow : public QWidget {
+ public:
+  explicit EndAlignedRow(QWidget* row) : row_(row) { row_->setParent(this); }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int w) const override { return row_->layout()->heightForWidth(w); }
+  QSize sizeHint() const override {
+    const QSize s = row_->sizeHint();
+    return {s.width(), heightForWidth(s.width())};
+  }
+  QSize minimumSizeHint() const override { return {0, 0}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    // Laid out across the whole width first; at the width of its widest run
+    // the row breaks into the same runs.
+    row_->setGeometry(0, 0, width(), height());
+    row_->layout()->activate();
+    int used = 0;
+    for (QWidget* c : row_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (c->isVisibleTo(row_)) used = std::max(used, c->geometry().right() + 1);
+    if (used > 0 && used < width()) row_->setGeometry(width() - used, 0, used, height());
+  }
+
+ private:
+  QWidget* row_;
+};
+
 constexpr std::string_view kSlotTitles[PageFrame::kSlotCount] = {
     {},
     {},
@@ -298,7 +328,7 @@ QWidget* PageFrame::makeAppBar() {
   box->setStyleSheet("background: white; border-radius: 10px;");
   auto* boxLayout = new QHBoxLayout(box);
   boxLayout->setContentsMargins(4, 0, 4, 0);
-  version_ = makeText(15, false, box);
+  version_ = new FitLabel(15, 6, false, box);  // a long character name scales down in the box
   version_->setAlignment(Qt::AlignCenter);
   boxLayout->addWidget(version_);
   row->addWidget(box);
@@ -312,7 +342,7 @@ QWidget* PageFrame::makeFunctions() {
   auto* v = new QVBoxLayout(col);
   v->setContentsMargins(10, 10, 10, 10);
   v->setSpacing(10);
-  auto* flowBox = new QWidget(col);
+  auto* flowBox = new QWidget;
   auto* flow = new FlowLayout(flowBox, 10, 10);
   struct Button {
     const char* key;
@@ -359,7 +389,7 @@ QWidget* PageFrame::makeFunctions() {
   };
   slider(QM_KEY("Stat scale"), statLabel_, statSlider_, &HomePageState::statScale);
   slider(QM_KEY("Dmg scale"), dmgLabel_, dmgSlider_, &HomePageState::dmgScale);
-  v->addWidget(flowBox);
+  v->addWidget(new EndAlignedRow(flowBox));
 
   auto* creditRow = new QWidget(col);
   auto* h = new QHBoxLayout(creditRow);

@@ -125,6 +125,7 @@ PanelCard::PanelCard(std::string_view titleKey, QWidget* parent)
   outer->setSpacing(0);
   title_ = makeText(20, true, this);
   title_->setWordWrap(true);  // a long title wraps rather than widen the column
+  title_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);  // cards centre their column across
   outer->addWidget(title_);
   outer->addSpacing(10);
   body_ = new QVBoxLayout;

@@ -42,14 +42,25 @@ class GradientBar : public QWidget {
 
 }  // namespace
 
-StatPanelCard::StatPanelCard(HomePageState& page, const panels::PanelDef& def, QWidget* parent)
+StatPanelCard::StatPanelCard(HomePageState& page, const panels::PanelDef& def, Layout layout, QWidget* parent)
     : PanelCard(def.title, parent), page_(page), def_(def) {
   setObjectName(QString::fromUtf8(def.title.data(), static_cast<qsizetype>(def.title.size())));
   page.addPanel(this, this);
+  QVBoxLayout* column = body();
+  QWidget* inset = nullptr;
+  if (layout != Layout::paddedBlocks) {
+    inset = new QWidget(this);
+    column = new QVBoxLayout(inset);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(0);
+    addWidget(inset);
+  }
   for (const panels::BlockDef& b : def.blocks) {
-    auto* w = new StatBlockWidget(b, this);
+    auto* w = new StatBlockWidget(b, this, inset ? 0 : 10);
     w->setObjectName(QString::fromUtf8(b.id.data(), static_cast<qsizetype>(b.id.size())));
-    addWidget(w);
+    column->addWidget(w);
+    if (layout == Layout::insetUnderFirstHeader && blocks_.empty())
+      body()->insertWidget(body()->indexOf(inset), w->headerLabel());  // the block still updates it
     blocks_.push_back(w);
     models_.emplace_back();
     if (b.extraRow) {
@@ -58,11 +69,11 @@ StatPanelCard::StatPanelCard(HomePageState& page, const panels::PanelDef& def, Q
       row->setContentsMargins(10, 0, 10, 10);
       row->addWidget(new GradientBar(gradient_), 0, Qt::AlignCenter);
       gradient_->setVisible(false);
-      addWidget(gradient_);
+      column->addWidget(gradient_);
       gradientBlock_ = &b;
     }
     // The Basic card keeps a gap under its ATK block.
-    if (b.id == "atk") body()->addSpacing(10);
+    if (b.id == "atk") column->addSpacing(10);
   }
 }
 
@@ -100,10 +111,12 @@ StatPanelCard* makeBasicPanel(HomePageState& page) {
 StatPanelCard* makeCritPanel(HomePageState& page) { return new StatPanelCard(page, panels::critPanel()); }
 
 StatPanelCard* makeDamageBonusPanel(HomePageState& page) {
-  return new StatPanelCard(page, panels::damageBonusPanel());
+  return new StatPanelCard(page, panels::damageBonusPanel(), StatPanelCard::Layout::insetColumn);
 }
 
-StatPanelCard* makeReactionPanel(HomePageState& page) { return new StatPanelCard(page, panels::reactionPanel()); }
+StatPanelCard* makeReactionPanel(HomePageState& page) {
+  return new StatPanelCard(page, panels::reactionPanel(), StatPanelCard::Layout::insetUnderFirstHeader);
+}
 
 void installStatCards(PageFrame& frame, HomePageState& page) {
   using Slot = PageFrame::Slot;

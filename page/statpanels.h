@@ -18,7 +18,12 @@ class StatBlockWidget;
 class StatPanelCard : public PanelCard, public Panel {
   Q_OBJECT
  public:
-  StatPanelCard(HomePageState& page, const panels::PanelDef& def, QWidget* parent = nullptr);
+  // How a card sets out its blocks: each breakdown padded by 10 (Basic,
+  // Crit); all blocks in one column inset by 10 (Damageplus); or that column
+  // under the first block's header (Reaction: the Mastery header stands above).
+  enum class Layout { paddedBlocks, insetColumn, insetUnderFirstHeader };
+  StatPanelCard(HomePageState& page, const panels::PanelDef& def, Layout layout = Layout::paddedBlocks,
+                QWidget* parent = nullptr);
   void refresh(const CalcState& s) override;
 
   const std::vector<StatBlockWidget*>& blocks() const { return blocks_; }

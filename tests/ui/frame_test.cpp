@@ -143,6 +143,53 @@ TEST_F(FrameTest, ColumnsTakeHeightHAndScrollOnlyAbove1200) {
   EXPECT_LT(cell(4).height(), 1050);
 }
 
+// Column 5's row of buttons and sliders hugs the column's right edge: its
+// widest run ends there and every run starts at one left edge.
+TEST_F(FrameTest, FunctionsRowStandsAgainstTheRightEdge) {
+  auto none = [] {};
+  FrameActions& a = frame->actions();
+  a.importData = a.exportData = a.shareBuild = a.pasteBuild = a.saveBuild = a.importFromUid = none;
+  page->requestRefresh();
+  settle();
+  for (int width : {1000, 1300, 1600, 700}) {
+    resize(width, 900);
+    QWidget* col = frame->column(4);
+    std::vector<QRect> items;
+    for (auto* b : col->findChildren<QPushButton*>())
+      if (b->isVisibleTo(col)) items.push_back(QRect(b->mapTo(col, QPoint(0, 0)), b->size()));
+    for (StopSlider* s : {frame->statScaleSlider(), frame->dmgScaleSlider()})
+      items.push_back(QRect(s->parentWidget()->mapTo(col, QPoint(0, 0)), s->parentWidget()->size()));
+    ASSERT_EQ(items.size(), 8u);
+    int left = col->width(), right = 0;
+    for (const QRect& r : items) {
+      left = std::min(left, r.left());
+      right = std::max(right, r.right());
+    }
+    EXPECT_EQ(right, col->width() - 11) << width;  // 10 of padding
+    for (const QRect& r : items) EXPECT_LE(r.right(), right) << width;
+    EXPECT_GE(left, 10) << width;
+    EXPECT_EQ(items[0].left(), left) << width;  // runs start at the row's left
+  }
+}
+
+// The version box holds "ver " + the character's name + the version, scaled
+// down to fit its 120-wide box in every language.
+TEST_F(FrameTest, VersionTextFitsItsBox) {
+  resize(1600, 900);
+  for (const LocaleId& loc : {LocaleId{"en", ""}, LocaleId{"zh", "CN"}, LocaleId{"ja", ""}}) {
+    translator->setLocale(loc);
+    for (int index = 0; index <= 28; ++index) {
+      themes->setTheme(index);
+      page->requestRefresh();
+      settle();
+      QLabel* v = frame->versionLabel();
+      ASSERT_EQ(v->text(), "ver " + T(state.character) + QString::fromStdString(state.appversion));
+      EXPECT_LE(v->fontMetrics().horizontalAdvance(v->text()), v->width()) << v->text().toStdString();
+    }
+  }
+  translator->setLocale(LocaleId{"en", ""});
+}
+
 TEST_F(FrameTest, SpeedDialShowsNavigationEntriesOnlyBelow1200) {
   const QStringList all = {"Character Damage Card", "Reset Buffs", "Panel Analysis", "Paste Build",
                            "More functions", "DMG Panel", "Options Panel", "Basic Panel",

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QSettings>
@@ -103,6 +104,26 @@ TEST_F(StatCardsTest, BlocksShowTheirViewModelsAfterEachRefresh) {
                                                  : 0.0);
       }
   }
+}
+
+// The Reaction card sets the Mastery rows and the reaction blocks in one
+// inset column under the Mastery header, which still follows the state.
+TEST_F(StatCardsTest, MasteryHeaderStandsAboveTheInsetColumn) {
+  StatPanelCard* reaction = add(makeReactionPanel(page()));
+  reaction->show();
+  select("tervane");
+  StatBlockWidget* em = reaction->block("em");
+  QLabel* header = em->headerLabel();
+  EXPECT_FALSE(em->isAncestorOf(header));
+  EXPECT_TRUE(header->isVisibleTo(reaction));
+  state().manualEMOn = true;
+  state().manualEM = 120;
+  refresh();
+  QApplication::processEvents();
+  EXPECT_EQ(header->text().toStdString(), panels::evaluate(em->def(), state(), translated).header);
+  EXPECT_LT(header->mapTo(reaction, QPoint(0, header->height())).y(), em->mapTo(reaction, QPoint(0, 0)).y() + 1);
+  // The Mastery rows sit 10 further in than the header's column.
+  EXPECT_EQ(em->mapTo(reaction, QPoint(0, 0)).x(), header->mapTo(reaction, QPoint(0, 0)).x() + 10);
 }
 
 TEST_F(StatCardsTest, StatScaleChangesOnlyTheScaledBars) {
