@@ -86,7 +86,7 @@ struct Page {
   std::unique_ptr<HomePageState> page;
   PageFrame* frame = nullptr;
 
-  Page() {
+  explicit Page(int width = 1600, int height = 1000) {
     app();
     setBarAnimationsEnabled(false);
     translator = std::make_unique<Translator>(QM_ASSET_DIR, "en_US");
@@ -104,7 +104,7 @@ struct Page {
     state.stat1CDpercent = 14.0;
     state.stat2atkpercent = 9.9;
     state.pyro2On = true;
-    page->resize(1600, 1000);
+    page->resize(width, height);
     page->show();
     for (auto* t : frame->findChildren<ExpansionTile*>()) t->setExpanded(true);
     refreshOnce();
@@ -140,6 +140,17 @@ void BM_PageRefreshFull(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_PageRefreshFull)->Unit(benchmark::kMillisecond);
+
+// The same on a window tall enough that every card of columns 1 to 5 is on
+// screen and painted (columns 3800 high).
+void BM_PageRefreshFullEveryCardShown(benchmark::State& st) {
+  static Page* tall = new Page(1600, 4000);
+  for (auto _ : st) {
+    tall->state.cryo2On = !tall->state.cryo2On;
+    tall->refreshOnce();
+  }
+}
+BENCHMARK(BM_PageRefreshFullEveryCardShown)->Unit(benchmark::kMillisecond);
 
 // The same without layout and paint: buildcalc and the panels' updates.
 void BM_PageRefreshPanelsOnly(benchmark::State& st) {

@@ -17,6 +17,8 @@
 #include "app/themestore.h"
 #include "app/translator.h"
 #include "calc/damagelines.h"
+#include "calc/engine.h"
+#include "calc/tables.h"
 #include "page/bars.h"
 #include "page/frame.h"
 #include "page/kit.h"
@@ -261,6 +263,25 @@ TEST_F(FrameTest, MainPageShowsOnlyTheEntriesItWires) {
   int shown = 0;
   for (auto* b : frame->column(4)->findChildren<QPushButton*>()) shown += b->isVisibleTo(frame) ? 1 : 0;
   EXPECT_EQ(shown, 6);
+}
+
+// A refresh takes the character from the theme index before the engine
+// runs: index 17 is the custom character.
+TEST_F(FrameTest, RefreshSetsTheCharacterOfTheThemeBeforeTheEngineRuns) {
+  settle();
+  for (int index : {17, 3, 0}) {
+    themes->setTheme(index);
+    state.character = "sennali";  // a stale key that no refresh may keep
+    CalcState expected = state;
+    expected.character = std::string(themetocharacter(index));
+    buildcalc(expected);
+    page->requestRefresh();
+    settle();
+    EXPECT_EQ(state.character, expected.character) << index;
+    EXPECT_EQ(state.finalATK, expected.finalATK) << index;
+    EXPECT_EQ(frame->versionLabel()->text(), "ver " + T(expected.character) + QString::fromStdString(state.appversion));
+  }
+  EXPECT_EQ(themetocharacter(17), "diy");
 }
 
 TEST_F(FrameTest, ManyRequestsInOneTurnGiveOneRefresh) {
