@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -177,6 +179,25 @@ class GridLayout : public ListLayout {
   std::function<double()> columnH_;
 };
 
+// The app bar's shadow (elevation 2) over the top of the body, shown while
+// the page's content is scrolled under the bar.
+class BarShadow : public QWidget {
+ public:
+  explicit BarShadow(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedHeight(4);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0.0, QColor(0, 0, 0, 60));
+    g.setColorAt(1.0, QColor(0, 0, 0, 0));
+    p.fillRect(rect(), g);
+  }
+};
+
 // Column 5 sets its wrapping row against its right edge: the row is as wide
 // as its widest run, and its runs start at the row's left.
 class EndAlignedRow : public QWidget {
@@ -292,6 +313,12 @@ PageFrame::PageFrame(HomePageState& page, QWidget* parent) : QWidget(parent), pa
   body_->setWidget(detector);
   v->addWidget(body_, 1);
   page_.pageScrollController.attach(body_);
+  shadow_ = new BarShadow(this);
+  shadow_->hide();
+  connect(body_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (shadow_->isHidden() == (value > 0)) shadow_->setVisible(value > 0);
+    shadow_->raise();
+  });
 
   snack_ = new SnackBarHost(this);
   makeSpeedDial();
@@ -525,6 +552,7 @@ void PageFrame::applyWidth() {
 
 void PageFrame::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
+  shadow_->setGeometry(0, appBar_->height(), width(), shadow_->height());
   applyWidth();
   fitTitle();
 }

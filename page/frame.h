@@ -117,6 +117,7 @@ class PageFrame : public QWidget, public Panel {
   StopSlider* statScaleSlider() const { return statSlider_; }
   StopSlider* dmgScaleSlider() const { return dmgSlider_; }
   QLabel* versionLabel() const { return version_; }
+  QWidget* appBarShadow() const { return shadow_; }
   Tier tier() const { return tierOf(width()); }
 
  protected:
@@ -139,6 +140,7 @@ class PageFrame : public QWidget, public Panel {
   QLabel* title_ = nullptr;
   QLabel* version_ = nullptr;
   QWidget* appBar_ = nullptr;
+  QWidget* shadow_ = nullptr;  // the app bar's shadow while the body is scrolled
   QScrollArea* body_ = nullptr;
   QWidget* grid_ = nullptr;
   std::array<QWidget*, 5> columns_{};

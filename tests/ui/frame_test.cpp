@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -440,13 +441,28 @@ TEST_F(FrameTest, ScrollEntriesBringTheirTargetToTheTop) {
   settle();
   QScrollBar* bar = frame->body()->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 0);
+  EXPECT_FALSE(frame->appBarShadow()->isVisible());
+  // The scroll is animated over 400 ms: many steps, the last one no sooner.
+  QElapsedTimer clock;
+  std::vector<std::pair<qint64, int>> steps;
+  const auto watch = QObject::connect(bar, &QScrollBar::valueChanged, bar,
+                                      [&](int v) { steps.emplace_back(clock.elapsed(), v); });
+  clock.start();
   frame->onScrollToDmgPanel();
-  QTest::qWait(500);
+  QTest::qWait(600);
+  QObject::disconnect(watch);
   const int want = std::min(bar->maximum(), frame->column(3)->mapTo(frame->grid(), QPoint(0, 0)).y());
   EXPECT_EQ(bar->value(), want);
+  ASSERT_GE(steps.size(), 4u);
+  EXPECT_GE(steps.back().first, 350);
+  EXPECT_LT(steps.front().second, want);
+  // The app bar casts its shadow while content is scrolled under it.
+  EXPECT_TRUE(frame->appBarShadow()->isVisible());
+  EXPECT_EQ(frame->appBarShadow()->geometry().top(), 56);
   frame->onScrollToTop();
   QTest::qWait(500);
   EXPECT_EQ(bar->value(), 0);
+  EXPECT_FALSE(frame->appBarShadow()->isVisible());
 }
 
 TEST_F(FrameTest, ATapThatNoControlTakesClearsTheFocusAndKeepsTheText) {
