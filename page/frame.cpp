@@ -202,7 +202,10 @@ class BarShadow : public QWidget {
 // as its widest run, and its runs start at the row's left.
 class EndAlignedRow : public QWidget {
  public:
-  explicit EndAlignedRow(QWidget* row) : row_(row) { row_->setParent(this); }
+  explicit EndAlignedRow(QWidget* row) : row_(row) {
+    row_->setParent(this);
+    row_->installEventFilter(this);
+  }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int w) const override { return row_->layout()->heightForWidth(w); }
   QSize sizeHint() const override {
@@ -214,6 +217,19 @@ class EndAlignedRow : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);
+    place();
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    // A button shown, hidden or relabelled changes the runs.
+    if (watched == row_ && e->type() == QEvent::LayoutRequest) {
+      updateGeometry();
+      place();
+    }
+    return QWidget::eventFilter(watched, e);
+  }
+
+ private:
+  void place() {
     // Laid out across the whole width first; at the width of its widest run
     // the row breaks into the same runs.
     row_->setGeometry(0, 0, width(), height());
@@ -224,7 +240,6 @@ class EndAlignedRow : public QWidget {
     if (used > 0 && used < width()) row_->setGeometry(width() - used, 0, used, height());
   }
 
- private:
   QWidget* row_;
 };
 

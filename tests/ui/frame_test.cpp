@@ -79,6 +79,8 @@ class FrameTest : public ::testing::Test {
     return page->refreshCount() - before;
   }
   QRect cell(int i) const { return frame->column(i)->geometry(); }
+  // Column 5's buttons and sliders end at its right edge and start at one left edge.
+  void expectAgainstTheRightEdge(int width);
 
   CalcState state;
   std::unique_ptr<Translator> translator;
@@ -154,25 +156,40 @@ TEST_F(FrameTest, FunctionsRowStandsAgainstTheRightEdge) {
   a.importData = a.exportData = a.shareBuild = a.pasteBuild = a.saveBuild = a.importFromUid = none;
   page->requestRefresh();
   settle();
-  for (int width : {1000, 1300, 1600, 700}) {
+  const std::pair<int, LocaleId> cases[] = {{1000, {"en", ""}}, {1300, {"en", ""}}, {1600, {"en", ""}},
+                                             {700, {"en", ""}},  {1300, {"ja", ""}}, {1300, {"en", ""}}};
+  for (const auto& [width, loc] : cases) {
+    translator->setLocale(loc);  // the buttons' labels change width
+    settle();
     resize(width, 900);
-    QWidget* col = frame->column(4);
-    std::vector<QRect> items;
-    for (auto* b : col->findChildren<QPushButton*>())
-      if (b->isVisibleTo(col)) items.push_back(QRect(b->mapTo(col, QPoint(0, 0)), b->size()));
-    for (StopSlider* s : {frame->statScaleSlider(), frame->dmgScaleSlider()})
-      items.push_back(QRect(s->parentWidget()->mapTo(col, QPoint(0, 0)), s->parentWidget()->size()));
-    ASSERT_EQ(items.size(), 8u);
-    int left = col->width(), right = 0;
-    for (const QRect& r : items) {
-      left = std::min(left, r.left());
-      right = std::max(right, r.right());
-    }
-    EXPECT_EQ(right, col->width() - 11) << width;  // 10 of padding
-    for (const QRect& r : items) EXPECT_LE(r.right(), right) << width;
-    EXPECT_GE(left, 10) << width;
-    EXPECT_EQ(items[0].left(), left) << width;  // runs start at the row's left
+    expectAgainstTheRightEdge(width);
   }
+  // Buttons hidden at the same width: the row narrows and moves right.
+  for (auto action : {&FrameActions::shareBuild, &FrameActions::importData, &FrameActions::pasteBuild}) {
+    a.*action = nullptr;
+    page->requestRefresh();
+    settle();
+    QApplication::processEvents();
+    expectAgainstTheRightEdge(1300);
+  }
+  translator->setLocale(LocaleId{"en", ""});
+}
+
+void FrameTest::expectAgainstTheRightEdge(int width) {
+  QWidget* col = frame->column(4);
+  std::vector<QRect> items;
+  for (auto* b : col->findChildren<QPushButton*>())
+    if (b->isVisibleTo(col)) items.push_back(QRect(b->mapTo(col, QPoint(0, 0)), b->size()));
+  for (StopSlider* s : {frame->statScaleSlider(), frame->dmgScaleSlider()})
+    items.push_back(QRect(s->parentWidget()->mapTo(col, QPoint(0, 0)), s->parentWidget()->size()));
+  int left = col->width(), right = 0;
+  for (const QRect& r : items) {
+    left = std::min(left, r.left());
+    right = std::max(right, r.right());
+  }
+  EXPECT_EQ(right, col->width() - 11) << width;  // 10 of padding
+  EXPECT_GE(left, 10) << width;
+  EXPECT_EQ(items[0].left(), left) << width;  // runs start at the row's left
 }
 
 // The version box holds "ver " + the character's name + the version, scaled
