@@ -3,7 +3,8 @@
 
 Every image path that the sources name ("images/...png") gets a picture:
 character icons and splash pictures in the character's element colour with
-its initials, weapon pictures by weapon type, artifact-set emblems, and a
+its initials, weapon pictures (the weapon type's shape under the weapon's
+initials in an accent colour of its own), artifact-set emblems, and a
 plain placeholder for anything else. The element icons, the artifact slot
 icons, the drawer icons and the placeholder are made as well. Colours come
 from the app's Material colour table (app/core/materialcolors.cpp) and the
@@ -13,6 +14,7 @@ roster (calc/tables_roster.cpp), so there is one source for each.
 
 --check makes nothing and exits 1 when a referenced picture is missing.
 """
+import colorsys
 import math
 import os
 import re
@@ -67,13 +69,20 @@ def roster():
     return rows, elem
 
 
-def weapon_types():
-    """image path -> weapon type, from the picker lists."""
+def weapon_entries():
+    """image path -> (weapon type or None, weapon key), from the picker lists
+    and from the retired weapons a stored build may still name."""
     text = read("calc/weapontable.cpp")
     out = {}
     for m in re.finditer(r"k(Bow|Sword|Claymore|Polearm|Catalyst)List\[\] = \{(.*?)\n\};", text, re.S):
-        for path in re.findall(r'"(images/[^"]+)"', m.group(2)):
-            out[path] = m.group(1).lower()
+        for key, path in re.findall(r'\{"[^"]*", "([^"]+)", "(images/[^"]+)"\}', m.group(2)):
+            out.setdefault(path, (m.group(1).lower(), key))
+    m = re.search(r"kRetiredImages\[\] = \{(.*?)\n\};", text, re.S)
+    if m:
+        for key, path in re.findall(r'\{"([^"]+)", "(images/[^"]+)"\}', m.group(1)):
+            out.setdefault(path, (None, key))
+    if len(out) < 20:
+        sys.exit("gen_images: could not read the weapon picker lists")
     return out
 
 
@@ -155,15 +164,21 @@ def mix(a, b, t):
 
 
 class Canvas:
-    def __init__(self, w, h, fill=(0, 0, 0, 0)):
+    def __init__(self, w, h, fill=(0, 0, 0, 0), coverage=False):
+        """coverage=True makes a mask that keeps the larger coverage, so that
+        overlapping strokes join into one shape with one smooth edge."""
         self.w, self.h = w, h
         self.px = [list(fill) for _ in range(w * h)]
+        self.coverage = coverage
 
     def blend(self, x, y, color, alpha):
         if not (0 <= x < self.w and 0 <= y < self.h) or alpha <= 0:
             return
         alpha = min(alpha, 1.0)
         p = self.px[y * self.w + x]
+        if self.coverage:
+            p[3] = max(p[3], int(round(alpha * 255)))
+            return
         a0 = p[3] / 255.0
         a = alpha + a0 * (1 - alpha)
         for i in range(3):
@@ -220,50 +235,70 @@ class Canvas:
         self.polygon([(x0 + ox, y0 + oy), (x1 + ox, y1 + oy), (x1 - ox, y1 - oy), (x0 - ox, y0 - oy)],
                      color, alpha)
 
-    def text(self, s, cx, cy, scale, color, alpha=1.0):
+    def capsule(self, x0, y0, x1, y1, r, color=(255, 255, 255), alpha=1.0):
+        """A segment with round ends, its coverage taken from the exact
+        distance, so ends and sides share one smooth edge."""
+        dx, dy = x1 - x0, y1 - y0
+        dd = dx * dx + dy * dy
+        for y in range(max(0, int(min(y0, y1) - r - 1)), min(self.h, int(max(y0, y1) + r + 2))):
+            for x in range(max(0, int(min(x0, x1) - r - 1)), min(self.w, int(max(x0, x1) + r + 2))):
+                qx, qy = x + 0.5 - x0, y + 0.5 - y0
+                t = max(0.0, min(1.0, (qx * dx + qy * dy) / dd)) if dd else 0.0
+                d = math.hypot(qx - t * dx, qy - t * dy)
+                self.blend(x, y, color, alpha * min(1.0, max(0.0, r - d + 0.5)))
+
+    def text(self, s, cx, cy, scale, color, alpha=1.0, weight=1.05):
         """Letters of the 5 x 7 font drawn as round strokes through the centres
-        of their cells, so that large letters have smooth edges."""
+        of their cells, so that large letters have smooth edges. weight is the
+        stroke width in cells; a heavier pass underneath outlines the letters."""
         s = [c if c in FONT else "?" for c in s.upper()]
         w = len(s) * 6 * scale - scale
         x0 = cx - w / 2
         y0 = cy - 7 * scale / 2
-        mask = Canvas(self.w, self.h)
-        width = scale * 1.05
+        mask = Canvas(self.w, self.h, coverage=True)
+        width = scale * weight
         for i, ch in enumerate(s):
             for (ax, ay), (bx, by) in glyph_strokes(ch):
                 px = lambda gx: x0 + (i * 6 + gx + 0.5) * scale
                 py = lambda gy: y0 + (gy + 0.5) * scale
-                if (ax, ay) == (bx, by):
-                    mask.circle(px(ax), py(ay), width / 2, WHITE)
-                else:
-                    mask.line(px(ax), py(ay), px(bx), py(by), width, WHITE)
-                    mask.circle(px(ax), py(ay), width / 2, WHITE)
-                    mask.circle(px(bx), py(by), width / 2, WHITE)
+                mask.capsule(px(ax), py(ay), px(bx), py(by), width / 2)
         # Overlapping strokes must not add up: paint through the coverage mask.
         for idx, p in enumerate(mask.px):
             if p[3]:
                 self.blend(idx % self.w, idx // self.w, color, alpha * p[3] / 255.0)
 
+    def paste(self, other, alpha=1.0):
+        """Lays another canvas of the same size over this one at one opacity."""
+        for idx, p in enumerate(other.px):
+            if p[3]:
+                self.blend(idx % self.w, idx // self.w, p[:3], alpha * p[3] / 255.0)
+
     def png(self):
-        raw = bytearray()
-        prev = None
+        rows = []
         for y in range(self.h):
             row = bytearray()
             for p in self.px[y * self.w:(y + 1) * self.w]:
                 row += bytes(p)
-            # "Up" filter: flat areas and gradients compress to nearly nothing.
+            rows.append(row)
+        # "Up" suits flat areas and gradients, "Sub" suits shapes on a flat
+        # ground; keep whichever compresses smaller (Up on a tie).
+        up, sub = bytearray(), bytearray()
+        prev = None
+        for row in rows:
             if prev is None:
-                raw += b"\x00" + row
+                up += b"\x00" + row
             else:
-                raw += b"\x02" + bytes((row[i] - prev[i]) & 255 for i in range(len(row)))
+                up += b"\x02" + bytes((row[i] - prev[i]) & 255 for i in range(len(row)))
+            sub += b"\x01" + row[:4] + bytes((row[i] - row[i - 4]) & 255 for i in range(4, len(row)))
             prev = row
+        data = min((zlib.compress(bytes(up), 9), zlib.compress(bytes(sub), 9)), key=len)
 
         def chunk(kind, data):
             c = struct.pack(">I", len(data)) + kind + data
             return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
         return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+                + chunk(b"IDAT", data) + chunk(b"IEND", b""))
 
 
 def initials(name):
@@ -296,9 +331,8 @@ def character_splash(shades, name):
     return c
 
 
-def weapon_picture(kind, label, colors):
-    c = Canvas(96, 96)
-    c.circle(48, 48, 46, rgb(colors[100]))
+def weapon_motif(c, kind, colors):
+    """The weapon type's shape; None draws a plain diamond."""
     dark, mid = rgb(colors[800]), rgb(colors[500])
     if kind == "bow":
         for i in range(24):
@@ -326,7 +360,39 @@ def weapon_picture(kind, label, colors):
         c.circle(42, 42, 7, WHITE, 0.5)
     else:
         c.polygon([(48, 12), (80, 48), (48, 84), (16, 48)], mid)
+
+
+def type_icon(kind, label, colors):
+    """The picture of a weapon type itself (the picker's custom entry)."""
+    c = Canvas(96, 96)
+    c.circle(48, 48, 46, rgb(colors[100]))
+    weapon_motif(c, kind, colors)
+    if kind not in ("bow", "sword", "claymore", "polearm", "catalyst"):
         c.text(label, 48, 48, 3, WHITE)
+    return c
+
+
+def accent_colors(key):
+    """A light tint, a ring colour and a letter colour at one hue taken from
+    the key; crc32, not hash(), so the same key gives the same colour on every
+    run. Rarity plays no part."""
+    hue = (zlib.crc32(key.encode("utf-8")) % 360) / 360.0
+    pick = lambda light, sat: tuple(int(round(v * 255)) for v in colorsys.hls_to_rgb(hue, light, sat))
+    return pick(0.95, 0.6), pick(0.45, 0.7), pick(0.30, 0.8)
+
+
+def weapon_picture(kind, key, colors):
+    """The type's shape, faded, under the weapon's initials in its own accent colour."""
+    tint, ring, ink = accent_colors(key)
+    c = Canvas(96, 96)
+    c.circle(48, 48, 46, tint)
+    c.circle(48, 48, 46, ring, 1.0, 42)
+    motif = Canvas(96, 96)
+    weapon_motif(motif, kind, colors)
+    c.paste(motif, 0.5)
+    label = initials(key)
+    c.text(label, 48, 49, 4, WHITE, 1.0, 2.4)
+    c.text(label, 48, 49, 4, ink, 1.0, 1.3)
     return c
 
 
@@ -456,7 +522,7 @@ def label_of(path):
 def plan():
     mat = material_table()
     rows, elem = roster()
-    wtypes = weapon_types()
+    weapons = weapon_entries()
     jobs = {}
     for r in rows:
         shades = mat[r["hue"]]
@@ -476,10 +542,12 @@ def plan():
         elif stem.startswith("Icon_") and stem[len("Icon_"):].lower() in SLOTS:
             jobs[ref] = lambda s=stem[len("Icon_"):].lower(): slot_icon(s, mat["amber"])
         elif ref.startswith("images/weapon/"):
-            kind = wtypes.get(ref)
             if ref.startswith("images/weapon/Icon_"):
                 kind = ref[len("images/weapon/Icon_"):-4].lower()
-            jobs[ref] = lambda k=kind, l=label_of(ref): weapon_picture(k, l, mat["blue grey"])
+                jobs[ref] = lambda k=kind, l=label_of(ref): type_icon(k, l, mat["blue grey"])
+                continue
+            kind, key = weapons.get(ref, (None, label_of(ref)))
+            jobs[ref] = lambda k=kind, w=key: weapon_picture(k, w, mat["blue grey"])
         elif "/Item_" in ref or "RelicIcon" in ref:
             jobs[ref] = lambda l=label_of(ref): set_emblem(l, mat["amber"])
         else:
