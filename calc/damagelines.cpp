@@ -91,39 +91,37 @@ double damageBarWidth(double value, int dmgScale) {
 
 namespace {
 
-// Scaling terms of a line, gathered without allocating for the usual few.
-class TermBuffer {
+// A line's terms or bonuses evaluated against the state, without allocating
+// for the usual few.
+template <class Out>
+class SmallBuffer {
  public:
-  TermBuffer(const std::vector<TermDesc>& terms, const CalcState& s) {
-    if (terms.size() > kInline) heap_.resize(terms.size());
-    BaseSectionItem* out = terms.size() > kInline ? heap_.data() : inline_.data();
-    for (std::size_t i = 0; i < terms.size(); ++i) out[i] = {terms[i].ratio(s), terms[i].type};
-    span_ = Terms(out, terms.size());
+  template <class Desc, class Eval>
+  SmallBuffer(const std::vector<Desc>& in, Eval eval) {
+    if (in.size() > kInline) heap_.resize(in.size());
+    Out* out = in.size() > kInline ? heap_.data() : inline_.data();
+    for (std::size_t i = 0; i < in.size(); ++i) out[i] = eval(in[i]);
+    span_ = std::span<const Out>(out, in.size());
   }
-  Terms span() const { return span_; }
+  SmallBuffer(const SmallBuffer&) = delete;  // the span may point into this object
+  SmallBuffer& operator=(const SmallBuffer&) = delete;
+  std::span<const Out> span() const { return span_; }
 
  private:
   static constexpr std::size_t kInline = 8;
-  std::array<BaseSectionItem, kInline> inline_{};
-  std::vector<BaseSectionItem> heap_;
-  Terms span_;
+  std::array<Out, kInline> inline_{};
+  std::vector<Out> heap_;
+  std::span<const Out> span_;
 };
 
-class BonusBuffer {
- public:
-  BonusBuffer(const std::vector<StateNum>& bonus, const CalcState& s) {
-    if (bonus.size() > kInline) heap_.resize(bonus.size());
-    double* out = bonus.size() > kInline ? heap_.data() : inline_.data();
-    for (std::size_t i = 0; i < bonus.size(); ++i) out[i] = bonus[i](s);
-    span_ = Bonuses(out, bonus.size());
-  }
-  Bonuses span() const { return span_; }
+struct TermBuffer : SmallBuffer<BaseSectionItem> {
+  TermBuffer(const std::vector<TermDesc>& terms, const CalcState& s)
+      : SmallBuffer(terms, [&](const TermDesc& t) { return BaseSectionItem{t.ratio(s), t.type}; }) {}
+};
 
- private:
-  static constexpr std::size_t kInline = 8;
-  std::array<double, kInline> inline_{};
-  std::vector<double> heap_;
-  Bonuses span_;
+struct BonusBuffer : SmallBuffer<double> {
+  BonusBuffer(const std::vector<StateNum>& bonus, const CalcState& s)
+      : SmallBuffer(bonus, [&](const StateNum& b) { return b(s); }) {}
 };
 
 std::string_view amplifierKey(Amplifier a) { return a == Amplifier::melt ? "Melt" : "Vaporize"; }
