@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/buildcode.h"
+#include "app/core/rating.h"
+#include "calc/card.h"
+#include "calc/cardlines.h"
 #include "calc/damage.h"
 #include "calc/engine.h"
 #include "calc/state.h"
@@ -107,9 +110,56 @@ ordered_json evalDamage(const qm::CalcState& s, const json& lines) {
   return out;
 }
 
+bool flag(const json& in, const char* key) {
+  if (!in.contains(key)) return false;
+  if (!in[key].is_boolean()) fail(std::string("\"") + key + "\" must be true or false");
+  return in[key].get<bool>();
+}
+
+// The damage card's keys, each on the state as the steps before left it.
+void evalCard(qm::CalcState& s, const json& in, ordered_json& out) {
+  if (flag(in, "cardLines")) {
+    ordered_json lines = ordered_json::array();
+    for (const qm::CardLine& l : qm::cardLines(s)) {
+      lines.push_back({{"label", l.label},
+                       {"nc", l.values.nc},
+                       {"exp", l.values.exp},
+                       {"c", l.values.c},
+                       {"texts", l.texts},
+                       {"bars", l.bars}});
+    }
+    out["cardLines"] = lines;
+  }
+  if (flag(in, "ratingQuery")) out["ratingQuery"] = qm::ratingQuery(s);
+  if (in.contains("ratingReply")) {
+    const json& replies = in["ratingReply"];
+    if (!replies.is_array()) fail("\"ratingReply\" must be an array of [status, body] pairs");
+    ordered_json rating = ordered_json::array();
+    qm::RatingTexts texts = qm::ratingTexts(s);
+    for (const json& r : replies) {
+      if (!r.is_array() || r.size() != 2 || !r[0].is_number_integer() || !r[1].is_string())
+        fail("each rating reply must be [status, body]");
+      qm::HttpReply reply;
+      reply.status = r[0].get<int>();
+      reply.body = r[1].get<std::string>();
+      texts = qm::applyRatingReply(texts, reply).texts;
+      rating.push_back({{"rank", texts.rank}, {"total", texts.total}, {"pieces", texts.pieces}});
+    }
+    qm::storeRatingTexts(s, texts);
+    out["rating"] = rating;
+  }
+  if (in.contains("cardFileName")) {
+    qm::LocalTime t;
+    if (!in["cardFileName"].is_string() || !qm::parseLocalTime(in["cardFileName"].get<std::string>(), t))
+      fail("\"cardFileName\" must be a local time \"yyyy-MM-ddTHH:mm:ss\"");
+    out["cardFileName"] = qm::cardFileName(s.character, t);
+  }
+}
+
 ordered_json evaluate(const json& in) {
   if (!in.is_object()) fail("input must be a JSON object");
-  static const char* known[] = {"build", "set", "calls", "run", "get", "damage", "export", "lines"};
+  static const char* known[] = {"build", "set",   "calls",     "run",         "get",         "damage",
+                                "export", "lines", "cardLines", "ratingQuery", "ratingReply", "cardFileName"};
   for (auto it = in.begin(); it != in.end(); ++it) {
     bool ok = false;
     for (const char* k : known) ok = ok || it.key() == k;
@@ -167,6 +217,7 @@ ordered_json evaluate(const json& in) {
     if (in["export"].get<bool>()) out["buildcode"] = qm::exportdata(s);
   }
   if (in.contains("lines")) fail("\"lines\" is not available yet");
+  evalCard(s, in, out);
   return out;
 }
 

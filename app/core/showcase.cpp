@@ -433,6 +433,12 @@ std::string_view showcaseCharacterKey(std::int64_t avatarId) {
   return "diy";
 }
 
+std::int64_t showcaseAvatarId(std::string_view character) {
+  for (const auto& [id, key] : kAvatars)
+    if (key == character) return id;
+  return 0;
+}
+
 std::string_view showcaseSetKey(std::string_view setId) {
   for (const auto& [id, key] : kSets)
     if (id == setId) return key;

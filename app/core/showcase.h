@@ -26,6 +26,8 @@ using ShowcaseSlots = std::array<std::optional<std::string>, kShowcaseSlotCount>
 
 // The character key of a showcase "avatarId"; "diy" for an id not in the table.
 std::string_view showcaseCharacterKey(std::int64_t avatarId);
+// The "avatarId" of a character key; 0 for "diy" and unknown keys.
+std::int64_t showcaseAvatarId(std::string_view character);
 // The set key of an artifact set id ("15003"); empty for an id not in the table.
 std::string_view showcaseSetKey(std::string_view setId);
 

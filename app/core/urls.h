@@ -15,6 +15,10 @@ std::string trimSlashes(std::string_view s);
 // Base address + path; the path starts with '/'. Slashes between them are not doubled.
 std::string joinUrl(std::string_view base, std::string_view path);
 
+// Encodes a text as a URI query component: letters, digits and "-._~" stay,
+// a blank becomes '+', every other byte %XX.
+std::string queryEncode(std::string_view s);
+
 // Decodes %XX escapes and '+' (as a space); nullopt on a broken escape.
 std::optional<std::string> percentDecode(std::string_view s);
 

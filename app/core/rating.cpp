@@ -1,0 +1,138 @@
+#include "app/core/rating.h"
+
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/core/showcase.h"
+#include "app/core/urls.h"
+#include "calc/format.h"
+
+namespace qm {
+
+namespace {
+
+using S = CalcState;
+
+// A reply is a flat object; nothing deeper than this is kept while parsing.
+constexpr int kReplyMaxDepth = 2;
+
+struct Param {
+  std::string_view name;
+  std::variant<int S::*, double S::*> var;
+};
+
+#define QM_SUBS(N)                                                                                     \
+  Param{"stat" #N "atkpercent", &S::stat##N##atkpercent}, Param{"stat" #N "hppercent", &S::stat##N##hppercent}, \
+      Param{"stat" #N "defpercent", &S::stat##N##defpercent}, Param{"stat" #N "EM", &S::stat##N##EM},           \
+      Param{"stat" #N "ERpercent", &S::stat##N##ERpercent}, Param{"stat" #N "CRpercent", &S::stat##N##CRpercent}, \
+      Param{"stat" #N "CDpercent", &S::stat##N##CDpercent}, Param{"stat" #N "atk", &S::stat##N##atk},            \
+      Param{"stat" #N "hp", &S::stat##N##hp}, Param{"stat" #N "def", &S::stat##N##def}
+
+// The 63 parameters after cid, in their order.
+const std::vector<Param>& params() {
+  static const std::vector<Param> list{
+      {"fstar", &S::fstar}, {"flv", &S::flv}, QM_SUBS(1),
+      {"pstar", &S::pstar}, {"plv", &S::plv}, QM_SUBS(2),
+      {"sstar", &S::sstar}, {"slv", &S::slv}, {"artifact3mainstatcat", &S::artifact3mainstatcat}, QM_SUBS(3),
+      {"gstar", &S::gstar}, {"glv", &S::glv}, {"artifact4mainstatcat", &S::artifact4mainstatcat}, QM_SUBS(4),
+      {"cstar", &S::cstar}, {"clv", &S::clv}, {"artifact5mainstatcat", &S::artifact5mainstatcat}, QM_SUBS(5),
+  };
+  return list;
+}
+
+#undef QM_SUBS
+
+RatingTexts fallback(const RatingTexts& before) {
+  RatingTexts t = before;
+  t.rank = "-";
+  t.total = "0";
+  return t;
+}
+
+}  // namespace
+
+RatingTexts ratingTexts(const CalcState& s) {
+  return {s.artifactrank,
+          s.artifactallpt,
+          {s.artifactstat1pt, s.artifactstat2pt, s.artifactstat3pt, s.artifactstat4pt, s.artifactstat5pt}};
+}
+
+void storeRatingTexts(CalcState& s, const RatingTexts& t) {
+  s.artifactrank = t.rank;
+  s.artifactallpt = t.total;
+  s.artifactstat1pt = t.pieces[0];
+  s.artifactstat2pt = t.pieces[1];
+  s.artifactstat3pt = t.pieces[2];
+  s.artifactstat4pt = t.pieces[3];
+  s.artifactstat5pt = t.pieces[4];
+}
+
+std::string_view ratingCharacterId(std::string_view character) {
+  static const std::vector<std::pair<std::string, std::string>> ids = [] {
+    std::vector<std::pair<std::string, std::string>> v;
+    for (const CharacterInfo& c : characterinfo())
+      if (std::int64_t id = showcaseAvatarId(c.key)) v.emplace_back(std::string(c.key), std::to_string(id));
+    return v;
+  }();
+  for (const auto& [key, id] : ids)
+    if (key == character) return id;
+  return {};
+}
+
+std::string ratingQuery(const CalcState& s) {
+  std::string q = "cid";
+  if (std::string_view id = ratingCharacterId(s.character); !id.empty()) q += "=" + queryEncode(id);
+  for (const Param& p : params()) {
+    const std::string value = std::holds_alternative<int S::*>(p.var)
+                                  ? fmt::asIs(s.*std::get<int S::*>(p.var))
+                                  : fmt::asIs(s.*std::get<double S::*>(p.var));
+    q += "&" + queryEncode(p.name) + "=" + queryEncode(value);
+  }
+  return q;
+}
+
+std::string ratingUrl(std::string_view server, const CalcState& s) {
+  return trimSlashes(server) + "/?" + ratingQuery(s);
+}
+
+RatingOutcome applyRatingReply(const RatingTexts& before, const HttpReply& reply) {
+  RatingOutcome out;
+  auto fail = [&](std::string why) {
+    out.texts = fallback(before);
+    out.problem = std::move(why);
+    return out;
+  };
+  if (reply.status == 0) return fail(reply.error.empty() ? "no reply" : reply.error);
+  if (reply.status != 200) return fail("status " + std::to_string(reply.status));
+  const auto keepShallow = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    return depth <= kReplyMaxDepth;
+  };
+  const nlohmann::json j = nlohmann::json::parse(reply.body, keepShallow, false);
+  if (j.is_discarded() || !j.is_object()) return fail("the reply is not a JSON object");
+  RatingTexts t = before;
+  static constexpr const char* kPoints[] = {"allpt", "stat1pt", "stat2pt", "stat3pt", "stat4pt", "stat5pt"};
+  std::string* targets[] = {&t.total, &t.pieces[0], &t.pieces[1], &t.pieces[2], &t.pieces[3], &t.pieces[4]};
+  for (std::size_t i = 0; i < 6; ++i) {
+    const auto it = j.find(kPoints[i]);
+    if (it == j.end() || !it->is_number()) return fail(std::string("\"") + kPoints[i] + "\" is not a number");
+    *targets[i] = fmt::noDecimals(it->get<double>());
+  }
+  // A reply without a rank leaves the rank line blank.
+  const auto rank = j.find("result");
+  if (rank == j.end() || rank->is_null()) t.rank.clear();
+  else if (rank->is_string()) t.rank = rank->get<std::string>();
+  else return fail("\"result\" is not a text");
+  out.texts = std::move(t);
+  out.rated = true;
+  return out;
+}
+
+std::string ratingConsoleLine(std::string_view url, const HttpReply& reply) {
+  std::string line = "rating: " + std::string(url);
+  if (reply.status == 0) return line + " -> no reply (" + reply.error + ")";
+  return line + " -> status " + std::to_string(reply.status) + ", " + std::to_string(reply.body.size()) + " bytes";
+}
+
+}  // namespace qm
