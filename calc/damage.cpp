@@ -19,20 +19,21 @@ constexpr std::array<std::string_view, 10> kBonusStrings = {
 constexpr std::array<std::string_view, 6> kTermTypes = {"allatk", "alldef", "allHP",
                                                         "allEM",  "fix",    ""};
 
-// Element DMG bonus and RES multiplier of each element, in enum order.
+// Element DMG bonus, RES multiplier and enemy RES of each element, in enum order.
 struct ElementFields {
   double CalcState::*dmg;
   double CalcState::*res;
+  int CalcState::*enemyres;
 };
 constexpr ElementFields kElementFields[] = {
-    {&CalcState::PhysicalDMGpercent, &CalcState::Physicalresmult},
-    {&CalcState::PyroDMGpercent, &CalcState::Pyroresmult},
-    {&CalcState::HydroDMGpercent, &CalcState::Hydroresmult},
-    {&CalcState::ElectroDMGpercent, &CalcState::Electroresmult},
-    {&CalcState::CryoDMGpercent, &CalcState::Cryoresmult},
-    {&CalcState::AnemoDMGpercent, &CalcState::Anemoresmult},
-    {&CalcState::GeoDMGpercent, &CalcState::Georesmult},
-    {&CalcState::DendroDMGpercent, &CalcState::Dendroresmult},
+    {&CalcState::PhysicalDMGpercent, &CalcState::Physicalresmult, &CalcState::enemyPhysicalres},
+    {&CalcState::PyroDMGpercent, &CalcState::Pyroresmult, &CalcState::enemyPyrores},
+    {&CalcState::HydroDMGpercent, &CalcState::Hydroresmult, &CalcState::enemyHydrores},
+    {&CalcState::ElectroDMGpercent, &CalcState::Electroresmult, &CalcState::enemyElectrores},
+    {&CalcState::CryoDMGpercent, &CalcState::Cryoresmult, &CalcState::enemyCryores},
+    {&CalcState::AnemoDMGpercent, &CalcState::Anemoresmult, &CalcState::enemyAnemores},
+    {&CalcState::GeoDMGpercent, &CalcState::Georesmult, &CalcState::enemyGeores},
+    {&CalcState::DendroDMGpercent, &CalcState::Dendroresmult, &CalcState::enemyDendrores},
 };
 static_assert(std::size(kElementFields) == kElements.size());
 
@@ -67,6 +68,38 @@ std::string_view toKey(CritMode m) { return kModes[static_cast<std::size_t>(m)];
 std::string_view toKey(BonusString b) { return kBonusStrings[static_cast<std::size_t>(b)]; }
 std::string_view toKey(TermType t) { return kTermTypes[static_cast<std::size_t>(t)]; }
 
+double elementDMGpercent(const CalcState& s, Element e) { return s.*kElementFields[static_cast<std::size_t>(e)].dmg; }
+double elementResMult(const CalcState& s, Element e) { return s.*kElementFields[static_cast<std::size_t>(e)].res; }
+int enemyRes(const CalcState& s, Element e) { return s.*kElementFields[static_cast<std::size_t>(e)].enemyres; }
+
+double attackTypeDMGpercent(const CalcState& s, AttackType t) {
+  switch (t) {
+    case AttackType::normal: return s.normalatkDMGpercent;
+    case AttackType::charged: return s.chargedatkDMGpercent;
+    case AttackType::plunge: return s.plungeatkDMGpercent;
+    case AttackType::skill: return s.eskillDMGpercent;
+    case AttackType::burst: return s.eburstDMGpercent;
+    case AttackType::other: break;
+  }
+  return 0.0;
+}
+
+double hitCritRate(const CalcState& s, AttackType t, double alone) {
+  if (t == AttackType::burst && s.weapon == "trawnix") alone += 4.5 + 1.5 * s.weaponref;
+  return alone;
+}
+
+double hitCritDamage(const CalcState& s, Element e, double alone) {
+  if (e == Element::physical && s.teodricc6On) alone += 60;
+  return alone;
+}
+
+double expectedCritFactor(double cd, double cr) {
+  if (cr > 100) cr = 100;
+  if (cr < 0) cr = 0;
+  return 1 + (cd / 100 * cr) / 100;
+}
+
 // The steps run in a fixed order and every product keeps its written grouping,
 // so results agree to the last bit with the formula as written. Integer state
 // values take part as doubles: each such product is exact below 2^53, which
@@ -78,8 +111,8 @@ double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, 
   double em = s.finalEM;
   if (bs == BonusString::em100) em += 100;
   if (bs == BonusString::em23) em += 23;
-  double cd = opt.alonebonusCD;
-  double cr = opt.alonebonusCR;
+  const double cd = hitCritDamage(s, element, opt.alonebonusCD);
+  const double cr = hitCritRate(s, type, opt.alonebonusCR);
 
   // Element bonus, RES multiplier and the element's flat.
   const auto& fields = kElementFields[static_cast<std::size_t>(element)];
@@ -101,8 +134,6 @@ double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, 
       if (s.tavizentalentOn) base += static_cast<double>(s.tavizenbasicatk) * 32 / 100;
       break;
     case Element::physical:
-      if (s.teodricc6On) cd += 60;
-      break;
     case Element::pyro:
     case Element::hydro:
     case Element::geo:
@@ -110,10 +141,9 @@ double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, 
   }
 
   // Attack-type bonus and the type's flats, in their order.
-  double dmgType = 0.0;
+  const double dmgType = attackTypeDMGpercent(s, type);
   switch (type) {
     case AttackType::normal:
-      dmgType = s.normalatkDMGpercent;
       if (s.lirabelqOn) {
         base += static_cast<double>(s.lirabeldef) *
                 (s.lirabelqlvtoratio.at(s.lirabelqlv) + s.lirabelpartynumtoratio.at(s.lirabelpartynum)) /
@@ -126,25 +156,18 @@ double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, 
       if (s.weapon == "drellium" && s.drelliumOn) base += (30 * r + 90) / 100 * em;
       break;
     case AttackType::charged:
-      dmgType = s.chargedatkDMGpercent;
       if (s.weapon == "dunvekar") base += s.finalDEF * (10 * r + 30) / 100;
       if (s.weapon == "dalvorin" && s.dalvorinOn) base += em * (40 * r + 120) / 100;
       break;
     case AttackType::plunge:
-      dmgType = s.plungeatkDMGpercent;
       break;
     case AttackType::skill:
-      dmgType = s.eskillDMGpercent;
       if (s.weapon == "drellium" && s.drelliumOn) base += (30 * r + 90) / 100 * em;
       break;
     case AttackType::burst:
-      dmgType = s.eburstDMGpercent;
-      break;
     case AttackType::other:
       break;
   }
-
-  if (type == AttackType::burst && s.weapon == "trawnix") cr += 4.5 + 1.5 * r;
 
   // Critical factor. The crit what-if strings count in the expectation only.
   double k = 1.0;
@@ -157,9 +180,7 @@ double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, 
     double crx = s.finalCR + cr;
     if (bs == BonusString::cr10) crx += 10;
     if (bs == BonusString::cr39) crx += 3.9;
-    if (crx > 100) crx = 100;
-    if (crx < 0) crx = 0;
-    k = 1 + (cdx / 100 * crx) / 100;
+    k = expectedCritFactor(cdx, crx);
   }
 
   for (const BaseSectionItem& t : terms) {

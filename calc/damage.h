@@ -68,6 +68,19 @@ using Bonuses = std::span<const double>;
 double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type,
                CritMode mode, const HitOptions& opt = {});
 
+// The rules calcDMG applies to one hit, for callers that work out a gain in
+// closed form from the same inputs.
+double elementDMGpercent(const CalcState& s, Element e);   // PyroDMGpercent, ...
+double attackTypeDMGpercent(const CalcState& s, AttackType t);  // normalatkDMGpercent, ...; other 0
+double elementResMult(const CalcState& s, Element e);      // Pyroresmult, ...
+int enemyRes(const CalcState& s, Element e);               // enemyPyrores, ...
+// The hit's crit rate and crit damage beyond finalCR and finalCD: its own
+// (`alone`) plus the weapon's burst crit rate and the physical crit damage buff.
+double hitCritRate(const CalcState& s, AttackType t, double alone);
+double hitCritDamage(const CalcState& s, Element e, double alone);
+// 1 + cd / 100 x cr / 100 with the crit rate clamped to 0..100.
+double expectedCritFactor(double cd, double cr);
+
 struct DamageTriple {
   double nc = 0.0;
   double exp = 0.0;

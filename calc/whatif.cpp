@@ -18,14 +18,7 @@ struct Step {
 };
 
 GainPair makePair(const Step& step, bool secondary, double gain) {
-  GainPair p;
-  p.statKey = step.statKey;
-  p.increment = step.increment;
-  p.secondary = secondary;
-  p.gain = gain;
-  p.gainText = gainText(gain);
-  p.dmgSuffix = "+" + p.gainText + "%";
-  return p;
+  return gainPair(step.statKey, step.increment, secondary, gain);
 }
 
 // Gain of one step: both calls in the expectation with the same crit bonus;
@@ -46,6 +39,18 @@ AnalysisRow twoStepRow(const CalcState& s, Terms terms, Bonuses bonus, Element e
 }
 
 }  // namespace
+
+GainPair gainPair(std::string_view statKey, std::string_view increment, bool secondary, double gain) {
+  GainPair p;
+  p.statKey = statKey;
+  p.increment = increment;
+  p.secondary = secondary;
+  p.gain = gain;
+  p.gainText = gainText(gain);
+  // A gain that is not a number says nothing: the cell shows a dash.
+  p.dmgSuffix = std::isfinite(gain) ? "+" + p.gainText + "%" : std::string(" -");
+  return p;
+}
 
 double damageGain(double newDmg, double oldDmg) { return newDmg / oldDmg * 100 - 100; }
 

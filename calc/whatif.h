@@ -18,8 +18,11 @@ struct GainPair {
   bool secondary = false;      // the single-roll step, drawn in the on-error colour
   double gain = 0.0;           // percent
   std::string gainText;        // gainText(gain)
-  std::string dmgSuffix;       // "+" + gainText + "%"
+  std::string dmgSuffix;       // "+" + gainText + "%"; " -" for a gain that is not finite
 };
+
+// A pair with its texts made from the gain.
+GainPair gainPair(std::string_view statKey, std::string_view increment, bool secondary, double gain);
 
 struct AnalysisRow {
   GainPair first;

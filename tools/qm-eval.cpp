@@ -1,5 +1,6 @@
 // qm-eval: evaluates the calculation state from a JSON request on stdin.
 // A developer tool for tests and benchmarks. Exit status 2 on bad input.
+#include <cmath>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "app/core/buildcode.h"
 #include "app/core/rating.h"
+#include "calc/analysis.h"
 #include "calc/card.h"
 #include "calc/cardlines.h"
 #include "calc/damage.h"
@@ -156,10 +158,39 @@ void evalCard(qm::CalcState& s, const json& in, ordered_json& out) {
   }
 }
 
+// The "analysis" step: the blocks the panel analysis shows, in English.
+ordered_json evalAnalysis(const qm::CalcState& s) {
+  namespace an = qm::analysis;
+  ordered_json out = ordered_json::array();
+  for (const an::AnalysisView& v : an::analysisFor(s)) {
+    if (v.block->notice) {
+      out.push_back({{"notice", std::string(an::kNoticeKey)}});
+      continue;
+    }
+    ordered_json rows = ordered_json::array();
+    for (std::size_t i = 0; i < v.rows.size(); ++i) {
+      ordered_json cells = ordered_json::array();
+      auto cell = [&](const qm::GainPair& p) {
+        ordered_json c = ordered_json::object();
+        c["label"] = qm::labelText(an::cellLabel(p));
+        c["gain"] = std::isfinite(p.gain) ? ordered_json(p.gain) : ordered_json(nullptr);
+        c["text"] = qm::labelText(an::cellText(p));
+        cells.push_back(c);
+      };
+      cell(v.rows[i].first);
+      if (v.rows[i].second) cell(*v.rows[i].second);
+      rows.push_back({{"label", std::string(an::rowKindInfo(v.block->rows[i].kind).statKey)}, {"cells", cells}});
+    }
+    out.push_back({{"title", qm::labelText(an::targetLine(*v.block))}, {"rows", rows}});
+  }
+  return out;
+}
+
 ordered_json evaluate(const json& in) {
   if (!in.is_object()) fail("input must be a JSON object");
-  static const char* known[] = {"build", "set",   "calls",     "run",         "get",         "damage",
-                                "export", "lines", "cardLines", "ratingQuery", "ratingReply", "cardFileName"};
+  static const char* known[] = {"build",     "set",         "calls",       "run",          "get",
+                                "damage",    "export",      "lines",       "cardLines",    "ratingQuery",
+                                "ratingReply", "cardFileName", "analysis"};
   for (auto it = in.begin(); it != in.end(); ++it) {
     bool ok = false;
     for (const char* k : known) ok = ok || it.key() == k;
@@ -218,6 +249,10 @@ ordered_json evaluate(const json& in) {
   }
   if (in.contains("lines")) fail("\"lines\" is not available yet");
   evalCard(s, in, out);
+  if (in.contains("analysis")) {
+    if (!in["analysis"].is_boolean()) fail("\"analysis\" must be true or false");
+    if (in["analysis"].get<bool>()) out["analysis"] = evalAnalysis(s);
+  }
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "calc/format.h"
 #include "tests/core/qm_eval_runner.h"
 
 using nlohmann::json;
@@ -75,12 +76,54 @@ TEST(QmEval, BadRequestsExitWithStatusTwo) {
       R"({"calls":[["weaponstatcontrol",5]]})",
       R"({"calls":[["artifactstatcontrol","A"]]})",
       R"({"calls":"buildcalc"})",
+      R"({"analysis":1})",
   };
   for (const char* c : cases) {
     EvalRun r = runQmEval(c);
     EXPECT_EQ(r.status, 2) << c;
     EXPECT_NE(r.err, "") << c;
   }
+}
+
+// The panel analysis as the dialog shows it for the state as the earlier
+// steps left it, in English; the notice where the dialog shows it.
+TEST(QmEval, Analysis) {
+  EvalRun r = runQmEval(R"({"set":{"character":"brunov"},"analysis":true})");
+  ASSERT_EQ(r.status, 0) << r.err;
+  nlohmann::json a = nlohmann::json::parse(r.out)["analysis"];
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(a[0]["title"], "Analysis Target:Karvelion Melee Damage");
+  EXPECT_EQ(a[1]["title"], "Analysis Target:Ulvemar Normal Attack Damage");
+  ASSERT_EQ(a[0]["rows"].size(), 6u);
+  ASSERT_EQ(a[1]["rows"].size(), 5u);
+  const nlohmann::json& atk = a[0]["rows"][0];
+  EXPECT_EQ(atk["label"], "ATK");
+  ASSERT_EQ(atk["cells"].size(), 2u);
+  EXPECT_EQ(atk["cells"][0]["label"], "ATK+10%");
+  EXPECT_EQ(atk["cells"][1]["label"], "ATK+5.8%");
+  const double g = atk["cells"][0]["gain"].get<double>();
+  EXPECT_EQ(atk["cells"][0]["text"], "DMG+" + qm::fmt::oneDecimal(g) + "%");
+  EXPECT_EQ(a[0]["rows"][4]["label"], "RES debuff");
+  EXPECT_EQ(a[0]["rows"][4]["cells"].size(), 1u);
+  EXPECT_EQ(a[0]["rows"][5]["cells"][1]["label"], "EM+23");
+
+  r = runQmEval(R"({"set":{"character":"diy"},"analysis":true})");
+  EXPECT_EQ(nlohmann::json::parse(r.out)["analysis"],
+            nlohmann::json::parse(R"([{"notice":"There is no panel analysis for current charater"}])"));
+
+  // An immune enemy: no number in any cell. Without the closing run the
+  // RES values stay as set.
+  r = runQmEval(R"({"set":{"character":"tervane","enemyCryores":900,"Cryoresmult":0.0},"run":false,"analysis":true})");
+  ASSERT_EQ(r.status, 0) << r.err;
+  a = nlohmann::json::parse(r.out)["analysis"];
+  ASSERT_EQ(a.size(), 1u);
+  for (const auto& row : a[0]["rows"])
+    for (const auto& cell : row["cells"]) {
+      EXPECT_TRUE(cell["gain"].is_null());
+      EXPECT_EQ(cell["text"], "DMG -");
+    }
+  r = runQmEval(R"({"set":{"character":"nobody"},"run":false,"analysis":true})");
+  EXPECT_EQ(nlohmann::json::parse(r.out)["analysis"], nlohmann::json::array());
 }
 
 }  // namespace

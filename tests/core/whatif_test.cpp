@@ -126,22 +126,24 @@ TEST(WhatIfRows, ZerevanRecomputesItsEmBonus) {
 }
 
 // The gain falls as the division gives it and is written in fixed-point
-// notation: no old damage shows NaN or Infinity, a loss keeps its minus sign.
+// notation; a loss keeps its minus sign. No old damage gives a gain that is
+// not finite: its cell shows a dash, never "NaN" or "Infinity".
 TEST(WhatIfRows, GainsWithoutOldDamageOrBelowZero) {
   const CalcState s = analysisState();
   // No terms and no flat: 0 / 0.
   AnalysisRow row = qm::buildAtkAnalysis(s, {}, {}, Element::pyro, AttackType::normal);
   EXPECT_TRUE(std::isnan(row.first.gain));
   EXPECT_EQ(row.first.gainText, "NaN");
-  EXPECT_EQ(row.first.dmgSuffix, "+NaN%");
-  EXPECT_EQ(row.second->dmgSuffix, "+NaN%");
+  EXPECT_EQ(row.first.dmgSuffix, " -");
+  EXPECT_EQ(row.second->dmgSuffix, " -");
 
   // EM 0 on an EM line: the old damage is 0, the raised one is not.
   CalcState em0 = analysisState();
   em0.finalEM = 0;
   row = qm::buildEMAnalysis(em0, kEm, {}, Element::geo, AttackType::skill);
-  EXPECT_EQ(row.first.dmgSuffix, "+Infinity%");
-  EXPECT_EQ(row.second->dmgSuffix, "+Infinity%");
+  EXPECT_TRUE(std::isinf(row.first.gain));
+  EXPECT_EQ(row.first.dmgSuffix, " -");
+  EXPECT_EQ(row.second->dmgSuffix, " -");
 
   // A negative base: B -1000 -> -850 with +10 % of base ATK: -15 %.
   const BaseSectionItem negative[] = {{-4000, "fix"}, {150, "allatk"}};
