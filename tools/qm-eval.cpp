@@ -249,10 +249,7 @@ ordered_json evaluate(const json& in) {
   }
   if (in.contains("lines")) fail("\"lines\" is not available yet");
   evalCard(s, in, out);
-  if (in.contains("analysis")) {
-    if (!in["analysis"].is_boolean()) fail("\"analysis\" must be true or false");
-    if (in["analysis"].get<bool>()) out["analysis"] = evalAnalysis(s);
-  }
+  if (flag(in, "analysis")) out["analysis"] = evalAnalysis(s);
   return out;
 }
 
