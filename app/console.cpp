@@ -1,5 +1,6 @@
 #include "app/console.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace qm {
@@ -23,5 +24,23 @@ void consoleLine(const QString& line) {
 }
 
 void setConsoleSink(std::function<void(const QString&)> s) { sink() = std::move(s); }
+
+QString consoleSafe(const std::string& text, int maxBytes) {
+  const auto n = static_cast<qsizetype>(std::min<std::size_t>(text.size(), static_cast<std::size_t>(maxBytes)));
+  QString t = QString::fromUtf8(text.data(), n);
+  for (QChar& c : t) {
+    switch (c.category()) {
+      case QChar::Other_Control:
+      case QChar::Other_Format:  // U+202E and the other direction marks
+      case QChar::Separator_Line:
+      case QChar::Separator_Paragraph:
+        c = ' ';
+        break;
+      default:
+        break;
+    }
+  }
+  return t;
+}
 
 }  // namespace qm

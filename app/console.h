@@ -1,6 +1,7 @@
 #pragma once
 // Diagnostics: plain text lines on the console. Tests may catch them.
 #include <functional>
+#include <string>
 
 #include <QString>
 
@@ -9,5 +10,10 @@ namespace qm {
 void consoleLine(const QString& line);
 // Replaces the console while set (tests); pass nullptr to restore it.
 void setConsoleSink(std::function<void(const QString&)> sink);
+
+// A text from outside (a server's) made safe for one console line: at most
+// `maxBytes` of it, bad UTF-8 replaced, and control, format (bidirectional
+// overrides among them) and line-separator characters turned into blanks.
+QString consoleSafe(const std::string& text, int maxBytes = 200);
 
 }  // namespace qm

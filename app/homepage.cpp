@@ -34,14 +34,6 @@ constexpr const char* kNothingSaved = "999";
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
-// A server text made safe for one console line.
-QString consoleSafe(const std::string& body, int max = 200) {
-  QString t = QString::fromUtf8(body.data(), static_cast<qsizetype>(std::min<std::size_t>(body.size(), max)));
-  for (QChar& c : t)
-    if (c.category() == QChar::Other_Control) c = ' ';
-  return t;
-}
-
 }  // namespace
 
 HomePageState::HomePageState(CalcState& s, ThemeStore& themes, Translator& translator,
@@ -71,6 +63,11 @@ HomePageState::HomePageState(CalcState& s, ThemeStore& themes, Translator& trans
 
 HomePageState::~HomePageState() {
   if (linkSubscription) disconnect(linkSubscription);
+  // The frame's panels are deleted after this object's members: none of them
+  // may reach the panel list on its way out.
+  for (auto& [panel, connection] : panelLifetimes_) disconnect(connection);
+  panelLifetimes_.clear();
+  panels_.clear();
 }
 
 TextController* HomePageState::controller(std::string_view key) {
@@ -137,11 +134,16 @@ void HomePageState::addPanel(Panel* panel, QObject* lifetime) {
   if (!panel || std::find(panels_.begin(), panels_.end(), panel) != panels_.end()) return;
   panels_.push_back(panel);
   if (lifetime)
-    connect(lifetime, &QObject::destroyed, this, [this, panel] { removePanel(panel); });
+    panelLifetimes_[panel] =
+        connect(lifetime, &QObject::destroyed, this, [this, panel] { removePanel(panel); });
 }
 
 void HomePageState::removePanel(Panel* panel) {
   panels_.erase(std::remove(panels_.begin(), panels_.end(), panel), panels_.end());
+  if (auto it = panelLifetimes_.find(panel); it != panelLifetimes_.end()) {
+    disconnect(it->second);
+    panelLifetimes_.erase(it);
+  }
 }
 
 void HomePageState::_setLabel(const std::optional<QString>& text) {
@@ -290,7 +292,8 @@ void HomePageState::counter() {
   auto path = counterPath(settings_.hitCounterNamespace, platform::currentOs());
   if (!path) return;
   http_->get(fromStd(joinUrl(settings_.hitCounter, *path)), this, [](const HttpReply& r) {
-    consoleLine(r.status ? consoleSafe(r.body) : "hit counter: " + fromStd(r.error));
+    // The reply is not used: only written out, made safe for one line.
+    consoleLine("hit counter: " + (r.status ? consoleSafe(r.body) : fromStd(r.error)));
   });
 }
 

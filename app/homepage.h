@@ -4,6 +4,7 @@
 // setter, the drawer's actions, the deep links and the start-up tasks.
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -189,6 +190,8 @@ class HomePageState : public QWidget {
   Drawer* drawer_ = nullptr;
 
   std::vector<Panel*> panels_;
+  // The connections that remove a panel when its lifetime object goes.
+  std::map<Panel*, QMetaObject::Connection> panelLifetimes_;
   bool refreshPending_ = false;
   int refreshCount_ = 0;
 

@@ -1,5 +1,8 @@
 #include "app/http.h"
 
+#include <memory>
+
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -7,55 +10,158 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "app/console.h"
 #include "app/core/urls.h"
 
 namespace qm {
 
 namespace {
-// Replies of the app are small JSON texts; anything larger is not one of them.
-constexpr qint64 kMaxReplyBytes = 8 * 1024 * 1024;
+
+// At most this many redirects, all on the first address's origin.
+constexpr int kMaxRedirects = 5;
+
+// The address without its query, for the console.
+QString shown(const QUrl& url) {
+  return url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+}
+
 }  // namespace
 
 HttpClient::HttpClient(int timeoutMs, const QString& userAgent, QObject* parent)
     : QObject(parent), nam_(new QNetworkAccessManager(this)), timeoutMs_(timeoutMs),
       userAgent_(userAgent) {}
 
-void HttpClient::get(const QString& url, QObject* context, Callback done) {
+void HttpClient::get(const QString& url, QObject* context, Callback done, HttpOptions options) {
+  send(false, url, {}, context, std::move(done), options);
+}
+
+void HttpClient::post(const QString& url, const QByteArray& body, QObject* context, Callback done,
+                      HttpOptions options) {
+  send(true, url, body, context, std::move(done), options);
+}
+
+bool HttpClient::isSecureAddress(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  if (scheme == "https") return true;
+  if (scheme != "http") return false;
+  const QString host = url.host();
+  if (host.compare("localhost", Qt::CaseInsensitive) == 0) return true;
+  QHostAddress address;
+  return address.setAddress(host) && address.isLoopback();
+}
+
+bool HttpClient::sameOrigin(const QUrl& from, const QUrl& to) {
+  const QString scheme = from.scheme().toLower();
+  const int defaultPort = scheme == "https" ? 443 : 80;
+  return to.scheme().toLower() == scheme &&
+         to.host().compare(from.host(), Qt::CaseInsensitive) == 0 &&
+         to.port(defaultPort) == from.port(defaultPort);
+}
+
+void HttpClient::fail(HttpFailure failure, const QString& why, QObject* context, Callback done) {
   QPointer<QObject> guard(context);
+  HttpReply r;
+  r.failure = failure;
+  r.error = why.toStdString();
+  QTimer::singleShot(0, this, [guard, done = std::move(done), r] {
+    if (guard) done(r);
+  });
+}
+
+void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, QObject* context,
+                      Callback done, const HttpOptions& options) {
   if (!isWebUrl(url.toStdString())) {
-    HttpReply r;
-    r.error = "not an http or https address";
-    QTimer::singleShot(0, this, [guard, done, r] {
-      if (guard) done(r);
-    });
+    consoleLine("request refused: not an http or https address");
+    fail(HttpFailure::BadAddress, "not an http or https address", context, std::move(done));
     return;
   }
-  QNetworkRequest req{QUrl(url)};
-  req.setTransferTimeout(timeoutMs_);
-  req.setHeader(QNetworkRequest::UserAgentHeader, userAgent_);
+  const QUrl target(url);
+  if (options.secureOnly && !isSecureAddress(target)) {
+    consoleLine("request refused: " + shown(target) + " is not a secure address");
+    fail(HttpFailure::Insecure, "not a secure address", context, std::move(done));
+    return;
+  }
+
+  QNetworkRequest req(target);
+  req.setHeader(QNetworkRequest::UserAgentHeader,
+                options.userAgent.isEmpty() ? userAgent_ : options.userAgent);
+  for (const auto& [name, value] : options.headers) req.setRawHeader(name, value);
+  // Each redirect is checked below before it is followed.
   req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                   QNetworkRequest::NoLessSafeRedirectPolicy);
-  QNetworkReply* reply = nam_->get(req);
-  connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-    if (received > kMaxReplyBytes) reply->abort();
+                   QNetworkRequest::UserVerifiedRedirectPolicy);
+  req.setMaximumRedirectsAllowed(kMaxRedirects);
+
+  QNetworkReply* reply = isPost ? nam_->post(req, body) : nam_->get(req);
+
+  // Why this client ended the exchange itself; None while it runs.
+  auto refusal = std::make_shared<HttpFailure>(HttpFailure::None);
+  auto refuse = [reply, refusal](HttpFailure why) {
+    if (*refusal != HttpFailure::None || reply->isFinished()) return;
+    *refusal = why;
+    reply->abort();
+  };
+  const qint64 maxBytes = options.maxBytes;
+
+  // One time-out for the whole exchange: a server that drips a byte at a time
+  // cannot keep it open.
+  auto* timer = new QTimer(reply);
+  timer->setSingleShot(true);
+  connect(timer, &QTimer::timeout, reply, [refuse] { refuse(HttpFailure::TimedOut); });
+  timer->start(timeoutMs_);
+
+  connect(reply, &QNetworkReply::redirected, reply, [reply, target, refuse](const QUrl& to) {
+    if (sameOrigin(target, reply->url().resolved(to)))
+      emit reply->redirectAllowed();
+    else
+      refuse(HttpFailure::Redirect);
   });
-  connect(reply, &QNetworkReply::finished, this, [reply, guard, done] {
+  connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, refuse] {
+    bool known = false;
+    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (known && length > maxBytes) refuse(HttpFailure::TooLarge);
+  });
+  connect(reply, &QNetworkReply::downloadProgress, reply, [maxBytes, refuse](qint64 received, qint64) {
+    if (received > maxBytes) refuse(HttpFailure::TooLarge);
+  });
+  // What is buffered counts after decompression: a small compressed reply
+  // may unpack to far more.
+  connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBytes, refuse] {
+    if (reply->bytesAvailable() > maxBytes) refuse(HttpFailure::TooLarge);
+  });
+
+  QPointer<QObject> guard(context);
+  const int maxDepth = options.maxJsonDepth;
+  connect(reply, &QNetworkReply::finished, this,
+          [reply, guard, done = std::move(done), refusal, maxBytes, maxDepth, target] {
     reply->deleteLater();
-    if (!guard) return;
     HttpReply r;
-    int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    int err = reply->error();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int err = reply->error();
     // Content (2xx) and server (4xx) error codes stand for an HTTP status the
     // server did send; every other error means there is no usable reply.
-    bool answered = err == QNetworkReply::NoError || (err > 200 && err < 300) ||
-                    (err > 400 && err < 500);
-    if (answered && status != 0) {
-      r.status = status;
-      r.body = reply->readAll().toStdString();
-    } else {
+    const bool answered = err == QNetworkReply::NoError || (err > 200 && err < 300) ||
+                          (err > 400 && err < 500);
+    if (*refusal == HttpFailure::None && answered && status != 0) {
+      // The whole body counts, however it arrived.
+      const QByteArray bytes = reply->read(maxBytes + 1);
+      if (bytes.size() > maxBytes || reply->bytesAvailable() > 0)
+        *refusal = HttpFailure::TooLarge;
+      else
+        r.body = bytes.toStdString();
+      if (*refusal == HttpFailure::None && maxDepth > 0 && !jsonNestedWithin(r.body, maxDepth))
+        *refusal = HttpFailure::TooDeep;
+      if (*refusal == HttpFailure::None) r.status = status;
+    }
+    if (*refusal != HttpFailure::None) {
+      r.body.clear();
+      r.failure = *refusal;
+      r.error = failureReason(r);
+      consoleLine("request refused: " + shown(target) + ": " + QString::fromStdString(r.error));
+    } else if (r.status == 0) {
+      r.failure = HttpFailure::Network;
       r.error = reply->errorString().toStdString();
     }
-    done(r);
+    if (guard) done(r);
   });
 }
 

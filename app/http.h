@@ -1,17 +1,44 @@
 #pragma once
-// HTTP on the UI thread: one GET with a transfer time-out, its reply handed to
-// a callback as a plain record. The callback does not run once its context
-// object is gone.
+// The one HTTP client of the app (UI thread). Every request goes through it,
+// and it applies the same rules to all of them:
+//  - only http and https addresses are requested;
+//  - the user agent (the client's, or the request's own);
+//  - one time-out for the whole request, from send to last byte;
+//  - a size limit on the body (a larger reply fails as "too large");
+//  - a nesting check on the body before any caller parses it as JSON;
+//  - redirects only to the same scheme, host and port.
+// The reply comes to the callback as a plain record; the callback does not run
+// once its context object is gone. See also app/core/reply.h.
 #include <functional>
+#include <utility>
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 
-#include "app/core/startupreplies.h"
+#include "app/core/reply.h"
 
 class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+class QUrl;
 
 namespace qm {
+
+struct HttpOptions {
+  // A body larger than this fails with HttpFailure::TooLarge.
+  qint64 maxBytes = static_cast<qint64>(kDefaultMaxReplyBytes);
+  // Empty: the client's user agent.
+  QString userAgent;
+  // Extra request headers (name, value).
+  QList<std::pair<QByteArray, QByteArray>> headers;
+  // For requests that carry a secret: https only (plain http only to a
+  // loopback address); otherwise HttpFailure::Insecure and nothing is sent.
+  bool secureOnly = false;
+  // A body nested deeper fails with HttpFailure::TooDeep; 0 skips the check.
+  int maxJsonDepth = kMaxJsonDepth;
+};
 
 class HttpClient : public QObject {
   Q_OBJECT
@@ -19,14 +46,25 @@ class HttpClient : public QObject {
   HttpClient(int timeoutMs, const QString& userAgent, QObject* parent = nullptr);
 
   using Callback = std::function<void(const HttpReply&)>;
-  // Only http and https addresses are requested; any other ends at once with
-  // status 0 and an error.
-  void get(const QString& url, QObject* context, Callback done);
+  void get(const QString& url, QObject* context, Callback done, HttpOptions options = {});
+  void post(const QString& url, const QByteArray& body, QObject* context, Callback done,
+            HttpOptions options = {});
 
-  QNetworkAccessManager* manager() const { return nam_; }
   int timeoutMs() const { return timeoutMs_; }
+  void setTimeoutMs(int ms) { timeoutMs_ = ms; }
+  const QString& userAgent() const { return userAgent_; }
+
+  // True when a secret may be sent to the address: https, or http to a
+  // loopback address.
+  static bool isSecureAddress(const QUrl& url);
+  // True when a redirect from `from` to `to` stays on one scheme, host and port.
+  static bool sameOrigin(const QUrl& from, const QUrl& to);
 
  private:
+  void send(bool isPost, const QString& url, const QByteArray& body, QObject* context,
+            Callback done, const HttpOptions& options);
+  void fail(HttpFailure failure, const QString& why, QObject* context, Callback done);
+
   QNetworkAccessManager* nam_;
   int timeoutMs_;
   QString userAgent_;

@@ -20,11 +20,7 @@ QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 ShowcaseImport::ShowcaseImport(HomePageState& page, QObject* parent)
-    : QObject(parent), page_(page),
-      http_(new HttpClient(page.settings().httpTimeoutMs,
-                           fromStd(showcaseUserAgent(page.state.appversion,
-                                                     osName(platform::currentOs()))),
-                           this)) {
+    : QObject(parent), page_(page) {
   review_.isAvailable = [this] { return page_.reviewClient.isAvailable(); };
   review_.request = [this] { page_.reviewClient.requestReview(); };
   // The newest import serves the page; one that is gone does nothing, so an
@@ -85,7 +81,10 @@ void ShowcaseImport::fetch() {
   }
   showNotice(notices_, loadingNotice());
   const quint64 id = ++request_;
-  http_->get(fromStd(*url), this, [this, id](const HttpReply& r) {
+  HttpOptions options;
+  options.userAgent =
+      fromStd(showcaseUserAgent(page_.state.appversion, osName(platform::currentOs())));
+  page_.http().get(fromStd(*url), this, [this, id](const HttpReply& r) {
     if (id != request_) {
       consoleLine("showcase reply dropped: a newer request was sent");
       return;
@@ -103,7 +102,7 @@ void ShowcaseImport::fetch() {
     reply_ = std::move(f.data);
     emit changed();
     inappreview();
-  });
+  }, options);
 }
 
 bool ShowcaseImport::applySlot(int index) {

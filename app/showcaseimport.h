@@ -17,7 +17,6 @@
 namespace qm {
 
 class HomePageState;
-class HttpClient;
 class ImportDialog;
 
 class ShowcaseImport : public QObject {
@@ -65,7 +64,6 @@ class ShowcaseImport : public QObject {
 
  private:
   HomePageState& page_;
-  HttpClient* http_;
   NoticeSink notices_;
   Review review_;
   int reviewDelayMs_ = 10000;

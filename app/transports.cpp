@@ -7,9 +7,6 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMimeData>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStringDecoder>
@@ -35,22 +32,6 @@ constexpr const char* kItemsKey = "items";
 constexpr qint64 kMaxShareReplyBytes = 1024 * 1024;
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
-
-// Builds the request's reply record the way the shell's GET does.
-HttpReply toReply(QNetworkReply* reply) {
-  HttpReply r;
-  int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  int err = reply->error();
-  // Content (2xx) and server (4xx) error codes stand for a status the server sent.
-  bool answered = err == QNetworkReply::NoError || (err > 200 && err < 300) || (err > 400 && err < 500);
-  if (answered && status != 0) {
-    r.status = status;
-    r.body = reply->readAll().toStdString();
-  } else {
-    r.error = reply->errorString().toStdString();
-  }
-  return r;
-}
 
 }  // namespace
 
@@ -123,7 +104,7 @@ void applyBuildToPage(HomePageState& page, const BuildResult& r) {
 }
 
 BuildTransports::BuildTransports(HomePageState& page, QObject* parent)
-    : QObject(parent), page_(page), nam_(page.http().manager()) {
+    : QObject(parent), page_(page) {
   platform_ = desktopPlatform(&page);
   notices_ = pageNoticeSink(page);
 }
@@ -178,14 +159,17 @@ void BuildTransports::applyText(const QString& text) {
   BuildResult r = setbuild(page_.state, text.toStdString());
   // The reader's diagnostic lines quote the text's values: the text is the
   // user's, so they stay off the console here.
-  applyBuildToPage(page_, r);
-  page_.requestRefresh();
-  if (r.ok) consoleLine("build applied");
   if (!r.ok) {
+    // Nothing changed, so nothing is refreshed: a refresh request counts as
+    // the user's change and would let the autosave replace a kept build.
     const std::string error = withoutEchoedInput(r.error);
     consoleLine(fromStd(error));
     showNotice(notices_, errorNotice(error));
+    return;
   }
+  applyBuildToPage(page_, r);
+  page_.requestRefresh();
+  consoleLine("build applied");
 }
 
 void BuildTransports::activateUnreleasedMode() {
@@ -219,41 +203,38 @@ void BuildTransports::onShareBuild() {
     return;
   }
 
-  QNetworkRequest req{QUrl(url)};
-  req.setRawHeader("content-type", "application/json; charset=UTF-8");
-  req.setRawHeader("Authorization", QByteArray("Bearer ") + QByteArray::fromStdString(s.shareToken));
-  req.setTransferTimeout(page_.http().timeoutMs());
-  // The token must not follow a redirect to another host.
-  req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  // The token goes over https only (a loopback address may use http).
+  if (!HttpClient::isSecureAddress(QUrl(url))) {
+    consoleLine("sharing refused: the content server is not an https address");
+    showNotice(notices_, sharingNeedsSecureServerNotice());
+    return;
+  }
+
+  HttpOptions options;
+  options.maxBytes = kMaxShareReplyBytes;
+  options.secureOnly = true;
+  options.headers = {{"content-type", "application/json; charset=UTF-8"},
+                     {"Authorization", QByteArray("Bearer ") + QByteArray::fromStdString(s.shareToken)}};
   const QByteArray body =
       QByteArray::fromStdString(shareRequestBody(page_.state.character, exportdata(page_.state)));
 
   showNotice(notices_, loadingNotice());
   const quint64 id = ++shareRequest_;
-  QNetworkReply* reply = nam_->post(req, body);
-  connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-    if (received > kMaxShareReplyBytes) reply->abort();
-  });
-  QPointer<BuildTransports> self(this);
-  connect(reply, &QNetworkReply::finished, this, [this, self, reply, id] {
-    reply->deleteLater();
-    if (!self) return;
+  page_.http().post(url, body, this, [this, id](const HttpReply& r) {
     if (id != shareRequest_) {
       consoleLine("share reply dropped: a newer upload was sent");
       return;
     }
-    HttpReply r = toReply(reply);
     hideNotice(notices_);
     consoleLine(r.status ? QString("share reply: status %1, %2 bytes").arg(r.status).arg(r.body.size())
                          : "share failed: " + fromStd(r.error));
     ShareReply share = parseShareReply(r);
     if (!share.ok) {
-      page_.requestRefresh();
       showNotice(notices_, failureNotice(share.error));
       return;
     }
     _showSimpleDialogs(fromStd(share.id));
-  });
+  }, options);
 }
 
 QDialog* BuildTransports::_showSimpleDialogs(const QString& id) {

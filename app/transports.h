@@ -11,7 +11,6 @@
 #include "app/core/buildexchange.h"
 
 class QDialog;
-class QNetworkAccessManager;
 
 namespace qm {
 
@@ -91,7 +90,6 @@ class BuildTransports : public QObject {
   HomePageState& page_;
   NoticeSink notices_;
   TransportPlatform platform_;
-  QNetworkAccessManager* nam_;
   // Each share upload gets a number; a reply to an older one is dropped.
   quint64 shareRequest_ = 0;
 };

@@ -118,13 +118,15 @@ class ColumnScroll : public QScrollArea {
   bool eventFilter(QObject* watched, QEvent* e) override {
     // A scroll area hides its content's size changes from the layouts around
     // it; the grid needs them for the natural height of the column.
-    if (watched == content_ && e->type() == QEvent::LayoutRequest) updateGeometry();
+    if (content_ && watched == content_ && e->type() == QEvent::LayoutRequest) updateGeometry();
     return QScrollArea::eventFilter(watched, e);
   }
 
  private:
-  QWidget* content_;
-  QVBoxLayout* list_;
+  // Set once the constructor is done; the palette set before that already
+  // sends events through the filter.
+  QWidget* content_ = nullptr;
+  QVBoxLayout* list_ = nullptr;
 };
 
 // The five grid cells: spans by tier, rows of 12 units, heights by the rules.

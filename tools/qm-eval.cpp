@@ -10,6 +10,7 @@
 
 #include "app/core/buildcode.h"
 #include "app/core/rating.h"
+#include "app/core/reply.h"
 #include "calc/analysis.h"
 #include "calc/card.h"
 #include "calc/cardlines.h"
@@ -35,7 +36,8 @@ std::string str(const json& v, const char* what) {
 
 void runCalls(qm::CalcState& s, const json& calls) {
   if (!calls.is_array()) fail("\"calls\" must be an array");
-  for (const auto& c : calls) {
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const json& c = calls[i];
     if (!c.is_array() || c.empty()) fail("each call must be a non-empty array");
     const std::string op = str(c[0], "call name");
     if (op == "buildcalc" && c.size() == 1) {
@@ -45,7 +47,8 @@ void runCalls(qm::CalcState& s, const json& calls) {
     } else if (op == "artifactstatcontrol" && c.size() == 3) {
       qm::artifactstatcontrol(s, str(c[1], "slot"), str(c[2], "set key"));
     } else {
-      fail("unknown call or wrong argument count: " + c.dump());
+      // The position, not the value: a value may be nested too deep to print.
+      fail("unknown call or wrong argument count at calls[" + std::to_string(i) + "]");
     }
   }
 }
@@ -64,7 +67,9 @@ ordered_json evalDamage(const qm::CalcState& s, const json& lines) {
   ordered_json out = ordered_json::array();
   std::vector<qm::BaseSectionItem> terms;
   std::vector<double> bonus;
-  for (const auto& line : lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const json& line = lines[i];
+    const std::string at = "damage[" + std::to_string(i) + "]";
     if (!line.is_object()) fail("each damage line must be an object");
     for (auto it = line.begin(); it != line.end(); ++it) {
       bool ok = false;
@@ -75,27 +80,33 @@ ordered_json evalDamage(const qm::CalcState& s, const json& lines) {
     bonus.clear();
     if (line.contains("terms")) {
       if (!line["terms"].is_array()) fail("damage line: \"terms\" must be an array");
-      for (const auto& t : line["terms"]) {
+      const json& ts = line["terms"];
+      for (std::size_t k = 0; k < ts.size(); ++k) {
+        const json& t = ts[k];
         if (t.is_null()) continue;
         if (!t.is_array() || t.size() != 2 || !t[0].is_number() || !t[1].is_string())
-          fail("damage line: each term must be [ratio, type], got " + t.dump());
+          fail("damage line: each term must be [ratio, type], not so at " + at + ".terms[" +
+               std::to_string(k) + "]");
         terms.emplace_back(t[0].get<double>(), t[1].get<std::string>());
       }
     }
     if (line.contains("bonus")) {
       if (!line["bonus"].is_array()) fail("damage line: \"bonus\" must be an array");
-      for (const auto& b : line["bonus"]) {
+      const json& bs = line["bonus"];
+      for (std::size_t k = 0; k < bs.size(); ++k) {
+        const json& b = bs[k];
         if (b.is_null()) continue;
-        if (!b.is_number()) fail("damage line: bonus entry is not a number: " + b.dump());
+        if (!b.is_number())
+          fail("damage line: bonus entry is not a number at " + at + ".bonus[" + std::to_string(k) + "]");
         bonus.push_back(b.get<double>());
       }
     }
     if (!line.contains("element")) fail("damage line: \"element\" is missing");
     const auto element = qm::parseElement(str(line["element"], "damage line element"));
-    if (!element) fail("damage line: unknown element " + line["element"].dump());
+    if (!element) fail("damage line: unknown element at " + at + ".element");
     if (!line.contains("type")) fail("damage line: \"type\" is missing");
     const auto type = qm::parseAttackType(str(line["type"], "damage line type"));
-    if (!type) fail("damage line: unknown attack type " + line["type"].dump());
+    if (!type) fail("damage line: unknown attack type at " + at + ".type");
     qm::HitOptions opt;
     opt.alonebonusCD = number(line, "alonebonusCD");
     opt.alonebonusCR = number(line, "alonebonusCR");
@@ -257,6 +268,13 @@ ordered_json evaluate(const json& in) {
 
 int main() {
   std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+  // Copying or printing a value recurses once per level: a deep input is
+  // refused before it is read.
+  if (auto at = qm::jsonTooDeepAt(text)) {
+    std::cerr << "qm-eval: input nests deeper than " << qm::kMaxJsonDepth << " levels at byte " << *at
+              << "\n";
+    return 2;
+  }
   json in = json::parse(text, nullptr, false);
   if (in.is_discarded()) {
     std::cerr << "qm-eval: input is not valid JSON\n";

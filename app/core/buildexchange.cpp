@@ -6,9 +6,10 @@ namespace qm {
 
 std::optional<std::string> failedReplyText(const HttpReply& reply, std::string_view prefix) {
   if (reply.status == 200) return std::nullopt;
-  std::string why = reply.status != 0    ? std::to_string(reply.status)
-                    : reply.error.empty() ? std::string("(no reply)")
-                                          : reply.error;
+  if (reply.status != 0) return std::string(prefix) + std::to_string(reply.status);
+  // A refusal of the app's own (too large, too slow, elsewhere) says so itself.
+  std::string why = failureReason(reply);
+  if (why.starts_with("Error: ")) return why;
   return std::string(prefix) + why;
 }
 
@@ -57,7 +58,8 @@ ShareReply parseShareReply(const HttpReply& reply) {
     out.error = std::move(*failed);
     return out;
   }
-  nlohmann::json body = nlohmann::json::parse(reply.body, nullptr, false);
+  std::string why;
+  nlohmann::json body = readReplyJson(reply.body, "the share", why).value_or(nullptr);
   const nlohmann::json* id = nullptr;
   if (body.is_object() && body.contains("data") && body["data"].is_object() &&
       body["data"].contains("id"))
@@ -111,6 +113,10 @@ Notice unreleasedNotice() { return failureNotice("Unreleased Content Mode Activa
 Notice copiedNotice() { return {"Copied to your clipboard !", NoticeColour::Default, kToolkitDefaultMs, false}; }
 
 Notice sharingNotSetUpNotice() { return failureNotice("Sharing is not set up on this device"); }
+
+Notice sharingNeedsSecureServerNotice() {
+  return failureNotice("Sharing needs a secure (https) content server");
+}
 
 Notice importNotSetUpNotice() { return failureNotice("Import from uid is not set up on this device"); }
 

@@ -92,6 +92,8 @@ Notice savedBuildNotice();
 Notice unreleasedNotice();
 Notice copiedNotice();
 Notice sharingNotSetUpNotice();
+// The content server is a plain http address: the token is not sent.
+Notice sharingNeedsSecureServerNotice();
 Notice importNotSetUpNotice();
 
 }  // namespace qm

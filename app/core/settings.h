@@ -18,7 +18,7 @@ struct AppSettings {
   // Pasted code that turns the unreleased-content mode on; a setting that
   // defaults to the code players know.
   std::string unreleasedCode = "vqz";
-  int httpTimeoutMs = 15000;     // transfer time-out of every request
+  int httpTimeoutMs = 15000;     // time-out of every whole request, send to last byte
 
   bool hasContentServer() const { return !contentServer.empty(); }
   bool hasShareToken() const { return !shareToken.empty(); }

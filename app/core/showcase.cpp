@@ -498,49 +498,41 @@ std::string_view osName(OsKind os) {
 
 // ---- Reply --------------------------------------------------------------------------
 
-namespace {
-// True when no array or object of the text lies deeper than `limit`. Copying
-// and writing a decoded value recurse once per level, so a reply nested
-// thousands deep would overflow the stack long after it parsed.
-bool nestedWithin(std::string_view text, int limit) {
-  int depth = 0;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
-      continue;
-    }
-    if (c == '"') inString = true;
-    else if (c == '[' || c == '{') {
-      if (++depth > limit) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
-}  // namespace
-
 ShowcaseFetch parseShowcaseReply(const HttpReply& reply) {
   ShowcaseFetch out;
   if (auto failed = failedReplyText(reply, "Failed to get ")) {
     out.error = std::move(*failed);
     return out;
   }
-  if (!nestedWithin(reply.body, kShowcaseMaxNesting)) {
-    out.error = "Error: the showcase reply is nested too deeply";
+  std::string why;
+  auto data = readReplyOrderedJson(reply.body, "the showcase", why);
+  if (!data) {
+    out.error = "Error: " + why;
     return out;
   }
-  try {
-    out.data = ordered_json::parse(reply.body);
-  } catch (const std::exception&) {
-    out.error = "Error: the showcase reply is not JSON";
-    return out;
-  }
+  out.data = std::move(*data);
   if (!out.data.is_object()) {
     out.error = "Error: the showcase reply is not a JSON object";
+    out.data = nullptr;
+    return out;
+  }
+  // The shape is checked before anything is taken from it: a list of entries,
+  // each an object whose id and equipment, where present, have their types.
+  // A reply without the list (a private profile) is a reply with no characters.
+  bool shaped = true;
+  if (auto list = out.data.find("avatarInfoList"); list != out.data.end()) {
+    shaped = list->is_array();
+    for (std::size_t i = 0; shaped && i < list->size(); ++i) {
+      const ordered_json& e = (*list)[i];
+      shaped = e.is_object();
+      if (!shaped) break;
+      auto id = e.find("avatarId");
+      auto equip = e.find("equipList");
+      shaped = (id == e.end() || id->is_number_integer()) && (equip == e.end() || equip->is_array());
+    }
+  }
+  if (!shaped) {
+    out.error = "Error: the showcase reply has the wrong shape";
     out.data = nullptr;
     return out;
   }

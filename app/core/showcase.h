@@ -64,7 +64,7 @@ struct ShowcaseFetch {
 };
 
 // A real reply nests about eight deep; one deeper than this is refused.
-inline constexpr int kShowcaseMaxNesting = 64;
+inline constexpr int kShowcaseMaxNesting = kMaxJsonDepth;
 
 ShowcaseFetch parseShowcaseReply(const HttpReply& reply);
 

@@ -31,10 +31,13 @@ const nlohmann::json* attributesOf(const nlohmann::json& j, std::string& error) 
 bool checkStatus(const HttpReply& reply, std::string& error) {
   if (reply.status == 200) return true;
   error = "Failed to load";
-  if (reply.status == 0)
-    error += reply.error.empty() ? std::string(": no reply") : ": " + reply.error;
-  else
+  if (reply.status == 0) {
+    std::string why = failureReason(reply);
+    if (why.starts_with("Error: ")) why.erase(0, 7);
+    error += ": " + why;
+  } else {
     error += " (status " + std::to_string(reply.status) + ")";
+  }
   return false;
 }
 
@@ -43,12 +46,9 @@ bool checkStatus(const HttpReply& reply, std::string& error) {
 std::optional<nlohmann::json> replyAttributes(const HttpReply& reply, const char* what,
                                               std::string& error) {
   if (!checkStatus(reply, error)) return std::nullopt;
-  nlohmann::json j = nlohmann::json::parse(reply.body, nullptr, false);
-  if (j.is_discarded()) {
-    error = std::string(what) + " reply is not JSON";
-    return std::nullopt;
-  }
-  const nlohmann::json* attrs = attributesOf(j, error);
+  std::optional<nlohmann::json> j = readReplyJson(reply.body, what, error);
+  if (!j) return std::nullopt;
+  const nlohmann::json* attrs = attributesOf(*j, error);
   if (!attrs) return std::nullopt;
   return *attrs;
 }

@@ -5,14 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace qm {
+#include "app/core/reply.h"
 
-// One finished HTTP exchange; status 0 means no reply (network error, time-out).
-struct HttpReply {
-  int status = 0;
-  std::string body;
-  std::string error;
-};
+namespace qm {
 
 struct VersionInfo {
   bool ok = false;

@@ -126,4 +126,28 @@ TEST(QmEval, Analysis) {
   EXPECT_EQ(nlohmann::json::parse(r.out)["analysis"], nlohmann::json::array());
 }
 
+// Errors name where the input went wrong, never the value: a value may be
+// too deep to print.
+TEST(QmEval, DeepInputsExitWithStatusTwoAndNameThePosition) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  struct Case {
+    std::string request;
+    std::string error;
+  };
+  const Case cases[] = {
+      {R"({"calls":[["buildcalc"],["nosuchcall",)" + deep + "]]}", "levels at byte 99"},
+      {R"({"damage":[{"terms":[)" + deep + R"(],"element":"pyro","type":"normal"}]})", "levels at byte 81"},
+      // Within the depth limit, the message points at the entry.
+      {R"({"calls":[["buildcalc"],["nosuchcall",[[[1]]]]]})", "at calls[1]"},
+      {R"({"damage":[{"terms":[[[[1]]]],"element":"pyro","type":"normal"}]})", "at damage[0].terms[0]"},
+      {R"({"damage":[{"bonus":[1,{"a":[2]}],"element":"pyro","type":"normal"}]})", "at damage[0].bonus[1]"},
+  };
+  for (const Case& c : cases) {
+    EvalRun r = runQmEval(c.request);
+    EXPECT_EQ(r.status, 2) << c.error;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err.substr(0, 200);
+    EXPECT_LT(r.err.size(), 200u);
+  }
+}
+
 }  // namespace

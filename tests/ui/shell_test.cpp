@@ -209,7 +209,7 @@ TEST_F(ShellTest, HitCounterIsCalledOnceOnThisPlatformsPath) {
   o.settings.hitCounter = server.base();
   o.settings.hitCounterNamespace = "quellmark-test";
   start(o);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return console.contains(R"({"count":7})"); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return console.contains(R"(hit counter: {"count":7})"); }, 5000));
   EXPECT_EQ(server.hits("/hit/quellmark-test/linuxcounter"), 1);
 }
 

@@ -1,0 +1,600 @@
+// Every request the app makes, against a loopback server that answers badly:
+// no crash, no hang past the time-out, a notice where the user started the
+// action, and the build unchanged. Also the one HTTP client's own rules.
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QClipboard>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QSettings>
+#include <QTest>
+#include <QUrl>
+
+#include "app/application.h"
+#include "app/console.h"
+#include "app/core/buildcode.h"
+#include "app/homepage.h"
+#include "app/http.h"
+#include "app/showcaseimport.h"
+#include "app/transports.h"
+#include "dialogs/importdialog.h"
+#include "platform/platforminfo.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The ways a server can answer badly.
+enum class Hostile {
+  Status500,
+  Truncated,
+  WrongTypes,
+  Html,
+  BadUtf8,
+  OverLimit,
+  DeepNest,
+  Stall,
+  SlowDrip,
+  Redirect,
+};
+
+constexpr Hostile kAllHostile[] = {Hostile::Status500, Hostile::Truncated, Hostile::WrongTypes,
+                                   Hostile::Html,      Hostile::BadUtf8,   Hostile::OverLimit,
+                                   Hostile::DeepNest,  Hostile::Stall,     Hostile::SlowDrip,
+                                   Hostile::Redirect};
+
+const char* name(Hostile h) {
+  switch (h) {
+    case Hostile::Status500: return "500";
+    case Hostile::Truncated: return "truncated JSON";
+    case Hostile::WrongTypes: return "wrong types";
+    case Hostile::Html: return "HTML";
+    case Hostile::BadUtf8: return "bad UTF-8";
+    case Hostile::OverLimit: return "over-limit body";
+    case Hostile::DeepNest: return "deep nest";
+    case Hostile::Stall: return "stall";
+    case Hostile::SlowDrip: return "slow drip";
+    case Hostile::Redirect: return "redirect to another host";
+  }
+  return "?";
+}
+
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// A good reply and its wrong-type twin, per request.
+struct Endpoint {
+  std::string path;
+  std::string good;
+  std::string wrongTypes;
+  std::string badUtf8;
+};
+
+const Endpoint kVersion{"/api/version", R"({"data":{"id":1,"attributes":{"version":"9.9"}}})",
+                        R"({"data":{"id":1,"attributes":{"version":["9.9"]}}})",
+                        "{\"data\":{\"id\":1,\"attributes\":{\"version\":\"9.\xff\"}}}"};
+const Endpoint kNotice{
+    "/api/notificaiton",
+    R"({"data":{"attributes":{"emergencyen":"Maintenance","historyen":"History"}}})",
+    R"({"data":{"attributes":{"emergencyen":1,"historyen":{"a":"History"}}}})",
+    "{\"data\":{\"attributes\":{\"emergencyen\":\"Main\xc3\x28\",\"historyen\":\"H\"}}}"};
+const Endpoint kCounter{"/hit/ns/linuxcounter", R"({"count":7})", R"([["count"],7])",
+                        "{\"count\":\"\xfe\xff\"}"};
+const Endpoint kShowcase{"/api/uid/812345678/",
+                         R"({"avatarInfoList":[{"avatarId":10000049,"equipList":[1,2,3,4,5,6]}]})",
+                         R"({"avatarInfoList":"nope"})",
+                         "{\"avatarInfoList\":[{\"avatarId\":10000049,\"equipList\":[\"\xed\xa0\x80\",2,3,4,5,6]}]}"};
+const Endpoint kShare{"/api/dbuilds/", R"({"data":{"id":4242}})", R"({"data":{"id":{"n":4242}}})",
+                      "{\"data\":{\"id\":\"4\xff\"}}"};
+
+// A loopback server that answers each path in one of the hostile ways (or
+// well), on 127.0.0.1 or another loopback address.
+class HostileServer {
+ public:
+  explicit HostileServer(const std::string& host = "127.0.0.1") : host_(host) {
+    auto handle = [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); };
+    server_.Get(R"(.*)", handle);
+    server_.Post(R"(.*)", handle);
+    server_.set_keep_alive_max_count(1);
+    port_ = server_.bind_to_any_port(host_);
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~HostileServer() {
+    stopping_ = true;
+    server_.stop();
+    thread_.join();
+  }
+
+  // `how` unset: the good reply.
+  void serve(const Endpoint& e, std::optional<Hostile> how) {
+    std::lock_guard lock(mutex_);
+    routes_[e.path] = {e, how};
+  }
+  void redirectTo(const std::string& base) {
+    std::lock_guard lock(mutex_);
+    redirectBase_ = base;
+  }
+  int hits(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    return hits_[path];
+  }
+  std::string base() const { return "http://" + host_ + ":" + std::to_string(port_); }
+
+ private:
+  struct Route {
+    Endpoint endpoint;
+    std::optional<Hostile> how;
+  };
+
+  void answer(const httplib::Request& req, httplib::Response& res) {
+    Route route;
+    std::string redirectBase;
+    {
+      std::lock_guard lock(mutex_);
+      ++hits_[req.path];
+      auto it = routes_.find(req.path);
+      if (it == routes_.end()) {
+        res.status = 404;
+        return;
+      }
+      route = it->second;
+      redirectBase = redirectBase_;
+    }
+    const Endpoint& e = route.endpoint;
+    if (!route.how) {
+      res.set_content(e.good, "application/json");
+      return;
+    }
+    switch (*route.how) {
+      case Hostile::Status500: res.status = 500; res.set_content(R"({"error":"internal"})", "application/json"); break;
+      case Hostile::Truncated: res.set_content(e.good.substr(0, e.good.size() / 2), "application/json"); break;
+      case Hostile::WrongTypes: res.set_content(e.wrongTypes, "application/json"); break;
+      case Hostile::Html: res.set_content("<!doctype html><html><body>Busy</body></html>", "text/html"); break;
+      case Hostile::BadUtf8: res.set_content(e.badUtf8, "application/json"); break;
+      // In one piece, above the 8 MB of every reply (and the 1 MB of a share reply).
+      case Hostile::OverLimit: res.set_content(e.good + std::string(9 * 1024 * 1024, ' '), "application/json"); break;
+      case Hostile::DeepNest: {
+        std::string body = e.good;
+        body.insert(body.size() - 1, ",\"x\":" + nested(100000));
+        res.set_content(body, "application/json");
+        break;
+      }
+      case Hostile::Stall: {
+        // Half the reply, then nothing.
+        const std::string half = e.good.substr(0, e.good.size() / 2);
+        res.set_chunked_content_provider("application/json", [this, half](std::size_t offset, httplib::DataSink& sink) {
+          if (offset == 0) return sink.write(half.data(), half.size());
+          const auto until = Clock::now() + std::chrono::seconds(30);
+          while (!stopping_ && Clock::now() < until && sink.is_writable())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          return false;
+        });
+        break;
+      }
+      case Hostile::SlowDrip: {
+        // One byte every 20 ms: each byte alone arrives well within the time-out.
+        const std::string body = e.good + std::string(600, ' ');
+        res.set_chunked_content_provider("application/json", [this, body](std::size_t offset, httplib::DataSink& sink) {
+          if (stopping_ || !sink.is_writable()) return false;
+          if (offset >= body.size()) {
+            sink.done();
+            return true;
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          return sink.write(body.data() + offset, 1);
+        });
+        break;
+      }
+      case Hostile::Redirect:
+        res.set_redirect(redirectBase + req.path, 302);
+        break;
+    }
+  }
+
+  std::string host_;
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::mutex mutex_;
+  std::map<std::string, Route> routes_;
+  std::map<std::string, int> hits_;
+  std::string redirectBase_;
+};
+
+constexpr int kTimeoutMs = 400;
+// Generous: a loaded machine (or a sanitizer build) is slow, but a request
+// that the time-out does not end would run for seconds more.
+constexpr int kSlackMs = 4000;
+
+class HostileServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QSettings().clear();
+    qm::setConsoleSink([this](const QString& l) { console << l; });
+    qm::platform::overrideOs(qm::OsKind::Linux);
+  }
+  void TearDown() override {
+    stop();
+    qm::setConsoleSink(nullptr);
+    qm::platform::overrideOs(std::nullopt);
+    QSettings().clear();
+  }
+
+  void start(const std::string& base, bool contentServer, bool counter = false) {
+    qm::AppOptions o;
+    if (contentServer) o.settings.contentServer = base;
+    o.settings.showcaseServer = base;
+    o.settings.webSite = "https://quellmark.example";
+    o.settings.shareToken = std::string(256, 'a');
+    if (counter) {
+      o.settings.hitCounter = base;
+      o.settings.hitCounterNamespace = "ns";
+    }
+    o.settings.httpTimeoutMs = kTimeoutMs;
+    o.systemLocale = "en_US";
+    o.assetDir = QM_SOURCE_DIR "/assets";
+    o.timings = {1000000, 1000000};
+    app = std::make_unique<qm::Application>(o);
+    transports = std::make_unique<qm::BuildTransports>(app->page());
+    import = std::make_unique<qm::ShowcaseImport>(app->page());
+    qm::NoticeSink sink{[this](const qm::Notice& n, const QString&) { notices.push_back(n); },
+                        [this] { ++hides; }};
+    transports->setNotices(sink);
+    import->setNotices(sink);
+    QObject::connect(transports.get(), &qm::BuildTransports::shareDialogOpened,
+                     [this](QDialog*) { ++shareDialogs; });
+    app->start(false);
+  }
+  void stop() {
+    import.reset();
+    transports.reset();
+    app.reset();
+    notices.clear();
+    hides = 0;
+    shareDialogs = 0;
+    console.clear();
+  }
+  bool waitForVersionCheck() {
+    return QTest::qWaitFor(
+        [&] {
+          auto v = app->page().versionCheck();
+          return v == qm::VersionCheck::Known || v == qm::VersionCheck::Failed;
+        },
+        kTimeoutMs + kSlackMs);
+  }
+
+  std::unique_ptr<qm::Application> app;
+  std::unique_ptr<qm::BuildTransports> transports;
+  std::unique_ptr<qm::ShowcaseImport> import;
+  std::vector<qm::Notice> notices;
+  int hides = 0;
+  int shareDialogs = 0;
+  QStringList console;
+};
+
+// The second server stands on another loopback address with good replies: a
+// redirect there must not be followed.
+struct Servers {
+  HostileServer home;
+  HostileServer elsewhere{"127.0.0.2"};
+  Servers() { home.redirectTo(elsewhere.base()); }
+  void serve(const Endpoint& e, std::optional<Hostile> how) {
+    home.serve(e, how);
+    elsewhere.serve(e, std::nullopt);
+  }
+};
+
+TEST_F(HostileServerTest, VersionCheckStopsQuietlyAndClaimsNothing) {
+  for (Hostile h : kAllHostile) {
+    SCOPED_TRACE(name(h));
+    Servers s;
+    s.serve(kVersion, h);
+    s.serve(kNotice, std::nullopt);
+    QElapsedTimer t;
+    t.start();
+    start(s.home.base(), true);
+    ASSERT_TRUE(waitForVersionCheck());
+    EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
+    EXPECT_EQ(app->page().versionCheck(), qm::VersionCheck::Failed);
+    EXPECT_EQ(app->state().serverversion, qm::CalcState{}.serverversion);
+    EXPECT_FALSE(app->state().newversionOn);
+    EXPECT_EQ(app->state().emergencytext, "");
+    EXPECT_EQ(console.filter("version check failed").size(), 1) << console.join("\n").toStdString();
+    EXPECT_EQ(s.elsewhere.hits(kVersion.path), 0);
+    EXPECT_TRUE(notices.empty());
+    stop();
+  }
+}
+
+TEST_F(HostileServerTest, NoticeThatCannotBeReadLeavesTheNoticesEmpty) {
+  for (Hostile h : kAllHostile) {
+    SCOPED_TRACE(name(h));
+    Servers s;
+    s.serve(kVersion, std::nullopt);
+    s.serve(kNotice, h);
+    QElapsedTimer t;
+    t.start();
+    start(s.home.base(), true);
+    ASSERT_TRUE(waitForVersionCheck());
+    EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
+    EXPECT_EQ(app->page().versionCheck(), qm::VersionCheck::Known);
+    EXPECT_EQ(app->state().serverversion, "9.9");
+    EXPECT_EQ(app->state().emergencytext, "");
+    EXPECT_EQ(app->state().historytext, "");
+    EXPECT_EQ(console.filter("notice not read").size(), 1);
+    EXPECT_EQ(s.elsewhere.hits(kNotice.path), 0);
+    stop();
+  }
+}
+
+TEST_F(HostileServerTest, HitCounterReplyIsOnlyWrittenOutAsOneSafeLine) {
+  for (Hostile h : kAllHostile) {
+    SCOPED_TRACE(name(h));
+    Servers s;
+    s.serve(kCounter, h);
+    QElapsedTimer t;
+    t.start();
+    start(s.home.base(), false, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !console.filter("hit counter: ").isEmpty(); },
+                                kTimeoutMs + kSlackMs));
+    EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
+    for (const QString& line : console) {
+      EXPECT_LT(line.size(), 400) << line.left(80).toStdString();
+      EXPECT_FALSE(line.contains('\n'));
+    }
+    EXPECT_EQ(s.elsewhere.hits(kCounter.path), 0);
+    stop();
+  }
+}
+
+TEST_F(HostileServerTest, ShowcaseImportShowsTheFailureAndKeepsSlotsAndBuild) {
+  for (Hostile h : kAllHostile) {
+    SCOPED_TRACE(name(h));
+    Servers s;
+    s.serve(kShowcase, std::nullopt);
+    start(s.home.base(), false);
+    app->state().uid = "812345678";
+    import->fetch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return import->reply().has_value(); }, kTimeoutMs + kSlackMs));
+    const qm::ShowcaseSlots filled = import->characterSlots();
+    ASSERT_EQ(filled[0], "callisra");
+    const std::string build = qm::exportdata(app->state());
+
+    s.serve(kShowcase, h);
+    notices.clear();
+    hides = 0;
+    QElapsedTimer t;
+    t.start();
+    import->fetch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.size() >= 2; }, kTimeoutMs + kSlackMs));
+    EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
+    // "Loading....." gives way to the failure.
+    EXPECT_EQ(notices[0].text, "Loading.....");
+    EXPECT_EQ(hides, 1);
+    EXPECT_EQ(notices[1].colour, qm::NoticeColour::Red);
+    EXPECT_TRUE(notices[1].text.starts_with("Error: ") || notices[1].text.starts_with("Failed to get "))
+        << notices[1].text;
+    EXPECT_EQ(import->characterSlots(), filled);
+    EXPECT_EQ(app->page().showcaseCharacters, filled);
+    EXPECT_EQ(qm::exportdata(app->state()), build);
+    EXPECT_EQ(s.elsewhere.hits(kShowcase.path), 0);
+    stop();
+  }
+}
+
+TEST_F(HostileServerTest, ShareShowsTheFailureAndOpensNoDialog) {
+  for (Hostile h : kAllHostile) {
+    SCOPED_TRACE(name(h));
+    Servers s;
+    s.serve(kShare, h);
+    start(s.home.base(), true);
+    const std::string build = qm::exportdata(app->state());
+    QElapsedTimer t;
+    t.start();
+    transports->onShareBuild();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.size() >= 2; }, kTimeoutMs + kSlackMs));
+    EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
+    EXPECT_EQ(notices[0].text, "Loading.....");
+    EXPECT_EQ(hides, 1);
+    EXPECT_EQ(notices[1].colour, qm::NoticeColour::Red);
+    EXPECT_TRUE(notices[1].text.starts_with("Error: ") || notices[1].text.starts_with("Failed to post "))
+        << notices[1].text;
+    QTest::qWait(20);
+    EXPECT_EQ(shareDialogs, 0);
+    EXPECT_EQ(qm::exportdata(app->state()), build);
+    EXPECT_EQ(s.elsewhere.hits(kShare.path), 0);
+    stop();
+  }
+}
+
+// The failures a user sees say what went wrong.
+TEST_F(HostileServerTest, RefusalsNameTheirReason) {
+  struct Case {
+    Hostile how;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {Hostile::OverLimit, "Error: the reply is too large"},
+      {Hostile::SlowDrip, "Error: the server did not answer in time"},
+      {Hostile::Stall, "Error: the server did not answer in time"},
+      {Hostile::Redirect, "Error: the server redirected to another address"},
+      {Hostile::DeepNest, "Error: the reply is nested too deeply"},
+      {Hostile::WrongTypes, "Error: the showcase reply has the wrong shape"},
+      {Hostile::Status500, "Failed to get 500"},
+  };
+  Servers s;
+  start(s.home.base(), false);
+  app->state().uid = "812345678";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(name(c.how));
+    // Only the slow cases run into the time-out; a loaded machine may take
+    // long to send 9 MB.
+    const bool slow = c.how == Hostile::SlowDrip || c.how == Hostile::Stall;
+    app->page().http().setTimeoutMs(slow ? kTimeoutMs : 20000);
+    s.serve(kShowcase, c.how);
+    notices.clear();
+    import->fetch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.size() >= 2; }, 20000));
+    EXPECT_EQ(notices[1].text, c.shown);
+  }
+}
+
+// A share reply over its 1 MB is refused even when it comes in one piece.
+TEST_F(HostileServerTest, ShareReplyOverItsLimitIsRefusedWhole) {
+  httplib::Server server;
+  server.Post("/api/dbuilds/", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"data":{"id":7}})" + std::string(2 * 1024 * 1024, ' '), "application/json");
+  });
+  server.set_keep_alive_max_count(1);
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  start("http://127.0.0.1:" + std::to_string(port), true);
+  // Time enough for the 2 MB on a loaded machine: the size alone must refuse it.
+  app->page().http().setTimeoutMs(20000);
+  transports->onShareBuild();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return notices.size() >= 2; }, 20000));
+  EXPECT_EQ(notices[1].text, "Error: the reply is too large");
+  QTest::qWait(20);
+  EXPECT_EQ(shareDialogs, 0);
+  stop();
+  server.stop();
+  thread.join();
+}
+
+// The token goes only to an https server, or over http to a loopback address.
+TEST_F(HostileServerTest, ShareNeedsASecureServerForItsToken) {
+  start("http://quellmark.invalid:1", true);
+  transports->onShareBuild();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], qm::sharingNeedsSecureServerNotice());
+  EXPECT_EQ(notices[0].text, "Sharing needs a secure (https) content server");
+  for (const QString& line : console) EXPECT_FALSE(line.contains(QString(256, 'a')));
+
+  struct Case {
+    const char* url;
+    bool secure;
+  };
+  const Case cases[] = {
+      {"https://quellmark.example/api", true}, {"http://127.0.0.1:8080/", true},
+      {"http://localhost:8080/", true},        {"http://[::1]:8080/", true},
+      {"http://127.0.0.2/", true},             {"http://quellmark.example/", false},
+      {"http://10.0.0.1/", false},             {"ftp://127.0.0.1/", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(qm::HttpClient::isSecureAddress(QUrl(c.url)), c.secure) << c.url;
+}
+
+TEST(HttpClientRules, RedirectsAreFollowedOnlyOnTheirOwnOrigin) {
+  struct Case {
+    const char* from;
+    const char* to;
+    bool same;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:8080/a", "http://127.0.0.1:8080/b?x=1", true},
+      {"https://h.example/a", "https://H.EXAMPLE:443/b", true},
+      {"http://h.example/a", "http://h.example:80/b", true},
+      {"http://127.0.0.1:8080/a", "http://127.0.0.2:8080/a", false},
+      {"http://127.0.0.1:8080/a", "http://127.0.0.1:8081/a", false},
+      {"http://h.example/a", "https://h.example/a", false},
+      {"https://h.example/a", "http://h.example/a", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(qm::HttpClient::sameOrigin(QUrl(c.from), QUrl(c.to)), c.same) << c.from << " -> " << c.to;
+
+  // A redirect on the same server is followed.
+  httplib::Server server;
+  server.Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/new", 302); });
+  server.Get("/new", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(req.get_header_value("User-Agent"), "text/plain");
+  });
+  server.set_keep_alive_max_count(1);
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  qm::HttpClient client(kTimeoutMs + kSlackMs, "Quellmark/test");
+  std::optional<qm::HttpReply> got;
+  QObject context;
+  client.get(QString("http://127.0.0.1:%1/old").arg(port), &context, [&](const qm::HttpReply& r) { got = r; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, kTimeoutMs + kSlackMs));
+  EXPECT_EQ(got->status, 200);
+  EXPECT_EQ(got->body, "Quellmark/test");
+
+  // Only http and https are requested.
+  got.reset();
+  client.get("file:///etc/passwd", &context, [&](const qm::HttpReply& r) { got = r; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, 1000));
+  EXPECT_EQ(got->status, 0);
+  EXPECT_EQ(got->failure, qm::HttpFailure::BadAddress);
+  server.stop();
+  thread.join();
+}
+
+// ---- Clean exits and what the user keeps --------------------------------------------------
+
+// A failed paste changes nothing, the mark that keeps an unreadable stored
+// build included: the next autosave leaves that build in place.
+TEST_F(HostileServerTest, FailedPasteOrImportKeepsAStoredBuildThatCouldNotBeRead) {
+  const QString unreadable = R"({"character":"tervane","level":"ninety")";
+  QSettings().setValue("savedstate", unreadable);
+  start("", false);
+  QGuiApplication::clipboard()->setText("not a build");
+  transports->onDialPasteBuild();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].text.starts_with("Error: "));
+  app->page().autosave();
+  EXPECT_EQ(QSettings().value("savedstate").toString(), unreadable);
+
+  // A change of the user's own does replace it.
+  app->page().requestRefresh();
+  app->page().autosave();
+  EXPECT_NE(QSettings().value("savedstate").toString(), unreadable);
+}
+
+// Server texts reach the console without direction overrides or line breaks.
+TEST(ConsoleSafe, ServerTextsLoseControlFormatAndSeparatorCharacters) {
+  const std::string text = "ok\u202Egnp.exe\u2066x\u2069\u200F\r\n\u2028\u2029\x1b[31m\xff end";
+  const QString safe = qm::consoleSafe(text);
+  for (char16_t c : {u'\u202E', u'\u2066', u'\u2069', u'\u200F', u'\r', u'\n', u'\u2028', u'\u2029', u'\x1b'})
+    EXPECT_FALSE(safe.contains(QChar(c))) << int(c);
+  EXPECT_TRUE(safe.startsWith("ok gnp.exe x"));
+  EXPECT_TRUE(safe.endsWith(" end"));
+  EXPECT_EQ(qm::consoleSafe(std::string(1000, 'a')).size(), 200);
+}
+
+// Panels whose lifetime object is a child of the page go after the page's own
+// members: their removal must not reach the panel list then.
+TEST_F(HostileServerTest, PageTeardownWithPanelsThatOutliveItsMembers) {
+  struct Counting : qm::Panel {
+    int refreshes = 0;
+    void refresh(const qm::CalcState&) override { ++refreshes; }
+  };
+  for (int round = 0; round < 3; ++round) {
+    start("", false);
+    std::vector<std::unique_ptr<Counting>> panels;
+    QObject* first = nullptr;
+    for (int i = 0; i < 20; ++i) {
+      panels.push_back(std::make_unique<Counting>());
+      auto* owner = new QObject(&app->page());
+      if (!first) first = owner;
+      app->page().addPanel(panels.back().get(), owner);
+    }
+    app->page().requestRefresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panels.back()->refreshes > 0; }, 2000));
+    // One goes early, the rest with the page.
+    delete first;
+    stop();
+  }
+}
+
+}  // namespace
