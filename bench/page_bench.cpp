@@ -17,6 +17,7 @@
 #include "calc/damagelines.h"
 #include "calc/engine.h"
 #include "calc/statpanels.h"
+#include "dialogs/panelanalysis.h"
 #include "page/bars.h"
 #include "page/frame.h"
 #include "page/kit.h"
@@ -188,4 +189,28 @@ void BM_DamageBlockEvaluate(benchmark::State& st) {
 }
 BENCHMARK(BM_DamageBlockEvaluate)->Unit(benchmark::kMicrosecond);
 
+// The speed dial's "Panel Analysis" to the painted dialog, for a character
+// of each kind (the notice, both families, two blocks).
+void BM_PanelAnalysisOpen(benchmark::State& st) {
+  static const char* const who[] = {"tervane", "faylinne", "talvessa", "brunov", "dovrasi", "diy"};
+  Page& p = page();
+  p.state.character = who[st.range(0)];
+  p.refreshOnce();
+  for (auto _ : st) {
+    p.frame->actions().openPanelAnalysis();
+    auto* d = p.page->window()->findChild<PanelAnalysisDialog*>();
+    QApplication::processEvents();  // show, layout and paint
+    d->repaint();                   // at least one whole paint, in case none was due
+    st.PauseTiming();
+    d->reject();
+    delete d;
+    st.ResumeTiming();
+  }
+  st.SetLabel(who[st.range(0)]);
+  p.state.character = "tervane";
+  p.refreshOnce();
+}
+BENCHMARK(BM_PanelAnalysisOpen)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+

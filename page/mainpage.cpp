@@ -3,6 +3,7 @@
 #include "app/homepage.h"
 #include "app/showcaseimport.h"
 #include "dialogs/importdialog.h"
+#include "dialogs/panelanalysis.h"
 #include "app/transports.h"
 #include "page/charactercolumn.h"
 #include "page/equipmentcolumn.h"
@@ -16,6 +17,7 @@ PageFrame* makeMainPage(HomePageState& page) {
   auto* frame = new PageFrame(page);
   auto* transports = new BuildTransports(page, frame);
   bindFrameActions(frame->actions(), *transports);
+  frame->actions().openPanelAnalysis = [&page] { openPanelAnalysis(page); };
   new ShowcaseImport(page, frame);  // sets page.openImportDialog for as long as it lives
 
   frame->setSlotWidget(PageFrame::Slot::characterColumn, new CharacterColumn(page));

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "calc/analysis.h"
+#include "calc/engine.h"
 #include "calc/format.h"
 #include "calc/tables.h"
 #include "calc/talents.h"
@@ -236,6 +237,31 @@ TEST(Analysis, OssadelStepsAsTheEngineCountsIt) {
   // Past the cap nothing is left.
   s.finalER = 386;
   EXPECT_EQ(gains(s, K::er), std::vector<std::string>({expected(0, 0.04), expected(0, 0.026)}));
+}
+
+// The ATK step of +10 ER is what the engine adds when the energy recharge
+// really grows by 10: below, across and above the passive's cap.
+TEST(Analysis, OssadelStepMatchesTheEngine) {
+  an::KeyAttack atkOnly;
+  an::ShareDesc share;
+  share.ratio = 100.0;
+  atkOnly.base = {share};
+  atkOnly.type = AttackType::normal;
+  for (int manual : {0, 60, 120, 150, 170, 180, 200, 300})  // ER 204 to 504; the cap lies at 385.7 {
+    SCOPED_TRACE(manual);
+    CalcState s;
+    s.character = "talvessa";
+    s.manualERpercentOn = true;
+    s.manualERpercent = manual;
+    qm::buildcalc(s);
+    ASSERT_TRUE(s.ossadelOn);
+    CalcState raised = s;
+    raised.manualERpercent = manual + 10;
+    qm::buildcalc(raised);
+    ASSERT_DOUBLE_EQ(raised.finalER, s.finalER + 10);
+    const an::Gains g = an::erRow(s, atkOnly, an::rowKindInfo(K::er));
+    EXPECT_NEAR(g.first, qm::damageGain(raised.finalATK, s.finalATK), 1e-9) << s.finalER;
+  }
 }
 
 TEST(Analysis, CoravenneStepIsTheCappedDifference) {

@@ -1,0 +1,114 @@
+#pragma once
+// The panel analysis: for the selected character, by how much the expected
+// damage of its key attack grows with fixed stat increments (calc/analysis.h),
+// one fixed-size box per block, or a notice for characters without one. The
+// dialog only reads the state. A tap on a box closes it with "user1", which
+// refreshes the page once; dismissing it changes nothing.
+#include <optional>
+#include <vector>
+
+#include <QColor>
+#include <QDialog>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+#include "calc/analysis.h"
+#include "calc/state.h"
+#include "dialogs/pickerdialog.h"
+
+namespace qm {
+
+class HomePageState;
+
+// One block: a box of its fixed size, drawn whole and scaled down uniformly
+// when it is given less width than the box (never up). A tap anywhere on it
+// emits tapped().
+class AnalysisBlockWidget : public QWidget {
+  Q_OBJECT
+ public:
+  explicit AnalysisBlockWidget(QWidget* parent = nullptr);
+  // Takes the view's texts (translated now) and the icon; `secondColour` is
+  // the theme's on-error colour.
+  void setView(const analysis::AnalysisView& view, const QPixmap& icon, const QColor& secondColour);
+
+  QSize boxSize() const { return box_; }
+  // The scale the box is drawn at for the present width.
+  double scale() const;
+  // The height the box takes at a width.
+  int heightFor(int width) const;
+  // The box's rectangle inside the widget.
+  QRectF boxRect() const;
+
+  // For tests: the shown texts, top to bottom; each row's cells joined by "|".
+  bool hasIconCard() const { return iconCard_; }
+  QString targetText() const { return target_; }
+  QStringList rowTexts() const;
+  // The rectangle of the i-th row inside the box, unscaled.
+  QRectF rowBoxRect(int i) const;
+
+  QSize sizeHint() const override { return box_; }
+  QSize minimumSizeHint() const override { return {1, 1}; }
+
+ signals:
+  void tapped();
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void enterEvent(QEnterEvent* e) override;
+  void leaveEvent(QEvent* e) override;
+
+ private:
+  struct Cell {
+    QString text;
+    bool second = false;
+  };
+  void layoutItems();
+
+  QSize box_{500, 500};
+  bool iconCard_ = true;
+  bool notice_ = false;
+  QPixmap icon_;
+  QColor second_;
+  QString target_;       // the target line, or the notice text
+  QString explanation_;  // empty for the notice
+  std::vector<std::vector<Cell>> rows_;
+  // Item tops inside the box, in order: icon card, target, explanation, rows.
+  std::vector<QRectF> items_;
+  bool hover_ = false;
+  bool pressed_ = false;
+};
+
+class PanelAnalysisDialog : public QDialog {
+  Q_OBJECT
+ public:
+  PanelAnalysisDialog(const CalcState& state, QWidget* parent = nullptr);
+
+  const std::vector<AnalysisBlockWidget*>& blocks() const { return blocks_; }
+  // "user1" once a block was tapped; none while open or after a dismissal.
+  std::optional<QString> resultText() const { return result_; }
+  // Sizes the dialog for its parent window: as wide as the widest box needs,
+  // at most the window's width less 40 on each side.
+  void fitToWindow(const QSize& window);
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void fitBlocks();
+
+  std::vector<AnalysisBlockWidget*> blocks_;
+  QWidget* body_ = nullptr;
+  std::optional<QString> result_;
+};
+
+// Opens the dialog over `parent` and returns at once; its result (or none)
+// goes to `setLabel` when it closes.
+PanelAnalysisDialog* openPanelAnalysis(const CalcState& state, LabelSetter setLabel, QWidget* parent);
+// The speed dial's "Panel Analysis": the dialog over the page.
+PanelAnalysisDialog* openPanelAnalysis(HomePageState& page);
+
+}  // namespace qm

@@ -1,0 +1,193 @@
+// The panel analysis dialog on a running app: its blocks, the notice, the tap
+// that closes it with a refresh, dismissal and the scaled-down box.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPointer>
+#include <QSettings>
+#include <QTest>
+
+#include "app/application.h"
+#include "app/console.h"
+#include "app/core/translations.h"
+#include "app/homepage.h"
+#include "app/translator.h"
+#include "dialogs/panelanalysis.h"
+#include "page/frame.h"
+
+namespace {
+
+using qm::AnalysisBlockWidget;
+using qm::Application;
+using qm::PanelAnalysisDialog;
+
+class PanelAnalysisTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QSettings().clear();
+    qm::setConsoleSink([](const QString&) {});
+    qm::AppOptions o;
+    o.systemLocale = "en_US";
+    o.assetDir = QM_SOURCE_DIR "/assets";
+    o.timings = {600000, 600000};  // no autosave during a test
+    app = std::make_unique<Application>(o);
+    app->start(false);
+    page().window()->resize(1280, 900);
+    settle();
+  }
+  void TearDown() override {
+    app.reset();
+    qm::setConsoleSink(nullptr);
+    QSettings().clear();
+  }
+
+  qm::HomePageState& page() { return app->page(); }
+  int settle() {
+    const int before = page().refreshCount();
+    QTest::qWait(1);
+    (void)QTest::qWaitFor([&] { return page().refreshCount() > before; }, 30);
+    return page().refreshCount() - before;
+  }
+  void select(const std::string& character) {
+    page().onSelectCharacter(character);
+    settle();
+  }
+  // Opens the dialog the way the speed dial does.
+  PanelAnalysisDialog* open() {
+    auto* frame = qobject_cast<qm::PageFrame*>(page().frame());
+    EXPECT_TRUE(frame && frame->actions().openPanelAnalysis);
+    if (!frame || !frame->actions().openPanelAnalysis) return nullptr;
+    frame->actions().openPanelAnalysis();
+    auto* d = page().window()->findChild<PanelAnalysisDialog*>();
+    if (d) QTest::qWait(1);
+    return d;
+  }
+  // A point inside the box, given in the box's own (unscaled) coordinates.
+  static QPoint inBox(const AnalysisBlockWidget* b, QPointF p) {
+    const QRectF box = b->boxRect();
+    return (box.topLeft() + p * b->scale()).toPoint();
+  }
+
+  std::unique_ptr<Application> app;
+};
+
+TEST_F(PanelAnalysisTest, BrunovShowsBothBlocksInOrder) {
+  select("brunov");
+  PanelAnalysisDialog* d = open();
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(d->blocks().size(), 2u);
+  const AnalysisBlockWidget* melee = d->blocks()[0];
+  const AnalysisBlockWidget* normal = d->blocks()[1];
+  EXPECT_TRUE(melee->hasIconCard());
+  EXPECT_EQ(melee->boxSize(), QSize(500, 500));
+  EXPECT_EQ(melee->targetText(), "Analysis Target:Karvelion Melee Damage");
+  ASSERT_EQ(melee->rowTexts().size(), 6);
+  EXPECT_TRUE(melee->rowTexts()[0].startsWith("ATK+10%|DMG+"));
+  EXPECT_TRUE(melee->rowTexts()[5].startsWith("EM+100|DMG+"));
+  EXPECT_FALSE(normal->hasIconCard());
+  EXPECT_EQ(normal->boxSize(), QSize(500, 300));
+  EXPECT_EQ(normal->targetText(), "Analysis Target:Ulvemar Normal Attack Damage");
+  ASSERT_EQ(normal->rowTexts().size(), 5);
+  EXPECT_TRUE(normal->rowTexts()[4].startsWith("RES debuff+10%|DMG+"));
+  // One under the other, the melee block first.
+  EXPECT_LT(melee->geometry().bottom(), normal->geometry().top());
+  // Both at full size in a wide window: never scaled up.
+  EXPECT_DOUBLE_EQ(melee->scale(), 1.0);
+  EXPECT_EQ(melee->height(), 500);
+  EXPECT_EQ(normal->height(), 300);
+  d->reject();
+}
+
+TEST_F(PanelAnalysisTest, TheNineKeysShowTheNoticeAlone) {
+  for (const char* key : {"morvath", "tamsel", "sennali", "vorhun", "diy", "karveth", "adrissa", "lommen", "tarvanne"}) {
+    SCOPED_TRACE(key);
+    select(key);
+    QPointer<PanelAnalysisDialog> d = open();
+    ASSERT_FALSE(d.isNull());
+    ASSERT_EQ(d->blocks().size(), 1u);
+    const AnalysisBlockWidget* b = d->blocks()[0];
+    EXPECT_EQ(b->boxSize(), QSize(300, 300));
+    EXPECT_TRUE(b->hasIconCard());
+    EXPECT_EQ(b->targetText(), "There is no panel analysis for current charater");
+    EXPECT_TRUE(b->rowTexts().isEmpty());
+    d->reject();
+    (void)QTest::qWaitFor([&] { return d.isNull(); }, 200);
+  }
+}
+
+TEST_F(PanelAnalysisTest, ATapOnARowClosesWithUser1AndRefreshesOnce) {
+  select("talvessa");
+  QPointer<PanelAnalysisDialog> d = open();
+  ASSERT_FALSE(d.isNull());
+  AnalysisBlockWidget* b = d->blocks()[0];
+  ASSERT_EQ(b->rowTexts().size(), 6);
+  page().label.clear();
+  const int before = page().refreshCount();
+  // The third row, near its left edge where its first cell stands.
+  const QRectF row = b->rowBoxRect(2);
+  QTest::mouseClick(b, Qt::LeftButton, {}, inBox(b, QPointF(row.left() + 5, row.center().y())));
+  EXPECT_EQ(d->resultText(), QString("user1"));
+  EXPECT_EQ(page().label, "user1");
+  QTest::qWait(20);
+  EXPECT_EQ(page().refreshCount() - before, 1);
+  (void)QTest::qWaitFor([&] { return d.isNull(); }, 200);
+  EXPECT_TRUE(d.isNull());
+}
+
+TEST_F(PanelAnalysisTest, EscapeChangesNothing) {
+  select("tervane");
+  QPointer<PanelAnalysisDialog> d = open();
+  ASSERT_FALSE(d.isNull());
+  page().label = "before";
+  const int before = page().refreshCount();
+  QTest::keyClick(d, Qt::Key_Escape);
+  QTest::qWait(20);
+  EXPECT_EQ(page().label, "before");
+  EXPECT_EQ(page().refreshCount(), before);
+  (void)QTest::qWaitFor([&] { return d.isNull(); }, 200);
+  EXPECT_TRUE(d.isNull());
+}
+
+TEST_F(PanelAnalysisTest, ANarrowWindowShrinksTheBoxWhole) {
+  select("faylinne");  // a 560-wide box
+  page().window()->resize(420, 800);
+  QTest::qWait(1);
+  PanelAnalysisDialog* d = open();
+  ASSERT_NE(d, nullptr);
+  EXPECT_LE(d->width(), 420 - 80);
+  AnalysisBlockWidget* b = d->blocks()[0];
+  const double f = b->scale();
+  EXPECT_LT(f, 1.0);
+  EXPECT_GT(f, 0.3);
+  // Width and height shrink by the same factor; the inside keeps its layout.
+  const QRectF box = b->boxRect();
+  EXPECT_NEAR(box.width(), 560 * f, 1e-6);
+  EXPECT_NEAR(box.height(), 500 * f, 1e-6);
+  EXPECT_NEAR(b->height(), 500 * f, 1.0);
+  EXPECT_LE(box.right(), b->width() + 1e-6);
+  d->reject();
+}
+
+// Developer aid: QM_SCREENSHOT_DIR=/tmp/shots ... --gtest_also_run_disabled_tests
+// writes the dialog of four characters in three languages at three widths.
+TEST_F(PanelAnalysisTest, DISABLED_Screenshots) {
+  const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR", QDir::tempPath());
+  page().window()->show();
+  for (const char* locale : {"en", "zh_CN", "ja"}) {
+    app->translator().setLocale(*qm::parseSavedLocale(locale));
+    for (int width : {1000, 1280, 1920}) {
+      page().window()->resize(width, width * 9 / 16 + 100);
+      for (const char* who : {"tervane", "talvessa", "brunov", "diy"}) {
+        select(who);
+        PanelAnalysisDialog* d = open();
+        ASSERT_NE(d, nullptr);
+        QTest::qWait(30);
+        d->grab().save(QString("%1/analysis_%2_%3_%4.png").arg(dir, who, locale).arg(width));
+        d->reject();
+        QTest::qWait(5);
+      }
+    }
+  }
+}
+
+}  // namespace
