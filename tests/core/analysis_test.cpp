@@ -247,7 +247,8 @@ TEST(Analysis, OssadelStepMatchesTheEngine) {
   share.ratio = 100.0;
   atkOnly.base = {share};
   atkOnly.type = AttackType::normal;
-  for (int manual : {0, 60, 120, 150, 170, 180, 200, 300})  // ER 204 to 504; the cap lies at 385.7 {
+  // ER 204 to 504; the cap lies at 385.7.
+  for (int manual : {0, 60, 120, 150, 170, 180, 200, 300}) {
     SCOPED_TRACE(manual);
     CalcState s;
     s.character = "talvessa";
