@@ -276,8 +276,9 @@ TEST_F(FrameTest, MainPageShowsOnlyTheEntriesItWires) {
   page->setFrame(frame);
   resize(1600, 900);
   settle();
-  // The damage card and the panel analysis have no dialog on this page yet.
-  EXPECT_EQ(frame->speedDial()->visibleLabels(), (QStringList{"Reset Buffs", "Paste Build", "Import from uid"}));
+  // The damage card has no dialog on this page yet.
+  EXPECT_EQ(frame->speedDial()->visibleLabels(),
+            (QStringList{"Reset Buffs", "Panel Analysis", "Paste Build", "Import from uid"}));
   int shown = 0;
   for (auto* b : frame->column(4)->findChildren<QPushButton*>()) shown += b->isVisibleTo(frame) ? 1 : 0;
   EXPECT_EQ(shown, 6);
