@@ -477,6 +477,14 @@ void PageFrame::runAction(std::function<void()> FrameActions::*action) {
   else if (action == &FrameActions::importFromUid && page_.openImportDialog) page_.openImportDialog();
 }
 
+void PageFrame::setActionEnabled(std::function<void()> FrameActions::*action, bool enabled) {
+  for (const ActionControl& c : actionControls_) {
+    if (c.action != action) continue;
+    if (c.button) c.button->setEnabled(enabled);
+    if (c.entry >= 0) dial_->setEntryEnabled(c.entry, enabled);
+  }
+}
+
 void PageFrame::applyActions() {
   // The actions are bound after the frame is made (and may change): no
   // button or entry is shown that would do nothing.

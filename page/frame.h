@@ -96,6 +96,8 @@ class PageFrame : public QWidget, public Panel {
   void setDamagePanel(Slot slot, const PanelDesc& desc);
 
   FrameActions& actions() { return actions_; }
+  // Enables or disables the buttons and speed-dial entries of an action.
+  void setActionEnabled(std::function<void()> FrameActions::*action, bool enabled);
 
   // A tap that no control takes: the focused field loses the focus (and an
   // open speed dial closes).

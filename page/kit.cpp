@@ -796,8 +796,21 @@ QStringList SpeedDial::visibleLabels() const {
   return out;
 }
 
+void SpeedDial::setEntryEnabled(int index, bool enabled) {
+  if (index < 0 || index >= static_cast<int>(entries_.size())) return;
+  Entry& e = entries_[static_cast<std::size_t>(index)];
+  e.enabled = enabled;
+  e.row->setEnabled(enabled);
+}
+
+bool SpeedDial::isEntryEnabled(int index) const {
+  return index >= 0 && index < static_cast<int>(entries_.size()) &&
+         entries_[static_cast<std::size_t>(index)].enabled;
+}
+
 void SpeedDial::trigger(int index) {
   if (index < 0 || index >= static_cast<int>(entries_.size())) return;
+  if (!entries_[static_cast<std::size_t>(index)].enabled) return;
   setOpen(false);
   if (const auto& fn = entries_[static_cast<std::size_t>(index)].onTap) fn();
 }

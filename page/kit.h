@@ -350,6 +350,9 @@ class SpeedDial : public QWidget {
   int addEntry(std::string_view labelKey, std::string_view icon, std::function<void()> onTap);
   void setEntryVisible(int index, bool visible);
   bool isEntryVisible(int index) const;
+  // A disabled entry is shown dimmed and does nothing when tapped.
+  void setEntryEnabled(int index, bool enabled);
+  bool isEntryEnabled(int index) const;
   // The index of the entry with this label key; -1 when there is none.
   int entryIndex(std::string_view labelKey) const;
   // The translated labels of the entries that are shown, top to bottom.
@@ -371,6 +374,7 @@ class SpeedDial : public QWidget {
     QLabel* label;
     std::function<void()> onTap;
     bool visible = true;
+    bool enabled = true;
   };
   void place();
   QWidget* over_;

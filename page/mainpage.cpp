@@ -2,6 +2,7 @@
 
 #include "app/homepage.h"
 #include "app/showcaseimport.h"
+#include "dialogs/damagecard.h"
 #include "dialogs/importdialog.h"
 #include "dialogs/panelanalysis.h"
 #include "app/transports.h"
@@ -18,6 +19,10 @@ PageFrame* makeMainPage(HomePageState& page) {
   auto* transports = new BuildTransports(page, frame);
   bindFrameActions(frame->actions(), *transports);
   frame->actions().openPanelAnalysis = [&page] { openPanelAnalysis(page); };
+  auto* card = new DamageCard(page, frame);
+  frame->actions().openDamageCard = [card] { card->openCard(); };
+  QObject::connect(card, &DamageCard::pendingChanged, frame,
+                   [frame](bool pending) { frame->setActionEnabled(&FrameActions::openDamageCard, !pending); });
   new ShowcaseImport(page, frame);  // sets page.openImportDialog for as long as it lives
 
   frame->setSlotWidget(PageFrame::Slot::characterColumn, new CharacterColumn(page));

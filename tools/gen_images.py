@@ -406,6 +406,15 @@ def set_emblem(label, colors):
     return c
 
 
+def corner_mark(colors):
+    """The damage card's corner mark: a four-pointed star on a round badge."""
+    c = Canvas(96, 96)
+    c.circle(48, 48, 44, rgb(colors[700]))
+    c.polygon([(48, 12), (58, 38), (84, 48), (58, 58), (48, 84), (38, 58), (12, 48), (38, 38)], WHITE)
+    c.circle(48, 48, 9, rgb(colors[300]))
+    return c
+
+
 def element_icon(element, colors):
     c = Canvas(96, 96)
     main, dark = rgb(colors[500]), rgb(colors[800])
@@ -531,6 +540,7 @@ def plan():
     for name in DRAWER_ICONS:
         jobs["images/icons/%s.png" % name] = lambda n=name: drawer_icon(n)
     jobs["images/placeholder.png"] = lambda: placeholder()
+    jobs["images/marlet.png"] = lambda: corner_mark(mat["deep purple"])
     for ref in sorted(referenced_images()):
         if ref in jobs:
             continue

@@ -3,7 +3,9 @@
 //   qm-shot OUT.png [WIDTH HEIGHT] [THEME_INDEX] [LOCALE] [full|dial]
 // LOCALE is a saved locale ("en", "zh_CN", "ja") or a system name ("en_US").
 // "full" saves the whole scrolling page instead of the window; "dial" opens
-// the speed dial first.
+// the speed dial first; "card" opens the damage card and saves the dialog,
+// and the card's own image beside it (OUT-card.png). QM_SHOT_SET may hold a
+// JSON object of state variables to set first.
 #include <cstring>
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include "app/mainwindow.h"
 #include "app/themestore.h"
 #include "app/translator.h"
+#include "dialogs/damagecard.h"
 #include "page/frame.h"
 #include "page/kit.h"
 
@@ -32,6 +35,7 @@ int main(int argc, char** argv) {
   const int h = argc > 3 ? atoi(argv[3]) : 1000;
   const bool full = argc > 6 && std::strcmp(argv[6], "full") == 0;
   const bool dial = argc > 6 && std::strcmp(argv[6], "dial") == 0;
+  const bool card = argc > 6 && std::strcmp(argv[6], "card") == 0;
   qm::AppOptions options = qm::defaultAppOptions();
   qm::Application shell(options);
   shell.start(false);
@@ -39,6 +43,11 @@ int main(int argc, char** argv) {
   if (argc > 5) {
     const auto loc = qm::parseSavedLocale(argv[5]);
     shell.translator().setLocale(loc ? *loc : qm::pickStartLocale(argv[5]));
+  }
+  if (const QByteArray set = qgetenv("QM_SHOT_SET"); !set.isEmpty()) {
+    const auto j = nlohmann::json::parse(set.toStdString(), nullptr, false);
+    if (j.is_object())
+      for (auto it = j.begin(); it != j.end(); ++it) qm::setVar(shell.page().state, it.key(), it.value());
   }
   shell.page().requestRefresh();
   shell.window().resize(w, h);
@@ -48,6 +57,20 @@ int main(int argc, char** argv) {
     if (dial && frame) {
       frame->speedDial()->setOpen(true);
       QApplication::processEvents();
+    }
+    if (card && frame) {
+      frame->actions().openDamageCard();
+      QTimer::singleShot(500, [&] {
+        auto* d = shell.window().findChild<qm::DamageCardDialog*>();
+        if (d) {
+          d->grab().save(out);
+          QString cardOut = out;
+          cardOut.replace(".png", "-card.png");
+          d->card()->renderImage(1.0).save(cardOut);
+        }
+        app.quit();
+      });
+      return;
     }
     QWidget* target = full && frame ? frame->grid() : static_cast<QWidget*>(&shell.window());
     target->grab().save(out);

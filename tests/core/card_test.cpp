@@ -1,6 +1,7 @@
 // The damage card's view models: damage box lines against calcDMG, bars,
 // chips, artifact panels, stat rows, the rating request and the file name.
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <set>
@@ -593,6 +594,43 @@ TEST(CardEval, KeysOnTheStateAsLeft) {
   EXPECT_EQ(out["cardFileName"], "tervane20240305140709.png");
   EXPECT_EQ(runQmEval(R"({"cardFileName":"yesterday"})").status, 2);
   EXPECT_EQ(runQmEval(R"({"ratingReply":[[200]]})").status, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Every key the card passes to the translation lookup has a text in each language.
+TEST(CardTexts, EveryKeyIsInEachLanguage) {
+  std::set<std::string> keys{"Rank", "*Rank system is just for fun", "No buffs have been selected", "Note:",
+                             "Anything to Note:", "Save Card", "Character Damage Card", "title", "Orvanta",
+                             "Non-Crit", "Expectation", "Crit", "Enemytype", "EnemyLv"};
+  const TranslateFn record = [&](std::string_view k) {
+    keys.emplace(k);
+    return std::string(k);
+  };
+  for (const CardBlockDesc& b : cardBlocks()) {
+    for (bool flip : {false, true}) {
+      CalcState s;
+      s.character = std::string(b.character);
+      s.vorhunqOn = s.faylinneconstellation2On2 = flip;
+      cardLines(s, record);
+    }
+  }
+  CalcState all;
+  for (const CardChipDesc& c : cardChips()) all.*c.flag = true;
+  cardChipLabels(all, record);
+  for (const auto& r : cardStatRows(all)) keys.emplace(r.key);
+  for (int code = 1; code <= 12; ++code) {
+    all.artifact3mainstatcat = all.artifact4mainstatcat = all.artifact5mainstatcat = code;
+    for (const auto& p : cardArtifactPanels(all))
+      for (const auto& r : p.rows) keys.emplace(r.key);
+  }
+  for (const char* lang : {"en", "zh", "ja"}) {
+    std::ifstream in(std::string(QM_SOURCE_DIR) + "/assets/langs/" + lang + ".json");
+    const auto j = nlohmann::json::parse(in);
+    for (const std::string& k : keys) EXPECT_TRUE(j.contains(k)) << lang << ": " << k;
+  }
 }
 
 }  // namespace

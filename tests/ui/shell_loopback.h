@@ -21,6 +21,7 @@ class LoopbackServer {
   };
   struct Seen {
     std::string method, path, body;
+    std::string target;  // the path with its query
     httplib::Headers headers;
   };
 
@@ -30,7 +31,7 @@ class LoopbackServer {
       {
         std::lock_guard lock(mutex_);
         ++hits_[req.path];
-        seen_.push_back({req.method, req.path, req.body, req.headers});
+        seen_.push_back({req.method, req.path, req.body, req.target, req.headers});
         auto it = replies_.find(req.path);
         if (it != replies_.end()) reply = it->second;
       }

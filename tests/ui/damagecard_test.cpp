@@ -1,0 +1,285 @@
+// The damage card: the rating request against a loopback server, opening
+// and closing the card, its note, and saving its image.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/application.h"
+#include "app/console.h"
+#include "app/core/rating.h"
+#include "app/homepage.h"
+#include "dialogs/damagecard.h"
+#include "page/frame.h"
+#include "page/kit.h"
+#include "tests/ui/shell_loopback.h"
+
+namespace {
+
+using qm::Notice;
+
+// Reads the request and closes the connection without a reply.
+class DroppingServer {
+ public:
+  DroppingServer() {
+    server_.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* s = server_.nextPendingConnection()) {
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+          s->readAll();
+          s->abort();
+          s->deleteLater();
+        });
+      }
+    });
+  }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()); }
+
+ private:
+  QTcpServer server_;
+};
+
+const std::string kGood =
+    R"({"allpt":35.5,"stat1pt":12,"stat2pt":7.5,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"SS"})";
+
+class DamageCardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QSettings().clear();
+    qm::setConsoleSink([this](const QString& l) { console << l; });
+  }
+  void TearDown() override {
+    app.reset();
+    qm::setConsoleSink(nullptr);
+    QSettings().clear();
+  }
+
+  void start(const std::string& ratingServer, int timeoutMs = 3000) {
+    qm::AppOptions o;
+    o.settings.ratingServer = ratingServer;
+    o.settings.webSite = "https://quellmark.example";
+    o.settings.httpTimeoutMs = timeoutMs;
+    o.systemLocale = "en_US";
+    o.assetDir = QM_SOURCE_DIR "/assets";
+    o.timings = {1000000, 1000000};
+    app = std::make_unique<qm::Application>(o);
+    frame = qobject_cast<qm::PageFrame*>(app->page().frame());
+    ASSERT_NE(frame, nullptr);
+    card = frame->findChild<qm::DamageCard*>();
+    ASSERT_NE(card, nullptr);
+    qm::CardPlatform p;
+    p.chooseSaveFile = [this](const QString& name) {
+      suggested = name;
+      return savePath;
+    };
+    p.now = [] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); };
+    card->setPlatform(p);
+    card->setNotices({[this](const Notice& n, const QString&) { notices.push_back(n); }, nullptr});
+    QObject::connect(card, &qm::DamageCard::cardOpened, [this](qm::DamageCardDialog* d) { dialogs.push_back(d); });
+    QTest::qWait(20);  // the first refresh shows the wired entries
+  }
+
+  // Taps the speed-dial entry.
+  void tap() {
+    auto* dial = frame->speedDial();
+    dial->trigger(dial->entryIndex("Character Damage Card"));
+  }
+  bool waitForCards(std::size_t n, int ms = 5000) {
+    return QTest::qWaitFor([&] { return dialogs.size() >= n; }, ms);
+  }
+  qm::CalcState& state() { return app->state(); }
+  qm::RatingTexts texts() { return qm::ratingTexts(state()); }
+
+  std::unique_ptr<qm::Application> app;
+  qm::PageFrame* frame = nullptr;
+  qm::DamageCard* card = nullptr;
+  std::vector<QPointer<qm::DamageCardDialog>> dialogs;
+  std::vector<Notice> notices;
+  QStringList console;
+  QString savePath, suggested;
+};
+
+TEST_F(DamageCardTest, RequestCarriesTheSixtyFourParameters) {
+  qmtest::LoopbackServer server;
+  server.set("/", 200, kGood);
+  start(server.base());
+  for (const char* who : {"callisra", "diy"}) {
+    SCOPED_TRACE(who);
+    app->page().onSelectCharacter(who);
+    state().stat3CRpercent = 3.9;
+    QTest::qWait(20);  // the page's refresh takes the character from the theme
+    const std::size_t before = dialogs.size();
+    tap();
+    ASSERT_TRUE(waitForCards(before + 1));
+    const auto seen = server.seen();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().method, "GET");
+    EXPECT_EQ(seen.back().target, "/?" + qm::ratingQuery(state()));
+    dialogs.back()->close();
+  }
+  EXPECT_EQ(server.seen()[0].target.rfind("/?cid=10000049&fstar=", 0), 0u);
+  EXPECT_EQ(server.seen()[1].target.rfind("/?cid&fstar=", 0), 0u);
+  // The console names the address, status and length, not the body.
+  for (const QString& l : console) EXPECT_FALSE(l.contains("allpt")) << l.toStdString();
+}
+
+TEST_F(DamageCardTest, RepliesSetTheTextsOrFallBackAndTheCardOpens) {
+  qmtest::LoopbackServer server;
+  server.set("/", 200, kGood);
+  start(server.base());
+  tap();
+  ASSERT_TRUE(waitForCards(1));
+  EXPECT_EQ(texts(), (qm::RatingTexts{"SS", "36", {"12", "8", "3", "4", "5"}}));
+  const qm::CardModel& m = dialogs[0]->card()->model();
+  EXPECT_EQ(m.rank.rank, "SS");
+  EXPECT_EQ(m.rank.pieces, "12+8+3+4+5");
+  dialogs[0]->close();
+
+  server.set("/", 500, "oops");
+  tap();
+  ASSERT_TRUE(waitForCards(2));
+  EXPECT_EQ(texts(), (qm::RatingTexts{"-", "0", {"12", "8", "3", "4", "5"}}));
+  dialogs[1]->close();
+
+  server.set("/", 200, "<html>garbage</html>");
+  tap();
+  ASSERT_TRUE(waitForCards(3));
+  EXPECT_EQ(texts(), (qm::RatingTexts{"-", "0", {"12", "8", "3", "4", "5"}}));
+}
+
+TEST_F(DamageCardTest, NoUsableReplyStillOpensTheCard) {
+  {
+    DroppingServer dropping;
+    start(dropping.base());
+    tap();
+    ASSERT_TRUE(waitForCards(1));
+    EXPECT_EQ(texts().rank, "-");
+    EXPECT_EQ(texts().total, "0");
+    app.reset();
+    dialogs.clear();
+  }
+  {
+    // A silent server: the time-out ends the wait.
+    qmtest::LoopbackServer server;
+    server.set("/", 200, kGood, 2500);
+    start(server.base(), 300);
+    tap();
+    EXPECT_TRUE(card->pending());
+    ASSERT_TRUE(waitForCards(1, 2000));
+    EXPECT_EQ(texts().rank, "-");
+    app.reset();
+    dialogs.clear();
+  }
+  // Without a rating service nothing is sent and the card opens with the fallback.
+  start("");
+  tap();
+  ASSERT_TRUE(waitForCards(1));
+  EXPECT_EQ(texts().rank, "-");
+  EXPECT_EQ(texts().total, "0");
+}
+
+TEST_F(DamageCardTest, QuickTapsSendOneRequestAndOpenOneCard) {
+  qmtest::LoopbackServer server;
+  server.set("/", 200, kGood, 300);
+  start(server.base());
+  auto* dial = frame->speedDial();
+  const int entry = dial->entryIndex("Character Damage Card");
+  EXPECT_TRUE(dial->isEntryVisible(entry));
+  tap();
+  EXPECT_FALSE(dial->isEntryEnabled(entry));
+  tap();
+  card->openCard();
+  ASSERT_TRUE(waitForCards(1));
+  QTest::qWait(400);
+  EXPECT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(server.hits("/"), 1);
+  EXPECT_TRUE(dial->isEntryEnabled(entry));
+}
+
+TEST_F(DamageCardTest, ClosingChangesNothingOnThePage) {
+  start("");
+  app->page().label = "before";
+  tap();
+  ASSERT_TRUE(waitForCards(1));
+  QApplication::processEvents();
+  const int refreshes = app->page().refreshCount();
+  QTest::keyClick(dialogs[0], Qt::Key_Escape);
+  QTest::qWait(50);
+  EXPECT_TRUE(dialogs[0].isNull() || !dialogs[0]->isVisible());
+  EXPECT_EQ(app->page().label, "before");
+  EXPECT_EQ(app->page().refreshCount(), refreshes);
+}
+
+TEST_F(DamageCardTest, NoteKeepsFiftyCharactersAndOutlivesTheCard) {
+  start("");
+  tap();
+  ASSERT_TRUE(waitForCards(1));
+  QLineEdit* note = dialogs[0]->noteField();
+  const QString fifty(50, QChar('a'));
+  note->setFocus();
+  QTest::keyClicks(note, fifty);
+  EXPECT_EQ(note->text(), fifty);
+  QTest::keyClicks(note, "b");
+  EXPECT_EQ(note->text(), fifty);  // the 51st is refused
+  EXPECT_EQ(state().cardnote, fifty.toStdString());
+  EXPECT_EQ(dialogs[0]->card()->model().note, fifty);
+
+  // User-perceived characters: a flag is one, however many code units.
+  const QString flag = QString::fromUtf8("\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5");
+  note->clear();
+  note->insert(flag.repeated(60));
+  EXPECT_EQ(note->text(), flag.repeated(50));
+  note->clear();
+  EXPECT_EQ(state().cardnote, "");
+  EXPECT_TRUE(dialogs[0]->card()->model().note.isEmpty());
+
+  note->insert("keep me");
+  dialogs[0]->close();
+  tap();
+  ASSERT_TRUE(waitForCards(2));
+  EXPECT_EQ(dialogs[1]->noteField()->text(), "keep me");
+  EXPECT_EQ(dialogs[1]->card()->model().note, "keep me");
+}
+
+TEST_F(DamageCardTest, SavesTheWholeCardAsPngUnderItsName) {
+  QTemporaryDir dir;
+  start("");
+  tap();
+  ASSERT_TRUE(waitForCards(1));
+  qm::DamageCardDialog* d = dialogs[0];
+  d->resize(500, 700);  // narrower than the card: it scrolls
+  QApplication::processEvents();
+  EXPECT_LT(d->cardScroller()->viewport()->width(), qm::DamageCardView::kWidth);
+  savePath = dir.filePath("card.png");
+  QSignalSpy done(d, &qm::DamageCardDialog::exported);
+  d->saveButton()->click();
+  ASSERT_TRUE(done.wait(3000));
+  EXPECT_EQ(suggested, "tervane20240305140709.png");
+  QImage img(savePath);
+  ASSERT_FALSE(img.isNull());
+  const qreal ratio = d->card()->devicePixelRatioF();
+  EXPECT_EQ(img.size(), QSize(1090, 800) * ratio);
+  EXPECT_EQ(d->card()->renderImage(2.0).size(), QSize(2180, 1600));
+
+  // Cancelling writes nothing and says nothing.
+  savePath.clear();
+  d->exportCardImage("png");
+  EXPECT_TRUE(notices.empty());
+
+  // A write that fails is shown.
+  savePath = dir.filePath("missing/folder/card.png");
+  d->exportCardImage("png");
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].text.rfind("Error: ", 0), 0u);
+}
+
+}  // namespace
