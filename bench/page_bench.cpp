@@ -22,6 +22,10 @@
 #include "page/frame.h"
 #include "page/kit.h"
 #include "page/mainpage.h"
+#include "app/core/rating.h"
+#include "dialogs/damagecard.h"
+
+#include <QBuffer>
 
 namespace {
 
@@ -211,6 +215,43 @@ void BM_PanelAnalysisOpen(benchmark::State& st) {
   p.refreshOnce();
 }
 BENCHMARK(BM_PanelAnalysisOpen)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// The damage card from a rating reply to its first paint: the reply read and
+// stored, the dialog built from the state and shown, the card painted.
+void BM_CardReplyToPaintedCard(benchmark::State& st) {
+  Page& p = page();
+  HttpReply reply;
+  reply.status = 200;
+  reply.body = R"({"allpt":35.5,"stat1pt":12,"stat2pt":7.5,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"SS"})";
+  for (auto _ : st) {
+    storeRatingTexts(p.state, applyRatingReply(ratingTexts(p.state), reply).texts);
+    auto* d = new DamageCardDialog(*p.page, {}, {}, p.page.get());
+    d->show();
+    d->card()->repaint();
+    st.PauseTiming();
+    delete d;
+    QApplication::processEvents();
+    st.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CardReplyToPaintedCard)->Unit(benchmark::kMillisecond);
+
+// Save Card's capture and PNG encoding at a device pixel ratio (the argument).
+void BM_CardCaptureAndPng(benchmark::State& st) {
+  Page& p = page();
+  auto* d = new DamageCardDialog(*p.page, {}, {}, p.page.get());
+  const qreal ratio = static_cast<qreal>(st.range(0));
+  for (auto _ : st) {
+    const QImage img = d->card()->renderImage(ratio);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    benchmark::DoNotOptimize(png);
+  }
+  delete d;
+}
+BENCHMARK(BM_CardCaptureAndPng)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

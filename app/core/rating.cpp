@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/core/reply.h"
 #include "app/core/showcase.h"
 #include "app/core/urls.h"
 #include "calc/format.h"
@@ -14,9 +15,6 @@ namespace qm {
 namespace {
 
 using S = CalcState;
-
-// A reply is a flat object; nothing deeper than this is kept while parsing.
-constexpr int kReplyMaxDepth = 2;
 
 struct Param {
   std::string_view name;
@@ -104,13 +102,13 @@ RatingOutcome applyRatingReply(const RatingTexts& before, const HttpReply& reply
     out.problem = std::move(why);
     return out;
   };
-  if (reply.status == 0) return fail(reply.error.empty() ? "no reply" : reply.error);
+  if (reply.status == 0) return fail(reply.error.empty() ? "no reply" : failureReason(reply));
   if (reply.status != 200) return fail("status " + std::to_string(reply.status));
-  const auto keepShallow = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-    return depth <= kReplyMaxDepth;
-  };
-  const nlohmann::json j = nlohmann::json::parse(reply.body, keepShallow, false);
-  if (j.is_discarded() || !j.is_object()) return fail("the reply is not a JSON object");
+  std::string error;
+  const std::optional<nlohmann::json> parsed = readReplyJson(reply.body, "the rating", error);
+  if (!parsed) return fail(error);
+  const nlohmann::json& j = *parsed;
+  if (!j.is_object()) return fail("the rating reply is not a JSON object");
   RatingTexts t = before;
   static constexpr const char* kPoints[] = {"allpt", "stat1pt", "stat2pt", "stat3pt", "stat4pt", "stat5pt"};
   std::string* targets[] = {&t.total, &t.pieces[0], &t.pieces[1], &t.pieces[2], &t.pieces[3], &t.pieces[4]};

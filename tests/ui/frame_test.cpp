@@ -276,9 +276,9 @@ TEST_F(FrameTest, MainPageShowsOnlyTheEntriesItWires) {
   page->setFrame(frame);
   resize(1600, 900);
   settle();
-  // The damage card has no dialog on this page yet.
+  // Every action of the speed dial has its dialog on this page.
   EXPECT_EQ(frame->speedDial()->visibleLabels(),
-            (QStringList{"Reset Buffs", "Panel Analysis", "Paste Build", "Import from uid"}));
+            (QStringList{"Character Damage Card", "Reset Buffs", "Panel Analysis", "Paste Build", "Import from uid"}));
   int shown = 0;
   for (auto* b : frame->column(4)->findChildren<QPushButton*>()) shown += b->isVisibleTo(frame) ? 1 : 0;
   EXPECT_EQ(shown, 6);
