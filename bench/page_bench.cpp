@@ -6,10 +6,12 @@
 #include <memory>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "app/core/rating.h"
 #include "app/core/settings.h"
 #include "app/homepage.h"
 #include "app/themestore.h"
@@ -17,15 +19,12 @@
 #include "calc/damagelines.h"
 #include "calc/engine.h"
 #include "calc/statpanels.h"
+#include "dialogs/damagecard.h"
 #include "dialogs/panelanalysis.h"
 #include "page/bars.h"
 #include "page/frame.h"
 #include "page/kit.h"
 #include "page/mainpage.h"
-#include "app/core/rating.h"
-#include "dialogs/damagecard.h"
-
-#include <QBuffer>
 
 namespace {
 
