@@ -19,6 +19,7 @@
 #include "calc/damagelines.h"
 #include "calc/engine.h"
 #include "calc/statpanels.h"
+#include "calc/tables.h"
 #include "dialogs/damagecard.h"
 #include "dialogs/panelanalysis.h"
 #include "page/bars.h"
@@ -192,12 +193,12 @@ void BM_DamageBlockEvaluate(benchmark::State& st) {
 }
 BENCHMARK(BM_DamageBlockEvaluate)->Unit(benchmark::kMicrosecond);
 
-// The speed dial's "Panel Analysis" to the painted dialog, for a character
-// of each kind (the notice, both families, two blocks).
+// The speed dial's "Panel Analysis" to the painted dialog, for every
+// character of the roster.
 void BM_PanelAnalysisOpen(benchmark::State& st) {
-  static const char* const who[] = {"tervane", "faylinne", "talvessa", "brunov", "dovrasi", "diy"};
+  const std::string who(characterinfo()[static_cast<std::size_t>(st.range(0))].key);
   Page& p = page();
-  p.state.character = who[st.range(0)];
+  p.state.character = who;
   p.refreshOnce();
   for (auto _ : st) {
     p.frame->actions().openPanelAnalysis();
@@ -209,11 +210,11 @@ void BM_PanelAnalysisOpen(benchmark::State& st) {
     delete d;
     st.ResumeTiming();
   }
-  st.SetLabel(who[st.range(0)]);
+  st.SetLabel(who);
   p.state.character = "tervane";
   p.refreshOnce();
 }
-BENCHMARK(BM_PanelAnalysisOpen)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanelAnalysisOpen)->DenseRange(0, kRosterSize - 1)->Unit(benchmark::kMillisecond);
 
 // The damage card from a rating reply to its first paint: the reply read and
 // stored, the dialog built from the state and shown, the card painted.

@@ -169,13 +169,14 @@ TEST_F(PanelAnalysisTest, ANarrowWindowShrinksTheBoxWhole) {
 }
 
 // Developer aid: QM_SCREENSHOT_DIR=/tmp/shots ... --gtest_also_run_disabled_tests
-// writes the dialog of four characters in three languages at three widths.
+// writes the dialog of four characters in three languages at four widths
+// (the narrowest shrinks the boxes).
 TEST_F(PanelAnalysisTest, DISABLED_Screenshots) {
   const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR", QDir::tempPath());
   page().window()->show();
   for (const char* locale : {"en", "zh_CN", "ja"}) {
     app->translator().setLocale(*qm::parseSavedLocale(locale));
-    for (int width : {1000, 1280, 1920}) {
+    for (int width : {480, 1000, 1280, 1920}) {
       page().window()->resize(width, width * 9 / 16 + 100);
       for (const char* who : {"tervane", "talvessa", "brunov", "diy"}) {
         select(who);
