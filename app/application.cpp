@@ -8,6 +8,7 @@
 #include "app/mainwindow.h"
 #include "app/navigator.h"
 #include "app/scrollbehavior.h"
+#include "app/wheelguard.h"
 #include "app/themestore.h"
 #include "app/translator.h"
 #include "page/frame.h"
@@ -30,6 +31,7 @@ Application::Application(const AppOptions& options, QObject* parent)
       themes_(std::make_unique<ThemeStore>()), window_(std::make_unique<MainWindow>()) {
   themes_->apply();
   new MyCustomScrollBehavior(this);
+  new WheelGuard(this);
   page_ = new HomePageState(*state_, *themes_, *translator_, options.settings, options.timings);
   page_->setNavigator(window_->navigator());
   window_->navigator()->setRoot(page_);
