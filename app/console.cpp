@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <QLoggingCategory>
+
 namespace qm {
 
 namespace {
@@ -21,6 +23,16 @@ void consoleLine(const QString& line) {
   std::fwrite(utf8.constData(), 1, static_cast<std::size_t>(utf8.size()), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
+}
+
+Q_LOGGING_CATEGORY(qmDebug, "qm.debug", QtWarningMsg)
+
+void debugLine(const QString& line) {
+  if (sink()) {
+    sink()(line);
+    return;
+  }
+  if (qmDebug().isDebugEnabled()) consoleLine(line);
 }
 
 void setConsoleSink(std::function<void(const QString&)> s) { sink() = std::move(s); }

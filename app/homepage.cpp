@@ -19,6 +19,7 @@
 #include "app/http.h"
 #include "app/navigator.h"
 #include "app/themestore.h"
+#include "app/transports.h"
 #include "app/translator.h"
 #include "calc/engine.h"
 #include "calc/tables.h"
@@ -220,7 +221,7 @@ void HomePageState::initState() {
 void HomePageState::fetchserverversion() {
   if (!settings_.hasContentServer()) {
     versionCheck_ = VersionCheck::NotConfigured;
-    consoleLine("content server not set: no version check");
+    debugLine("content server not set: no version check");
     return;
   }
   versionCheck_ = VersionCheck::Pending;
@@ -273,7 +274,7 @@ void HomePageState::fetchsavedstate() {
   QString text = stored.isValid() ? stored.toString() : QString(kNothingSaved);
   if (text == kNothingSaved) return;
   BuildResult r = setbuild(state, text.toStdString());
-  for (const std::string& line : r.log) consoleLine(fromStd(line));
+  for (const std::string& line : r.log) debugLine(fromStd(line));
   if (!r.ok) {
     // The inputs keep their start values; the stored text is kept for the
     // user until a change of theirs is autosaved.
@@ -300,7 +301,7 @@ void HomePageState::counter() {
 void HomePageState::autosave() {
   if (keepStoredBuild_) return;
   QSettings().setValue(kSavedStateKey, fromStd(exportdata(state)));
-  consoleLine("saved");
+  debugLine("saved");
 }
 
 // ---- Drawer actions ------------------------------------------------------------------
@@ -310,6 +311,7 @@ void HomePageState::onNotifications() { _showSimpleDialogN(); }
 void HomePageState::onOfficialWebsite() {
   if (settings_.webSite.empty()) {
     consoleLine("web site not set");
+    showNotice(pageNoticeSink(*this), webSiteNotSetUpNotice());
     return;
   }
   // Each language may name its own page: the address is a translation key.

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("Quellmark");
 
   qm::AppOptions options = qm::defaultAppOptions();
-  qm::consoleLine("settings: " + QString::fromStdString(qm::describeSettings(options.settings)));
+  qm::debugLine("settings: " + QString::fromStdString(qm::describeSettings(options.settings)));
   qm::Application shell(options);
   std::unique_ptr<FirstPaintProbe> probe;
   if (qEnvironmentVariable("QM_EXIT_AFTER_FIRST_PAINT") == "1")

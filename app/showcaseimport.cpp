@@ -111,7 +111,7 @@ bool ShowcaseImport::applySlot(int index) {
     r = setpanelfromuid(page_.state, page_.showcaseCharacters, index, *reply_);
   else
     r.error = "Error: no showcase has been fetched";
-  for (const std::string& line : r.log) consoleLine(fromStd(line));
+  for (const std::string& line : r.log) debugLine(fromStd(line));
   if (!r.ok) {
     consoleLine(fromStd(r.error));
     showNotice(notices_, errorNotice(r.error));

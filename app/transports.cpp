@@ -75,6 +75,7 @@ void bindFrameActions(FrameActions& actions, BuildTransports& t) {
 
 void showNotice(const NoticeSink& sink, const Notice& notice) {
   QString text = T(QString::fromStdString(notice.text));
+  if (!notice.arg.empty()) text = text.arg(QString::fromStdString(notice.arg));
   if (sink.show)
     sink.show(notice, text);
   else
@@ -114,7 +115,7 @@ BuildTransports::BuildTransports(HomePageState& page, QObject* parent)
 void BuildTransports::onSaveBuild() {
   QSettings prefs;
   const QStringList stored = prefs.value(kItemsKey).toStringList();
-  consoleLine(QString("items: %1 saved builds").arg(stored.size()));
+  debugLine(QString("items: %1 saved builds").arg(stored.size()));
   std::vector<std::string> items;
   items.reserve(static_cast<std::size_t>(stored.size()) + 1);
   for (const QString& s : stored) items.push_back(s.toStdString());
@@ -145,8 +146,7 @@ void BuildTransports::paste(bool acceptUnreleasedCode) {
   }
   const QString text = data->text();
   // The clipboard may hold anything the user copied: only its length is logged.
-  consoleLine(QString("clipboard: %1 characters").arg(text.size()));
-  consoleLine(QLocale::system().name());
+  debugLine(QString("clipboard: %1 characters, locale %2").arg(text.size()).arg(QLocale::system().name()));
   if (acceptUnreleasedCode &&
       isUnreleasedCode(text.toStdString(), page_.settings().unreleasedCode)) {
     activateUnreleasedMode();
@@ -162,14 +162,13 @@ void BuildTransports::applyText(const QString& text) {
   if (!r.ok) {
     // Nothing changed, so nothing is refreshed: a refresh request counts as
     // the user's change and would let the autosave replace a kept build.
-    const std::string error = withoutEchoedInput(r.error);
-    consoleLine(fromStd(error));
-    showNotice(notices_, errorNotice(error));
+    consoleLine(fromStd(withoutEchoedInput(r.error)));
+    showNotice(notices_, buildErrorNotice(r));
     return;
   }
   applyBuildToPage(page_, r);
   page_.requestRefresh();
-  consoleLine("build applied");
+  debugLine("build applied");
 }
 
 void BuildTransports::activateUnreleasedMode() {
@@ -269,7 +268,7 @@ void BuildTransports::onExportData() {
     showNotice(notices_, errorNotice(file.errorString().toStdString()));
     return;
   }
-  consoleLine(QString("exported %1 bytes").arg(bytes.size()));
+  debugLine(QString("exported %1 bytes").arg(bytes.size()));
 }
 
 void BuildTransports::onImportData() {
@@ -299,7 +298,7 @@ void BuildTransports::onImportData() {
     return;
   }
   // The file's text is the user's: only its length is logged.
-  consoleLine(QString("import: %1 characters").arg(text.size()));
+  debugLine(QString("import: %1 characters").arg(text.size()));
   applyText(text);
 }
 

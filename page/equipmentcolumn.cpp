@@ -229,7 +229,7 @@ QWidget* EquipmentColumn::makePieceRow(PieceRow& r, const ArtifactPiece& piece) 
   slot->setSpacing(2);
   r.icon = new PictureCard(QSize(50, 50), 1);
   r.icon->setImage(piece.icon);
-  connect(r.icon, &PictureCard::clicked, this, [] { consoleLine("Card tapped."); });
+  connect(r.icon, &PictureCard::clicked, this, [] { debugLine("Card tapped."); });
   slot->addWidget(r.icon, 0, Qt::AlignHCenter);
   r.slotLabel = new FitLabel(15, 10, false);
   r.slotLabel->setMaximumWidth(kSlotPartWidth);

@@ -1,5 +1,6 @@
 #include "app/core/buildcode.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -183,8 +184,14 @@ class Reader {
 
   // Returns an empty string on success, otherwise what was wrong.
   std::string run() {
+    out_.fault = BuildFault::notBuildCode;
     if (!code_.is_object())
       return std::string("a build code is a JSON object, not ") + jsonKind(code_);
+    const auto keys = buildCodeKeys();
+    if (std::none_of(keys.begin(), keys.end(), [&](std::string_view k) { return code_.contains(k); }))
+      return "the object holds none of the build code's keys";
+    out_.fault = BuildFault::badValue;
+    out_.faultKey = "character";
 
     // The character, which selects the theme.
     if (const json* v = find("character")) {
@@ -203,6 +210,8 @@ class Reader {
       const Key& key = table.keys[i];
       const std::string_view name = key.name;
       if (name == "character") continue;  // read above
+      out_.faultKey = std::string(name);
+      out_.fault = find(name) || !key.required ? BuildFault::badValue : BuildFault::missingKey;
       std::string err = readKey(key);
       if (!err.empty()) return err;
       // The loaders store their key argument: hand them a copy, not a view
@@ -219,6 +228,8 @@ class Reader {
         out_.log.push_back(std::string(name) + ": " +
                            (find(name) ? dumpScalar(*getVar(s_, name)) : "null"));
     }
+    out_.fault = BuildFault::none;
+    out_.faultKey.clear();
     return {};
   }
 
@@ -303,6 +314,8 @@ BuildResult setbuildJson(CalcState& s, const json& code) {
     if (!err.empty()) {
       BuildResult failed;
       failed.error = "Error: " + err;
+      failed.fault = out.fault;
+      failed.faultKey = std::move(out.faultKey);
       failed.log = std::move(out.log);
       return failed;
     }
@@ -312,6 +325,7 @@ BuildResult setbuildJson(CalcState& s, const json& code) {
   } catch (const std::exception& e) {
     BuildResult failed;
     failed.error = "Error: " + std::string(e.what());
+    failed.fault = BuildFault::badValue;
     return failed;
   }
 }
@@ -323,6 +337,7 @@ BuildResult setbuild(CalcState& s, std::string_view text) {
   } catch (const std::exception& e) {
     BuildResult failed;
     failed.error = "Error: " + parseMessage(e);
+    failed.fault = BuildFault::notBuildCode;
     return failed;
   }
   return setbuildJson(s, code);

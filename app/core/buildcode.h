@@ -28,8 +28,18 @@ struct BuildField {
   std::string text;  // the loaded value as the field shows it: "500", "100.0"
 };
 
+// Why a code was refused, in a player's terms.
+enum class BuildFault {
+  none,
+  notBuildCode,  // not JSON, not an object, or none of the build's keys
+  missingKey,    // a build code without a key it needs (faultKey)
+  badValue,      // a key whose value cannot be used (faultKey, if known)
+};
+
 struct BuildResult {
   bool ok = false;
+  BuildFault fault = BuildFault::none;
+  std::string faultKey;
   // On failure: "Error: " followed by what was wrong, naming the key. Ready to
   // show as it stands; do not prefix it again.
   std::string error;

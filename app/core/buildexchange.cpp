@@ -112,6 +112,27 @@ Notice unreleasedNotice() { return failureNotice("Unreleased Content Mode Activa
 
 Notice copiedNotice() { return {"Copied to your clipboard !", NoticeColour::Default, kToolkitDefaultMs, false}; }
 
+Notice webSiteNotSetUpNotice() {
+  return failureNotice("The official website is not set up on this device");
+}
+
+Notice buildErrorNotice(const BuildResult& r) {
+  switch (r.fault) {
+    case BuildFault::notBuildCode: return failureNotice("Error: this is not a build code");
+    case BuildFault::missingKey:
+    case BuildFault::badValue: {
+      if (r.faultKey.empty()) break;
+      Notice n = failureNotice(r.fault == BuildFault::missingKey
+                                   ? "Error: this build code is damaged: \"%1\" is missing"
+                                   : "Error: this build code is damaged: \"%1\" has a value it cannot use");
+      n.arg = r.faultKey;
+      return n;
+    }
+    case BuildFault::none: break;
+  }
+  return failureNotice("Error: this build code is damaged");
+}
+
 Notice sharingNotSetUpNotice() { return failureNotice("Sharing is not set up on this device"); }
 
 Notice sharingNeedsSecureServerNotice() {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/core/buildcode.h"
 #include "app/core/startupreplies.h"
 
 namespace qm {
@@ -79,6 +80,8 @@ struct Notice {
   NoticeColour colour = NoticeColour::Default;
   int durationMs = kToolkitDefaultMs;
   bool closeAction = false;
+  // Put in for "%1" after the text is translated (a key name, a number).
+  std::string arg = {};
 
   bool operator==(const Notice&) const = default;
 };
@@ -95,5 +98,8 @@ Notice sharingNotSetUpNotice();
 // The content server is a plain http address: the token is not sent.
 Notice sharingNeedsSecureServerNotice();
 Notice importNotSetUpNotice();
+Notice webSiteNotSetUpNotice();
+// A refused build code in a player's words; the reader's detail is for the console.
+Notice buildErrorNotice(const BuildResult& r);
 
 }  // namespace qm

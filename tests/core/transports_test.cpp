@@ -55,6 +55,40 @@ TEST(Transports, ReaderMessagesDoNotEchoTheInput) {
   EXPECT_EQ(qm::withoutEchoedInput("Error: key \"level\" is missing"), "Error: key \"level\" is missing");
 }
 
+TEST(Transports, RefusedCodesAreToldInAPlayersWords) {
+  const std::string good = qm::exportdata(qm::CalcState{});
+  auto without = [&](const std::string& from, const std::string& to) {
+    std::string s = good;
+    s.replace(s.find(from), from.size(), to);
+    return s;
+  };
+  struct Case {
+    std::string text;
+    const char* notice;
+    const char* arg;
+  };
+  const Case cases[] = {
+      {"hello", "Error: this is not a build code", ""},
+      {"[1,2,3]", "Error: this is not a build code", ""},
+      {R"({"name":"not a build"})", "Error: this is not a build code", ""},
+      {without("\"level\":80,", ""), "Error: this build code is damaged: \"%1\" is missing", "level"},
+      {without("\"level\":80,", "\"level\":null,"), "Error: this build code is damaged: \"%1\" is missing", "level"},
+      {without("\"flv\":20", "\"flv\":\"20\""),
+       "Error: this build code is damaged: \"%1\" has a value it cannot use", "flv"},
+      {without("tervane", "nobody"), "Error: this build code is damaged: \"%1\" has a value it cannot use",
+       "character"},
+  };
+  for (const Case& c : cases) {
+    qm::CalcState s;
+    const qm::BuildResult r = qm::setbuild(s, c.text);
+    ASSERT_FALSE(r.ok) << c.text;
+    const qm::Notice n = qm::buildErrorNotice(r);
+    EXPECT_EQ(n.text, c.notice) << c.text;
+    EXPECT_EQ(n.arg, c.arg) << c.text;
+    EXPECT_EQ(n.colour, qm::NoticeColour::Red);
+  }
+}
+
 TEST(Transports, ShareBodyEmbedsTheBuildCodeAsOneString) {
   qm::CalcState s;
   s.character = "diy";

@@ -364,7 +364,10 @@ TEST_F(TransportsTest, NoticesReachThePageSnackBarTranslated) {
   EXPECT_EQ(snack->text(), "您的配装已保存。请在面板道场中查看已保存的配装");
 
   actions.dialPasteBuild();  // the code is not a build code there
-  EXPECT_TRUE(snack->text().startsWith("Error: ")) << snack->text().toStdString();
+  EXPECT_EQ(snack->text(), "错误：这不是配装代码");
+  setClipboard(QString::fromStdString(qm::exportdata(qm::CalcState{})).replace("\"level\":80,", ""));
+  actions.pasteBuild();
+  EXPECT_EQ(snack->text(), "错误：配装代码已损坏：缺少“level”");
   qm::pageNoticeSink(app->page()).hide();
   EXPECT_FALSE(snack->isVisibleTo(app->page().window()));
 }
