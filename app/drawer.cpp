@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -108,6 +109,27 @@ void DrawerTile::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), QColor(0, 0, 0, hasFocus() && !underMouse() ? 10 : 16));
 }
 
+void DrawerTile::setMarked(bool on) {
+  if (on == isMarked()) return;
+  if (!mark_) {
+    mark_ = new QLabel(QStringLiteral("\u2713"));
+    mark_->setTextFormat(Qt::PlainText);
+    mark_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mark_->setForegroundRole(QPalette::Highlight);
+    QFont f = mark_->font();
+    f.setBold(true);
+    mark_->setFont(f);
+    static_cast<QHBoxLayout*>(layout())->addWidget(mark_);
+  }
+  mark_->setVisible(on);
+  QFont f = title_->font();
+  f.setBold(on);
+  title_->setFont(f);
+  setAccessibleDescription(on ? T("In use") : QString());
+}
+
+bool DrawerTile::isMarked() const { return mark_ && !mark_->isHidden(); }
+
 QString DrawerTile::title() const { return title_->text(); }
 QString DrawerTile::subtitle() const { return subtitle_->isVisibleTo(this) ? subtitle_->text() : QString(); }
 QSize DrawerTile::sizeHint() const { return layout()->sizeHint(); }
@@ -163,6 +185,10 @@ Drawer::Drawer(HomePageState& page, QWidget* parent) : QFrame(parent), page_(pag
   notificationsBottom_ = addTile(col, "images/icons/bell.png", &HomePageState::onNotifications);
   col->addStretch(1);
   scroll->setWidget(content_);
+  // Escape closes the drawer as a tap beside it does (only while it is shown).
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  esc->setContext(Qt::WindowShortcut);
+  connect(esc, &QShortcut::activated, this, [this] { page_.closeDrawer(); });
 }
 
 DrawerTile* Drawer::addTile(QVBoxLayout* col, const char* icon, void (HomePageState::*action)()) {
@@ -233,6 +259,10 @@ void Drawer::refresh(const CalcState& s) {
     characterTiles_[i]->setVisible(!roster[i].spoiler || s.spoilermode);
   }
   setTextIfChanged(languagesSection_, T("Languages"));
+  const std::string& lang = page_.translator().locale().language;
+  english_->setMarked(lang == "en");
+  chinese_->setMarked(lang == "zh");
+  japanese_->setMarked(lang == "ja");
   setTextIfChanged(settingsSection_, T("Settings"));
   const bool ios = platform::isIOS();
   appIcon_->setTitle(T("App Icon"));

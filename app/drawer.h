@@ -24,6 +24,9 @@ class DrawerTile : public QPushButton {
   void setIcon(const QPixmap& icon);
   void setTitle(const QString& text);
   void setSubtitle(const QString& text, bool red);
+  // A check mark at the end of the row (the language in use).
+  void setMarked(bool on);
+  bool isMarked() const;
   QString title() const;
   QString subtitle() const;
   QSize sizeHint() const override;
@@ -37,6 +40,7 @@ class DrawerTile : public QPushButton {
   QLabel* icon_;
   QLabel* title_;
   QLabel* subtitle_;
+  QLabel* mark_ = nullptr;
 };
 
 class Drawer : public QFrame, public qm::Panel {

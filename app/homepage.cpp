@@ -369,11 +369,14 @@ void HomePageState::_showSimpleDialogN() {
   box->setFixedHeight(100);
   box->setWidgetResizable(true);
   box->setFrameShape(QFrame::NoFrame);
-  auto* history = new QLabel(fromStd(state.historytext));
+  // An empty box looks broken: say that there is nothing to read.
+  const bool none = state.emergencytext.empty() && state.historytext.empty();
+  auto* history = new QLabel(none ? T("No notices") : fromStd(state.historytext));
+  if (none) history->setAlignment(Qt::AlignCenter);
   history->setObjectName("historyText");
   history->setTextFormat(Qt::PlainText);
   history->setWordWrap(true);
-  history->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  if (!none) history->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   history->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   history->setContentsMargins(12, 8, 12, 8);
   box->setWidget(history);

@@ -22,7 +22,6 @@
 namespace qm {
 
 namespace {
-constexpr std::string_view kShowcaseLogo = "images/showcaselogo.png";
 constexpr const char* kHelp =
     "Uid begins with 2 or 5 are not supported.\r\n"
     "Please make sure you have made your profiles public in the game.\r\n"
@@ -87,7 +86,7 @@ ImportDialog::ImportDialog(HomePageState& page, ShowcaseImport& import, QWidget*
   auto* scroll = new QScrollArea;
   scroll->setObjectName("showcaseCards");
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setWidgetResizable(true);
   cardRow_ = new QWidget;
@@ -98,6 +97,7 @@ ImportDialog::ImportDialog(HomePageState& page, ShowcaseImport& import, QWidget*
   scroll->setWidget(cardRow_);
   scroll->setFixedHeight(kCardSize + 12 + scroll->horizontalScrollBar()->sizeHint().height());
   col->addWidget(scroll);
+  cardScroll_ = scroll;
 
   // 4. Help.
   QString help = T(kHelp);
@@ -115,14 +115,8 @@ ImportDialog::ImportDialog(HomePageState& page, ShowcaseImport& import, QWidget*
   hint_->setStyleSheet(QString("color: %1;").arg(theme.onError.name()));
   col->addWidget(hint_);
 
-  // 6. The showcase service's logo on the theme colour.
-  auto* logo = new QLabel;
-  logo->setObjectName("showcaseLogo");
-  logo->setFixedHeight(50);
-  logo->setAlignment(Qt::AlignCenter);
-  logo->setStyleSheet(QString("background: %1;").arg(theme.primary.name()));
-  logo->setPixmap(assetPixmap(kShowcaseLogo).scaled(300, 46, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  col->addWidget(logo);
+  // No logo of the showcase service: the app has no picture of its own for it.
+  col->addSpacing(14);
 
   connect(&import_, &ShowcaseImport::changed, this, &ImportDialog::rebuildCards);
   rebuildCards();
@@ -158,6 +152,9 @@ void ImportDialog::rebuildCards() {
     cards_.push_back(card);
   }
   hint_->setVisible(page_.showcaseData.has_value());
+  // The card row takes room only while it holds cards.
+  cardScroll_->setVisible(!cards_.empty());
+  adjustSize();
 }
 
 }  // namespace qm

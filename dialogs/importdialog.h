@@ -39,6 +39,7 @@ class ImportDialog : public QDialog {
   QWidget* cardRow_;
   QHBoxLayout* cardLayout_;
   std::vector<QToolButton*> cards_;
+  QWidget* cardScroll_ = nullptr;
   QLabel* hint_;
 };
 

@@ -1,5 +1,6 @@
-// The wheel scrolls the page: a slider, drop-down or number box under the
-// pointer changes only once it has focus.
+// What a new player meets first: the wheel scrolls the page (a slider,
+// drop-down or number box under the pointer changes only once it has focus),
+// the drawer and its dialogs are complete and close as expected.
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
@@ -7,6 +8,9 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
@@ -14,7 +18,11 @@
 
 #include "app/application.h"
 #include "app/core/buildcode.h"
+#include "app/drawer.h"
 #include "app/homepage.h"
+#include "app/showcaseimport.h"
+#include "app/translator.h"
+#include "dialogs/importdialog.h"
 #include "app/mainwindow.h"
 #include "app/wheelguard.h"
 #include "page/bars.h"
@@ -23,7 +31,7 @@ namespace {
 
 using namespace qm;
 
-class WheelTest : public ::testing::Test {
+class FirstUseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QSettings().clear();
@@ -67,7 +75,7 @@ class WheelTest : public ::testing::Test {
   std::unique_ptr<Application> app;
 };
 
-TEST_F(WheelTest, UnfocusedControlsLeaveTheBuildAloneAndTheWheelScrolls) {
+TEST_F(FirstUseTest, UnfocusedControlsLeaveTheBuildAloneAndTheWheelScrolls) {
   const auto all = controls();
   int sliders = 0, combos = 0;
   for (QWidget* c : all) {
@@ -85,7 +93,7 @@ TEST_F(WheelTest, UnfocusedControlsLeaveTheBuildAloneAndTheWheelScrolls) {
   }
 }
 
-TEST_F(WheelTest, AWheelOverAControlScrollsTheAreaAroundIt) {
+TEST_F(FirstUseTest, AWheelOverAControlScrollsTheAreaAroundIt) {
   // Find a control inside an area that can scroll down and is at the top.
   for (QWidget* c : controls()) {
     QAbstractScrollArea* area = nullptr;
@@ -102,7 +110,7 @@ TEST_F(WheelTest, AWheelOverAControlScrollsTheAreaAroundIt) {
   FAIL() << "no control inside a scrolling area";
 }
 
-TEST_F(WheelTest, AFocusedControlTakesTheWheel) {
+TEST_F(FirstUseTest, AFocusedControlTakesTheWheel) {
   QAbstractSlider* slider = nullptr;
   QComboBox* combo = nullptr;
   for (QWidget* c : controls()) {
@@ -120,6 +128,49 @@ TEST_F(WheelTest, AFocusedControlTakesTheWheel) {
   const int was = slider->value();
   wheel(slider, 1);
   EXPECT_NE(slider->value(), was);
+}
+
+TEST_F(FirstUseTest, NotificationsWithoutNoticesSaySo) {
+  for (auto [locale, text] : {std::pair<const char*, const char*>{"en", "No notices"}, {"ja", "お知らせはありません"}}) {
+    app->translator().setLocale(*parseSavedLocale(locale));
+    app->page().onNotifications();
+    auto* dlg = app->window().findChild<QDialog*>("notificationsDialog");
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->findChild<QLabel*>("historyText")->text(), text);
+    delete dlg;
+  }
+}
+
+TEST_F(FirstUseTest, EscapeClosesTheDrawerWhichMarksTheLanguageInUse) {
+  app->page().openDrawer();
+  settle();
+  ASSERT_TRUE(app->page().isDrawerOpen());
+  auto* drawer = app->window().findChild<Drawer*>();
+  ASSERT_NE(drawer, nullptr);
+  EXPECT_TRUE(drawer->english()->isMarked());
+  EXPECT_FALSE(drawer->chinese()->isMarked());
+  drawer->chinese()->click();
+  settle();
+  EXPECT_TRUE(drawer->chinese()->isMarked());
+  EXPECT_FALSE(drawer->english()->isMarked());
+
+  app->window().activateWindow();
+  QTest::keyClick(&app->window(), Qt::Key_Escape);
+  EXPECT_FALSE(app->page().isDrawerOpen());
+}
+
+TEST_F(FirstUseTest, ImportDialogHasNoEmptyCardRowOrStrayScrollBar) {
+  ASSERT_TRUE(app->page().openImportDialog);
+  app->page().openImportDialog();
+  settle();
+  auto* dlg = app->window().findChild<ImportDialog*>();
+  ASSERT_NE(dlg, nullptr);
+  auto* cards = dlg->findChild<QScrollArea*>("showcaseCards");
+  ASSERT_NE(cards, nullptr);
+  EXPECT_TRUE(dlg->cards().empty());
+  EXPECT_FALSE(cards->isVisibleTo(dlg)) << "an empty card row takes no room";
+  EXPECT_NE(cards->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  dlg->close();
 }
 
 }  // namespace
