@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "app/application.h"
@@ -24,7 +27,15 @@
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Preferences in a folder of its own: a shot shows what it was asked for,
+  // never a build an earlier run (or the user) saved, and saves nothing.
+  QTemporaryDir prefs;
+  QStandardPaths::setTestModeEnabled(true);
+  QSettings::setDefaultFormat(QSettings::IniFormat);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, prefs.path());
   QApplication app(argc, argv);
+  QCoreApplication::setOrganizationName("QuellmarkShot");
+  QCoreApplication::setApplicationName("QuellmarkShot");
   QApplication::setStyle("Fusion");
   if (argc < 2) {
     fprintf(stderr, "usage: qm-shot OUT.png [WIDTH HEIGHT] [THEME_INDEX] [LOCALE] [full|dial]\n");
