@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QSettings>
+#include <QStyle>
 
 namespace qm {
 
@@ -133,7 +134,13 @@ void ThemeStore::style(QWidget* widget, const QString& role) {
 
 void ThemeStore::restyle() {
   std::erase_if(styled_, [](const auto& e) { return e.first.isNull(); });
-  for (auto& [w, role] : styled_) w->setStyleSheet(roleStyleSheet(theme_, role));
+  for (auto& [w, role] : styled_) {
+    w->setStyleSheet(roleStyleSheet(theme_, role));
+    // A new sheet alone leaves the background drawn from the old one's rules.
+    w->style()->unpolish(w);
+    w->style()->polish(w);
+    w->update();
+  }
 }
 
 void themeRole(QWidget* widget, const QString& role) {

@@ -21,6 +21,7 @@
 #include "app/drawer.h"
 #include "app/homepage.h"
 #include "app/showcaseimport.h"
+#include "app/themestore.h"
 #include "app/translator.h"
 #include "dialogs/importdialog.h"
 #include "app/mainwindow.h"
@@ -171,6 +172,20 @@ TEST_F(FirstUseTest, ImportDialogHasNoEmptyCardRowOrStrayScrollBar) {
   EXPECT_FALSE(cards->isVisibleTo(dlg)) << "an empty card row takes no room";
   EXPECT_NE(cards->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   dlg->close();
+}
+
+TEST_F(FirstUseTest, TheAppBarTakesTheColourOfTheChosenCharacter) {
+  QWidget* bar = app->window().findChild<QWidget*>("appBar");
+  ASSERT_NE(bar, nullptr);
+  for (int theme : {1, 20, 0}) {
+    // Also while the window is hidden, as at start-up or in a screenshot tool.
+    if (theme == 1) app->window().hide();
+    app->themes().setTheme(theme);
+    app->window().show();
+    settle();
+    const QImage shot = bar->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(bar->width() / 3, 4)), app->themes().current().secondary) << "theme " << theme;
+  }
 }
 
 }  // namespace
