@@ -284,8 +284,9 @@ TEST_F(ShellTest, AutosaveWaitsForItsDelayThenTicksEveryPeriod) {
   start(o);
   ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 3; }, 5000));
   EXPECT_GE(ticks[0], 450);
-  EXPECT_GE(ticks[1] - ticks[0], 180);
-  EXPECT_GE(ticks[2] - ticks[1], 180);
+  // A repeating timer keeps its schedule: one late tick makes the next gap
+  // short, so the period is measured over two gaps.
+  EXPECT_GE(ticks[2] - ticks[0], 360);
   EXPECT_TRUE(QSettings().value("savedstate").toString().startsWith("{"));
   EXPECT_EQ(qm::StartupTimings{}.autosaveDelayMs, 10000);
   EXPECT_EQ(qm::StartupTimings{}.autosavePeriodMs, 5000);
