@@ -233,7 +233,7 @@ void AnalysisBlockWidget::leaveEvent(QEvent*) {
 
 PanelAnalysisDialog::PanelAnalysisDialog(const CalcState& state, QWidget* parent) : QDialog(parent) {
   setObjectName("panelAnalysis");
-  QVBoxLayout* list = addTitledScrollBody(this, T("Panel Analysis"), QMargins(0, 0, 0, 16), 0);
+  QVBoxLayout* list = addTitledScrollBody(this, T("Panel Analysis"), QMargins(kSidePadding, 0, kSidePadding, 16), 8);
   body_ = list->parentWidget();
   body_->installEventFilter(this);
 
@@ -253,8 +253,6 @@ PanelAnalysisDialog::PanelAnalysisDialog(const CalcState& state, QWidget* parent
     list->insertWidget(static_cast<int>(blocks_.size()), block);
     blocks_.push_back(block);
   }
-  list->setContentsMargins(kSidePadding, 0, kSidePadding, 16);
-  list->setSpacing(8);
 }
 
 void PanelAnalysisDialog::fitToWindow(const QSize& window) {
