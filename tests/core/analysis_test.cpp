@@ -423,6 +423,7 @@ TEST(Analysis, ClosedFormsAgreeWithTheDamageFormula) {
   } cases[] = {
       {"brunov", Element::hydro, AttackType::burst, {}},
       {"loranth", Element::hydro, AttackType::burst, {}},
+      {"siraven", Element::hydro, AttackType::burst, {}},
       {"pipsa", Element::pyro, AttackType::burst, {}},
       {"talvessa", Element::electro, AttackType::burst, {}},
       {"brenwyn", Element::physical, AttackType::burst, {25}},
