@@ -6,7 +6,6 @@
 #include <memory>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -227,7 +226,8 @@ void BM_CardReplyToPaintedCard(benchmark::State& st) {
     storeRatingTexts(p.state, applyRatingReply(ratingTexts(p.state), reply).texts);
     auto* d = new DamageCardDialog(*p.page, {}, {}, p.page.get());
     d->show();
-    d->card()->repaint();
+    QApplication::processEvents();  // expose, layout and paint
+    d->card()->repaint();           // at least one whole paint of the card
     st.PauseTiming();
     delete d;
     QApplication::processEvents();
@@ -242,12 +242,9 @@ void BM_CardCaptureAndPng(benchmark::State& st) {
   auto* d = new DamageCardDialog(*p.page, {}, {}, p.page.get());
   const qreal ratio = static_cast<qreal>(st.range(0));
   for (auto _ : st) {
-    const QImage img = d->card()->renderImage(ratio);
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
+    const QByteArray png = encodeCardPng(d->card()->renderImage(ratio));
     benchmark::DoNotOptimize(png);
+    st.counters["KB"] = static_cast<double>(png.size()) / 1024;
   }
   delete d;
 }

@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -114,6 +115,7 @@ QSizeF drawInSlot(QPainter& p, double x, double y, double width, const QString& 
 // ---- Boxes ----------------------------------------------------------------------------------
 
 constexpr double kRadius = 10;
+constexpr int kPngQuality = 50;
 
 // A soft shadow of a rounded box: drawn once per size and colour, blurred by
 // scaling down and up again.
@@ -199,6 +201,22 @@ void webIcon(QPainter& p, QPointF at, double size, const QColor& c) {
   p.drawEllipse(QRectF(r.center().x() - r.width() * 0.2, r.y(), r.width() * 0.4, r.height()));
   p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
   p.restore();
+}
+
+// The "Save Card" button's download mark: an arrow onto a tray.
+QIcon downloadIcon(const QColor& c, int size) {
+  QPixmap pm(size * 2, size * 2);
+  pm.setDevicePixelRatio(2);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPen pen(c, size * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  p.setPen(pen);
+  const double s = size;
+  p.drawLine(QPointF(s / 2, s * 0.15), QPointF(s / 2, s * 0.62));
+  p.drawPolyline(QPolygonF{{s * 0.3, s * 0.45}, {s / 2, s * 0.65}, {s * 0.7, s * 0.45}});
+  p.drawPolyline(QPolygonF{{s * 0.18, s * 0.7}, {s * 0.18, s * 0.82}, {s * 0.82, s * 0.82}, {s * 0.82, s * 0.7}});
+  return QIcon(pm);
 }
 
 // ---- The damage box ------------------------------------------------------------------------------
@@ -559,7 +577,8 @@ void DamageCardView::paintEvent(QPaintEvent*) {
 }
 
 QImage DamageCardView::renderImage(qreal pixelRatio) const {
-  QImage img(QSize(kWidth, kHeight) * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+  // The card is opaque: no alpha channel to paint or to encode.
+  QImage img(QSize(kWidth, kHeight) * pixelRatio, QImage::Format_RGB32);
   img.setDevicePixelRatio(pixelRatio);
   QPainter p(&img);
   paintCard(p);
@@ -649,6 +668,15 @@ QString limitGraphemes(const QString& text, int limit, bool* cut) {
   return text;
 }
 
+QByteArray encodeCardPng(const QImage& image) {
+  QByteArray png;
+  QBuffer buf(&png);
+  buf.open(QIODevice::WriteOnly);
+  // A lighter compression than the default: the encoding is most of a save's time.
+  image.save(&buf, "PNG", kPngQuality);
+  return png;
+}
+
 CardPlatform desktopCardPlatform(QWidget* dialogParent) {
   QPointer<QWidget> parent(dialogParent);
   CardPlatform p;
@@ -701,6 +729,8 @@ DamageCardDialog::DamageCardDialog(HomePageState& page, CardPlatform platform, N
 
   save_ = new QPushButton(T("Save Card"), content);
   save_->setMinimumSize(200, 40);
+  save_->setIcon(downloadIcon(Qt::white, 24));
+  save_->setIconSize(QSize(24, 24));
   save_->setProperty("qmRole", "primaryButton");
   save_->setCursor(Qt::PointingHandCursor);
   if (ThemeStore* themes = ThemeStore::instance()) themes->style(save_, "primaryButton");
@@ -738,12 +768,7 @@ void DamageCardDialog::onSaveCard() {
   QTimer::singleShot(10, this, [self] {
     if (!self) return;
     const qreal ratio = self->card_->devicePixelRatioF();
-    const QImage img = self->card_->renderImage(ratio > 0 ? ratio : 1.0);
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    self->exportCardImage(png);
+    self->exportCardImage(encodeCardPng(self->card_->renderImage(ratio > 0 ? ratio : 1.0)));
   });
 }
 

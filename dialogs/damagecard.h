@@ -109,6 +109,9 @@ class DamageCardDialog : public QDialog {
   QPushButton* save_ = nullptr;
 };
 
+// The card's image as PNG bytes.
+QByteArray encodeCardPng(const QImage& image);
+
 // The first `limit` user-perceived characters of a text.
 QString limitGraphemes(const QString& text, int limit, bool* cut = nullptr);
 

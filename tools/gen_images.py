@@ -406,6 +406,17 @@ def set_emblem(label, colors):
     return c
 
 
+def showcase_logo(colors):
+    """The player-showcase wordmark: a dark badge with a white name, legible
+    on the light import dialog and on the card's coloured footer alike."""
+    c = Canvas(300, 70)
+    c.capsule(36, 35, 264, 35, 30, rgb(colors[800]), 0.9)
+    c.circle(44, 35, 16, rgb(colors[300]))
+    c.circle(44, 35, 7, rgb(colors[800]))
+    c.text("SHOWCASE", 160, 35, 3, WHITE)
+    return c
+
+
 def corner_mark(colors):
     """The damage card's corner mark: a four-pointed star on a round badge."""
     c = Canvas(96, 96)
@@ -541,6 +552,7 @@ def plan():
         jobs["images/icons/%s.png" % name] = lambda n=name: drawer_icon(n)
     jobs["images/placeholder.png"] = lambda: placeholder()
     jobs["images/marlet.png"] = lambda: corner_mark(mat["deep purple"])
+    jobs["images/showcaselogo.png"] = lambda: showcase_logo(mat["blue grey"])
     for ref in sorted(referenced_images()):
         if ref in jobs:
             continue
