@@ -429,6 +429,68 @@ TEST(CardRegions, ArtifactPanels) {
   EXPECT_EQ(p[4].icon, "images/Icon_Circlet.png");
 }
 
+// Every sub-stat flag of every piece, in the panels' order, and every main-stat code.
+TEST(CardRegions, EveryFlagAndCodeOfThePanels) {
+#define QM_ALL_SUBS(N)                                                                                     \
+  s.stat##N##atkpercentOn = s.stat##N##hppercentOn = s.stat##N##defpercentOn = s.stat##N##CRpercentOn =   \
+      s.stat##N##CDpercentOn = s.stat##N##EMOn = s.stat##N##ERpercentOn = s.stat##N##atkOn =              \
+          s.stat##N##hpOn = s.stat##N##defOn = true;                                                      \
+  s.stat##N##atkpercent = 1.5;                                                                            \
+  s.stat##N##hppercent = 2.5;                                                                             \
+  s.stat##N##defpercent = 3.5;                                                                            \
+  s.stat##N##CRpercent = 4.5;                                                                             \
+  s.stat##N##CDpercent = 5.5;                                                                             \
+  s.stat##N##EM = 6;                                                                                      \
+  s.stat##N##ERpercent = 7.5;                                                                             \
+  s.stat##N##atk = 8;                                                                                     \
+  s.stat##N##hp = 9;                                                                                      \
+  s.stat##N##def = 10;
+  CalcState s;
+  QM_ALL_SUBS(1) QM_ALL_SUBS(2) QM_ALL_SUBS(3) QM_ALL_SUBS(4) QM_ALL_SUBS(5)
+#undef QM_ALL_SUBS
+  s.artifact3mainstatcat = s.artifact4mainstatcat = s.artifact5mainstatcat = 0;
+  const std::vector<std::pair<std::string_view, std::string>> subs{
+      {"ATK", "1.5%"},  {"HP", "2.5%"}, {"DEF", "3.5%"}, {"Critical Rate", "4.5%"}, {"Critical Damage", "5.5%"},
+      {"EM", "6"},      {"Energy Recharge", "7.5%"},       {"ATK", "8"}, {"HP", "9"}, {"DEF", "10"}};
+  const auto panels = cardArtifactPanels(s);
+  for (std::size_t i = 0; i < 5; ++i) {
+    const auto& rows = panels[i].rows;
+    const std::size_t first = panels[i].hasMain ? 1 : 0;
+    ASSERT_EQ(rows.size(), first + 10) << i;
+    for (std::size_t k = 0; k < 10; ++k) {
+      EXPECT_EQ(rows[first + k].key, subs[k].first) << i << " " << k;
+      EXPECT_EQ(rows[first + k].value, subs[k].second) << i << " " << k;
+    }
+  }
+  EXPECT_TRUE(panels[0].hasMain && panels[1].hasMain);
+  EXPECT_FALSE(panels[2].hasMain || panels[3].hasMain || panels[4].hasMain);
+
+  const std::vector<std::vector<std::string_view>> keys{
+      {"HP", "ATK", "DEF", "EM", "Energy Recharge"},
+      {"HP", "ATK", "DEF", "EM", "Physical Damage", "Pyro Damage", "Hydro Damage", "Cryo Damage", "Electro Damage",
+       "Anemo Damage", "Geo Damage", "Dendro Damage"},
+      {"HP", "ATK", "DEF", "EM", "Critical Rate", "Critical Damage", "Healing Bonus"}};
+  for (int code = 1; code <= 13; ++code) {
+    CalcState m;
+    m.artifact3mainstatcat = m.artifact4mainstatcat = m.artifact5mainstatcat = code;
+    buildcalc(m);
+    const auto p = cardArtifactPanels(m);
+    for (std::size_t slot = 0; slot < 3; ++slot) {
+      const auto& want = keys[slot];
+      const bool has = code <= static_cast<int>(want.size());
+      ASSERT_EQ(p[slot + 2].hasMain, has) << slot << " " << code;
+      if (!has) continue;
+      EXPECT_EQ(p[slot + 2].rows[0].key, want[static_cast<std::size_t>(code - 1)]);
+      // EM is a whole number; every other main stat a percentage, 9.0% style.
+      const std::string& v = p[slot + 2].rows[0].value;
+      EXPECT_EQ(v.back() == '%', code != 4) << v;
+      if (code != 4) {
+        EXPECT_NE(v.find('.'), std::string::npos) << v;
+      }
+    }
+  }
+}
+
 TEST(CardRegions, EveryChipShowsAloneAndAgreesWithTheAnyBuffFlag) {
   ASSERT_EQ(cardChips().size(), 51u);
   for (std::size_t i = 0; i < cardChips().size(); ++i)
