@@ -3,34 +3,11 @@
 #include "calc/statpanels.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "calc/format.h"
 #include "calc/tables.h"
 
 namespace qm::panels {
-
-std::string Swatch::name() const {
-  if (hue.empty()) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "#%06X", static_cast<unsigned>(rgb & 0xFFFFFFu));
-    return buf;
-  }
-  std::string n(hue);
-  n += accent ? " A" : " ";
-  n += std::to_string(shade);
-  return n;
-}
-
-std::string format(const Num& n, Fmt f) {
-  switch (f) {
-    case Fmt::asIs: return n.isInt ? fmt::asIs(static_cast<std::int64_t>(n.i)) : fmt::asIs(n.v);
-    case Fmt::oneDecimal: return fmt::oneDecimal(n.v);
-    case Fmt::twoDecimals: return fmt::twoDecimals(n.v);
-    case Fmt::noDecimals: return fmt::noDecimals(n.v);
-  }
-  return {};
-}
 
 double barWidth(Bar bar, double amount, int statScale) {
   if (!std::isfinite(amount) || amount <= 0) return 0.0;
@@ -52,18 +29,6 @@ bool holds(Presence p, double total) {
     case Presence::above100: return total > 100;
   }
   return false;
-}
-
-std::string labelText(const Label& l, const CalcState& s, const Translate& tr) {
-  std::string t = tr(l.key);
-  if (!l.key2.empty()) {
-    t += ':';
-    t += tr(l.key2);
-  }
-  t += l.pre;
-  if (l.value) t += format(l.value(s), l.fmt);
-  t += l.post;
-  return t;
 }
 
 std::string headerText(const BlockDef& b, const CalcState& s, const Translate& tr) {
@@ -108,13 +73,13 @@ void evaluate(const BlockDef& b, const CalcState& s, const Translate& tr, BlockV
   for (const Row& r : b.table) {
     const bool shown = out.rowsVisible && r.when(s);
     Num v;
-    if (shown) v = r.value(s);
+    if (shown) v = r.value.num(s);
     if (r.show != Show::segmentOnly) {
       EntryView& e = out.legend[li++];
       e.visible = shown;
       e.color = r.color;
       if (shown) {
-        setIfDifferent(e.label, labelText(r.label, s, tr));
+        setIfDifferent(e.label, labelString(r.label, s, tr));
         setIfDifferent(e.value, format(v, r.fmt));
       }
     }

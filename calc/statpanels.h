@@ -16,38 +16,20 @@
 #include <vector>
 
 #include "calc/state.h"
+#include "calc/vocab.h"
 
 namespace qm::panels {
 
-// A colour by Material hue and shade ("red" 300, "teal" accent 200, "gold" =
-// amber); a fixed RGB colour when the hue is empty (black, the custom blue).
-struct Swatch {
-  std::string_view hue;
-  int shade = 500;
-  bool accent = false;
-  std::uint32_t rgb = 0;  // 0xRRGGBB, read only when hue is empty
-
-  // "red 300", "teal A200", "#6480FF"; for tests and diagnostics.
-  std::string name() const;
-  friend bool operator==(const Swatch&, const Swatch&) = default;
-};
-
-// A number with its kind: "as is" prints an int without decimals and a double
-// with at least one ("6.0").
-struct Num {
-  double v = 0.0;
-  long long i = 0;
-  bool isInt = false;
-
-  constexpr Num() = default;
-  template <std::integral I>
-  constexpr Num(I x) : v(static_cast<double>(x)), i(static_cast<long long>(x)), isInt(true) {}
-  template <std::floating_point F>
-  constexpr Num(F x) : v(static_cast<double>(x)) {}
-};
-
-enum class Fmt { asIs, oneDecimal, twoDecimals, noDecimals };
-std::string format(const Num& n, Fmt f);
+// The view vocabulary (Swatch, Num, NumForm, StateNum, StateCond, LabelDesc)
+// is the one in calc/vocab.h; the stat panels' older spellings stay as names.
+using qm::Swatch;
+using qm::Num;
+using qm::Fmt;
+using qm::NumFn;
+using qm::CondFn;
+using qm::Translate;
+using Label = qm::LabelDesc;
+inline std::string format(const Num& n, Fmt f) { return formatNum(n, f); }
 
 // How a segment's amount becomes a width (the three stat bar views).
 enum class Bar {
@@ -59,30 +41,16 @@ enum class Bar {
 // segment cannot take width away from the others.
 double barWidth(Bar bar, double amount, int statScale);
 
-using NumFn = Num (*)(const CalcState&);
-using CondFn = bool (*)(const CalcState&);
-using Translate = std::function<std::string(std::string_view)>;
-
-// A legend label: tr(key) [":" tr(key2)] pre [value] post.
-struct Label {
-  std::string_view key;
-  std::string_view key2{};
-  std::string_view pre{};
-  NumFn value = nullptr;
-  Fmt fmt = Fmt::asIs;
-  std::string_view post{};
-};
-
 // Where a row shows: as a legend entry and a bar segment (the rule), or only
 // one of the two (an entry without segment, a segment placed elsewhere).
 enum class Show { both, legendOnly, segmentOnly };
 
 struct Row {
   Swatch color;
-  Label label;
-  NumFn value;
-  Fmt fmt;
-  CondFn when;
+  LabelDesc label;
+  StateNum value;
+  NumForm fmt;
+  StateCond when;
   Show show = Show::both;
   std::optional<Swatch> segment{};  // segment colour where it differs
 };

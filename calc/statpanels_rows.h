@@ -25,10 +25,10 @@ constexpr Swatch RGB(std::uint32_t rgb) { return Swatch{{}, 0, false, rgb}; }
 inline constexpr Swatch kBlack = RGB(0x000000);
 
 // tr(key) + literal
-constexpr Label K(std::string_view key, std::string_view pre = {}) { return Label{key, {}, pre}; }
+constexpr LabelDesc K(std::string_view key, std::string_view text = {}) { return keyLabel(key, text); }
 // tr(key) + "%(" + value + ")"
-constexpr Label P(std::string_view key, NumFn v, Fmt f = Fmt::asIs) {
-  return Label{key, {}, "%(", v, f, ")"};
+constexpr LabelDesc P(std::string_view key, StateNum v, NumForm f = NumForm::plain) {
+  return numLabel(key, v, f, "%(", ")");
 }
 
 template <auto Member>

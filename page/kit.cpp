@@ -47,17 +47,13 @@ QString labelString(const Label& label) {
 }
 
 QColor swatchColor(const Swatch& s) {
+  if (s.hue.empty()) return QColor::fromRgb(static_cast<QRgb>(s.rgb & 0xFFFFFFu));
   if (s.hue == "black") return Qt::black;
   if (s.hue == "white") return Qt::white;
   const auto hue = hueByName(s.hue);
   if (!hue) return Qt::black;
   const auto rgb = s.accent ? materialAccent(*hue, s.shade) : materialShade(*hue, s.shade);
   return rgb ? QColor::fromRgb(static_cast<QRgb>(*rgb)) : QColor::fromRgb(materialPrimary(*hue));
-}
-
-QColor swatchColor(const panels::Swatch& s) {
-  if (s.hue.empty()) return QColor::fromRgb(static_cast<QRgb>(s.rgb & 0xFFFFFFu));
-  return swatchColor(Swatch{s.hue, s.shade, s.accent});
 }
 
 QLabel* makeText(int pixelSize, bool selectable, QWidget* parent) {
