@@ -13,40 +13,15 @@ constexpr ArtifactSetInfo regular(std::string_view key, bool S::*two, bool S::*f
 constexpr ArtifactSetInfo twoPieceOnly(std::string_view key, bool S::*two) {
   return {key, two, TwoPieceRule::Either, nullptr, nullptr, FourPieceRule::Both};
 }
+constexpr ArtifactSetInfo custom(std::string_view key, bool S::*two, TwoPieceRule twoRule,
+                                 bool S::*four, bool S::*four2, FourPieceRule fourRule) {
+  return {key, two, twoRule, four, four2, fourRule};
+}
 
 constexpr ArtifactSetInfo kSets[] = {
-    {"skadrine", &S::skadrine2On, TwoPieceRule::Either, &S::skadrine4On, &S::skadrine4On2,
-     FourPieceRule::Both},
-    regular("mellibrand", &S::mellibrand2On, &S::mellibrand4On),
-    regular("regalind", &S::regalind2On, &S::regalind4On),
-    regular("valorane", &S::valorane2On, &S::valorane4On),
-    regular("amorette", &S::amorette2On, &S::amorette4On),
-    regular("stormaval", &S::stormaval2On, &S::stormaval4On),
-    // Its 2-piece chip is shown off whatever the slots hold; no stat reads the flag.
-    {"calmessor", &S::calmessor2On, TwoPieceRule::AlwaysFalse, &S::calmessor4On, nullptr,
-     FourPieceRule::Both},
-    regular("wistarel", &S::wistarel2On, &S::wistarel4On),
-    regular("pyrelle", &S::pyrelle2On, &S::pyrelle4On),
-    regular("coravenne", &S::coravenne2On, &S::coravenne4On),
-    regular("ashvane", &S::ashvane2On, &S::ashvane4On),
-    regular("lustrovar", &S::lustrovar2On, &S::lustrovar4On),
-    twoPieceOnly("gorevant", &S::gorevant2On),
-    twoPieceOnly("torvalis", &S::torvalis2On),
-    twoPieceOnly("gravolan", &S::gravolan2On),
-    regular("stalwen", &S::stalwen2On, &S::stalwen4On),
-    regular("meteorel", &S::meteorel2On, &S::meteorel4On),
-    regular("tolvessine", &S::tolvessine2On, &S::tolvessine4On),
-    regular("roussane", &S::roussane2On, &S::roussane4On),
-    regular("dolvenne", &S::dolvenne2On, &S::dolvenne4On),
-    regular("nacrelle", &S::nacrelle2On, &S::nacrelle4On),
-    regular("aurivane", &S::aurivane2On, &S::aurivane4On),
-    // The 4-piece flag is also a saved team buff: the slots may raise it, never drop it.
-    {"sylvaren", &S::sylvaren2On, TwoPieceRule::Either, &S::sylvaren4On, nullptr,
-     FourPieceRule::RaiseOnly},
-    regular("qadrenne", &S::qadrenne2On, &S::qadrenne4On),
-    regular("ilvendry", &S::ilvendry2On, &S::ilvendry4On),
-    regular("oshavelle", &S::oshavelle2On, &S::oshavelle4On),
-    regular("lumarra", &S::lumarra2On, &S::lumarra4On),
+#define QM_ARTIFACT_SET(id, kind, ...) kind(#id, __VA_ARGS__),
+#include "calc/artifactsets.def"
+#undef QM_ARTIFACT_SET
 };
 
 constexpr ArtifactSetPickerEntry kPickerList[] = {

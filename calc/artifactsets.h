@@ -3,6 +3,8 @@
 #include <span>
 #include <string_view>
 
+#include "calc/ids.h"
+
 namespace qm {
 
 struct CalcState;

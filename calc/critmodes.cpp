@@ -7,16 +7,16 @@
 namespace qm::steps {
 
 void critModesAndHp(CalcState& s) {
-  if (s.character == "tervane") {
+  if (is(s.character, CharacterId::tervane)) {
     s.tervaneSarrowinHP = s.finalHP * s.tervaneTrailOfTheSarrowinHP / 100;
-  } else if (s.character == "talvessa") {
+  } else if (is(s.character, CharacterId::talvessa)) {
     s.talvessaqenergyrestore = (s.finalER - 100) * 0.6;
     s.talvessaqenergyrestorefinal = (1 + s.talvessaqenergyrestore / 100) * s.talvessaVarantheEnergyRestoration;
-  } else if (s.character == "morvath") {
+  } else if (is(s.character, CharacterId::morvath)) {
     s.morvathShieldAbsorption =
         (s.morvathShieldBaseAbsorption + s.morvathAdditionalShieldAbsorption / 100 * s.finalHP) *
         (1 + s.shieldstrengthpercent / 100) * 1.5;
-  } else if (s.character == "dovrasi") {
+  } else if (is(s.character, CharacterId::dovrasi)) {
     const double healing = 1 + s.HBpercent / 100 + s.healingreceivedpercent / 100;
     const double skillShare =
         s.dovrasic2On ? s.dovrasiGellinthRegeneration + 4.5 : s.dovrasiGellinthRegeneration;

@@ -85,7 +85,7 @@ double attackTypeDMGpercent(const CalcState& s, AttackType t) {
 }
 
 double hitCritRate(const CalcState& s, AttackType t, double alone) {
-  if (t == AttackType::burst && s.weapon == "trawnix") alone += 4.5 + 1.5 * s.weaponref;
+  if (t == AttackType::burst && is(s.weapon, WeaponId::trawnix)) alone += 4.5 + 1.5 * s.weaponref;
   return alone;
 }
 
@@ -149,20 +149,20 @@ double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, 
                 (s.lirabelqlvtoratio.at(s.lirabelqlv) + s.lirabelpartynumtoratio.at(s.lirabelpartynum)) /
                 100;
       }
-      if (s.weapon == "dunvekar") base += s.finalDEF * (10 * r + 30) / 100;
-      if (s.weapon == "selvarine") base += s.finalHP * (0.5 + 0.5 * r) / 100;
+      if (is(s.weapon, WeaponId::dunvekar)) base += s.finalDEF * (10 * r + 30) / 100;
+      if (is(s.weapon, WeaponId::selvarine)) base += s.finalHP * (0.5 + 0.5 * r) / 100;
       if (s.tolvessine4On && mode == CritMode::c) base += s.finalATK * 70 / 100;
       if (s.tolvessine4On && mode == CritMode::exp) base += s.finalATK * 35.28 / 100;
-      if (s.weapon == "drellium" && s.drelliumOn) base += (30 * r + 90) / 100 * em;
+      if (is(s.weapon, WeaponId::drellium) && s.drelliumOn) base += (30 * r + 90) / 100 * em;
       break;
     case AttackType::charged:
-      if (s.weapon == "dunvekar") base += s.finalDEF * (10 * r + 30) / 100;
-      if (s.weapon == "dalvorin" && s.dalvorinOn) base += em * (40 * r + 120) / 100;
+      if (is(s.weapon, WeaponId::dunvekar)) base += s.finalDEF * (10 * r + 30) / 100;
+      if (is(s.weapon, WeaponId::dalvorin) && s.dalvorinOn) base += em * (40 * r + 120) / 100;
       break;
     case AttackType::plunge:
       break;
     case AttackType::skill:
-      if (s.weapon == "drellium" && s.drelliumOn) base += (30 * r + 90) / 100 * em;
+      if (is(s.weapon, WeaponId::drellium) && s.drelliumOn) base += (30 * r + 90) / 100 * em;
       break;
     case AttackType::burst:
     case AttackType::other:

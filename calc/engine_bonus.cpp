@@ -16,7 +16,7 @@ namespace {
 // weapon type, no burst energy.
 const CharacterInfo& rosterRow(const std::string& character) {
   if (const CharacterInfo* c = findCharacter(character)) return *c;
-  return *findCharacter("diy");
+  return *findCharacter(name(CharacterId::diy));
 }
 
 // Where one element keeps its parts. The ascension part comes from a level
@@ -94,7 +94,7 @@ void attackTypeBonuses(CalcState& s) {
   const i64 r = s.weaponref;
   const std::string& c = s.character;
   const std::string& w = s.weapon;
-  const bool pellarnq = is(c, "pellarn") && s.pellarnqOn;
+  const bool pellarnq = is(c, CharacterId::pellarn) && s.pellarnqOn;
   const double corvaigneBuff = 4 * i64{s.corvaigneref} + 12;
   const double tamselEM = std::min(0.06 * s.finalEM, 60.0);
 
@@ -104,7 +104,7 @@ void attackTypeBonuses(CalcState& s) {
   if (s.corradinOn) n += 10 * r + 30;
   if (s.wistarel4On) n += 50;
   if (s.qadrenne4On) n += 40;
-  if (is(c, "sivette") && s.sivettetalent1On) n += 30;
+  if (is(c, CharacterId::sivette) && s.sivettetalent1On) n += 30;
   if (s.valorane4On) {
     const std::string_view wtype = rosterRow(c).wtype;
     if (wtype != "bow" && wtype != "catalyst") n += 35;
@@ -122,14 +122,14 @@ void attackTypeBonuses(CalcState& s) {
   if (s.lirabelc2On) n += 15;
   if (s.meteorel4On) n += 40;
   if (pellarnq) n += s.pellarnMalvorraneDMGBonus;
-  if (is(w, "kelvarro")) n += s.kelvarroOn ? 8 * r + 24 : 4 * r + 12;
-  if (is(w, "albrisse")) n += 6 * r + 18;
-  if (is(w, "kirovane")) n += prod(5 * r + 15, s.kirovanestack);
-  if (is(c, "marrek") && s.marrekqOn) n += s.marrekOmbrisaNormalATKDMGBonus;
+  if (is(w, WeaponId::kelvarro)) n += s.kelvarroOn ? 8 * r + 24 : 4 * r + 12;
+  if (is(w, WeaponId::albrisse)) n += 6 * r + 18;
+  if (is(w, WeaponId::kirovane)) n += prod(5 * r + 15, s.kirovanestack);
+  if (is(c, CharacterId::marrek) && s.marrekqOn) n += s.marrekOmbrisaNormalATKDMGBonus;
   if (s.dolvenne4On) n += 30;
   if (s.corvaignebuffOn) n += corvaigneBuff;
-  if (is(w, "kottrel")) n += 6 * r + 30;
-  if (is(w, "qassareth")) n += (3.6 + 1.2 * r) * s.qassarethstack;
+  if (is(w, WeaponId::kottrel)) n += 6 * r + 30;
+  if (is(w, WeaponId::qassareth)) n += (3.6 + 1.2 * r) * s.qassarethstack;
   s.normalatkDMGpercent = n;
 
   double ch = 0.0;
@@ -138,19 +138,19 @@ void attackTypeBonuses(CalcState& s) {
   if (s.quintarelOn) ch += 3 * r + 9;
   if (s.quintarelOn2) ch += prod(2 * r + 6, s.quintarelstack);
   if (s.corradinOn) ch += -10;  // the other side of its Normal Attack bonus
-  if (is(c, "sivette") && s.sivettetalent1On) ch += 30;
-  if (is(c, "sivette") && s.sivettec6On) ch += 298;
+  if (is(c, CharacterId::sivette) && s.sivettetalent1On) ch += 30;
+  if (is(c, CharacterId::sivette) && s.sivettec6On) ch += 298;
   if (s.mellibrand4On) ch += 35;
   if (s.quorlaneOn) ch += 5 * r + 15;
   if (s.isvelteholdOn) ch += 15;
   if (s.meteorel4On) ch += 40;
   if (s.dolvenne4On) ch += 30;
   if (pellarnq) ch += s.pellarnMalvorraneDMGBonus;
-  if (is(w, "kelvarro")) ch += s.kelvarroOn ? 6 * r + 18 : 3 * r + 9;
+  if (is(w, WeaponId::kelvarro)) ch += s.kelvarroOn ? 6 * r + 18 : 3 * r + 9;
   if (s.corvaignebuffOn) ch += corvaigneBuff;
-  if (is(c, "tamsel")) ch += tamselEM;
-  if (is(w, "kottrel")) ch += 6 * r + 30;
-  if (is(c, "tarvanne") && s.tarvannec2On) ch += 15;
+  if (is(c, CharacterId::tamsel)) ch += tamselEM;
+  if (is(w, WeaponId::kottrel)) ch += 6 * r + 30;
+  if (is(c, CharacterId::tarvanne) && s.tarvannec2On) ch += 15;
   s.chargedatkDMGpercent = ch;
 
   double pl = 0.0;
@@ -164,27 +164,27 @@ void attackTypeBonuses(CalcState& s) {
   const double lumarra = 8 * i64{s.lumarra4num} + 10;
   double e = 0.0;
   if (s.isveltepressOn) e += 15;
-  if (is(c, "quessa")) e += 0.15 * s.finalEM;
-  if (is(w, "tessarin")) e += 3 * r + 9;
-  if (is(c, "pellarn")) e += s.pellarntalent4DMGpercent;
-  if (is(w, "mirethal")) e += prod(3 * r + 9, s.mirethalstack);
-  if (is(w, "nimbrel")) e += 6 * r + 18;
+  if (is(c, CharacterId::quessa)) e += 0.15 * s.finalEM;
+  if (is(w, WeaponId::tessarin)) e += 3 * r + 9;
+  if (is(c, CharacterId::pellarn)) e += s.pellarntalent4DMGpercent;
+  if (is(w, WeaponId::mirethal)) e += prod(3 * r + 9, s.mirethalstack);
+  if (is(w, WeaponId::nimbrel)) e += 6 * r + 18;
   if (s.lumarra4On) e += lumarra;
   s.eskillDMGpercent = e;
 
   double q = 0.0;
   if (s.regalind2On) q += 20;
   if (s.coravenne4On) q += std::min(s.finalER / 4, 75.0);
-  if (is(w, "trawnix")) q += 4 * r + 12;
-  if (is(w, "tessarin")) q += 3 * r + 9;
-  if (is(c, "talvessa")) q += 90 * s.talvessaSolthranebuff;
+  if (is(w, WeaponId::trawnix)) q += 4 * r + 12;
+  if (is(w, WeaponId::tessarin)) q += 3 * r + 9;
+  if (is(c, CharacterId::talvessa)) q += 90 * s.talvessaSolthranebuff;
   // A party member's skill bonus, scaled by the selected character's burst energy.
-  if (!is(c, "talvessa") && s.talvessaeOn)
+  if (!is(c, CharacterId::talvessa) && s.talvessaeOn)
     q += rosterRow(c).energy * supportTable(SupportTable::talvessaelvtoratio).at(s.talvessaelv);
-  if (is(w, "pescarel")) q += 3 * r + 9;
+  if (is(w, WeaponId::pescarel)) q += 3 * r + 9;
   if (s.isveltepressOn) q += 15;
-  if (is(w, "nimbrel")) q += 6 * r + 18;
-  if (is(c, "tamsel")) q += tamselEM;
+  if (is(w, WeaponId::nimbrel)) q += 6 * r + 18;
+  if (is(c, CharacterId::tamsel)) q += tamselEM;
   if (s.lumarra4On) q += lumarra;
   s.eburstDMGpercent = q;
 
@@ -194,22 +194,22 @@ void attackTypeBonuses(CalcState& s) {
   if (s.calvoranOn2) a += 3 * r + 9;
   if (s.ferrogastOn) a += 4 * r + 16;
   if (s.manualDMGpercentOn) a += s.manualDMGpercent;
-  if (is(w, "aulderon")) a += 2 * r + 6;
-  if (is(w, "sorvaline")) a += prod(2 * r + 6, s.sorvalinestack);
-  if (is(w, "aurenthe")) a += 3 * r + 9;
-  if (is(w, "lissander")) a += prod(r + 5, s.lissanderstack);
+  if (is(w, WeaponId::aulderon)) a += 2 * r + 6;
+  if (is(w, WeaponId::sorvaline)) a += prod(2 * r + 6, s.sorvalinestack);
+  if (is(w, WeaponId::aurenthe)) a += 3 * r + 9;
+  if (is(w, WeaponId::lissander)) a += prod(r + 5, s.lissanderstack);
   if (s.geo2On) a += 15;
   if (pellarnq) a += s.pellarntalent1DMGpercent;
-  if (is(w, "mirethal") && s.mirethalstack == 3) a += 3 * r + 9;
-  if (is(w, "tarrisel") && s.tarriselmode == 2) a += 12 * r + 36;
-  if (is(w, "lumivesk")) a += 5 * r + 15;
-  if (is(c, "siraven") && s.siraventalent4On) a += s.siraventalent4DMGpercent;
-  if (is(w, "corvaigne")) a += 7.5 + 2.5 * r;
-  if (is(w, "garrowin")) a += (4.5 + 1.5 * r) * s.garrowinstack;
-  if (is(w, "somnivel")) a += prod(4 * r + 6, 4 - i64{s.somnivelstack});
+  if (is(w, WeaponId::mirethal) && s.mirethalstack == 3) a += 3 * r + 9;
+  if (is(w, WeaponId::tarrisel) && s.tarriselmode == 2) a += 12 * r + 36;
+  if (is(w, WeaponId::lumivesk)) a += 5 * r + 15;
+  if (is(c, CharacterId::siraven) && s.siraventalent4On) a += s.siraventalent4DMGpercent;
+  if (is(w, WeaponId::corvaigne)) a += 7.5 + 2.5 * r;
+  if (is(w, WeaponId::garrowin)) a += (4.5 + 1.5 * r) * s.garrowinstack;
+  if (is(w, WeaponId::somnivel)) a += prod(4 * r + 6, 4 - i64{s.somnivelstack});
   if (s.tolvenicOn) a += 3 * r + 9;
-  if (is(w, "rumbrecht")) a += 4 * r + 16;
-  if (is(w, "esmervane")) a += std::min(s.finalHP / 1000 * (0.1 + 0.2 * r), double(8 * r + 4));
+  if (is(w, WeaponId::rumbrecht)) a += 4 * r + 16;
+  if (is(w, WeaponId::esmervane)) a += std::min(s.finalHP / 1000 * (0.1 + 0.2 * r), double(8 * r + 4));
   s.allDMGpercent = a;
 
   // A further bonus that only the "Glissara Bloom" lines pass as their extra.
@@ -229,8 +229,8 @@ void elementBonuses(CalcState& s) {
   // The caldrisseOn, kirovane and dalvorin rows add one amount to every
   // element that lists them.
   const double passive = 3 * r + 9;
-  const bool kirovane = is(w, "kirovane");
-  const bool dalvorin = is(w, "dalvorin");
+  const bool kirovane = is(w, WeaponId::kirovane);
+  const bool dalvorin = is(w, WeaponId::dalvorin);
   const double ryndalt = 0.04 * s.ryndalem;
   const auto emblem = [&](std::string_view key) {
     return s.caldrisseOn2 && element == key;
@@ -242,23 +242,23 @@ void elementBonuses(CalcState& s) {
   // Physical.
   double t = startTotal(s, kPhysical);
   if (s.ashvane2On) t += 25 + (s.ashvane4On && s.ashvane4stack == 2 ? 25 : 0);
-  if (is(c, "brenwyn") && s.brenwync1On) t += 30;
+  if (is(c, CharacterId::brenwyn) && s.brenwync1On) t += 30;
   if (s.gorevant2On) t += 25;
   if (s.teodricsOn) t += 10 * i64{s.teodricscount};
   s.PhysicalDMGpercent = t;
 
   // Pyro.
   t = startTotal(s, kPyro);
-  if (is(c, "callisra")) t += 2 * i64{s.callisratalent1stack};
-  if (is(c, "callisra") && s.callisratalent4On) t += s.callisratalent1stack;
-  if (is(c, "callisra") && s.callisraLanthravenOn) t += 25;
+  if (is(c, CharacterId::callisra)) t += 2 * i64{s.callisratalent1stack};
+  if (is(c, CharacterId::callisra) && s.callisratalent4On) t += s.callisratalent1stack;
+  if (is(c, CharacterId::callisra) && s.callisraLanthravenOn) t += 25;
   if (s.caldrisseOn) t += passive;
   if (kirovane) t += passive;
   if (emblem("pyro")) t += emblemAmount;
   if (s.pyrelle2On) t += 15 + (s.pyrelle4On ? 7.5 * s.pyrelle4stack : 0.0);
-  if (is(c, "velnira") && s.lowHPOn) t += 33;
+  if (is(c, CharacterId::velnira) && s.lowHPOn) t += 33;
   if (s.ryndaltOn) t += ryndalt;
-  if (is(c, "pipsa") && s.pipsac6On) t += 15;
+  if (is(c, CharacterId::pipsa) && s.pipsac6On) t += 15;
   if (dalvorin) t += passive;
   s.PyroDMGpercent = t;
 
@@ -272,8 +272,8 @@ void elementBonuses(CalcState& s) {
   if (s.oshavelle4On)
     t += s.oshavelle4stack == 1 ? 4 : s.oshavelle4stack == 2 ? 9 : s.oshavelle4stack == 3 ? 15 : 0;
   if (emblem("hydro")) t += emblemAmount;
-  if (is(c, "loranth") && s.loranthtalent4On) t += 20;
-  if (is(c, "dovrasi") && s.dovrasic6On) t += 40;
+  if (is(c, CharacterId::loranth) && s.loranthtalent4On) t += 20;
+  if (is(c, CharacterId::dovrasi) && s.dovrasic6On) t += 40;
   if (dalvorin) t += passive;
   s.HydroDMGpercent = t;
 
@@ -281,8 +281,8 @@ void elementBonuses(CalcState& s) {
   t = startTotal(s, kCryo);
   if (s.skadrine2On) t += 15;
   if (s.ryndaltOn) t += ryndalt;
-  if (is(c, "tervane") && s.tervanetalent4On) t += 20;
-  if (is(c, "sivette") && s.sivettetalent4On) t += 18;
+  if (is(c, CharacterId::tervane) && s.tervanetalent4On) t += 20;
+  if (is(c, CharacterId::sivette) && s.sivettetalent4On) t += 18;
   if (s.isveltqOn) t += 15;
   if (s.caldrisseOn) t += passive;
   if (kirovane) t += passive;
@@ -297,11 +297,11 @@ void elementBonuses(CalcState& s) {
   if (s.caldrisseOn) t += passive;
   if (kirovane) t += passive;
   if (emblem("electro")) t += emblemAmount;
-  if (is(c, "talvessa")) t += 0.4 * (s.finalER - 100);
-  if (s.quessac4On && is(c, "quessa")) t += 20;
+  if (is(c, CharacterId::talvessa)) t += 0.4 * (s.finalER - 100);
+  if (s.quessac4On && is(c, CharacterId::quessa)) t += 20;
   if (dalvorin) t += passive;
-  if (is(c, "vorhun") && s.vorhunc2On) t += 10 * i64{s.vorhunc2stack};
-  if (is(c, "strevia") && s.streviac6On) t += 6 * i64{s.streviac6stack};
+  if (is(c, CharacterId::vorhun) && s.vorhunc2On) t += 10 * i64{s.vorhunc2stack};
+  if (is(c, CharacterId::strevia) && s.streviac6On) t += 6 * i64{s.streviac6stack};
   s.ElectroDMGpercent = t;
 
   // Anemo: no ryndalt row.
@@ -334,8 +334,8 @@ void elementBonuses(CalcState& s) {
   if (dalvorin) t += passive;
   if (s.sylvaren2On) t += 15;
   if (s.tamselc2On) t += 20;
-  if (is(c, "zerevan") && s.zerevanc4On) t += 10 * i64{s.zerevanc4stack};
-  if (is(c, "lommen") && s.lommentalent1On2) t += 25;
+  if (is(c, CharacterId::zerevan) && s.zerevanc4On) t += 10 * i64{s.zerevanc4stack};
+  if (is(c, CharacterId::lommen) && s.lommentalent1On2) t += 25;
   s.DendroDMGpercent = t;
 }
 

@@ -21,9 +21,9 @@ void enemyRes(CalcState& s) {
   const i64 isveltq =
       s.isveltqOn ? truncToInt(supportTable(SupportTable::isveltqlvtoratio).at(s.isveltqlv)) : 0;
   const i64 brenwyn = s.brenwyneresdebuffOn ? truncToInt(s.brenwynSkelluneRESDecrease) : 0;
-  const i64 pipsa = is(c, "pipsa") && s.pipsac1On ? 15 : 0;
-  const i64 loranth = is(c, "loranth") && s.loranthc2On ? 15 : 0;
-  const i64 sennali = is(c, "sennali") && s.sennalic2resOn ? 35 : 0;
+  const i64 pipsa = is(c, CharacterId::pipsa) && s.pipsac1On ? 15 : 0;
+  const i64 loranth = is(c, CharacterId::loranth) && s.loranthc2On ? 15 : 0;
+  const i64 sennali = is(c, CharacterId::sennali) && s.sennalic2resOn ? 35 : 0;
   const i64 sylvaren = s.sylvaren4On ? 30 : 0;
   const i64 tavizen = s.tavizenqOn ? 30 : 0;
   const i64 adrissa = s.adrissac4resOn ? 40 : 0;

@@ -55,8 +55,8 @@ void clearKeepWeapon(CalcState& s) { s.keepweaponOnce = false; }
 
 void anyBuffFlag(CalcState& s) {
   // A character's own effect is no team buff.
-  const bool olmveridan = s.olmveridanOn && !is(s.character, "lommen");
-  const bool talvessae = s.talvessaeOn && !is(s.character, "talvessa");
+  const bool olmveridan = s.olmveridanOn && !is(s.character, CharacterId::lommen);
+  const bool talvessae = s.talvessaeOn && !is(s.character, CharacterId::talvessa);
   s.anyteambuffOn =
       // resonances
       s.pyro2On || s.hydro2On || s.cryo2On || s.geo2On || s.dendro2On || s.dendro2p1On ||
@@ -90,7 +90,7 @@ void earlyTalentValues(CalcState& s) {
 void enemyDefReduction(CalcState& s) {
   // Not clamped: 0 to 160 with the input's range; the DEF multiplier copes.
   i64 d = s.enemydefinput;
-  if (is(s.character, "sivette") && s.sivettec4On) d += 30;
+  if (is(s.character, CharacterId::sivette) && s.sivettec4On) d += 30;
   if (s.faylinneconstellation2On1) d += 30;
   s.enemydefreduction = clampInt(d);
 }

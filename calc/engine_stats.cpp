@@ -41,7 +41,7 @@ void energyRecharge(CalcState& s) {
   if (s.coravenne2On) b += 20;
   if (s.manualERpercentOn) b += s.manualERpercent;
   if (s.ossadelOn2) b += 5 * r + 25;
-  if (is(s.character, "strevia") && s.streviatalent4On) b += 15;
+  if (is(s.character, CharacterId::strevia) && s.streviatalent4On) b += 15;
   s.bonusERpercent = b;
   s.finalER = s.baseER + s.bonusERpercent;
 }
@@ -92,19 +92,19 @@ void hp(CalcState& s) {
   if (s.vintaraOn) b += (5 * r + 15) / 100.0 * baseHP;
   if (s.stalwen2On) b += 0.2 * baseHP;
   if (s.lumarra2On) b += 0.2 * baseHP;
-  if (is(w, "cindravel")) b += (5 * r + 15) / 100.0 * baseHP;
-  if (is(c, "marrek") && s.marrekc2On && s.marrekTalviquestack >= 3) b += 0.5 * baseHP;
-  if (is(w, "lumivesk")) b += pct(baseHP, 4 * r + 12);
+  if (is(w, WeaponId::cindravel)) b += (5 * r + 15) / 100.0 * baseHP;
+  if (is(c, CharacterId::marrek) && s.marrekc2On && s.marrekTalviquestack >= 3) b += 0.5 * baseHP;
+  if (is(w, WeaponId::lumivesk)) b += pct(baseHP, 4 * r + 12);
   // 6, 12, 18 % for one to three element types in the party, 30 % for four.
-  if (is(c, "siraven") && s.siraventalent1num < 4)
+  if (is(c, CharacterId::siraven) && s.siraventalent1num < 4)
     b += static_cast<double>(i64{s.siraventalent1num} * 6) / 100.0 * baseHP;
-  if (is(c, "siraven") && s.siraventalent1num == 4) b += 0.3 * baseHP;
-  if (is(c, "siraven") && s.siravenc4On)
+  if (is(c, CharacterId::siraven) && s.siraventalent1num == 4) b += 0.3 * baseHP;
+  if (is(c, CharacterId::siraven) && s.siravenc4On)
     b += static_cast<double>(i64{s.siravenc4stack} * 10) / 100.0 * baseHP;
   if (s.hydro2On) b += 0.25 * baseHP;
-  if (is(w, "vedrossin")) b += (5 * r + 15) / 100.0 * baseHP;
-  if (is(w, "tovrenna") && s.tovrennaOn3) b += (8 * r + 24) / 100.0 * baseHP;
-  if (is(c, "karveth") && s.karvethc1On) b += 0.2 * baseHP;
+  if (is(w, WeaponId::vedrossin)) b += (5 * r + 15) / 100.0 * baseHP;
+  if (is(w, WeaponId::tovrenna) && s.tovrennaOn3) b += (8 * r + 24) / 100.0 * baseHP;
+  if (is(c, CharacterId::karveth) && s.karvethc1On) b += 0.2 * baseHP;
   if (s.manualhppercentOn) b += pct(baseHP, s.manualhppercent);
   s.bonusHP = b;
   s.finalHP = baseHP + s.bonusHP;
@@ -154,8 +154,8 @@ void def(CalcState& s) {
   b += s.stat5defpercentvalue;
   if (s.stat5defOn) b += s.stat5def;
   if (s.tovariskOn) b += pct(baseDEF, 4 * r + 12);
-  if (is(w, "dunvekar")) b += pct(baseDEF, 7 * r + 21);
-  if (is(w, "brannoch")) b += baseDEF * ((4.5 + 1.5 * r) * s.brannochstack) / 100.0;
+  if (is(w, WeaponId::dunvekar)) b += pct(baseDEF, 7 * r + 21);
+  if (is(w, WeaponId::brannoch)) b += baseDEF * ((4.5 + 1.5 * r) * s.brannochstack) / 100.0;
   if (s.lustrovar2On) b += pct(baseDEF, 30);
   if (s.lustrovar4On) b += pct(i64{baseDEF} * 6, s.lustrovar4stack);
   if (s.brenwynToskavelOn) b += pct(i64{baseDEF} * 30, s.brenwynToskavelstack);
@@ -192,8 +192,8 @@ void elementalMastery(CalcState& s) {
   if (s.stat4EMOn) b += s.stat4EM;
   if (s.stat5EMOn) b += s.stat5EM;
   if (s.mellibrand2On) b += 80;
-  if (is(w, "tarrisel") && s.tarriselmode == 3) b += 60 * r + 180;
-  if (is(c, "tamsel") && s.tamseltalent1On) b += 50;
+  if (is(w, WeaponId::tarrisel) && s.tarriselmode == 3) b += 60 * r + 180;
+  if (is(c, CharacterId::tamsel) && s.tamseltalent1On) b += 50;
   if (s.dendro2On) b += 50 + (s.dendro2p1On ? 20 : 0) + (s.dendro2p2On ? 30 : 0);
   if (s.manualEMOn) b += s.manualEM;
   if (s.halvericbuffOn) b += 25 * i64{s.halvericref} + 75;
@@ -202,21 +202,21 @@ void elementalMastery(CalcState& s) {
   if (s.aurivane4On) b += 150 - 50 * i64{s.aurivane4num};
   if (s.tamselc4On1) b += 60;
   if (s.tamselc4On2) b += 60;
-  if (is(c, "sennali") && s.sennalitalent1On) b += 100;
-  if (is(w, "vedrossin"))
+  if (is(c, CharacterId::sennali) && s.sennalitalent1On) b += 100;
+  if (is(w, WeaponId::vedrossin))
     b += roundHalfAway(s.finalHP * (0.09 + 0.03 * r) * s.vedrossinstack / 100.0);
   if (s.vedrossinOn) b += roundHalfAway(s.finalHP * (0.15 + 0.05 * r) / 100.0);
-  if (is(c, "vorhun") && s.vorhunqOn) b += 100;
-  if (is(w, "somnivel")) b += prod(8 * r + 24, i64{s.somnivelstack} - 1);
-  if (is(c, "faylinne") && s.faylinnec4On) b += 20 * i64{s.faylinnec4num} + 80;
-  if (is(c, "zerevan") && s.zerevanc2On) b += 50 * i64{s.zerevanc2stack};
-  if (is(c, "lommen") && s.lommenc4On) b += 80;
+  if (is(c, CharacterId::vorhun) && s.vorhunqOn) b += 100;
+  if (is(w, WeaponId::somnivel)) b += prod(8 * r + 24, i64{s.somnivelstack} - 1);
+  if (is(c, CharacterId::faylinne) && s.faylinnec4On) b += 20 * i64{s.faylinnec4num} + 80;
+  if (is(c, CharacterId::zerevan) && s.zerevanc2On) b += 50 * i64{s.zerevanc2stack};
+  if (is(c, CharacterId::lommen) && s.lommenc4On) b += 80;
   s.bonusEM = doubleToInt(b);
 
   // The share is taken from the party's highest EM without the share itself.
   s.teamhighestEM = s.faylinnetalent1selfEMOn ? clampInt(i64{s.baseEM} + s.bonusEM)
                                               : s.faylinnetalent1manualEM;
-  s.faylinnetalent1EM = is(c, "faylinne") && s.faylinneqOn && s.faylinnetalent1On
+  s.faylinnetalent1EM = is(c, CharacterId::faylinne) && s.faylinneqOn && s.faylinnetalent1On
                             ? std::min(roundHalfAway(s.teamhighestEM * 0.25), 250)
                             : 0;
   s.finalEM = clampInt(i64{s.baseEM} + s.bonusEM + s.faylinnetalent1EM);
@@ -282,7 +282,7 @@ void atk(CalcState& s) {
   if (s.tolvessine2On) b += ofBase(18);
   if (s.roussane2On) b += ofBase(18);
   if (s.roussane4On) b += ofBase(10 * i64{s.roussane4stack} + 8);
-  if (is(w, "brannoch")) b += baseATK * ((4.5 + 1.5 * r) * s.brannochstack) / 100.0;
+  if (is(w, WeaponId::brannoch)) b += baseATK * ((4.5 + 1.5 * r) * s.brannochstack) / 100.0;
   if (s.regalind4On) b += ofBase(20);
   if (s.tellavossOn) b += ofBase(48);
   if (s.holgarqOn) {
@@ -297,53 +297,53 @@ void atk(CalcState& s) {
   if (s.calvoranOn) b += baseATK * (2.5 + 0.7 * r) / 100.0 * s.calvoranstack;
   if (s.skorvaneOn) b += ofBase(5 * r + 15);
   if (s.vintaraOn) b += s.finalHP * (0.9 + 0.3 * r) / 100.0;
-  if (is(w, "cindravel")) b += s.finalHP * (0.6 + 0.2 * r) / 100.0;
-  if (is(w, "cindravel") && s.lowHPOn) b += s.finalHP * (0.8 + 0.2 * r) / 100.0;
-  if (is(w, "tarrisel") && s.tarriselmode == 1) b += ofBase(15 * r + 45);
-  if (is(c, "velnira") && s.velniraeOn) {
+  if (is(w, WeaponId::cindravel)) b += s.finalHP * (0.6 + 0.2 * r) / 100.0;
+  if (is(w, WeaponId::cindravel) && s.lowHPOn) b += s.finalHP * (0.8 + 0.2 * r) / 100.0;
+  if (is(w, WeaponId::tarrisel) && s.tarriselmode == 1) b += ofBase(15 * r + 45);
+  if (is(c, CharacterId::velnira) && s.velniraeOn) {
     // T % of max HP, capped at four times base ATK.
     const double t = talentValue("velnira", "ivoressa atk increase", s.eskilllv).value_or(0.0);
     b += std::min(s.finalHP * t / 100.0, prod(4, baseATK));
   }
   if (s.ossadelOn)  // not raised to 0 below 100 % Energy Recharge
     b += baseATK / 100.0 * std::min((s.finalER - 100) * (7 * r + 21) / 100.0, double(10 * r + 70));
-  if (is(w, "hollisant")) b += ofBase(4 * r + 12);
+  if (is(w, WeaponId::hollisant)) b += ofBase(4 * r + 12);
   if (s.hollisantOn) b += ofBase(5 * r + 15);
   if (s.ashvane4On) b += ofBase(9 * i64{s.ashvane4stack});
-  if (is(w, "marguth")) b += ofBase(5 * r + 15);
-  if (is(w, "marguth") && s.marguthOn) b += ofBase(10 * r + 30);
-  if (is(w, "orthevan") || is(w, "grevalis"))
+  if (is(w, WeaponId::marguth)) b += ofBase(5 * r + 15);
+  if (is(w, WeaponId::marguth) && s.marguthOn) b += ofBase(10 * r + 30);
+  if (is(w, WeaponId::orthevan) || is(w, WeaponId::grevalis))
     b += prod(prod(baseATK, r + 3), s.orthevanstack) * (s.orthevanshieldOn ? 2 : 1) / 100.0;
-  if (is(w, "stralmont"))
+  if (is(w, WeaponId::stralmont))
     b += prod(prod(baseATK, r + 3), s.stralmontstack) * (s.stralmontshieldOn ? 2 : 1) / 100.0;
-  if (is(w, "tessarin")) {
+  if (is(w, WeaponId::tessarin)) {
     // Full stacks give 12r + 36, more than four single stacks.
     if (s.tessarinstack == 4)
       b += ofBase(12 * r + 36);
     else
       b += baseATK * ((7.5 + 2.5 * r) * s.tessarinstack) / 100.0;
   }
-  if (is(c, "gummel") && s.gummelqOn)
+  if (is(c, CharacterId::gummel) && s.gummelqOn)
     b += s.finalDEF * s.gummelVarrowmontWitnessGummelTheTerribleDEF2ATK / 100.0;
-  if (is(c, "pipsa") && s.pipsatalent4On) b += ofBase(10);
+  if (is(c, CharacterId::pipsa) && s.pipsatalent4On) b += ofBase(10);
   if (s.halvericbuffOn || s.corvaignebuffOn) {
     // The two buffs do not add up: the larger refinement counts.
     const i64 ref = s.halvericref > s.corvaigneref ? s.halvericref : s.corvaigneref;
     b += ofBase(5 * ref + 15);
   }
   if (s.aurivane4On) b += ofBase(14 * i64{s.aurivane4num});
-  if (is(w, "sahvrenne"))
+  if (is(w, WeaponId::sahvrenne))
     b += (prod(13 * r + 39, s.finalEM) + prod(prod(7 * r + 21, s.finalEM), s.sahvrennestack)) / 100.0;
-  if (is(w, "nocterre")) b += pct(6 * r + 18, s.finalEM);
-  if (is(c, "strevia") && s.streviac4On) b += ofBase(25);
-  if (is(c, "kestrin") && s.kestrinPyroOn) b += ofBase(30);
-  if (is(w, "tovrenna") && s.tovrennaOn) b += ofBase(5 * r + 15);
-  if (is(w, "tovrenna") && s.tovrennaOn2) b += ofBase(5 * r + 15);
+  if (is(w, WeaponId::nocterre)) b += pct(6 * r + 18, s.finalEM);
+  if (is(c, CharacterId::strevia) && s.streviac4On) b += ofBase(25);
+  if (is(c, CharacterId::kestrin) && s.kestrinPyroOn) b += ofBase(30);
+  if (is(w, WeaponId::tovrenna) && s.tovrennaOn) b += ofBase(5 * r + 15);
+  if (is(w, WeaponId::tovrenna) && s.tovrennaOn2) b += ofBase(5 * r + 15);
   if (s.oshavelle4On) {
     const int p = s.oshavelle4stack == 1 ? 7 : s.oshavelle4stack == 2 ? 16 : s.oshavelle4stack == 3 ? 25 : 0;
     b += ofBase(p);
   }
-  if (is(c, "tarvanne") && s.tarvanneqOn)
+  if (is(c, CharacterId::tarvanne) && s.tarvanneqOn)
     b += (s.tarvanneBreskalonATKBonus + (s.tarvannec6On ? 50 : 0)) * s.finalDEF / 100.0;
   s.bonusATK = b;
   s.finalATK = baseATK + s.bonusATK;
@@ -367,7 +367,7 @@ void critRate(CalcState& s) {
   if (s.stat3CRpercentOn) b += s.stat3CRpercent;
   if (s.stat4CRpercentOn) b += s.stat4CRpercent;
   if (s.stat5CRpercentOn) b += s.stat5CRpercent;
-  if (is(c, "tervane") && s.tervanetalent1On) b += 20;
+  if (is(c, CharacterId::tervane) && s.tervanetalent1On) b += 20;
   if (s.aubrevinOn) b += r + 3;
   if (s.aurimelOn) b += 2 * r + 6;
   if (s.skadrine4On) b += 20;
@@ -375,18 +375,18 @@ void critRate(CalcState& s) {
   if (s.cryo2On) b += 15;
   if (s.manualCRpercentOn) b += s.manualCRpercent;
   if (s.velnirac6On) b += 100;
-  if (is(w, "solvendry")) b += 10.5 + 3.5 * r;
-  if (is(c, "dovrasi")) b += -100;
-  if (is(c, "sennali") && s.sennalic6On) b += std::min(s.finalHP * 0.0006, 30.0);
-  if (is(c, "strevia") && s.streviatalent4On) b += 15;
-  if (is(c, "kestrin") && s.kestrinCryoOn) b += 20;
-  if (is(w, "drellium")) b += r + 3;
-  if (is(c, "zerevan") && s.zerevanc6On) b += 10;
+  if (is(w, WeaponId::solvendry)) b += 10.5 + 3.5 * r;
+  if (is(c, CharacterId::dovrasi)) b += -100;
+  if (is(c, CharacterId::sennali) && s.sennalic6On) b += std::min(s.finalHP * 0.0006, 30.0);
+  if (is(c, CharacterId::strevia) && s.streviatalent4On) b += 15;
+  if (is(c, CharacterId::kestrin) && s.kestrinCryoOn) b += 20;
+  if (is(w, WeaponId::drellium)) b += r + 3;
+  if (is(c, CharacterId::zerevan) && s.zerevanc6On) b += 10;
   s.bonusCRpercent = b;
   // Stored unclamped; readers that use it as a chance limit it themselves.
   s.finalCR = s.baseCR + s.bonusCRpercent;
   // Burst hits only; not part of finalCR.
-  s.trawnixburstCRpercent = is(w, "trawnix") ? 4.5 + 1.5 * r : 0.0;
+  s.trawnixburstCRpercent = is(w, WeaponId::trawnix) ? 4.5 + 1.5 * r : 0.0;
 }
 
 void critDmg(CalcState& s) {
@@ -410,9 +410,9 @@ void critDmg(CalcState& s) {
   if (s.tobraskc6On && s.tobraske1On) b += 10;
   if (s.tobraskc6On && s.tobraske3On) b += 30;
   if (s.tavizenc6On) b += 40;
-  if (is(c, "sennali") && s.sennalic6On) b += std::min(s.finalHP * 0.0012, 60.0);
+  if (is(c, CharacterId::sennali) && s.sennalic6On) b += std::min(s.finalHP * 0.0012, 60.0);
   if (s.manualCDpercentOn) b += s.manualCDpercent;
-  if (is(c, "zerevan") && s.zerevanc6On) b += 70;
+  if (is(c, CharacterId::zerevan) && s.zerevanc6On) b += 70;
   s.bonusCDpercent = b;
   s.finalCD = s.baseCD + s.bonusCDpercent;
 }
@@ -426,21 +426,21 @@ void shieldAndHealing(CalcState& s) {
   if (s.geo2On) shield += 15;
   if (s.stalwen4On) shield += 30;
   if (s.meteorel2On) shield += 35;
-  if (is(w, "stralmont")) shield += 5 * r + 15;
+  if (is(w, WeaponId::stralmont)) shield += 5 * r + 15;
   // Only while morvath is selected, although morvatheOn is a team buff.
-  if (is(c, "morvath") && s.morvatheOn) shield += 5 * i64{s.morvathQuivarelstack};
+  if (is(c, CharacterId::morvath) && s.morvatheOn) shield += 5 * i64{s.morvathQuivarelstack};
   s.shieldstrengthpercent = static_cast<double>(shield);
 
   s.clevelHBpercent = charLevelValue(CharTable::ascHBpercentbyLVL, s.character, s.level);
   s.a5HBpercent = mainStatValue(MainStat::HB, s.cstar, s.clv);
   double hb = 0.0;
   hb += s.clevelHBpercent;
-  if (is(c, "dovrasi")) hb += 25;
+  if (is(c, CharacterId::dovrasi)) hb += 25;
   if (s.nacrelle2On) hb += 15;
-  if (is(w, "selvarine")) hb += 7.5 + 2.5 * r;
+  if (is(w, WeaponId::selvarine)) hb += 7.5 + 2.5 * r;
   if (s.artifact5mainstatcat == 7) hb += s.a5HBpercent;
   if (s.amorette2On) hb += 15;
-  if (is(c, "lommen") && s.lommentalent1On) hb += 20;
+  if (is(c, CharacterId::lommen) && s.lommentalent1On) hb += 20;
   s.HBpercent = hb;
   s.healingreceivedpercent = s.amorette4On ? 20.0 : 0.0;
 }

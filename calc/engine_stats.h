@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/ids.h"
 #include "calc/state.h"
 
 namespace qm::steps {
@@ -40,7 +41,7 @@ namespace num {
 
 using i64 = long long;
 
-inline bool is(const std::string& a, std::string_view b) { return std::string_view(a) == b; }
+using qm::is;  // by id: a misspelt name does not compile
 
 // The integer product a × b.
 constexpr double prod(double a, double b) { return a * b; }

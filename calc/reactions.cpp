@@ -37,8 +37,8 @@ void reactions(CalcState& s) {
   const double base = s.electroReactionBaseBYlv.at(s.level);
 
   // Shares; each is 0 while its condition is off, so adding it changes nothing.
-  const bool ownOlmveridan = s.olmveridanOn && s.character == "lommen";
-  const bool teamOlmveridan = s.olmveridanOn && s.character != "lommen";
+  const bool ownOlmveridan = s.olmveridanOn && is(s.character, CharacterId::lommen);
+  const bool teamOlmveridan = s.olmveridanOn && !is(s.character, CharacterId::lommen);
   const double ownHp = s.finalHP;
   const double teamHp = static_cast<double>(s.lommenhp);
   const double ownCatalyze = ownOlmveridan ? catalyzeHpShare(ownHp) : 0.0;

@@ -144,13 +144,13 @@ int sliderValue(double position, int lo, int hi) {
 }
 
 bool showsAggravateChip(std::string_view character) {
-  if (character == "diy") return true;
+  if (is(character, CharacterId::diy)) return true;
   const CharacterInfo* c = findCharacter(character);
   return c && c->element == "electro";
 }
 
 bool showsSpreadChip(std::string_view character) {
-  if (character == "diy") return true;
+  if (is(character, CharacterId::diy)) return true;
   const CharacterInfo* c = findCharacter(character);
   return c && c->element == "dendro";
 }

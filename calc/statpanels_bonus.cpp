@@ -44,23 +44,23 @@ constexpr Row kDurmaveld2{C("blue", 300), K("Durmaveld2"), QM_NUM((2 * r + 6) * 
 constexpr Row kWistarel4{C("red"), K("Wistarel4"), QM_NUM(50), Fmt::asIs, &on<&S::wistarel4On>};
 constexpr Row kQadrenne4{C("light blue", 300), K("Qadrenne4"), QM_NUM(40), Fmt::asIs, &on<&S::qadrenne4On>};
 constexpr Row kShalmorren{C("blue"), K("shalmorren"), QM_NUM(30), Fmt::asIs,
-                          QM_WHEN(isChar(s, "sivette") && s.sivettetalent1On)};
+                          QM_WHEN(isChar(s, CharacterId::sivette) && s.sivettetalent1On)};
 constexpr Row kKaverrin{kBlack, K("Kaverrin"), QM_NUM(5 * r + 15), Fmt::asIs, &on<&S::quorlaneOn>};
 constexpr Row kIsveltHold{C("blue"), K("Isvelt(skill:hold)"), QM_NUM(15), Fmt::asIs, &on<&S::isvelteholdOn>};
 constexpr Row kMalvorrane{C("green", 700), K("Malvorrane"), &get<&S::pellarnMalvorraneDMGBonus>, Fmt::asIs,
-                          QM_WHEN(isChar(s, "pellarn") && s.pellarnqOn)};
+                          QM_WHEN(isChar(s, CharacterId::pellarn) && s.pellarnqOn)};
 constexpr Row kMeteorel4{C("orange", 300), K("Meteorel4"), QM_NUM(40), Fmt::asIs, &on<&S::meteorel4On>};
 constexpr Row kDolvenne4{C("red", 400), K("Dolvenne4"), QM_NUM(30), Fmt::asIs, &on<&S::dolvenne4On>};
 constexpr Row kCorvaigneBuff{C("blue", 600), K("Corvaigne"), QM_NUM(4 * static_cast<long long>(s.corvaigneref) + 12),
                              Fmt::asIs, &on<&S::corvaignebuffOn>};
-constexpr Row kKottrel{C("grey"), K("Kottrel"), QM_NUM(6 * r + 30), Fmt::asIs, QM_WHEN(isWeapon(s, "kottrel"))};
+constexpr Row kKottrel{C("grey"), K("Kottrel"), QM_NUM(6 * r + 30), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::kottrel))};
 constexpr Row kAmbreveld{C("green", 300), K("Ambreveld"), QM_NUM(ambreveldBonus(s)), Fmt::oneDecimal,
-                         QM_WHEN(isChar(s, "tamsel"))};
+                         QM_WHEN(isChar(s, CharacterId::tamsel))};
 constexpr Row kIsveltPress{C("blue"), K("Isvelt(skill:press)"), QM_NUM(15), Fmt::asIs, &on<&S::isveltepressOn>};
-constexpr Row kNimbrel{C("blue"), K("Nimbrel"), QM_NUM(6 * r + 18), Fmt::asIs, QM_WHEN(isWeapon(s, "nimbrel"))};
+constexpr Row kNimbrel{C("blue"), K("Nimbrel"), QM_NUM(6 * r + 18), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::nimbrel))};
 constexpr Row kLumarra4{C("pink", 300), K("Lumarra4"), QM_NUM(8 * static_cast<long long>(s.lumarra4num) + 10),
                         Fmt::asIs, &on<&S::lumarra4On>};
-constexpr Row kTessarin{C("blue", 300), K("Tessarin"), QM_NUM(3 * r + 9), Fmt::asIs, QM_WHEN(isWeapon(s, "tessarin"))};
+constexpr Row kTessarin{C("blue", 300), K("Tessarin"), QM_NUM(3 * r + 9), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::tessarin))};
 
 constexpr Row kNormal[] = {
     kDurmaveld1,
@@ -78,16 +78,16 @@ constexpr Row kNormal[] = {
     kMeteorel4,
     kDolvenne4,
     {C("purple", 200), K("Kelvarro"), QM_NUM(s.kelvarroOn ? 8 * r + 24 : 4 * r + 12), Fmt::asIs,
-     QM_WHEN(isWeapon(s, "kelvarro"))},
-    {C("grey"), K("Albrisse"), QM_NUM(6 * r + 18), Fmt::asIs, QM_WHEN(isWeapon(s, "albrisse"))},
+     QM_WHEN(isWeapon(s, WeaponId::kelvarro))},
+    {C("grey"), K("Albrisse"), QM_NUM(6 * r + 18), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::albrisse))},
     {C("indigo", 300), K("Kirovane"), QM_NUM((5 * r + 15) * s.kirovanestack), Fmt::asIs,
-     QM_WHEN(isWeapon(s, "kirovane"))},
+     QM_WHEN(isWeapon(s, WeaponId::kirovane))},
     {C("blue", 300), K("Orbenel Art:Ombrisa"), &get<&S::marrekOmbrisaNormalATKDMGBonus>, Fmt::asIs,
-     QM_WHEN(isChar(s, "marrek") && s.marrekqOn)},
+     QM_WHEN(isChar(s, CharacterId::marrek) && s.marrekqOn)},
     kCorvaigneBuff,
     kKottrel,
     {C("cyan"), K("Qassareth"), QM_NUM((3.6 + 1.2 * r) * s.qassarethstack), Fmt::oneDecimal,
-     QM_WHEN(isWeapon(s, "qassareth"))},
+     QM_WHEN(isWeapon(s, WeaponId::qassareth))},
 };
 
 constexpr Row kCharged[] = {
@@ -100,17 +100,17 @@ constexpr Row kCharged[] = {
     {C("teal", 300), K("Vollicant"), QM_NUM(-10), Fmt::asIs, &on<&S::corradinOn>, Show::legendOnly},
     kShalmorren,
     kKaverrin,
-    {C("grey"), K("sivetteconstellation6"), QM_NUM(298), Fmt::asIs, QM_WHEN(isChar(s, "sivette") && s.sivettec6On)},
+    {C("grey"), K("sivetteconstellation6"), QM_NUM(298), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::sivette) && s.sivettec6On)},
     kIsveltHold,
     kMalvorrane,
     kMeteorel4,
     kDolvenne4,
     {C("purple", 200), K("Kelvarro"), QM_NUM(s.kelvarroOn ? 6 * r + 18 : 3 * r + 9), Fmt::asIs,
-     QM_WHEN(isWeapon(s, "kelvarro"))},
+     QM_WHEN(isWeapon(s, WeaponId::kelvarro))},
     kCorvaigneBuff,
     kAmbreveld,
     kKottrel,
-    {C("yellow", 400), K("Tarvanne(C2)"), QM_NUM(15), Fmt::asIs, QM_WHEN(isChar(s, "tarvanne") && s.tarvannec2On)},
+    {C("yellow", 400), K("Tarvanne(C2)"), QM_NUM(15), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::tarvanne) && s.tarvannec2On)},
 };
 
 constexpr Row kPlunge[] = {
@@ -125,11 +125,11 @@ constexpr Row kSkill[] = {
     kIsveltPress,
     kTessarin,
     {C("green"), K("Tolvinaire"), &get<&S::pellarntalent4DMGpercent>, Fmt::asIs,
-     QM_WHEN(isChar(s, "pellarn") && s.pellarntalent4DMGpercent > 0)},
+     QM_WHEN(isChar(s, CharacterId::pellarn) && s.pellarntalent4DMGpercent > 0)},
     {C("purple", 300), K("Ostrevine"), QM_NUM(s.finalEM * 0.15), Fmt::oneDecimal,
-     QM_WHEN(isChar(s, "quessa") && s.finalEM > 0)},
+     QM_WHEN(isChar(s, CharacterId::quessa) && s.finalEM > 0)},
     {C("purple", 200), K("Mirethal"), QM_NUM((3 * r + 9) * s.mirethalstack), Fmt::asIs,
-     QM_WHEN(isWeapon(s, "mirethal"))},
+     QM_WHEN(isWeapon(s, WeaponId::mirethal))},
     kNimbrel,
     kLumarra4,
 };
@@ -138,13 +138,13 @@ constexpr Row kBurst[] = {
     {C("blue"), K("Regalind 2 Set"), QM_NUM(20), Fmt::asIs, &on<&S::regalind2On>},
     {C("deep purple"), K("Coravenne"), QM_NUM(std::min(s.finalER / 4, 75.0)), Fmt::noDecimals,
      &on<&S::coravenne4On>},
-    {C("light blue"), K("Trawnix"), QM_NUM(4 * r + 12), Fmt::noDecimals, QM_WHEN(isWeapon(s, "trawnix"))},
+    {C("light blue"), K("Trawnix"), QM_NUM(4 * r + 12), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::trawnix))},
     kTessarin,
     {C("purple"), K("Solthrane"), QM_NUM(s.talvessaSolthranebuff * 90), Fmt::noDecimals,
-     QM_WHEN(isChar(s, "talvessa"))},
+     QM_WHEN(isChar(s, CharacterId::talvessa))},
     {C("purple"), K("Talvessa(skill)"), QM_NUM(talvessaSkillBonus(s)), Fmt::noDecimals,
-     QM_WHEN(!isChar(s, "talvessa") && s.talvessaeOn)},
-    {C("blue grey"), K("Maressan"), QM_NUM(3 * r + 9), Fmt::noDecimals, QM_WHEN(isWeapon(s, "pescarel"))},
+     QM_WHEN(!isChar(s, CharacterId::talvessa) && s.talvessaeOn)},
+    {C("blue grey"), K("Maressan"), QM_NUM(3 * r + 9), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::pescarel))},
     kIsveltPress,
     kNimbrel,
     kAmbreveld,
@@ -158,31 +158,31 @@ constexpr Row kAll[] = {
     {A("green"), K("Aquilorne"), QM_NUM(3 * r + 9), Fmt::noDecimals, &on<&S::calvoranOn2>},
     {C("red", 700), K("Mersevane"), QM_NUM(4 * r + 16), Fmt::noDecimals, &on<&S::ferrogastOn>},
     {C("red", 300), K("Manual"), &get<&S::manualDMGpercent>, Fmt::oneDecimal, &on<&S::manualDMGpercentOn>},
-    {A("teal"), K("Velskarin1"), QM_NUM(2 * r + 6), Fmt::noDecimals, QM_WHEN(isWeapon(s, "aulderon"))},
+    {A("teal"), K("Velskarin1"), QM_NUM(2 * r + 6), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::aulderon))},
     {C("blue"), K("Sorvaline"), QM_NUM(s.sorvalinestack * (2 * r + 6)), Fmt::noDecimals,
-     QM_WHEN(isWeapon(s, "sorvaline"))},
-    {A("teal"), K("Aurenthe"), QM_NUM(3 * r + 9), Fmt::noDecimals, QM_WHEN(isWeapon(s, "aurenthe"))},
+     QM_WHEN(isWeapon(s, WeaponId::sorvaline))},
+    {A("teal"), K("Aurenthe"), QM_NUM(3 * r + 9), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::aurenthe))},
     {C("grey"), K("Brevanol"), QM_NUM((r + 5) * s.lissanderstack), Fmt::noDecimals,
-     QM_WHEN(isWeapon(s, "lissander") && s.lissanderstack != 0)},
+     QM_WHEN(isWeapon(s, WeaponId::lissander) && s.lissanderstack != 0)},
     {C("yellow", 300), K("2 Geo"), QM_NUM(15), Fmt::asIs, &on<&S::geo2On>},
     {C("green"), K("Drevaunt"), &get<&S::pellarntalent1DMGpercent>, Fmt::asIs,
-     QM_WHEN(isChar(s, "pellarn") && s.pellarnqOn)},
+     QM_WHEN(isChar(s, CharacterId::pellarn) && s.pellarnqOn)},
     {C("purple", 200), K("Mirethal"), QM_NUM(3 * r + 9), Fmt::asIs,
-     QM_WHEN(isWeapon(s, "mirethal") && s.mirethalstack == 3)},
+     QM_WHEN(isWeapon(s, WeaponId::mirethal) && s.mirethalstack == 3)},
     {C("grey"), K("Tarrisel"), QM_NUM(12 * r + 36), Fmt::asIs,
-     QM_WHEN(isWeapon(s, "tarrisel") && s.tarriselmode == 2)},
-    {C("indigo", 200), K("Lumivesk"), QM_NUM(5 * r + 15), Fmt::asIs, QM_WHEN(isWeapon(s, "lumivesk"))},
+     QM_WHEN(isWeapon(s, WeaponId::tarrisel) && s.tarriselmode == 2)},
+    {C("indigo", 200), K("Lumivesk"), QM_NUM(5 * r + 15), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::lumivesk))},
     {C("blue", 300), K("Tovarisse"), &get<&S::siraventalent4DMGpercent>, Fmt::asIs,
-     QM_WHEN(isChar(s, "siraven") && s.siraventalent4On)},
-    {C("blue"), K("Corvaigne"), QM_NUM(7.5 + 2.5 * r), Fmt::asIs, QM_WHEN(isWeapon(s, "corvaigne"))},
+     QM_WHEN(isChar(s, CharacterId::siraven) && s.siraventalent4On)},
+    {C("blue"), K("Corvaigne"), QM_NUM(7.5 + 2.5 * r), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::corvaigne))},
     {C("grey", 400), K("Garrowin"), QM_NUM((4.5 + 1.5 * r) * s.garrowinstack), Fmt::asIs,
-     QM_WHEN(isWeapon(s, "garrowin"))},
+     QM_WHEN(isWeapon(s, WeaponId::garrowin))},
     {C("green", 300), K("somnivel"), QM_NUM((4 * r + 6) * (4 - static_cast<long long>(s.somnivelstack))),
-     Fmt::asIs, QM_WHEN(isWeapon(s, "somnivel"))},
+     Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::somnivel))},
     {C("blue grey", 300), K("Tolvenic"), QM_NUM(3 * r + 9), Fmt::asIs, &on<&S::tolvenicOn>},
-    {C("red", 700), K("Rumbrecht"), QM_NUM(4 * r + 16), Fmt::noDecimals, QM_WHEN(isWeapon(s, "rumbrecht"))},
+    {C("red", 700), K("Rumbrecht"), QM_NUM(4 * r + 16), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::rumbrecht))},
     {C("green"), K("Esmervane"), QM_NUM(std::min(s.finalHP / 1000 * (0.1 + 0.2 * r), static_cast<double>(8 * r + 4))),
-     Fmt::oneDecimal, QM_WHEN(isWeapon(s, "esmervane"))},
+     Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::esmervane))},
 };
 
 // ---- Elements -------------------------------------------------------------------
@@ -248,9 +248,9 @@ constexpr Row caldrisse2Row() {
 constexpr Row kRyndal{C("green"), K("Ryndal(talent)"), QM_NUM(s.ryndalem * 0.04), Fmt::oneDecimal,
                       &on<&S::ryndaltOn>};
 constexpr Row kKirovane{C("indigo", 300), K("Kirovane"), QM_NUM(3 * r + 9), Fmt::asIs,
-                        QM_WHEN(isWeapon(s, "kirovane"))};
+                        QM_WHEN(isWeapon(s, WeaponId::kirovane))};
 constexpr Row kDalvorin{C("green", 300), K("Dalvorin"), QM_NUM(3 * r + 9), Fmt::asIs,
-                        QM_WHEN(isWeapon(s, "dalvorin"))};
+                        QM_WHEN(isWeapon(s, WeaponId::dalvorin))};
 
 constexpr Row kPhysical[] = {
     {C("red"), K("character"), &get<&S::clevelPhysicalDMGpercent>, Fmt::asIs, &nonZero<&S::clevelPhysicalDMGpercent>},
@@ -258,7 +258,7 @@ constexpr Row kPhysical[] = {
     {C("purple"), K("a4"), &get<&S::a4PhysicalDMGpercentvalue>, Fmt::asIs, QM_WHEN(s.artifact4mainstatcat == 5)},
     {C("blue grey", 300), K("ashvane2"), QM_NUM(25 + (s.ashvane4On && s.ashvane4stack == 2 ? 25 : 0)), Fmt::asIs,
      &on<&S::ashvane2On>},
-    {C("grey"), K("Constellation1"), QM_NUM(30), Fmt::asIs, QM_WHEN(isChar(s, "brenwyn") && s.brenwync1On)},
+    {C("grey"), K("Constellation1"), QM_NUM(30), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::brenwyn) && s.brenwync1On)},
     {C("grey", 400), K("gorevant2"), QM_NUM(25), Fmt::asIs, &on<&S::gorevant2On>},
     {C("blue", 400), K("Teodric(Talent)"), QM_NUM(10 * static_cast<long long>(s.teodricscount)), Fmt::asIs,
      &on<&S::teodricsOn>},
@@ -275,18 +275,18 @@ constexpr Row kPyroRows[] = {
     weaponRow<kPyro>(),
     gobletRow<kPyro>(),
     {C("red"), K("Jestramel"), QM_NUM(2 * static_cast<long long>(s.callisratalent1stack)), Fmt::asIs,
-     QM_WHEN(isChar(s, "callisra") && s.callisratalent1stack != 0)},
+     QM_WHEN(isChar(s, CharacterId::callisra) && s.callisratalent1stack != 0)},
     {C("red", 400), K("Ostravale"), &get<&S::callisratalent1stack>, Fmt::asIs,
-     QM_WHEN(isChar(s, "callisra") && s.callisratalent4On)},
-    {C("gold"), K("Lanthraven"), QM_NUM(25), Fmt::asIs, QM_WHEN(isChar(s, "callisra") && s.callisraLanthravenOn)},
+     QM_WHEN(isChar(s, CharacterId::callisra) && s.callisratalent4On)},
+    {C("gold"), K("Lanthraven"), QM_NUM(25), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::callisra) && s.callisraLanthravenOn)},
     kCaldrisse1,
     caldrisse2Row<kPyro>(),
     {C("red", 600), K("pyrelle2"), &pyrelleBonus, Fmt::asIs, &on<&S::pyrelle2On>},
-    {C("gold"), K("Corravine"), QM_NUM(33), Fmt::asIs, QM_WHEN(isChar(s, "velnira") && s.lowHPOn)},
+    {C("gold"), K("Corravine"), QM_NUM(33), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::velnira) && s.lowHPOn)},
     kRyndal,
     kKirovane,
     kDalvorin,
-    {C("red", 400), K("Condensed Furnivane"), QM_NUM(15), Fmt::asIs, QM_WHEN(isChar(s, "pipsa") && s.pipsac6On)},
+    {C("red", 400), K("Condensed Furnivane"), QM_NUM(15), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::pipsa) && s.pipsac6On)},
 };
 
 int oshavelleHydroBonus(const CalcState& s) {
@@ -310,9 +310,9 @@ constexpr Row kHydroRows[] = {
     {C("red", 400), K("Dolvenne2"), QM_NUM(15), Fmt::asIs, &on<&S::dolvenne2On>},
     {C("green", 400), K("Oshavelle2"), QM_NUM(15), Fmt::asIs, &on<&S::oshavelle2On>},
     {C("green", 600), K("Oshavelle4"), QM_NUM(oshavelleHydroBonus(s)), Fmt::asIs, &on<&S::oshavelle4On>},
-    {C("blue", 400), K("Thessavel"), QM_NUM(20), Fmt::asIs, QM_WHEN(isChar(s, "loranth") && s.loranthtalent4On)},
+    {C("blue", 400), K("Thessavel"), QM_NUM(20), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::loranth) && s.loranthtalent4On)},
     {C("blue", 400), K("Dovrasi(Constellation6)"), QM_NUM(40), Fmt::asIs,
-     QM_WHEN(isChar(s, "dovrasi") && s.dovrasic6On)},
+     QM_WHEN(isChar(s, CharacterId::dovrasi) && s.dovrasic6On)},
 };
 
 constexpr Row kCryoRows[] = {
@@ -320,8 +320,8 @@ constexpr Row kCryoRows[] = {
     weaponRow<kCryo>(),
     gobletRow<kCryo>(),
     {C("blue", 300), K("Skadrine2"), QM_NUM(15), Fmt::asIs, &on<&S::skadrine2On>},
-    {C("gold"), K("Quenvarda"), QM_NUM(20), Fmt::asIs, QM_WHEN(isChar(s, "tervane") && s.tervanetalent4On)},
-    {C("blue"), K("shivarell"), QM_NUM(18), Fmt::asIs, QM_WHEN(isChar(s, "sivette") && s.sivettetalent4On)},
+    {C("gold"), K("Quenvarda"), QM_NUM(20), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::tervane) && s.tervanetalent4On)},
+    {C("blue"), K("shivarell"), QM_NUM(18), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::sivette) && s.sivettetalent4On)},
     kCaldrisse1,
     caldrisse2Row<kCryo>(),
     kRyndal,
@@ -338,16 +338,16 @@ constexpr Row kElectroRows[] = {
     kCaldrisse1,
     caldrisse2Row<kElectro>(),
     {C("purple", 400), K("Pallavine"), QM_NUM((s.finalER - 100) * 0.4), Fmt::oneDecimal,
-     QM_WHEN(isChar(s, "talvessa"))},
+     QM_WHEN(isChar(s, CharacterId::talvessa))},
     kRyndal,
     {C("purple", 400), K("Quessa(Constellation4)"), QM_NUM(20), Fmt::asIs,
-     QM_WHEN(s.quessac4On && isChar(s, "quessa"))},
+     QM_WHEN(s.quessac4On && isChar(s, CharacterId::quessa))},
     kKirovane,
     kDalvorin,
     {C("purple", 300), K("Vorhun(Constellation2)"), QM_NUM(10 * static_cast<long long>(s.vorhunc2stack)),
-     Fmt::asIs, QM_WHEN(s.vorhunc2On && isChar(s, "vorhun"))},
+     Fmt::asIs, QM_WHEN(s.vorhunc2On && isChar(s, CharacterId::vorhun))},
     {C("purple", 300), K("Strevia(Constellation6)"), QM_NUM(6 * static_cast<long long>(s.streviac6stack)),
-     Fmt::asIs, QM_WHEN(s.streviac6On && isChar(s, "strevia"))},
+     Fmt::asIs, QM_WHEN(s.streviac6On && isChar(s, CharacterId::strevia))},
 };
 
 constexpr Row kAnemoRows[] = {
@@ -388,10 +388,10 @@ constexpr Row kDendroRows[] = {
     kDalvorin,
     {C("green", 300), K("Sylvaren2"), QM_NUM(15), Fmt::asIs, &on<&S::sylvaren2On>},
     {C("light green", 700), K("Tamsel(Constellation2)"), QM_NUM(20), Fmt::asIs,
-     QM_WHEN(isChar(s, "tamsel") && s.tamselc2On)},
+     QM_WHEN(isChar(s, CharacterId::tamsel) && s.tamselc2On)},
     {C("green", 900), K("Zerevan(Constellation4)"), QM_NUM(10 * static_cast<long long>(s.zerevanc4stack)),
-     Fmt::asIs, QM_WHEN(isChar(s, "zerevan") && s.zerevanc4On)},
-    {C("green", 500), K("Lammarine"), QM_NUM(25), Fmt::asIs, QM_WHEN(isChar(s, "lommen") && s.lommentalent1On2)},
+     Fmt::asIs, QM_WHEN(isChar(s, CharacterId::zerevan) && s.zerevanc4On)},
+    {C("green", 500), K("Lammarine"), QM_NUM(25), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::lommen) && s.lommentalent1On2)},
 };
 
 constexpr auto kOneDec = HeaderStyle::oneDecimal;

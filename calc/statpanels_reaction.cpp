@@ -14,7 +14,7 @@ using S = CalcState;
 namespace {
 
 // The party member's max HP: the selected character's own when it is she.
-double partyMemberHP(const CalcState& s) { return isChar(s, "lommen") ? s.finalHP : s.lommenhp; }
+double partyMemberHP(const CalcState& s) { return isChar(s, CharacterId::lommen) ? s.finalHP : s.lommenhp; }
 
 }  // namespace
 
@@ -55,35 +55,35 @@ constexpr Row kEm[] = {
     {C("teal"), K("a5"), &get<&S::stat5EM>, Fmt::asIs, &on<&S::stat5EMOn>},
     {C("green", 400), K("Mellibrand 2 set"), QM_NUM(80), Fmt::asIs, &on<&S::mellibrand2On>},
     {C("grey"), K("Tarrisel"), QM_NUM(60 * r + 180), Fmt::asIs,
-     QM_WHEN(isWeapon(s, "tarrisel") && s.tarriselmode == 3)},
+     QM_WHEN(isWeapon(s, WeaponId::tarrisel) && s.tarriselmode == 3)},
     {C("red", 300), K("Manual"), &get<&S::manualEM>, Fmt::oneDecimal, &on<&S::manualEMOn>},
     {C("blue", 600), K("Halveric"), QM_NUM(25 * static_cast<long long>(s.halvericref) + 75), Fmt::asIs,
      &on<&S::halvericbuffOn>},
-    {C("green", 300), K("Perrivant"), QM_NUM(50), Fmt::asIs, QM_WHEN(isChar(s, "tamsel") && s.tamseltalent1On)},
+    {C("green", 300), K("Perrivant"), QM_NUM(50), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::tamsel) && s.tamseltalent1On)},
     {C("light green", 700), K("Tamsel(Constellation4-1)"), QM_NUM(60), Fmt::asIs,
-     QM_WHEN(isChar(s, "tamsel") && s.tamselc4On1)},
+     QM_WHEN(isChar(s, CharacterId::tamsel) && s.tamselc4On1)},
     {C("light green", 900), K("Tamsel(Constellation4-2)"), QM_NUM(60), Fmt::asIs,
-     QM_WHEN(isChar(s, "tamsel") && s.tamselc4On2)},
-    {A("blue"), K("Maurivelle"), QM_NUM(100), Fmt::asIs, QM_WHEN(isChar(s, "sennali") && s.sennalitalent1On)},
+     QM_WHEN(isChar(s, CharacterId::tamsel) && s.tamselc4On2)},
+    {A("blue"), K("Maurivelle"), QM_NUM(100), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::sennali) && s.sennalitalent1On)},
     {C("light green"), K("2 Dendro"), QM_NUM(dendroResonanceEM(s)), Fmt::asIs, &on<&S::dendro2On>},
     {C("brown", 400), K("aurivane2"), QM_NUM(80), Fmt::asIs, &on<&S::aurivane2On>},
     {C("deep purple", 400), K("Ilvendry2"), QM_NUM(80), Fmt::asIs, &on<&S::ilvendry2On>},
     {C("blue grey"), K("aurivane4"), QM_NUM(150 - 50 * static_cast<long long>(s.aurivane4num)), Fmt::asIs,
      &on<&S::aurivane4On>},
     {C("yellow", 400), K("Vedrossin", "1"), QM_NUM(s.finalHP * (0.09 + 0.03 * r) * s.vedrossinstack / 100),
-     Fmt::noDecimals, QM_WHEN(isWeapon(s, "vedrossin"))},
+     Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::vedrossin))},
     {C("brown", 200), K("Vedrossin", "2"), QM_NUM(s.finalHP * (0.15 + 0.05 * r) / 100), Fmt::noDecimals,
      &on<&S::vedrossinOn>},
-    {C("purple", 300), K("Garmossa"), QM_NUM(100), Fmt::asIs, QM_WHEN(isChar(s, "vorhun") && s.vorhunqOn)},
+    {C("purple", 300), K("Garmossa"), QM_NUM(100), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::vorhun) && s.vorhunqOn)},
     {C("green", 300), K("somnivel"), QM_NUM((8 * r + 24) * (static_cast<long long>(s.somnivelstack) - 1)),
-     Fmt::asIs, QM_WHEN(isWeapon(s, "somnivel"))},
+     Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::somnivel))},
     {C("green", 600), K("Orravail"), QM_NUM(orravailEM(s)), Fmt::noDecimals,
-     QM_WHEN(isChar(s, "faylinne") && s.faylinneqOn && s.faylinnetalent1On)},
+     QM_WHEN(isChar(s, CharacterId::faylinne) && s.faylinneqOn && s.faylinnetalent1On)},
     {C("green", 900), K("Faylinne(Constellation4)"), QM_NUM(20 * static_cast<long long>(s.faylinnec4num) + 80),
-     Fmt::noDecimals, QM_WHEN(isChar(s, "faylinne") && s.faylinnec4On)},
+     Fmt::noDecimals, QM_WHEN(isChar(s, CharacterId::faylinne) && s.faylinnec4On)},
     {C("green", 600), K("Zerevan(Constellation2)"), QM_NUM(50 * static_cast<long long>(s.zerevanc2stack)),
-     Fmt::noDecimals, QM_WHEN(isChar(s, "zerevan") && s.zerevanc2On)},
-    {C("green", 500), K("Lommen(C4)"), QM_NUM(80), Fmt::asIs, QM_WHEN(isChar(s, "lommen") && s.lommenc4On)},
+     Fmt::noDecimals, QM_WHEN(isChar(s, CharacterId::zerevan) && s.zerevanc2On)},
+    {C("green", 500), K("Lommen(C4)"), QM_NUM(80), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::lommen) && s.lommenc4On)},
 };
 
 std::string emHeader(const CalcState& s, const Translate& tr) {

@@ -45,7 +45,7 @@ bool nonZero(const CalcState& s) {
 }
 inline bool always(const CalcState&) { return true; }
 
-inline bool isChar(const CalcState& s, std::string_view c) { return s.character == c; }
-inline bool isWeapon(const CalcState& s, std::string_view w) { return s.weapon == w; }
+inline bool isChar(const CalcState& s, CharacterKey c) { return is(s.character, c.id); }
+inline bool isWeapon(const CalcState& s, WeaponKey w) { return is(s.weapon, w.id); }
 
 }  // namespace qm::panels::rows

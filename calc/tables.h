@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "calc/ids.h"
 #include "calc/leveltable.h"
 
 namespace qm {

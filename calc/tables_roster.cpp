@@ -21,39 +21,13 @@ constexpr std::string_view kCustom = "grey";         // authored
 
 // Drawer order.
 constexpr CharacterInfo kRoster[kRosterSize] = {
-    {"tervane", "images/tervane.png", "images/2021010519290354247.png", "cryo", "bow", 0, "Tervane", 40, kCryo, false, false},
-    {"callisra", "images/callisra.png", "images/callisralarge.png", "pyro", "bow", 1, "Callisra", 60, kPyro, false, true},
-    {"sivette", "images/sivette.png", "images/sivettelarge.png", "cryo", "sword", 2, "Orbenel Sivette", 80, kCryo, false, false},
-    {"talvessa", "images/talvessa.png", "images/Character_Talvessa_Portrait.png", "electro", "polearm", 3, "Talvessa", 90, kElectro, false, false},
-    {"brenwyn", "images/brenwyn.png", "images/2021051011361876265.png", "cryo", "claymore", 5, "Brenwyn", 80, kCryo, false, false},
-    {"velnira", "images/velnira.png", "images/2021022415001674243.png", "pyro", "polearm", 4, "Velnira", 60, kPyro, false, true},
-    {"gummel", "images/gummel.png", "images/Dorrak-Gummel-Splash-Art.png", "geo", "claymore", 6, "Dorrak Gummel", 70, kGeo, false, true},
-    {"pellarn", "images/pellarn.png", "images/2021012215472837805.png", "anemo", "polearm", 7, "Pellarn", 70, kAnemo, false, true},
-    {"morvath", "images/morvath.png", "images/2020112310525611957.png", "geo", "polearm", 8, "Morvath", 40, kGeo, false, true},
-    {"quessa", "images/quessa.png", "images/quessa_splash.png", "electro", "catalyst", 9, "Quessa", 90, kElectro, false, true},
-    {"marrek", "images/marrek.png", "images/marrek_gacha_splash.png", "hydro", "sword", 10, "Orbenel Marrek", 80, kHydro, false, true},
-    {"loranth", "images/loranth.png", "images/loranth_splash.png", "hydro", "sword", 11, "Loranth", 80, kHydro, false, false},
-    {"pipsa", "images/pipsa.png", "images/pipsa_splash.png", "pyro", "polearm", 12, "Pipsa", 80, kPyro, false, false},
-    {"siraven", "images/siraven.png", "images/siraven_splash.png", "hydro", "bow", 13, "Siraven", 70, kHydro, false, false},
-    {"brunov", "images/brunov.png", "images/brunov_gacha_splash.png", "hydro", "bow", 14, "Brunov", 70, kHydro, false, true},
-    {"dovrasi", "images/dovrasi.png", "images/dovrasi_gacha_splash.png", "hydro", "catalyst", 15, "Ulvaine Dovrasi", 70, kHydro, false, false},
-    {"tamsel", "images/tamsel.png", "images/tamsel_gacha_splash.png", "dendro", "bow", 16, "Tamsel", 40, kDendro, false, false},
-    {"sennali", "images/sennali.png", "images/sennali_splash.png", "hydro", "sword", 18, "Sennali", 70, kHydro, false, false},
-    {"vorhun", "images/vorhun.png", "images/vorhun_splash.png", "electro", "polearm", 19, "Vorhun", 80, kElectro, false, false},
-    {"faylinne", "images/faylinne.png", "images/faylinne_gacha_splash.png", "dendro", "catalyst", 20, "Faylinne", 50, kDendro, false, true},
-    {"strevia", "images/strevia_042_icon.png", "images/strevia.png", "electro", "sword", 21, "Strevia", 40, kElectro, false, false},
-    {"orzella", "images/orzella_031_icon.png", "images/orzella.png", "electro", "bow", 22, "Orzella", 60, kElectro, false, true},
-    {"kestrin", "images/kestrin_075_icon.png", "images/kestrin_075_gacha_splash.png", "anemo", "catalyst", 23, "Kestrin", 60, kAnemo, false, false},
-    {"zerevan", "images/zerevan.png", "images/zerevan_078_gacha_splash.png", "dendro", "sword", 24, "Zerevan", 70, kDendro, false, true},
-    {"karveth", "images/karveth.png", "images/karveth_079_gacha_splash.png", "pyro", "claymore", 25, "Karveth", 70, kPyro, false, false},
-    {"lommen", "images/lommen.png", "images/lommen_082_gacha_splash.png", "dendro", "catalyst", 26, "Lommen", 80, kDendro, true, false},
-    {"adrissa", "images/adrissa.png", "images/adrissasplash.png", "anemo", "sword", 27, "Adrissa", 80, kAnemo, false, false},
-    {"tarvanne", "images/tarvanne.png", "images/tarvannesplash.png", "geo", "claymore", 28, "Tarvanne", 60, kGeo, false, true},
-    {"diy", "images/diy.png", "images/diysplash.png", "diy", "diy", kDiyThemeIndex, "Custom Character", 0, kCustom, false, false},
+#define QM_CHARACTER(id, ...) {#id, __VA_ARGS__},
+#include "calc/characters.def"
+#undef QM_CHARACTER
 };
 
 // Theme index -> character key.
-constexpr std::string_view kThemeToCharacter[kRosterSize] = {
+constexpr CharacterKey kThemeToCharacter[kRosterSize] = {
     "tervane", "callisra", "sivette", "talvessa", "velnira",  "brenwyn",  "gummel",  "pellarn",
     "morvath", "quessa",   "marrek",  "loranth",  "pipsa",    "siraven",  "brunov",  "dovrasi",
     "tamsel",  "diy",      "sennali", "vorhun",   "faylinne", "strevia",  "orzella", "kestrin",
@@ -73,7 +47,7 @@ constexpr ElementHue kElementToColor[] = {
 
 // Values at the ten character levels 1, 10, 20, ..., 90.
 struct CharRow {
-  std::string_view key;
+  CharacterKey key;
   double v[10];
 };
 
@@ -247,7 +221,7 @@ static_assert(std::size(kBaseHP) == kRosterSize && std::size(kBaseDEF) == kRoste
 
 const CharRow* findRow(std::span<const CharRow> rows, std::string_view key) {
   for (const auto& r : rows)
-    if (r.key == key) return &r;
+    if (r.key.name() == key) return &r;
   return nullptr;
 }
 
@@ -257,6 +231,8 @@ int levelIndex(int level) {
 }
 
 }  // namespace
+
+static_assert(std::size(kRoster) == kCharacterCount);
 
 std::span<const CharacterInfo> characterinfo() { return kRoster; }
 
@@ -268,7 +244,7 @@ const CharacterInfo* findCharacter(std::string_view key) {
 
 std::string_view themetocharacter(int themeIndex) {
   if (themeIndex < 0 || themeIndex >= kRosterSize) themeIndex = 0;
-  return kThemeToCharacter[themeIndex];
+  return kThemeToCharacter[themeIndex].name();
 }
 
 std::string_view elementtocolor(std::string_view element) {

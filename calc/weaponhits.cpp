@@ -55,18 +55,18 @@ void weaponPassiveHits(CalcState& s) {
   const std::string& w = s.weapon;
 
   hit(h, 1.25, 0, s.aerlithDMGnc, s.aerlithDMGexp, s.aerlithDMGc);
-  if (w == "aulderon") hit(h, share(20, 60, r), 0, s.aulderonDMGnc, s.aulderonDMGexp, s.aulderonDMGc);
+  if (is(w, WeaponId::aulderon)) hit(h, share(20, 60, r), 0, s.aulderonDMGnc, s.aulderonDMGexp, s.aulderonDMGc);
   // Its own DMG bonus share does not count for its hit.
-  if (w == "aurenthe")
+  if (is(w, WeaponId::aurenthe))
     hit(h, share(40, 120, r), 3 * r + 9, s.aurentheDMGnc, s.aurentheDMGexp, s.aurentheDMGc);
-  if (w == "pescarel") hit(h, share(25, 75, r), 0, s.pescarelDMGnc, s.pescarelDMGexp, s.pescarelDMGc);
-  if (w == "gastrow") hit(h, share(10, 30, r), 0, s.gastrowDMGnc, s.gastrowDMGexp, s.gastrowDMGc);
-  if (w == "halbrenn") hit(h, share(5, 15, r), 0, s.halbrennDMGnc, s.halbrennDMGexp, s.halbrennDMGc);
-  if (w == "kaldorin") {
+  if (is(w, WeaponId::pescarel)) hit(h, share(25, 75, r), 0, s.pescarelDMGnc, s.pescarelDMGexp, s.pescarelDMGc);
+  if (is(w, WeaponId::gastrow)) hit(h, share(10, 30, r), 0, s.gastrowDMGnc, s.gastrowDMGexp, s.gastrowDMGc);
+  if (is(w, WeaponId::halbrenn)) hit(h, share(5, 15, r), 0, s.halbrennDMGnc, s.halbrennDMGexp, s.halbrennDMGc);
+  if (is(w, WeaponId::kaldorin)) {
     hit(h, share(15, 65, r), 0, s.kaldorinDMGnc, s.kaldorinDMGexp, s.kaldorinDMGc);
     hit(h, share(40, 160, r), 0, s.kaldorincryoDMGnc, s.kaldorincryoDMGexp, s.kaldorincryoDMGc);
   }
-  if (w == "vaeldrin") {
+  if (is(w, WeaponId::vaeldrin)) {
     hit(h, share(15, 65, r), 0, s.vaeldrinDMGnc, s.vaeldrinDMGexp, s.vaeldrinDMGc);
     hit(h, share(40, 160, r), 0, s.vaeldrincryoDMGnc, s.vaeldrincryoDMGexp, s.vaeldrincryoDMGc);
   }

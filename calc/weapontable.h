@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/ids.h"
 #include "calc/leveltable.h"
 
 namespace qm {
