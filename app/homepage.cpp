@@ -300,8 +300,16 @@ void HomePageState::counter() {
 
 void HomePageState::autosave() {
   if (keepStoredBuild_) return;
-  QSettings().setValue(kSavedStateKey, fromStd(exportdata(state)));
-  debugLine("saved");
+  QSettings prefs;
+  // Written through a save file: flushed to disk, then renamed over the old
+  // one, so a crash leaves the previous build or the new one, never half.
+  prefs.setAtomicSyncRequired(true);
+  prefs.setValue(kSavedStateKey, fromStd(exportdata(state)));
+  prefs.sync();
+  if (prefs.status() == QSettings::NoError)
+    debugLine("saved");
+  else
+    consoleLine("autosave failed");
 }
 
 // ---- Drawer actions ------------------------------------------------------------------

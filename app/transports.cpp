@@ -114,6 +114,7 @@ BuildTransports::BuildTransports(HomePageState& page, QObject* parent)
 
 void BuildTransports::onSaveBuild() {
   QSettings prefs;
+  prefs.setAtomicSyncRequired(true);  // flushed, then renamed into place
   const QStringList stored = prefs.value(kItemsKey).toStringList();
   debugLine(QString("items: %1 saved builds").arg(stored.size()));
   std::vector<std::string> items;
