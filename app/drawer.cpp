@@ -154,11 +154,11 @@ Drawer::Drawer(HomePageState& page, QWidget* parent) : QFrame(parent), page_(pag
 
   header_ = new DrawerHeader(*this);
   col->addWidget(header_);
-  notificationsTop_ = addTile(col, "images/icons/bell.png", &HomePageState::onNotifications);
-  officialWebsite_ = addTile(col, "images/icons/web.png", &HomePageState::onOfficialWebsite);
-  recommendedVideo_ = addTile(col, "images/icons/film.png", &HomePageState::onRecommendedVideo);
-  panelDojo_ = addTile(col, "images/icons/trophy.png", &HomePageState::onPanelDojo);
-  toolbox_ = addTile(col, "images/icons/toolbox.png", &HomePageState::onToolbox);
+  notificationsTop_ = addTile(col, "images/icons/bell.png", [this] { page_.onNotifications(); });
+  officialWebsite_ = addTile(col, "images/icons/web.png", [this] { page_.onOfficialWebsite(); });
+  recommendedVideo_ = addTile(col, "images/icons/film.png", [this] { page_.onRecommendedVideo(); });
+  panelDojo_ = addTile(col, "images/icons/trophy.png", [this] { page_.onPanelDojo(); });
+  toolbox_ = addTile(col, "images/icons/toolbox.png", [this] { page_.onToolbox(); });
   addDivider(col);
   characterSection_ = addSection(col);
   for (const CharacterInfo& c : characterinfo()) {
@@ -171,18 +171,18 @@ Drawer::Drawer(HomePageState& page, QWidget* parent) : QFrame(parent), page_(pag
   }
   addDivider(col);
   languagesSection_ = addSection(col);
-  english_ = addTile(col, "images/icons/language.png", &HomePageState::onLanguageEn);
-  chinese_ = addTile(col, "images/icons/language.png", &HomePageState::onLanguageZhCN);
-  japanese_ = addTile(col, "images/icons/language.png", &HomePageState::onLanguageJa);
+  english_ = addTile(col, "images/icons/language.png", [this] { page_.onLanguageEn(); });
+  chinese_ = addTile(col, "images/icons/language.png", [this] { page_.onLanguageZhCN(); });
+  japanese_ = addTile(col, "images/icons/language.png", [this] { page_.onLanguageJa(); });
   // Language names are shown as they are, in their own language.
   english_->setTitle("English");
   chinese_->setTitle(QStringLiteral("简体中文"));
   japanese_->setTitle(QStringLiteral("日本語"));
   addDivider(col);
   settingsSection_ = addSection(col);
-  appIcon_ = addTile(col, "images/icons/phone.png", &HomePageState::onAppIcon);
-  setupWidget_ = addTile(col, "images/icons/home.png", &HomePageState::onSetupWidget);
-  notificationsBottom_ = addTile(col, "images/icons/bell.png", &HomePageState::onNotifications);
+  appIcon_ = addTile(col, "images/icons/phone.png", [this] { page_.onAppIcon(); });
+  setupWidget_ = addTile(col, "images/icons/home.png", [this] { page_.onSetupWidget(); });
+  notificationsBottom_ = addTile(col, "images/icons/bell.png", [this] { page_.onNotifications(); });
   col->addStretch(1);
   scroll->setWidget(content_);
   // Escape closes the drawer as a tap beside it does (only while it is shown).
@@ -191,10 +191,13 @@ Drawer::Drawer(HomePageState& page, QWidget* parent) : QFrame(parent), page_(pag
   connect(esc, &QShortcut::activated, this, [this] { page_.closeDrawer(); });
 }
 
-DrawerTile* Drawer::addTile(QVBoxLayout* col, const char* icon, void (HomePageState::*action)()) {
+DrawerTile* Drawer::addTile(QVBoxLayout* col, const char* icon, std::function<void()> action) {
   auto* tile = new DrawerTile;
   tile->setIcon(assetPixmap(icon));
-  connect(tile, &QPushButton::clicked, this, [this, action] { (page_.*action)(); });
+  // A plain callable, not a pointer to a member function: GCC's undefined-
+  // behaviour instrumentation of such a call reads half of the pointer
+  // uninitialised, and the sanitizer build crashed here.
+  connect(tile, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
   col->addWidget(tile);
   return tile;
 }

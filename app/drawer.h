@@ -1,6 +1,7 @@
 #pragma once
 // The main page's drawer: notices, the web site with the update notice, the
 // companion pages, the character list, the languages and the settings.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,7 @@ class Drawer : public QFrame, public qm::Panel {
   QStringList visibleEntries() const;
 
  private:
-  DrawerTile* addTile(QVBoxLayout* col, const char* icon, void (HomePageState::*action)());
+  DrawerTile* addTile(QVBoxLayout* col, const char* icon, std::function<void()> action);
   QLabel* addSection(QVBoxLayout* col);
   void addDivider(QVBoxLayout* col);
 
