@@ -24,10 +24,6 @@ constexpr int kValuePx = 30;
 
 std::string translateKey(std::string_view key) { return T(key).toStdString(); }
 
-void setShown(QWidget* w, bool on) {
-  if (w->isHidden() == on) w->setVisible(on);
-}
-
 // The two captions right-aligned in one column, their sliders beside them,
 // the pair centred in the card; in a narrow card each caption stands over its
 // slider.
@@ -224,37 +220,9 @@ void EnemyDefenceCard::refresh(const CalcState& s) {
 
 // ---- Reaction chips ------------------------------------------------------------------------
 
-ReactionChips::ReactionChips(HomePageState& page, QWidget* parent) : QWidget(parent), page_(page) {
+ReactionChips::ReactionChips(HomePageState& page, QWidget* parent)
+    : OptionSectionView(page, opt::reactionSection(), parent) {
   setObjectName("reactionChips");
-  page.addPanel(this, this);
-  auto* row = new FlowLayout(this, 10, 10);
-  aggravate_ = new Chip(Chip::Kind::filter, this);
-  spread_ = new Chip(Chip::Kind::filter, this);
-  row->addWidget(aggravate_);
-  row->addWidget(spread_);
-  connect(aggravate_, &Chip::activated, this, [this](bool on) {
-    page_.state.aggravateOn = on;
-    page_.requestRefresh();
-  });
-  connect(spread_, &Chip::activated, this, [this](bool on) {
-    page_.state.spreadOn = on;
-    page_.requestRefresh();
-  });
-}
-
-void ReactionChips::refresh(const CalcState& s) {
-  const bool a = panels::showsAggravateChip(s.character);
-  const bool sp = panels::showsSpreadChip(s.character);
-  setShown(aggravate_, a);
-  setShown(spread_, sp);
-  setShown(this, a || sp);
-  const QColor accent = page_.themes().current().secondary;
-  for (auto [chip, key, on] : {std::tuple{aggravate_, "Aggravate On", s.aggravateOn},
-                               std::tuple{spread_, "Spread On", s.spreadOn}}) {
-    chip->setLabel(T(key));
-    chip->setSelected(on);
-    chip->setAccent(accent);
-  }
 }
 
 }  // namespace qm

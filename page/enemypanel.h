@@ -10,6 +10,7 @@
 
 #include "app/panel.h"
 #include "page/kit.h"
+#include "page/optionsview.h"
 
 class QComboBox;
 
@@ -80,18 +81,12 @@ class EnemyDefenceCard : public PanelCard, public Panel {
 // "Aggravate On" for Electro characters, "Spread On" for Dendro ones, both
 // for the custom character, in a wrapping row that hides when neither shows.
 // The "Options Panel" card puts it at the head of its "Character" tile.
-class ReactionChips : public QWidget, public Panel {
+class ReactionChips : public OptionSectionView {
   Q_OBJECT
  public:
   explicit ReactionChips(HomePageState& page, QWidget* parent = nullptr);
-  void refresh(const CalcState& s) override;
-  Chip* aggravate() const { return aggravate_; }
-  Chip* spread() const { return spread_; }
-
- private:
-  HomePageState& page_;
-  Chip* aggravate_;
-  Chip* spread_;
+  Chip* aggravate() const { return controls()[0].chip; }
+  Chip* spread() const { return controls()[1].chip; }
 };
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QAbstractSlider>
+#include <QTextBoundaryFinder>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -226,10 +227,15 @@ bool ExpansionTile::eventFilter(QObject* watched, QEvent* e) {
 // ---- Chips ---------------------------------------------------------------------------------
 
 Chip::Chip(Kind kind, QWidget* parent) : QAbstractButton(parent), kind_(kind), accent_(0xB3E5FC) {
-  setCursor(kind == Kind::display ? Qt::ArrowCursor : Qt::PointingHandCursor);
+  setCursor(kind == Kind::display || kind == Kind::indicator ? Qt::ArrowCursor : Qt::PointingHandCursor);
   QFont f = font();
   f.setPixelSize(14);
   setFont(f);
+  // A long text wraps rather than widening its column.
+  QSizePolicy policy = sizePolicy();
+  policy.setHorizontalPolicy(QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
   if (kind_ == Kind::display) selected_ = true;
   connect(this, &QAbstractButton::clicked, this, [this] {
     switch (kind_) {
@@ -238,7 +244,8 @@ Chip::Chip(Kind kind, QWidget* parent) : QAbstractButton(parent), kind_(kind), a
         emit activated(selected_);
         break;
       case Kind::choice: emit activated(true); break;
-      case Kind::display: break;
+      case Kind::display:
+      case Kind::indicator: break;
     }
   });
 }
@@ -265,10 +272,51 @@ void Chip::setAccent(const QColor& c) {
   update();
 }
 
+namespace {
+constexpr int kChipPad = 12;     // left and right of the text
+constexpr int kChipHeight = 32;  // one line
+constexpr int kChipCheck = 18;   // the tick of a selected chip
+constexpr int kChipLinePad = 7;  // above and below wrapped lines
+}  // namespace
+
+namespace {
+// The width the text takes on one line, rounded up so that drawing it in that
+// width never wraps it.
+int oneLineWidth(const QFont& f, const QString& text) {
+  return static_cast<int>(std::ceil(QFontMetricsF(f).horizontalAdvance(text))) + 1;
+}
+}  // namespace
+
 QSize Chip::sizeHint() const {
+  const int check = selected_ && kind_ != Kind::choice ? kChipCheck : 0;
+  return {oneLineWidth(font(), text()) + 2 * kChipPad + check, kChipHeight};
+}
+
+QSize Chip::minimumSizeHint() const {
+  // Narrow enough to wrap a long text, never narrower than its longest word.
+  // The widest piece between two line-break opportunities (any character of
+  // Chinese or Japanese text, spaces and hyphens of English).
   const QFontMetrics fm(font());
-  const int check = selected_ && kind_ != Kind::choice ? 18 : 0;
-  return {fm.horizontalAdvance(text()) + 24 + check, 32};
+  const QString t = text();
+  int word = 0;
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, t);
+  qsizetype from = 0;
+  while (breaks.toNextBoundary() != -1) {
+    const qsizetype at = breaks.position();
+    word = std::max(word, fm.horizontalAdvance(t.mid(from, at - from).trimmed()));
+    from = at;
+  }
+  const int check = selected_ && kind_ != Kind::choice ? kChipCheck : 0;
+  return {std::min(sizeHint().width(), std::max(word, 40) + 2 * kChipPad + check), kChipHeight};
+}
+
+int Chip::heightForWidth(int w) const {
+  const QFontMetrics fm(font());
+  const int check = selected_ && kind_ != Kind::choice ? kChipCheck : 0;
+  const int room = std::max(1, w - 2 * kChipPad - check);
+  if (oneLineWidth(font(), text()) <= room) return kChipHeight;
+  const QRect r = fm.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text());
+  return std::max(kChipHeight, r.height() + 2 * kChipLinePad);
 }
 
 void Chip::paintEvent(QPaintEvent*) {
@@ -277,8 +325,9 @@ void Chip::paintEvent(QPaintEvent*) {
   const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   p.setPen(QPen(QColor(0xBDBDBD), 1));
   p.setBrush(selected_ ? accent_ : QColor(0xE0E0E0));
-  p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-  int x = 12;
+  const qreal radius = std::min<qreal>(r.height() / 2, kChipHeight / 2);
+  p.drawRoundedRect(r, radius, radius);
+  int x = kChipPad;
   if (selected_ && kind_ != Kind::choice) {
     QPen pen(QColor(0x212121), 2);
     p.setPen(pen);
@@ -292,7 +341,8 @@ void Chip::paintEvent(QPaintEvent*) {
     x += 18;
   }
   p.setPen(isEnabled() ? QColor(0x212121) : QColor(0x9E9E9E));
-  p.drawText(QRect(x, 0, width() - x - 12, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+  p.drawText(QRect(x, 0, width() - x - kChipPad, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
+             text());
 }
 
 // ---- Slider with stops ----------------------------------------------------------------------
@@ -391,6 +441,17 @@ void StopSlider::setValue(double value) {
                                value == std::trunc(value) && std::fabs(value) < 1e15
                                    ? std::to_string(static_cast<long long>(value))
                                    : formatNum(value, NumForm::plain)));
+}
+
+void StopSlider::setRange(int min, int max, int divisions) {
+  max = std::max(min, max);
+  const int n = divisions > 0 ? divisions : std::max(1, max - min);
+  if (min == min_ && max == max_ && n == n_) return;
+  min_ = min;
+  max_ = max;
+  n_ = n;
+  const QSignalBlocker block(slider_);
+  slider_->setRange(0, n_);
 }
 
 void StopSlider::setValueText(const QString& text) { setTextIfChanged(value_, text); }

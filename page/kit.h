@@ -142,12 +142,14 @@ class ExpansionTile : public QWidget {
 
 // A rounded chip. A filter chip shows one bool and reports the new state; a
 // choice chip shows whether its number is the chosen one and reports a tap;
-// a display chip is drawn selected and changes nothing. Its text is also its
+// a display chip is drawn selected and changes nothing; an indicator is a
+// display chip whose selected state the page sets. Its text is also its
 // tooltip. The chip keeps no value: the page sets `selected` on every refresh.
+// A text wider than the room wraps onto more lines.
 class Chip : public QAbstractButton {
   Q_OBJECT
  public:
-  enum class Kind { filter, choice, display };
+  enum class Kind { filter, choice, display, indicator };
   explicit Chip(Kind kind, QWidget* parent = nullptr);
   Kind kind() const { return kind_; }
   void setLabel(const QString& text);  // text and tooltip, when changed
@@ -156,9 +158,12 @@ class Chip : public QAbstractButton {
   // Selected colour (the theme's); unselected chips are grey 300.
   void setAccent(const QColor& c);
   QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int w) const override;
 
  signals:
-  // filter: the new state; choice: true; display: never.
+  // filter: the new state; choice: true; display and indicator: never.
   void activated(bool state);
 
  protected:
@@ -189,6 +194,8 @@ class StopSlider : public QWidget {
   int nearestStop(double value) const;
   void setValue(double value);  // no signal
   void setValue(int value) { setValue(static_cast<double>(value)); }
+  // A range that follows the state; the value is placed again by setValue.
+  void setRange(int min, int max, int divisions);
   void setValueText(const QString& text);
   QString valueText() const;
   void setValueLabelVisible(bool on);

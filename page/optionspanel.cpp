@@ -5,6 +5,7 @@
 #include "app/homepage.h"
 #include "app/translator.h"
 #include "page/enemypanel.h"
+#include "page/optionsview.h"
 
 namespace qm {
 
@@ -18,6 +19,10 @@ OptionsPanelCard::OptionsPanelCard(HomePageState& page, QWidget* parent)
   characterTile_->addHeaderWidget(characterTitle_);
   chips_ = new ReactionChips(page);
   characterTile_->addBodyWidget(chips_);
+  talents_ = new OptionSectionView(page, opt::talentSection());
+  characterTile_->addBodyWidget(talents_);
+  constellations_ = new OptionSectionView(page, opt::constellationSection());
+  characterTile_->addBodyWidget(constellations_);
   addWidget(characterTile_);
 }
 

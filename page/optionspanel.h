@@ -1,13 +1,15 @@
 #pragma once
 // The "Options Panel" card, the last card of column 3: the options the stat
 // engine and the damage panels read beside the saved build, in tiles. The
-// first tile, "Character" (open at first), starts with the reaction chips.
+// first tile, "Character" (open at first), holds the reaction chips, then the
+// "Talents" and "Constellation" sections of the selected character.
 #include "app/panel.h"
 #include "page/kit.h"
 
 namespace qm {
 
 class HomePageState;
+class OptionSectionView;
 class ReactionChips;
 
 class OptionsPanelCard : public PanelCard, public Panel {
@@ -19,11 +21,15 @@ class OptionsPanelCard : public PanelCard, public Panel {
   ExpansionTile* characterTile() const { return characterTile_; }
   QLabel* characterTitle() const { return characterTitle_; }
   ReactionChips* reactionChips() const { return chips_; }
+  OptionSectionView* talents() const { return talents_; }
+  OptionSectionView* constellations() const { return constellations_; }
 
  private:
   ExpansionTile* characterTile_;
   QLabel* characterTitle_;
   ReactionChips* chips_;
+  OptionSectionView* talents_;
+  OptionSectionView* constellations_;
 };
 
 }  // namespace qm

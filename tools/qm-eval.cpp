@@ -1,8 +1,10 @@
 // qm-eval: evaluates the calculation state from a JSON request on stdin.
 // A developer tool for tests and benchmarks. Exit status 2 on bad input.
 #include <cmath>
+#include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,11 +13,13 @@
 #include "app/core/buildcode.h"
 #include "app/core/rating.h"
 #include "app/core/reply.h"
+#include "app/core/translations.h"
 #include "calc/analysis.h"
 #include "calc/card.h"
 #include "calc/cardlines.h"
 #include "calc/damage.h"
 #include "calc/engine.h"
+#include "calc/options.h"
 #include "calc/state.h"
 
 using nlohmann::json;
@@ -197,11 +201,39 @@ ordered_json evalAnalysis(const qm::CalcState& s) {
   return out;
 }
 
+// The "options" step: every control the Options card shows, as the English
+// page shows it.
+ordered_json evalOptions(const qm::CalcState& s) {
+  qm::Translations en;
+  std::ifstream file(std::string(QM_ASSET_DIR) + "/" + qm::languageFile({"en", ""}));
+  std::stringstream text;
+  text << file.rdbuf();
+  if (!file || !en.load("en", text.str()).empty()) fail("the English translations cannot be read");
+  const qm::opt::Translate tr = [&en](std::string_view key) { return en.lookup(key); };
+  ordered_json out = ordered_json::array();
+  for (const qm::opt::Listed& c : qm::opt::listOptions(s, tr)) {
+    ordered_json o = {{"tile", c.tile}, {"kind", qm::opt::kindName(c.view.kind)}, {"label", c.view.label}};
+    switch (c.view.kind) {
+      case qm::opt::Kind::chip:
+      case qm::opt::Kind::checkbox: o["selected"] = c.view.selected; break;
+      case qm::opt::Kind::slider:
+      case qm::opt::Kind::dropdown:
+      case qm::opt::Kind::field:
+        if (c.view.desc && c.view.desc->var.d) o["value"] = c.view.value;
+        else o["value"] = static_cast<long long>(c.view.value);
+        break;
+      case qm::opt::Kind::text: break;
+    }
+    out.push_back(std::move(o));
+  }
+  return out;
+}
+
 ordered_json evaluate(const json& in) {
   if (!in.is_object()) fail("input must be a JSON object");
   static const char* known[] = {"build",     "set",         "calls",       "run",          "get",
                                 "damage",    "export",      "lines",       "cardLines",    "ratingQuery",
-                                "ratingReply", "cardFileName", "analysis"};
+                                "ratingReply", "cardFileName", "analysis", "options"};
   for (auto it = in.begin(); it != in.end(); ++it) {
     bool ok = false;
     for (const char* k : known) ok = ok || it.key() == k;
@@ -261,6 +293,7 @@ ordered_json evaluate(const json& in) {
   if (in.contains("lines")) fail("\"lines\" is not available yet");
   evalCard(s, in, out);
   if (flag(in, "analysis")) out["analysis"] = evalAnalysis(s);
+  if (flag(in, "options")) out["options"] = evalOptions(s);
   return out;
 }
 

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("QuellmarkShot");
   QApplication::setStyle("Fusion");
   if (argc < 2) {
-    fprintf(stderr, "usage: qm-shot OUT.png [WIDTH HEIGHT] [THEME_INDEX] [LOCALE] [full|dial]\n");
+    fprintf(stderr, "usage: qm-shot OUT.png [WIDTH HEIGHT] [THEME_INDEX] [LOCALE] [full|dial|card|options]\n");
     return 2;
   }
   const QString out = argv[1];
@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   const bool full = argc > 6 && std::strcmp(argv[6], "full") == 0;
   const bool dial = argc > 6 && std::strcmp(argv[6], "dial") == 0;
   const bool card = argc > 6 && std::strcmp(argv[6], "card") == 0;
+  const bool optionsCard = argc > 6 && std::strcmp(argv[6], "options") == 0;
   qm::AppOptions options = qm::defaultAppOptions();
   qm::Application shell(options);
   shell.start(false);
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
       return;
     }
     QWidget* target = full && frame ? frame->grid() : static_cast<QWidget*>(&shell.window());
+    if (optionsCard && frame) target = frame->slotWidget(qm::PageFrame::Slot::optionsPanel);
     target->grab().save(out);
     app.quit();
   });

@@ -1,0 +1,286 @@
+#pragma once
+// The option tiles of the "Options Panel" card as data. A tile is a list of
+// sections; a section is a sub-header and a list of entries in page order;
+// an entry is a block of controls (shown while its key matches the section's
+// selection: the character, the weapon, a set) or a gap that is always there.
+// A block is a list of lines and gaps; a line is one wrapping row of controls.
+//
+// evaluate() turns a section and the state into its view model (the texts,
+// states and values of every control of the shown blocks, in page order);
+// applyTap() does what a control's tap, drag, choice or edit writes. The
+// widgets only draw the view model and report to applyTap.
+//
+// Writing a block:
+//   Block{"tervane", {
+//     line({toggleChip({K("Tessalune: CRIT Rate + 20%")}, &CalcState::tervanetalent1On),
+//           toggleChip({K("Quenvarda: Cryo DMG + 20%")}, &CalcState::tervanetalent4On)}),
+//   }}
+//
+// No Qt here: texts are translated through the function the caller passes.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "calc/damagelines.h"
+#include "calc/state.h"
+
+namespace qm::opt {
+
+// ---- Texts ----------------------------------------------------------------------
+
+// One piece of a control's text: a translation key, a literal, or a number of
+// the state in a format.
+struct Piece {
+  enum class Type : std::uint8_t { key, literal, number };
+  Type type = Type::literal;
+  std::string_view text;
+  StateNum value;
+  NumForm form = NumForm::plain;
+};
+using Text = std::vector<Piece>;
+
+inline Piece K(std::string_view key) { return {Piece::Type::key, key, {}, NumForm::none}; }
+inline Piece L(std::string_view literal) { return {Piece::Type::literal, literal, {}, NumForm::none}; }
+inline Piece N(StateNum value, NumForm form = NumForm::plain) { return {Piece::Type::number, {}, value, form}; }
+
+using Translate = std::function<std::string(std::string_view key)>;
+// The pieces joined, keys through `tr` (the keys themselves when empty).
+std::string textOf(const Text& text, const CalcState& s, const Translate& tr);
+// Appends the same into `out` (no allocation once `out` has room).
+void appendText(const Text& text, const CalcState& s, const Translate& tr, std::string& out);
+
+// ---- Controls -------------------------------------------------------------------
+
+enum class Kind : std::uint8_t { chip, slider, dropdown, checkbox, field, text };
+enum class ChipKind : std::uint8_t { filter, choice, display };
+
+// What a tap writes.
+enum class Tap : std::uint8_t {
+  toggle,      // the bool := the new state
+  set,         // the int := k (tapping the chosen chip writes k again)
+  setOrClear,  // the int := 0 when it already is k, else k
+  value,       // the int := the reported value (sliders, drop-downs, fields)
+  none,        // writes nothing, no rebuild
+  rebuild,     // writes nothing, asks for a rebuild that draws the same page
+  handler,     // a named handler
+};
+
+// What a control reports: a chip or checkbox its new state, a slider its
+// stop's value (already truncated), a drop-down its item's value, a field
+// its whole text.
+struct Report {
+  bool on = false;
+  int value = 0;
+  std::string_view text;
+};
+using Handler = void (*)(CalcState&, const Report&);
+
+// The variable a control shows and writes.
+struct Var {
+  bool CalcState::*b = nullptr;
+  int CalcState::*i = nullptr;
+  double CalcState::*d = nullptr;
+  constexpr Var() = default;
+  constexpr Var(bool CalcState::*m) : b(m) {}
+  constexpr Var(int CalcState::*m) : i(m) {}
+  constexpr Var(double CalcState::*m) : d(m) {}
+  double read(const CalcState& s) const;
+};
+
+struct Range {
+  int min = 0, max = 0, divisions = 0;
+  bool operator==(const Range&) const = default;
+};
+using RangeFn = Range (*)(const CalcState&);
+
+struct Item {
+  Text text;
+  int value = 0;
+};
+
+struct Control {
+  Kind kind = Kind::chip;
+  ChipKind chip = ChipKind::filter;
+  Text label;         // chip text; caption of a slider, drop-down or checkbox; hint of a field
+  Text tooltip;       // a chip's tooltip when it differs from its text
+  bool ownTooltip = false;
+  Var var;
+  int k = 0;          // a choice chip's number
+  Tap tap = Tap::toggle;
+  Handler handler = nullptr;
+  StateCond selected;        // a display chip's selected state
+  bool hasSelected = false;  // false: taken from the variable
+  StateCond shown;
+  Swatch colour{};           // a chip's selected colour, a caption's colour
+  bool hasColour = false;    // false: the theme's
+  // Sliders: a fixed range or one that follows the state; the value label
+  // (the variable by default).
+  Range range;
+  RangeFn rangeOf = nullptr;
+  StateNum valueLabel;
+  bool hasValueLabel = false;
+  NumForm valueForm = NumForm::plain;
+  int width = 0;  // slider, drop-down, field: fixed width; 0 for the default
+  // Drop-downs.
+  std::vector<Item> items;
+  // Fields: digits only (or ^\d+\.?\d{0,2} for decimal ones), at most
+  // maxLength characters; with a controller key the page's text controller
+  // of that name holds the text.
+  int maxLength = 0;
+  bool decimal = false;
+  std::string_view controller;
+  int pixelSize = 15;  // text
+
+  // Modifiers for table rows.
+  Control& when(StateCond c) { shown = c; return *this; }
+  Control& tip(Text t) { tooltip = std::move(t); ownTooltip = true; return *this; }
+  Control& selectedWhen(StateCond c) { selected = c; hasSelected = true; return *this; }
+  Control& colored(Swatch c) { colour = c; hasColour = true; return *this; }
+  Control& sized(int w) { width = w; return *this; }
+  Control& labelValue(StateNum v, NumForm f = NumForm::plain) {
+    valueLabel = v; hasValueLabel = true; valueForm = f; return *this;
+  }
+  Control& onTap(Handler h) { handler = h; tap = Tap::handler; return *this; }
+  Control& rangeFrom(RangeFn f) { rangeOf = f; return *this; }
+};
+
+// A filter chip that writes its new state into `v`.
+Control toggleChip(Text label, bool CalcState::*v);
+// A display-only chip: drawn selected (or while `selected` holds); a tap
+// writes nothing (`rebuild`: asks for a rebuild all the same).
+Control displayChip(Text label, StateCond selected = {}, Tap tap = Tap::rebuild);
+// Choice chips labelled with their numbers, one per k, writing k (set) or k
+// or 0 (setOrClear).
+std::vector<Control> choiceChips(int CalcState::*v, std::initializer_list<int> ks, Tap tap = Tap::set);
+// One choice chip with its own label and number.
+Control choiceChip(Text label, int CalcState::*v, int k, Tap tap = Tap::set);
+// A labelled slider from min to max with n divisions; writes the stop's value.
+Control slider(Text caption, int CalcState::*v, Range r);
+// A drop-down with a caption before it; writes the chosen item's value.
+Control dropdown(Text caption, int CalcState::*v, std::vector<Item> items);
+// Items "a" .. "b" with the values a .. b.
+std::vector<Item> numberItems(int a, int b);
+// A check box before its caption; writes the new state.
+Control checkbox(Text caption, bool CalcState::*v);
+// A whole-number field (digits only, at most maxLength) with a hint.
+Control wholeField(Text hint, int CalcState::*v, int maxLength);
+// A decimal field (^\d+\.?\d{0,2}) with a hint.
+Control decimalField(Text hint, double CalcState::*v);
+// A plain text.
+Control text(Text t, int pixelSize = 15);
+
+// ---- Blocks and sections --------------------------------------------------------
+
+// One wrapping row of controls (spacing 10, runs 10 apart).
+struct Line {
+  std::vector<Control> controls;
+  bool centred = false;
+};
+struct Gap {
+  int height = 10;
+};
+using Row = std::variant<Line, Gap>;
+
+Line line(std::vector<Control> controls);
+Line centredLine(std::vector<Control> controls);
+// Joins lists of controls into one (chips and their stack chips in one row).
+std::vector<Control> join(std::initializer_list<std::vector<Control>> parts);
+
+struct Block {
+  std::vector<std::string_view> keys;  // shown while the selection is one of these
+  std::vector<Row> rows;
+  StateCond shown;                     // and while this holds
+  Block(std::string_view key, std::vector<Row> r, StateCond c = {}) : keys{key}, rows(std::move(r)), shown(c) {}
+  Block(std::vector<std::string_view> k, std::vector<Row> r, StateCond c = {})
+      : keys(std::move(k)), rows(std::move(r)), shown(c) {}
+};
+using Entry = std::variant<Block, Gap>;
+
+// How a section picks its blocks.
+enum class Select : std::uint8_t {
+  character,  // key == `character`
+  weapon,     // key == `weapon`
+  sets,       // key is `artifactAselect` or `artifactBselect`
+  always,     // every block
+};
+
+struct Section {
+  std::string_view id;         // stable name for tests and widgets
+  std::string_view headerKey;  // the sub-header; empty for none
+  Select select = Select::character;
+  std::vector<Entry> entries;  // in page order
+  bool flow = false;           // every shown line in one wrapping flow
+};
+
+struct TileDef {
+  std::string_view titleKey;
+  std::vector<const Section*> sections;
+};
+
+// Whether an entry of the section is shown for the state (a gap always is).
+bool entryShown(const Section& sec, const Entry& e, const CalcState& s);
+// Which entries are shown, as a bit per entry (the blocks the widgets hold).
+std::vector<bool> shownEntries(const Section& sec, const CalcState& s);
+
+// ---- View models ----------------------------------------------------------------
+
+struct ControlView {
+  const Control* desc = nullptr;  // null for a section's sub-header
+  Kind kind = Kind::text;
+  bool visible = true;
+  std::string label;
+  std::string tooltip;
+  bool selected = false;   // chips, check boxes
+  double value = 0.0;      // sliders (position), drop-downs, fields
+  std::string valueText;   // a slider's value label
+  Range range;             // sliders
+};
+
+// Every control of the shown entries in page order (line by line, gaps
+// left out). `out` keeps its storage between calls.
+void evaluate(const Section& sec, const CalcState& s, const Translate& tr, std::vector<ControlView>& out);
+
+// Does what the control's tap, drag, choice or edit writes. Returns whether
+// the page should rebuild.
+bool applyTap(const Control& c, CalcState& s, const Report& r);
+
+// A field's text as the field keeps it: digits only (and one point with at
+// most two decimals for a decimal field), cut to maxLength; characters that
+// do not fit the pattern are dropped, never the whole edit.
+std::string filterFieldText(const Control& c, std::string_view text);
+
+// ---- The card ---------------------------------------------------------------------
+
+// The tiles of the "Options Panel" card in page order, each with its sections.
+const std::vector<TileDef>& optionTiles();
+
+// The Character tile's sections.
+const Section& reactionSection();
+const Section& talentSection();
+const Section& constellationSection();
+
+// One shown control of the card, for tools and tests.
+struct Listed {
+  std::string_view tile;  // the tile's title key
+  const Section* section;
+  ControlView view;
+};
+// Every control the card shows for the state, tile by tile in page order,
+// each section's sub-header as a text first.
+std::vector<Listed> listOptions(const CalcState& s, const Translate& tr);
+// Kind names for tools: "chip", "slider", "dropdown", "checkbox", "field", "text".
+std::string_view kindName(Kind k);
+
+// ---- Named handlers ---------------------------------------------------------------
+
+void onLommenPassive1Toggled(CalcState& s, const Report& r);
+void onLommenPassive2Toggled(CalcState& s, const Report& r);
+void onQuessaC2Toggled(CalcState& s, const Report& r);
+void onMarrekC2Toggled(CalcState& s, const Report& r);
+void onSiravenSecondsChanged(CalcState& s, const Report& r);
+
+}  // namespace qm::opt

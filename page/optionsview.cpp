@@ -1,0 +1,332 @@
+#include "page/optionsview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "app/homepage.h"
+#include "app/themestore.h"
+#include "app/translator.h"
+#include "page/kit.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kCaptionPx = 15;
+constexpr int kSliderWidth = 200;
+
+void setShown(QWidget* w, bool on) {
+  if (w->isHidden() == on) w->setVisible(on);
+}
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// A caption with its slider or drop-down, kept together. It asks for room for
+// a slider of `extra` beyond what its parts ask; in a narrow line the slider
+// gives way first, then the caption shrinks its text.
+class ControlRow : public QWidget {
+ public:
+  ControlRow(QWidget* parent, int extra) : QWidget(parent), extra_(extra) {
+    auto* h = new QHBoxLayout(this);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(8);
+  }
+  QSize sizeHint() const override { return QWidget::sizeHint() + QSize(extra_, 0); }
+
+ private:
+  int extra_;
+};
+
+}  // namespace
+
+OptionSectionView::OptionSectionView(HomePageState& page, const opt::Section& section, QWidget* parent)
+    : QWidget(parent), page_(page), sec_(section) {
+  setObjectName(QString::fromUtf8(section.id.data(), static_cast<qsizetype>(section.id.size())));
+  page.addPanel(this, this);
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(0);
+  if (!sec_.headerKey.empty()) {
+    header_ = makeText(kCaptionPx, true, this);
+    v->addWidget(header_);
+    v->addSpacing(10);
+  }
+  tr_ = [this](std::string_view key) { return page_.translator().table().lookup(key); };
+  refresh(page.state);  // the widgets exist from the start
+}
+
+void OptionSectionView::rebuild(const CalcState& s) {
+  ++builds_;
+  if (body_) {
+    // A control may be reporting right now: the old widgets go once it returns.
+    body_->hide();
+    body_->deleteLater();
+  }
+  slots_.clear();
+  lines_.clear();
+  body_ = new QWidget(this);
+  auto* v = new QVBoxLayout(body_);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(0);
+  QWidget* flow = nullptr;  // a flow section: every line's controls in one row
+  if (sec_.flow) {
+    flow = makeLine(opt::Line{}, body_);
+    v->addWidget(flow);
+  }
+  for (std::size_t i = 0; i < sec_.entries.size(); ++i) {
+    if (!shown_[i]) continue;
+    const opt::Entry& e = sec_.entries[i];
+    if (const auto* g = std::get_if<opt::Gap>(&e)) {
+      if (!flow) v->addSpacing(g->height);
+      continue;
+    }
+    for (const opt::Row& r : std::get<opt::Block>(e).rows) {
+      if (const auto* g = std::get_if<opt::Gap>(&r)) {
+        if (!flow) v->addSpacing(g->height);
+      } else {
+        const auto& l = std::get<opt::Line>(r);
+        if (flow) {
+          for (const opt::Control& c : l.controls) makeControl(c, flow);
+        } else {
+          v->addWidget(makeLine(l, body_));
+        }
+      }
+    }
+  }
+  static_cast<QVBoxLayout*>(layout())->addWidget(body_);
+  built_ = true;
+}
+
+QWidget* OptionSectionView::makeLine(const opt::Line& l, QWidget* parent) {
+  auto* w = new QWidget(parent);
+  auto* flow = new FlowLayout(w, 10, 10);
+  flow->setShrinking(true);
+  // Slider, drop-down and check-box rows stand centred, as do lines marked so.
+  bool centred = l.centred;
+  if (!centred && !l.controls.empty()) {
+    centred = true;
+    for (const opt::Control& c : l.controls) centred = centred && c.kind != opt::Kind::chip;
+  }
+  flow->setCentredRuns(centred);
+  lines_.push_back(w);
+  for (const opt::Control& c : l.controls) makeControl(c, w);
+  return w;
+}
+
+void OptionSectionView::makeControl(const opt::Control& c, QWidget* line) {
+  Slot slot;
+  slot.desc = &c;
+  slot.line = line;
+  const opt::Control* d = &c;
+  switch (c.kind) {
+    case opt::Kind::chip: {
+      const Chip::Kind kind = c.chip == opt::ChipKind::filter   ? Chip::Kind::filter
+                              : c.chip == opt::ChipKind::choice ? Chip::Kind::choice
+                              : c.hasSelected && c.selected.isAlways() ? Chip::Kind::display
+                                                                       : Chip::Kind::indicator;
+      slot.chip = new Chip(kind, line);
+      slot.widget = slot.chip;
+      if (kind == Chip::Kind::display || kind == Chip::Kind::indicator) {
+        connect(slot.chip, &QAbstractButton::clicked, this, [this, d] { report(*d, {}); });
+      } else {
+        connect(slot.chip, &Chip::activated, this, [this, d](bool on) { report(*d, {on, 0, {}}); });
+      }
+      break;
+    }
+    case opt::Kind::slider: {
+      auto* sl = new StopSlider(c.range.min, c.range.max, c.range.divisions);
+      sl->setValueLabelVisible(false);
+      if (c.width > 0) sl->setFixedWidth(c.width);
+      else {
+        sl->setMinimumWidth(100);
+        sl->setMaximumWidth(kSliderWidth);
+      }
+      QWidget* row = new ControlRow(line, std::max(0, sl->maximumWidth() - sl->sizeHint().width()));
+      auto* h = static_cast<QHBoxLayout*>(row->layout());
+      auto* caption = new FitLabel(kCaptionPx, 9, true, row);
+      h->addWidget(caption);
+      h->addWidget(sl, 1);
+      slot.widget = row;
+      slot.caption = caption;
+      slot.slider = sl;
+      connect(sl, &StopSlider::valueChanged, this, [this, d](int v) { report(*d, {false, v, {}}); });
+      break;
+    }
+    case opt::Kind::dropdown: {
+      QWidget* row = new ControlRow(line, 0);
+      auto* h = static_cast<QHBoxLayout*>(row->layout());
+      auto* caption = makeText(kCaptionPx, true, row);
+      auto* combo = new QComboBox(row);
+      QFont f = combo->font();
+      f.setPixelSize(kCaptionPx);
+      combo->setFont(f);
+      for (const opt::Item& it : c.items) combo->addItem(QString(), it.value);
+      if (c.width > 0) combo->setMinimumWidth(c.width);
+      h->addWidget(caption);
+      h->addWidget(combo);
+      slot.widget = row;
+      slot.caption = caption;
+      slot.combo = combo;
+      // activated: also when the item shown is chosen again.
+      connect(combo, &QComboBox::activated, this, [this, d, combo](int index) {
+        const QVariant v = combo->itemData(index);
+        if (v.isValid()) report(*d, {false, v.toInt(), {}});
+      });
+      break;
+    }
+    case opt::Kind::checkbox: {
+      auto* box = new QCheckBox(line);
+      QFont f = box->font();
+      f.setPixelSize(kCaptionPx);
+      box->setFont(f);
+      slot.widget = slot.box = box;
+      connect(box, &QCheckBox::clicked, this, [this, d](bool on) { report(*d, {on, 0, {}}); });
+      break;
+    }
+    case opt::Kind::field: {
+      auto* field = new QLineEdit(line);
+      QFont f = field->font();
+      f.setPixelSize(kCaptionPx);
+      field->setFont(f);
+      field->setFixedWidth(c.width > 0 ? c.width : 100);
+      field->setInputMethodHints(c.decimal ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly);
+      TextController* controller = c.controller.empty() ? nullptr : page_.controller(c.controller);
+      if (controller) {
+        bindLineEdit(field, controller);
+      } else {
+        // No controller: the field shows the number in use when it is made.
+        const double v = c.var.read(page_.state);
+        if (v != 0) field->setText(qs(formatNum(v, NumForm::plain, c.var.i != nullptr)));
+      }
+      // Characters the field does not take are dropped, never the whole edit.
+      connect(field, &QLineEdit::textEdited, this, [this, d, field](const QString& typed) {
+        const std::string kept = opt::filterFieldText(*d, typed.toStdString());
+        if (qs(kept) != typed) {
+          const int cursor = std::min(field->cursorPosition(), static_cast<int>(kept.size()));
+          field->setText(qs(kept));
+          field->setCursorPosition(cursor);
+          emit field->textEdited(field->text());  // the controller follows the kept text
+          return;
+        }
+        report(*d, {false, 0, kept});
+      });
+      slot.widget = slot.field = field;
+      break;
+    }
+    case opt::Kind::text: {
+      auto* label = makeText(c.pixelSize, true, line);
+      label->setWordWrap(true);
+      slot.widget = slot.caption = label;
+      break;
+    }
+  }
+  line->layout()->addWidget(slot.widget);
+  slots_.push_back(slot);
+}
+
+void OptionSectionView::report(const opt::Control& c, const opt::Report& r) {
+  if (opt::applyTap(c, page_.state, r)) page_.requestRefresh();
+}
+
+void OptionSectionView::push(Slot& slot, const opt::ControlView& v, const QColor& accent) {
+  const opt::Control& c = *slot.desc;
+  setShown(slot.widget, v.visible);
+  if (!v.visible) return;
+  const QColor own = c.hasColour ? swatchColor(c.colour) : QColor();
+  switch (v.kind) {
+    case opt::Kind::chip:
+      slot.chip->setLabel(qs(v.label));
+      if (slot.chip->toolTip() != qs(v.tooltip)) slot.chip->setToolTip(qs(v.tooltip));
+      slot.chip->setSelected(v.selected);
+      slot.chip->setAccent(c.hasColour ? own : accent);
+      break;
+    case opt::Kind::slider: {
+      setTextIfChanged(slot.caption, qs(v.label));
+      StopSlider* sl = slot.slider;
+      sl->setRange(v.range.min, v.range.max, v.range.divisions);
+      if (!sl->slider()->isSliderDown()) sl->setValue(v.value);
+      const QString tip = qs(v.valueText);
+      if (sl->slider()->toolTip() != tip) sl->slider()->setToolTip(tip);
+      sl->setValueText(tip);
+      const QColor active = page_.themes().current().primary;
+      const QVariant old = sl->property("qmAccent");
+      if (!old.isValid() || old.value<QColor>() != active) {
+        sl->setProperty("qmAccent", active);
+        sl->setAccent(active, page_.themes().current().secondary);
+      }
+      break;
+    }
+    case opt::Kind::dropdown: {
+      setTextIfChanged(slot.caption, qs(v.label));
+      QComboBox* combo = slot.combo;
+      const QSignalBlocker block(combo);
+      for (int i = 0; i < combo->count(); ++i) {
+        const QString t = qs(opt::textOf(c.items[static_cast<std::size_t>(i)].text, page_.state, tr_));
+        if (combo->itemText(i) != t) combo->setItemText(i, t);
+      }
+      // A value no item carries shows as it is, and is never written back.
+      const int index = combo->findData(static_cast<int>(v.value));
+      if (index < 0) combo->setPlaceholderText(qs(formatNum(v.value, NumForm::plain, true)));
+      if (index != combo->currentIndex()) combo->setCurrentIndex(index);
+      break;
+    }
+    case opt::Kind::checkbox:
+      if (slot.box->text() != qs(v.label)) slot.box->setText(qs(v.label));
+      if (slot.box->isChecked() != v.selected) {
+        const QSignalBlocker block(slot.box);
+        slot.box->setChecked(v.selected);
+      }
+      break;
+    case opt::Kind::field:
+      if (slot.field->placeholderText() != qs(v.label)) {
+        slot.field->setPlaceholderText(qs(v.label));
+        slot.field->setToolTip(qs(v.label));
+        // As wide as asked, or as its hint where the hint is wider.
+        const int hint = slot.field->fontMetrics().horizontalAdvance(qs(v.label)) + 16;
+        slot.field->setFixedWidth(std::max(c.width > 0 ? c.width : 100, hint));
+      }
+      break;
+    case opt::Kind::text: {
+      setTextIfChanged(slot.caption, qs(v.label));
+      if (c.hasColour) setTextColor(slot.caption, own);
+      break;
+    }
+  }
+}
+
+void OptionSectionView::refresh(const CalcState& s) {
+  if (header_) setTextIfChanged(header_, qs(tr_(sec_.headerKey)));
+  std::vector<bool> shown = opt::shownEntries(sec_, s);
+  if (!built_ || shown != shown_) {
+    shown_ = std::move(shown);
+    rebuild(s);
+  }
+  opt::evaluate(sec_, s, tr_, views_);
+  const QColor accent = page_.themes().current().secondary;
+  bool any = false;
+  for (std::size_t i = 0; i < slots_.size() && i < views_.size(); ++i) {
+    push(slots_[i], views_[i], accent);
+    any = any || views_[i].visible;
+  }
+  // A line with nothing shown takes no room.
+  for (QWidget* l : lines_) {
+    bool on = false;
+    for (QObject* o : l->children())
+      if (auto* w = qobject_cast<QWidget*>(o)) on = on || !w->isHidden();
+    setShown(l, on);
+  }
+  setShown(this, header_ || any);
+}
+
+const OptionSectionView::Slot* OptionSectionView::find(const QString& label) const {
+  for (std::size_t i = 0; i < slots_.size() && i < views_.size(); ++i)
+    if (qs(views_[i].label) == label) return &slots_[i];
+  return nullptr;
+}
+
+}  // namespace qm

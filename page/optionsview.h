@@ -1,0 +1,74 @@
+#pragma once
+// One section of an option tile drawn from its table (calc/options.h): the
+// sub-header, then the blocks shown for the state. The widgets of the blocks
+// are made when the set of shown blocks changes (another character, weapon
+// or set) and updated in place on every other refresh; every control reports
+// to opt::applyTap and asks for one refresh.
+#include <vector>
+
+#include <QWidget>
+
+#include "app/panel.h"
+#include "calc/options.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace qm {
+
+class Chip;
+class HomePageState;
+class StopSlider;
+
+class OptionSectionView : public QWidget, public Panel {
+  Q_OBJECT
+ public:
+  OptionSectionView(HomePageState& page, const opt::Section& section, QWidget* parent = nullptr);
+  void refresh(const CalcState& s) override;
+
+  const opt::Section& section() const { return sec_; }
+  QLabel* header() const { return header_; }
+
+  // One shown control and the widgets that draw it.
+  struct Slot {
+    const opt::Control* desc = nullptr;
+    QWidget* line = nullptr;   // the wrapping row it sits in
+    QWidget* widget = nullptr; // the whole control (a slider row, a drop-down row …)
+    Chip* chip = nullptr;
+    StopSlider* slider = nullptr;
+    QLabel* caption = nullptr;  // slider and drop-down captions, texts
+    QComboBox* combo = nullptr;
+    QCheckBox* box = nullptr;
+    QLineEdit* field = nullptr;
+  };
+  // The controls of the shown blocks, in page order.
+  const std::vector<Slot>& controls() const { return slots_; }
+  // The slot whose control shows this text now (its chip text, caption or
+  // hint, in the current language); nullptr when none does.
+  const Slot* find(const QString& label) const;
+  // How many times the blocks' widgets were made (tests, benchmarks).
+  int buildCount() const { return builds_; }
+
+ private:
+  void rebuild(const CalcState& s);
+  QWidget* makeLine(const opt::Line& line, QWidget* parent);
+  void makeControl(const opt::Control& c, QWidget* line);
+  void report(const opt::Control& c, const opt::Report& r);
+  void push(Slot& slot, const opt::ControlView& v, const QColor& accent);
+
+  HomePageState& page_;
+  const opt::Section& sec_;
+  QLabel* header_ = nullptr;
+  QWidget* body_ = nullptr;
+  std::vector<bool> shown_;
+  std::vector<Slot> slots_;
+  std::vector<QWidget*> lines_;
+  std::vector<opt::ControlView> views_;
+  opt::Translate tr_;
+  int builds_ = 0;
+  bool built_ = false;
+};
+
+}  // namespace qm
