@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@
 #include "page/frame.h"
 #include "page/kit.h"
 #include "page/mainpage.h"
+#include "page/optionspanel.h"
 
 namespace {
 
@@ -178,6 +180,46 @@ void BM_PageRefreshAndLayout(benchmark::State& st) {
   QApplication::processEvents();
 }
 BENCHMARK(BM_PageRefreshAndLayout)->Unit(benchmark::kMillisecond);
+
+// The page with the "Options Panel" card scrolled into view, its Character
+// tile open with a full block (faylinne: chips, a drop-down, a check box and
+// a field in each section).
+Page& optionsPage() {
+  static Page* p = [] {
+    auto* page = new Page(1600, 1000);
+    page->themes->setTheme(20);  // faylinne
+    page->refreshOnce();
+    auto* card = qobject_cast<OptionsPanelCard*>(page->frame->slotWidget(PageFrame::Slot::optionsPanel));
+    for (QWidget* w = card; w; w = w->parentWidget())
+      if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(card->characterTile(), 0, 0);
+    page->refreshOnce();
+    return page;
+  }();
+  return *p;
+}
+
+// Request, refresh, layout and paint with the Character tile on screen.
+void BM_PageRefreshOptionsOnScreen(benchmark::State& st) {
+  Page& p = optionsPage();
+  for (auto _ : st) {
+    p.state.cryo2On = !p.state.cryo2On;
+    p.state.faylinnec4On = !p.state.faylinnec4On;  // a chip of the tile changes too
+    p.refreshOnce();
+  }
+}
+BENCHMARK(BM_PageRefreshOptionsOnScreen)->Unit(benchmark::kMillisecond);
+
+// A character switch up to the painted frame: the theme changes, the engine
+// equips the new default weapon, both option blocks are made anew.
+void BM_CharacterSwitch(benchmark::State& st) {
+  Page& p = optionsPage();
+  int i = 0;
+  for (auto _ : st) {
+    p.themes->setTheme(++i % 2 ? 13 : 20);  // siraven, faylinne
+    p.refreshOnce();
+  }
+}
+BENCHMARK(BM_CharacterSwitch)->Unit(benchmark::kMillisecond);
 
 // The damage lines' view models alone.
 void BM_DamageBlockEvaluate(benchmark::State& st) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "calc/format.h"
@@ -148,6 +150,37 @@ TEST(QmEval, DeepInputsExitWithStatusTwoAndNameThePosition) {
     EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err.substr(0, 200);
     EXPECT_LT(r.err.size(), 200u);
   }
+}
+
+// The Options card's controls in page order, as the English page shows them,
+// after the steps before (a chip set, the engine run).
+TEST(QmEval, OptionsListTheCardsControls) {
+  EvalRun r = runQmEval(
+      R"({"set":{"character":"sennali","sennalic6On":true},"get":["finalHP"],"options":true})");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json out = json::parse(r.out);
+  const json& options = out["options"];
+  ASSERT_TRUE(options.is_array());
+  ASSERT_EQ(options.size(), 8u);  // no reaction chip, two headers, two talent chips, four constellation chips
+  EXPECT_EQ(options[0], json::parse(R"({"tile":"Character","kind":"text","label":"Talents"})"));
+  EXPECT_EQ(options[1], json::parse(
+      R"({"tile":"Character","kind":"chip","label":"Maurivelle:EM +100.Create Bellanth Cores","selected":true})"));
+  EXPECT_EQ(options[3]["label"], "Constellation");
+  const double hp = out["values"]["finalHP"].get<double>();
+  EXPECT_EQ(options[7]["label"], "Constellation6: Crit Rate +" + qm::fmt::oneDecimal(std::min(hp * 0.0006, 30.0)) +
+                                     "% & Crit Damage +" + qm::fmt::oneDecimal(std::min(hp * 0.0012, 60.0)) + "%");
+  EXPECT_EQ(options[7]["selected"], true);
+
+  r = runQmEval(R"({"set":{"character":"siraven"},"options":true})");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json siraven = json::parse(r.out)["options"];
+  bool dropdown = false, slider = false;
+  for (const json& o : siraven) {
+    if (o["kind"] == "dropdown" && o["label"] == "Party Elemental Types") dropdown = o["value"] == 1;
+    if (o["kind"] == "slider") slider = o["label"] == "DMG Bonus: 1.0%" && o["value"] == 0;
+  }
+  EXPECT_TRUE(dropdown && slider) << siraven.dump();
+  EXPECT_EQ(runQmEval(R"({"options":1})").status, 2);
 }
 
 }  // namespace
