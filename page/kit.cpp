@@ -234,6 +234,7 @@ Chip::Chip(Kind kind, QWidget* parent) : QAbstractButton(parent), kind_(kind), a
   // A long text wraps rather than widening its column.
   QSizePolicy policy = sizePolicy();
   policy.setHorizontalPolicy(QSizePolicy::Preferred);
+  policy.setVerticalPolicy(QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
   if (kind_ == Kind::display) selected_ = true;
