@@ -11,7 +11,7 @@
 // widgets only draw the view model and report to applyTap.
 //
 // Writing a block:
-//   Block{"tervane", {
+//   Block{CharacterId::tervane, {
 //     line({toggleChip({K("Tessalune: CRIT Rate + 20%")}, &CalcState::tervanetalent1On),
 //           toggleChip({K("Quenvarda: Cryo DMG + 20%")}, &CalcState::tervanetalent4On)}),
 //   }}
@@ -25,8 +25,9 @@
 #include <variant>
 #include <vector>
 
-#include "calc/damagelines.h"
+#include "calc/ids.h"
 #include "calc/state.h"
+#include "calc/vocab.h"
 
 namespace qm::opt {
 
@@ -191,12 +192,18 @@ Line centredLine(std::vector<Control> controls);
 std::vector<Control> join(std::initializer_list<std::vector<Control>> parts);
 
 struct Block {
-  std::vector<std::string_view> keys;  // shown while the selection is one of these
+  std::vector<std::string_view> keys;  // shown while the selection is one of these (table keys)
   std::vector<Row> rows;
   StateCond shown;                     // and while this holds
-  Block(std::string_view key, std::vector<Row> r, StateCond c = {}) : keys{key}, rows(std::move(r)), shown(c) {}
-  Block(std::vector<std::string_view> k, std::vector<Row> r, StateCond c = {})
-      : keys(std::move(k)), rows(std::move(r)), shown(c) {}
+  Block(CharacterId c, std::vector<Row> r, StateCond when = {}) : keys{name(c)}, rows(std::move(r)), shown(when) {}
+  Block(WeaponId w, std::vector<Row> r, StateCond when = {}) : keys{name(w)}, rows(std::move(r)), shown(when) {}
+  Block(std::initializer_list<WeaponId> ws, std::vector<Row> r, StateCond when = {})
+      : rows(std::move(r)), shown(when) {
+    for (WeaponId w : ws) keys.push_back(name(w));
+  }
+  Block(ArtifactSetId a, std::vector<Row> r, StateCond when = {}) : keys{name(a)}, rows(std::move(r)), shown(when) {}
+  // A block of a section that shows every block (Select::always).
+  explicit Block(std::vector<Row> r, StateCond when = {}) : rows(std::move(r)), shown(when) {}
 };
 using Entry = std::variant<Block, Gap>;
 
