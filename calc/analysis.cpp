@@ -274,9 +274,9 @@ Gains velniraHp(const CalcState& s, const KeyAttack& a, const RowKindInfo& i) {
     const double dHp = static_cast<double>(st.baseHP) * x / 100;
     Raise r = raiseStats(st, Stat::hp, dHp);
     const double ref = st.weaponref;
-    if (st.weapon == "cindravel") r.stats.atk += dHp * (0.6 + 0.2 * ref) / 100;
-    if (st.weapon == "cindravel" && st.lowHPOn) r.stats.atk += dHp * (0.8 + 0.2 * ref) / 100;
-    if (st.character == "velnira" && st.velniraeOn) {
+    if (is(st.weapon, WeaponId::cindravel)) r.stats.atk += dHp * (0.6 + 0.2 * ref) / 100;
+    if (is(st.weapon, WeaponId::cindravel) && st.lowHPOn) r.stats.atk += dHp * (0.8 + 0.2 * ref) / 100;
+    if (is(st.character, CharacterId::velnira) && st.velniraeOn) {
       const double t = talentValue("velnira", "ivoressa atk increase", st.eskilllv).value_or(0.0);
       const double cap = 4.0 * st.baseATK;
       r.stats.atk += std::min((st.finalHP + dHp) * t / 100, cap) - std::min(st.finalHP * t / 100, cap);
@@ -290,7 +290,7 @@ Gains gummelDef(const CalcState& s, const KeyAttack& a, const RowKindInfo& i) {
   return raisedGains(s, a, i, [](const CalcState& st, const KeyAttack&, double x) {
     const double d = static_cast<double>(st.baseDEF) * x / 100;
     Raise r = raiseStats(st, Stat::def, d);
-    if (st.character == "gummel" && st.gummelqOn)
+    if (is(st.character, CharacterId::gummel) && st.gummelqOn)
       r.stats.atk += d * st.gummelVarrowmontWitnessGummelTheTerribleDEF2ATK / 100;
     return r;
   });
@@ -300,8 +300,10 @@ Gains gummelDef(const CalcState& s, const KeyAttack& a, const RowKindInfo& i) {
 
 std::vector<const AnalysisBlock*> blocksFor(std::string_view character) {
   std::vector<const AnalysisBlock*> out;
+  const std::optional<CharacterId> id = characterIdOf(character);
+  if (!id) return out;
   for (const AnalysisBlock& b : analysisBlocks())
-    if (std::find(b.characters.begin(), b.characters.end(), character) != b.characters.end()) out.push_back(&b);
+    if (std::find(b.characters.begin(), b.characters.end(), *id) != b.characters.end()) out.push_back(&b);
   return out;
 }
 

@@ -23,6 +23,7 @@
 
 #include "calc/damage.h"
 #include "calc/damagelines.h"
+#include "calc/ids.h"
 #include "calc/state.h"
 #include "calc/whatif.h"
 
@@ -150,7 +151,7 @@ struct RowDesc {
 };
 
 struct AnalysisBlock {
-  std::vector<std::string_view> characters;  // the keys that show it
+  std::vector<CharacterId> characters;  // the characters that show it
   int width = 500;
   int height = 500;
   bool iconCard = true;
@@ -166,7 +167,8 @@ inline constexpr std::string_view kNoticeKey = "There is no panel analysis for c
 
 // Every block in the dialog's order; the notice among them.
 std::span<const AnalysisBlock> analysisBlocks();
-// The blocks a character shows, in order: none for a key no block names.
+// The blocks a character shows, in order: none for a key no block names or
+// that is not in the roster.
 std::vector<const AnalysisBlock*> blocksFor(std::string_view character);
 
 // ---- View models -------------------------------------------------------------------------

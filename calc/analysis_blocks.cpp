@@ -13,6 +13,7 @@ namespace qm::analysis {
 namespace {
 
 using S = CalcState;
+using C = CharacterId;
 
 Label key(std::string_view k) { return {{std::string(k), true}}; }
 
@@ -82,69 +83,69 @@ std::optional<double> zerevanEmBonus(const S&, long long em) {
 
 std::vector<AnalysisBlock> makeBlocks() {
   std::vector<AnalysisBlock> b;
-  b.push_back({.characters = {"tervane"},
+  b.push_back({.characters = {C::tervane},
                .target = key("Glissara Arrow All"),
                .attack = {.terms = {{&S::tervaneGlissaraArrowDMG, TermType::allatk}},
                           .element = Element::cryo,
                           .type = AttackType::charged},
                .rows = formulaRows({kAmplifyingEm})});
-  b.push_back({.characters = {"callisra"},
+  b.push_back({.characters = {C::callisra},
                .target = {{"Dorrisel", true}, {"/", false}, {"per loop", true}},
                .attack = {.terms = {{[](const S& s) { return s.ratio1hitDMG * s.callisraDorriselBonus / 100; },
                                      TermType::allatk}},
                           .element = Element::pyro,
                           .type = AttackType::normal},
                .rows = formulaRows({})});
-  b.push_back({.characters = {"sivette"},
+  b.push_back({.characters = {C::sivette},
                .target = key("Drevanni(Cutting)"),
                .attack = {.terms = {{&S::sivetteOrbenelArtDrevanniCuttingDMG, TermType::allatk}},
                           .element = Element::cryo,
                           .type = AttackType::burst},
                .rows = formulaRows({kAmplifyingEm})});
-  b.push_back({.characters = {"talvessa"},
+  b.push_back({.characters = {C::talvessa},
                .width = 560,
                .target = key("Sorreval"),
                .attack = {.base = {kAtkOnly}, .element = Element::electro, .type = AttackType::burst},
                .rows = closedRows({{RowKind::er, talvessaEr}})});
-  b.push_back({.characters = {"velnira"},
+  b.push_back({.characters = {C::velnira},
                .target = key("Charged Attack Damage"),
                .attack = {.base = {kAtkOnly},
                           .element = {Element::pyro, &S::velniraeOn, Element::physical},
                           .type = AttackType::charged},
                .rows = closedRows({kAmplifyingEm, {RowKind::hp, velniraHp}})});
-  b.push_back({.characters = {"brenwyn"},
+  b.push_back({.characters = {C::brenwyn},
                .target = key("Brannvel Sword"),
                .attack = {.base = {kAtkOnly},
                           .bonus = {[](const S& s, long long) { return s.brenwync4On ? std::optional(25.0) : std::nullopt; }},
                           .element = Element::physical,
                           .type = AttackType::burst},
                .rows = closedRows({})});
-  b.push_back({.characters = {"gummel"},
+  b.push_back({.characters = {C::gummel},
                .target = key("Dorrak Skarnelt Combo Slash"),
                .attack = {.base = {{&S::gummelDorrakSkarneltComboSlashDMG, Stat::atk},
                                    {35.0, Stat::def, &S::gummeltalent4On},
                                    {[](const S& s) { return 10.0 * s.weaponref + 30; }, Stat::def,
-                                    [](const S& s) { return s.weapon == "dunvekar"; }}},
+                                    [](const S& s) { return is(s.weapon, WeaponId::dunvekar); }}},
                           .element = {Element::geo, &S::gummelqOn, Element::physical},
                           .type = AttackType::charged},
                .rows = closedRows({{RowKind::def, gummelDef}})});
-  b.push_back({.characters = {"pellarn"},
+  b.push_back({.characters = {C::pellarn},
                .target = key("High Plunge Damage"),
                .attack = {.base = {kAtkOnly},
                           .element = {Element::anemo, &S::pellarnqOn, Element::physical},
                           .type = AttackType::plunge},
                .rows = closedRows({})});
-  b.push_back({.characters = {"morvath", "tamsel", "sennali", "vorhun", "diy", "karveth", "adrissa", "lommen",
-                              "tarvanne"},
+  b.push_back({.characters = {C::morvath, C::tamsel, C::sennali, C::vorhun, C::diy, C::karveth, C::adrissa,
+                              C::lommen, C::tarvanne},
                .width = 300,
                .height = 300,
                .notice = true});
-  b.push_back({.characters = {"quessa"},
+  b.push_back({.characters = {C::quessa},
                .width = 560,
                .target = key("Tesmorai: Kirravel DMG"),
                .attack = {.base = {kAtkOnly}, .element = Element::electro, .type = AttackType::skill},
                .rows = closedRows({{RowKind::em, quessaEm}})});
-  b.push_back({.characters = {"faylinne"},
+  b.push_back({.characters = {C::faylinne},
                .width = 560,
                .target = key("Dunsvari Purification DMG"),
                .attack = {.terms = {{&S::faylinneDunsvariPurificationATKDMG, TermType::allatk},
@@ -154,14 +155,14 @@ std::vector<AnalysisBlock> makeBlocks() {
                           .type = AttackType::skill,
                           .critRate = faylinneEmCritRate},
                .rows = formulaRows({{RowKind::em, faylinneEm}})});
-  b.push_back({.characters = {"strevia"},
+  b.push_back({.characters = {C::strevia},
                .width = 560,
                .target = key("Vendrassil Last Attack DMG"),
                .attack = {.terms = {{&S::streviaVendrassilLastAttackDMG, TermType::allatk}},
                           .element = Element::electro,
                           .type = AttackType::burst},
                .rows = formulaRows({kFormulaEm})});
-  b.push_back({.characters = {"zerevan"},
+  b.push_back({.characters = {C::zerevan},
                .width = 560,
                .target = key("Quorindel Single Instance DMG"),
                .attack = {.terms = {{&S::zerevanQuorindelInstanceATKDMG, TermType::allatk},
@@ -170,14 +171,14 @@ std::vector<AnalysisBlock> makeBlocks() {
                           .element = Element::dendro,
                           .type = AttackType::burst},
                .rows = formulaRows({kFormulaEm})});
-  b.push_back({.characters = {"orzella"},
+  b.push_back({.characters = {C::orzella},
                .width = 560,
                .target = key("Nyxet\u2019s ATK DMG"),
                .attack = {.terms = {{&S::orzellaNyxetsATKDMG, TermType::allatk}},
                           .element = Element::electro,
                           .type = AttackType::skill},
                .rows = formulaRows({kFormulaEm})});
-  b.push_back({.characters = {"kestrin"},
+  b.push_back({.characters = {C::kestrin},
                .width = 560,
                .target = key("Skivvar: Malverre 1-Hit DMG"),
                .attack = {.terms = {{[](const S& s) { return s.ratio1hitDMG * s.kestrinSkivvarMalverreDMG / 100; },
@@ -185,7 +186,7 @@ std::vector<AnalysisBlock> makeBlocks() {
                           .element = Element::anemo,
                           .type = AttackType::normal},
                .rows = formulaRows({})});
-  b.push_back({.characters = {"marrek"},
+  b.push_back({.characters = {C::marrek},
                .target = key("Moirevan 2-Hit Damage"),
                .attack = {.base = {{&S::marrekMoirevan2hitDMG, Stat::atk},
                                    {[](const S& s) { return s.marrekTalviqueDMGBonus * s.marrekTalviquestack; },
@@ -196,15 +197,15 @@ std::vector<AnalysisBlock> makeBlocks() {
                           .element = Element::hydro,
                           .type = AttackType::normal},
                .rows = closedRows({kHp})});
-  b.push_back({.characters = {"pipsa"},
+  b.push_back({.characters = {C::pipsa},
                .target = key("Furnivane Damage"),
                .attack = {.base = {kAtkOnly}, .element = Element::pyro, .type = AttackType::burst},
                .rows = closedRows({kAmplifyingEm, kEr})});
-  b.push_back({.characters = {"brunov"},
+  b.push_back({.characters = {C::brunov},
                .target = key("Karvelion Melee Damage"),
                .attack = {.base = {kAtkOnly}, .element = Element::hydro, .type = AttackType::burst},
                .rows = closedRows({kAmplifyingEm})});
-  b.push_back({.characters = {"brunov"},
+  b.push_back({.characters = {C::brunov},
                .height = 300,
                .iconCard = false,
                .target = key("Ulvemar Normal Attack Damage"),
@@ -212,20 +213,20 @@ std::vector<AnalysisBlock> makeBlocks() {
                           .element = Element::hydro,
                           .type = AttackType::normal},
                .rows = closedRows({})});
-  b.push_back({.characters = {"loranth"},
+  b.push_back({.characters = {C::loranth},
                .target = key("Lanvesse Sword:Pellavorn rain sword Damage"),
                .attack = {.base = {kAtkOnly}, .element = Element::hydro, .type = AttackType::burst},
                .rows = closedRows({kEr})});
-  b.push_back({.characters = {"siraven"},
+  b.push_back({.characters = {C::siraven},
                .target = key("Marquelle Damage"),
                .attack = {.base = {kHpOnly}, .element = Element::hydro, .type = AttackType::burst},
                .rows = {kHp, kCritRate, kCritDamage, kDamageBonus, kRes, kEr}});
-  b.push_back({.characters = {"dovrasi"},
+  b.push_back({.characters = {C::dovrasi},
                .target = {{"Lisvandre", true}, {"1-Hit Damage", true}},
                .attack = {.base = {{&S::ratio1hitDMG, Stat::atk},
                                    {&S::dovrasiLisvandreNormalAttackDMGBonus, Stat::hp, &S::dovrasiqOn, 0.15},
                                    {[](const S& s) { return 0.5 + 0.5 * s.weaponref; }, Stat::hp,
-                                    [](const S& s) { return s.weapon == "selvarine"; }},
+                                    [](const S& s) { return is(s.weapon, WeaponId::selvarine); }},
                                    kTolvessineFlat,
                                    kLirabelFlat},
                           .element = Element::hydro,
