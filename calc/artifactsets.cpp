@@ -66,6 +66,12 @@ const ArtifactSetInfo* findArtifactSet(std::string_view key) {
 
 std::span<const ArtifactSetPickerEntry> artifactSetPickerList() { return kPickerList; }
 
+std::string_view artifactSetName(std::string_view key) {
+  for (const ArtifactSetPickerEntry& e : kPickerList)
+    if (e.key == key) return e.name;
+  return {};
+}
+
 std::string_view artifactSetImage(std::string_view key) {
   for (const ArtifactSetPickerEntry& e : kPickerList)
     if (e.key == key) return e.image;

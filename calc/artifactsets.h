@@ -38,5 +38,7 @@ struct ArtifactSetPickerEntry {
 std::span<const ArtifactSetPickerEntry> artifactSetPickerList();
 // The image of a set key; empty if unknown.
 std::string_view artifactSetImage(std::string_view key);
+// The picker's name (a translation key) of a set key; empty if unknown.
+std::string_view artifactSetName(std::string_view key);
 
 }  // namespace qm

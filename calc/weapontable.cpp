@@ -191,6 +191,13 @@ std::vector<WeaponPickerEntry> weaponPickerEntries(std::string_view wtype) {
   return out;
 }
 
+std::string_view weaponName(std::string_view key) {
+  for (std::string_view t : kWeaponTypes)
+    for (const WeaponPickerEntry& e : weaponPickerList(t))
+      if (e.key == key) return e.name;
+  return {};
+}
+
 std::string_view weaponImage(std::string_view key) {
   for (std::string_view t : kWeaponTypes)
     for (const WeaponPickerEntry& e : weaponPickerList(t))

@@ -194,5 +194,7 @@ std::span<const WeaponPickerEntry> weaponPickerList(std::string_view weaponType)
 std::vector<WeaponPickerEntry> weaponPickerEntries(std::string_view wtype);
 // The image of a weapon key (picker keys, retired weapons, "Custom" type words); empty if unknown.
 std::string_view weaponImage(std::string_view key);
+// The picker's name (a translation key) of a weapon key; empty if the pickers do not list it.
+std::string_view weaponName(std::string_view key);
 
 }  // namespace qm

@@ -7,10 +7,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/assets.h"
 #include "app/homepage.h"
+#include "app/translator.h"
 
 namespace qm {
 
@@ -41,6 +43,12 @@ PictureCard::PictureCard(QSize pictureSize, int elevation, QWidget* parent) : QW
     shadow->setColor(QColor(0, 0, 0, 90));
     setGraphicsEffect(shadow);
   }
+}
+
+void PictureCard::setName(const QString& name) {
+  if (toolTip() == name) return;
+  setToolTip(name);
+  setAccessibleName(name);
 }
 
 void PictureCard::setImage(std::string_view path) {
@@ -147,6 +155,27 @@ QWidget* PickerDialog::addEntry(std::string_view image, const QString& name, con
   // Wide enough for an entry, tall enough for a few; the list scrolls.
   setMinimumWidth(look.entry.width() + 60);
   return entry;
+}
+
+void PickerDialog::markCurrent(QWidget* entry) {
+  current_ = entry;
+  if (!entry) return;
+  entry->setAttribute(Qt::WA_StyledBackground);
+  const QColor tint = palette().color(QPalette::Button);  // the theme's light shade
+  entry->setStyleSheet(QString("#pickerEntry { background: %1; border-radius: 10px; }").arg(tint.name()));
+  entry->setAccessibleDescription(T("In use"));
+  if (auto* name = entry->findChild<QLabel*>("pickerName")) {
+    QFont f = name->font();
+    f.setBold(true);
+    name->setFont(f);
+  }
+  QTimer::singleShot(0, entry, [entry] {
+    for (QWidget* p = entry->parentWidget(); p; p = p->parentWidget())
+      if (auto* area = qobject_cast<QScrollArea*>(p)) {
+        area->ensureWidgetVisible(entry);
+        break;
+      }
+  });
 }
 
 void openWithResult(PickerDialog* dialog, LabelSetter setLabel) {

@@ -48,6 +48,8 @@ class PictureCard : public QWidget {
   // Shows the picture at an asset path; the same path twice loads nothing.
   void setImage(std::string_view path);
   const QString& imagePath() const { return path_; }
+  // What the picture shows, for its tooltip and screen readers.
+  void setName(const QString& name);
 
  signals:
   void clicked();
@@ -81,12 +83,17 @@ class PickerDialog : public QDialog {
   QWidget* addEntry(std::string_view image, const QString& name, const EntryLook& look,
                     std::function<void()> action);
   int entryCount() const { return entries_; }
+  // Marks the entry of the current choice (a tinted box, its name in bold)
+  // and scrolls it into view when the dialog opens.
+  void markCurrent(QWidget* entry);
+  QWidget* currentEntry() const { return current_; }
   // "user1" once an entry was chosen; none while open or after a dismissal.
   std::optional<QString> resultText() const { return result_; }
 
  private:
   QVBoxLayout* list_;
   int entries_ = 0;
+  QWidget* current_ = nullptr;
   std::optional<QString> result_;
 };
 

@@ -21,6 +21,7 @@ PickerDialog* makeSetPicker(CalcState& state, char slot, QWidget* parent) {
       artifactstatcontrol(state, slotKey, key);
     });
     entry->setProperty("setKey", QString::fromStdString(key));
+    if (key == (a ? state.artifactAselect : state.artifactBselect)) dialog->markCurrent(entry);
   }
   return dialog;
 }

@@ -21,6 +21,7 @@ PickerDialog* makeWeaponPicker(CalcState& state, QWidget* parent) {
     QWidget* entry = dialog->addEntry(e.image, T(e.name), look,
                                       [&state, key] { weaponstatcontrol(state, key); });
     entry->setProperty("weaponKey", QString::fromStdString(key));
+    if (key == state.weapon) dialog->markCurrent(entry);
   }
   return dialog;
 }

@@ -122,6 +122,10 @@ CharacterColumn::CharacterColumn(HomePageState& page, QWidget* parent) : QWidget
 void CharacterColumn::refresh(const CalcState& s) {
   const CharacterInfo* info = findCharacter(s.character);
   setTextIfChanged(name_, T(std::string_view(s.character)));
+  if (element_->toolTip() != name_->text()) {
+    element_->setToolTip(name_->text());
+    element_->setAccessibleName(name_->text());
+  }
   const std::string_view elementPath = info ? elementtoimage(info->element) : std::string_view();
   if (elementPath != elementPath_ || (elementPixmap_.isNull() && !elementPath.empty())) {
     elementPath_ = elementPath;

@@ -322,9 +322,16 @@ void EquipmentColumn::fitPictures() {
 void EquipmentColumn::refresh(const CalcState& s) {
   const Theme& theme = page_.themes().current();
   weaponCard_->setImage(weaponImage(s.weapon));
+  const std::string_view weaponKey = weaponName(s.weapon);
+  weaponCard_->setName(weaponKey.empty() ? QString::fromStdString(s.weapon) : T(weaponKey));
   for (LevelRow& r : weaponRows_) r.refresh(s, theme.primary, theme.secondary);
   setCards_[0]->setImage(artifactSetImage(s.artifactAselect));
   setCards_[1]->setImage(artifactSetImage(s.artifactBselect));
+  for (int i = 0; i < 2; ++i) {
+    const std::string& key = i == 0 ? s.artifactAselect : s.artifactBselect;
+    const std::string_view name = artifactSetName(key);
+    setCards_[static_cast<std::size_t>(i)]->setName(name.empty() ? QString::fromStdString(key) : T(name));
+  }
   for (QLabel* c : setCaptions_) setTextIfChanged(c, T("2 set"));
   for (PieceRow& r : pieces_) refreshPiece(r, s, theme.primary, theme.secondary);
   setTextIfChanged(hiddenLabel_, page_.label);
@@ -334,6 +341,7 @@ void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor
                                    const QColor& inactive) {
   const ArtifactPiece& piece = *r.piece;
   setTextIfChanged(r.slotLabel, T(piece.slotLabel));
+  r.icon->setName(r.slotLabel->text());
   if (r.fixedMain) setTextIfChanged(r.fixedMain, T(piece.fixedMain));
   if (r.mainStat) {
     const QSignalBlocker block(r.mainStat);

@@ -23,7 +23,13 @@
 #include "app/showcaseimport.h"
 #include "app/themestore.h"
 #include "app/translator.h"
+#include "calc/artifactsets.h"
+#include "calc/weapontable.h"
 #include "dialogs/importdialog.h"
+#include "dialogs/pickerdialog.h"
+#include "dialogs/setpicker.h"
+#include "dialogs/weaponpicker.h"
+#include "page/equipmentcolumn.h"
 #include "app/mainwindow.h"
 #include "app/wheelguard.h"
 #include "page/bars.h"
@@ -186,6 +192,35 @@ TEST_F(FirstUseTest, TheAppBarTakesTheColourOfTheChosenCharacter) {
     const QImage shot = bar->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(bar->width() / 3, 4)), app->themes().current().secondary) << "theme " << theme;
   }
+}
+
+TEST_F(FirstUseTest, EveryPictureOfTheBuildIsNamedInTheLanguageInUse) {
+  auto* column = app->window().findChild<EquipmentColumn*>();
+  ASSERT_NE(column, nullptr);
+  for (const char* locale : {"en", "zh_CN"}) {
+    app->translator().setLocale(*parseSavedLocale(locale));
+    settle();
+    std::vector<PictureCard*> pictures = {column->weaponCard(), column->setCard(0), column->setCard(1)};
+    for (int piece = 1; piece <= 5; ++piece) pictures.push_back(column->pieceRow(piece).icon);
+    for (PictureCard* p : pictures) {
+      EXPECT_FALSE(p->toolTip().isEmpty()) << locale << " " << p->imagePath().toStdString();
+      EXPECT_EQ(p->accessibleName(), p->toolTip());
+    }
+    EXPECT_EQ(column->weaponCard()->toolTip(), T(weaponName(app->state().weapon)));
+    EXPECT_EQ(column->setCard(0)->toolTip(), T(artifactSetName(app->state().artifactAselect)));
+  }
+  EXPECT_NE(column->setCard(0)->toolTip(), QString::fromStdString(app->state().artifactAselect))
+      << "a translated name, not the key";
+}
+
+TEST_F(FirstUseTest, PickersMarkTheCurrentChoice) {
+  std::unique_ptr<PickerDialog> weapons(makeWeaponPicker(app->state()));
+  ASSERT_NE(weapons->currentEntry(), nullptr);
+  EXPECT_EQ(weapons->currentEntry()->property("weaponKey").toString().toStdString(), app->state().weapon);
+  app->state().artifactBselect = "nacrelle";
+  std::unique_ptr<PickerDialog> sets(makeSetPicker(app->state(), 'B'));
+  ASSERT_NE(sets->currentEntry(), nullptr);
+  EXPECT_EQ(sets->currentEntry()->property("setKey").toString(), "nacrelle");
 }
 
 }  // namespace
