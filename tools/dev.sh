@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev nlohmann-json3-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev fonts-noto-cjk)
+          libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev qtkeychain-qt6-dev
+          fonts-noto-cjk)
 
 install_missing() {
   local missing=()

@@ -518,6 +518,22 @@ def drawer_icon(name):
     return c
 
 
+APP_ICONS = {"icon1": "indigo", "icon2": "deep orange", "icon3": "teal", "icon4": "purple"}
+
+
+def app_icon(name, mat):
+    """A launcher icon: the app's initial on a field of its own hue, a ring
+    and a spark in the corner; each of the four in another hue."""
+    shades = mat[APP_ICONS[name]]
+    c = Canvas(192, 192)
+    c.vgradient(rgb(shades[300]), rgb(shades[800]))
+    c.circle(96, 96, 70, WHITE, 0.9, inner=60)
+    c.text("Q", 96, 96, 11, WHITE)
+    c.polygon([(150, 22), (158, 38), (174, 46), (158, 54), (150, 70), (142, 54), (126, 46), (142, 38)],
+              rgb(mat["amber"][300]))
+    return c
+
+
 def placeholder(label="?"):
     c = Canvas(96, 96, (238, 238, 238, 255))
     c.rect(0, 0, 96, 4, (189, 189, 189))
@@ -550,6 +566,8 @@ def plan():
         jobs[r["splash"]] = lambda s=shades, n=r["name"]: character_splash(s, n)
     for name in DRAWER_ICONS:
         jobs["images/icons/%s.png" % name] = lambda n=name: drawer_icon(n)
+    for name in APP_ICONS:
+        jobs["images/appicon/%s.png" % name] = lambda n=name: app_icon(n, mat)
     jobs["images/placeholder.png"] = lambda: placeholder()
     jobs["images/marlet.png"] = lambda: corner_mark(mat["deep purple"])
     jobs["images/showcaselogo.png"] = lambda: showcase_logo(mat["blue grey"])

@@ -17,6 +17,8 @@
 #include "calc/analysis.h"
 #include "calc/card.h"
 #include "calc/cardlines.h"
+#include "app/core/contentlists.h"
+#include "app/core/savedbuilds.h"
 #include "calc/damage.h"
 #include "calc/engine.h"
 #include "calc/options.h"
@@ -229,11 +231,69 @@ ordered_json evalOptions(const qm::CalcState& s) {
   return out;
 }
 
+// The "requests" step: the path and query of each list request as sent.
+ordered_json evalRequests(const json& requests) {
+  if (!requests.is_array()) fail("\"requests\" must be an array");
+  ordered_json out = ordered_json::array();
+  for (const auto& r : requests) {
+    if (!r.is_object()) fail("each request must be an object");
+    for (auto it = r.begin(); it != r.end(); ++it)
+      if (it.key() != "list" && it.key() != "page" && it.key() != "filter")
+        fail("request: unknown key \"" + it.key() + "\"");
+    if (!r.contains("list")) fail("request: \"list\" is missing");
+    const auto list = qm::parseContentList(str(r["list"], "request list"));
+    if (!list) fail("request: unknown list " + r["list"].dump());
+    int page = 1;
+    if (r.contains("page")) {
+      if (!r["page"].is_number_integer() || r["page"].get<long long>() < 1 || r["page"].get<long long>() > 1000000)
+        fail("request: \"page\" must be a whole number from 1");
+      page = r["page"].get<int>();
+    }
+    const std::string filter = r.contains("filter") ? str(r["filter"], "request filter") : "";
+    out.push_back(qm::contentListPath(*list, page, filter));
+  }
+  return out;
+}
+
+// The "savedCards" step: the confirmed deletes in turn, then the band's cards.
+ordered_json evalSavedCards(const json& in) {
+  if (!in.is_object()) fail("\"savedCards\" must be an object");
+  for (auto it = in.begin(); it != in.end(); ++it)
+    if (it.key() != "items" && it.key() != "filter" && it.key() != "deletes")
+      fail("savedCards: unknown key \"" + it.key() + "\"");
+  std::vector<std::string> items;
+  if (in.contains("items")) {
+    if (!in["items"].is_array()) fail("savedCards: \"items\" must be an array of texts");
+    for (const auto& t : in["items"]) items.push_back(str(t, "saved item"));
+  }
+  const std::string filter = in.contains("filter") ? str(in["filter"], "savedCards filter") : "ALL";
+  if (in.contains("deletes")) {
+    if (!in["deletes"].is_array()) fail("savedCards: \"deletes\" must be an array");
+    for (const auto& d : in["deletes"]) {
+      if (!d.is_array() || d.size() != 2 || !d[0].is_number_integer() || !d[1].is_string())
+        fail("savedCards: each delete must be [number, card text], got " + d.dump());
+      qm::deleteSavedItem(items, d[0].get<int>(), d[1].get<std::string>());
+    }
+  }
+  ordered_json cards = ordered_json::array();
+  for (const qm::SavedCard& c : qm::savedCards(items, filter)) {
+    ordered_json card = ordered_json::object();
+    card["number"] = c.number;
+    card["character"] = c.build ? ordered_json(*c.build->character) : ordered_json(nullptr);
+    cards.push_back(std::move(card));
+  }
+  ordered_json out = ordered_json::object();
+  out["cards"] = std::move(cards);
+  out["items"] = items;
+  return out;
+}
+
 ordered_json evaluate(const json& in) {
   if (!in.is_object()) fail("input must be a JSON object");
   static const char* known[] = {"build",     "set",         "calls",       "run",          "get",
                                 "damage",    "export",      "lines",       "cardLines",    "ratingQuery",
-                                "ratingReply", "cardFileName", "analysis", "options"};
+                                "ratingReply", "cardFileName", "analysis", "options",
+                                "requests", "savedCards"};
   for (auto it = in.begin(); it != in.end(); ++it) {
     bool ok = false;
     for (const char* k : known) ok = ok || it.key() == k;
@@ -294,6 +354,8 @@ ordered_json evaluate(const json& in) {
   evalCard(s, in, out);
   if (flag(in, "analysis")) out["analysis"] = evalAnalysis(s);
   if (flag(in, "options")) out["options"] = evalOptions(s);
+  if (in.contains("requests")) out["requests"] = evalRequests(in["requests"]);
+  if (in.contains("savedCards")) out["savedCards"] = evalSavedCards(in["savedCards"]);
   return out;
 }
 

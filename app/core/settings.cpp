@@ -9,7 +9,7 @@
 namespace qm {
 namespace {
 
-enum class Kind { Address, Name, Secret, Millis };
+enum class Kind { Address, Name, Secret, Millis, Text };
 
 struct Entry {
   SettingName name;
@@ -28,6 +28,13 @@ const Entry kEntries[] = {
     {{"QM_SHARE_TOKEN", "shareToken"}, Kind::Secret, &AppSettings::shareToken},
     {{"QM_UNRELEASED_CODE", "unreleasedCode"}, Kind::Secret, &AppSettings::unreleasedCode},
     {{"QM_HTTP_TIMEOUT_MS", "httpTimeoutMs"}, Kind::Millis, nullptr},
+    {{"QM_WIKI_TOOL", "wikiTool"}, Kind::Address, &AppSettings::wikiTool},
+    {{"QM_WIKI_PICTURE", "wikiPicture"}, Kind::Address, &AppSettings::wikiPicture},
+    {{"QM_TRACKER_TOOL", "trackerTool"}, Kind::Address, &AppSettings::trackerTool},
+    {{"QM_TRACKER_PICTURE", "trackerPicture"}, Kind::Address, &AppSettings::trackerPicture},
+    {{"QM_TRACKER_NAME", "trackerName"}, Kind::Text, &AppSettings::trackerName},
+    {{"QM_STATS_TOOL", "statsTool"}, Kind::Address, &AppSettings::statsTool},
+    {{"QM_STATS_PICTURE", "statsPicture"}, Kind::Address, &AppSettings::statsPicture},
 };
 
 bool isPathName(const std::string& v) {
@@ -68,6 +75,7 @@ void apply(AppSettings& s, const Entry& e, const std::string& raw, const char* f
         addWarning(warning, where + " may hold only letters, digits, '.', '_' and '-'; ignored");
       break;
     case Kind::Secret:
+    case Kind::Text:
       s.*e.text = raw;
       break;
     case Kind::Millis: {

@@ -19,6 +19,12 @@ struct AppSettings {
   // defaults to the code players know.
   std::string unreleasedCode = "vqz";
   int httpTimeoutMs = 15000;     // time-out of every whole request, send to last byte
+  // The web-links page: each outside tool's address and picture, and the
+  // second tool's own name (its button text).
+  std::string wikiTool, wikiPicture;
+  std::string trackerTool, trackerPicture;
+  std::string trackerName = "Orvanta Tracker";
+  std::string statsTool, statsPicture;
 
   bool hasContentServer() const { return !contentServer.empty(); }
   bool hasShareToken() const { return !shareToken.empty(); }

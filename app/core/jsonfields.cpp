@@ -1,0 +1,56 @@
+#include "app/core/jsonfields.h"
+
+#include <climits>
+
+#include "app/core/reply.h"
+
+namespace qm {
+
+using nlohmann::json;
+
+std::optional<json> parseJsonWithin(std::string_view text, int maxDepth) {
+  if (!jsonNestedWithin(text, maxDepth)) return std::nullopt;
+  json j = json::parse(text, nullptr, false);
+  if (j.is_discarded()) return std::nullopt;
+  return j;
+}
+
+bool takeText(const json& obj, const char* key, std::optional<std::string>& out) {
+  auto it = obj.find(key);
+  if (it == obj.end() || it->is_null()) return true;
+  if (!it->is_string()) return false;
+  out = it->get<std::string>();
+  return true;
+}
+
+bool takeInt(const json& obj, const char* key, std::optional<int>& out) {
+  auto it = obj.find(key);
+  if (it == obj.end() || it->is_null()) return true;
+  if (it->is_number_unsigned()) {
+    auto v = it->get<unsigned long long>();
+    if (v > static_cast<unsigned long long>(INT_MAX)) return false;
+    out = static_cast<int>(v);
+    return true;
+  }
+  if (!it->is_number_integer()) return false;
+  auto v = it->get<long long>();
+  if (v < INT_MIN || v > INT_MAX) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool takeBool(const json& obj, const char* key, std::optional<bool>& out) {
+  auto it = obj.find(key);
+  if (it == obj.end() || it->is_null()) return true;
+  if (!it->is_boolean()) return false;
+  out = it->get<bool>();
+  return true;
+}
+
+bool readCodeFields(const json& code, CodeFields& out) {
+  return takeInt(code, "Constellation", out.cons) && takeText(code, "weapon", out.weapon) &&
+         takeInt(code, "weaponref", out.weaponref) && takeText(code, "artifactAselect", out.artifactAselect) &&
+         takeText(code, "artifactBselect", out.artifactBselect);
+}
+
+}  // namespace qm

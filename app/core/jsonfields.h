@@ -1,0 +1,32 @@
+#pragma once
+// Reading fields of JSON records that come from outside: a value of the
+// wrong type is an error, a missing or null key leaves the field empty.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace qm {
+
+// The decoded text; nullopt when it is not JSON or nests deeper than maxDepth
+// (checked before any tree is built).
+std::optional<nlohmann::json> parseJsonWithin(std::string_view text, int maxDepth = 64);
+
+// Each returns false when `key` holds a value of another type; the field is
+// left empty when the key is missing or null.
+bool takeText(const nlohmann::json& obj, const char* key, std::optional<std::string>& out);
+bool takeInt(const nlohmann::json& obj, const char* key, std::optional<int>& out);
+bool takeBool(const nlohmann::json& obj, const char* key, std::optional<bool>& out);
+
+// The five keys of a build code that the build cards show.
+struct CodeFields {
+  std::optional<int> cons;  // "Constellation"
+  std::optional<std::string> weapon;
+  std::optional<int> weaponref;
+  std::optional<std::string> artifactAselect;
+  std::optional<std::string> artifactBselect;
+};
+bool readCodeFields(const nlohmann::json& code, CodeFields& out);
+
+}  // namespace qm
