@@ -13,6 +13,8 @@
 #include "app/translator.h"
 #include "page/frame.h"
 #include "page/mainpage.h"
+#include "pages/companionfactory.h"
+#include "platform/diagnostic.h"
 #include "platform/windowmanager.h"
 
 namespace qm {
@@ -30,6 +32,8 @@ Application::Application(const AppOptions& options, QObject* parent)
       translator_(std::make_unique<Translator>(options.assetDir, options.systemLocale)),
       themes_(std::make_unique<ThemeStore>()), window_(std::make_unique<MainWindow>()) {
   themes_->apply();
+  platform::setDiagnosticSink([](const QString& line) { consoleLine(line); });
+  registerCompanionPages();
   new MyCustomScrollBehavior(this);
   new WheelGuard(this);
   page_ = new HomePageState(*state_, *themes_, *translator_, options.settings, options.timings);

@@ -21,7 +21,7 @@ const char* companionPageTitle(CompanionPage page) {
     case CompanionPage::Video: return QM_KEY("Recommended Video");
     case CompanionPage::Website: return QM_KEY("Orvanta toolbox");
     case CompanionPage::AppWidget: return QM_KEY("Setup Widget");
-    case CompanionPage::AppIcon: return QM_KEY("App Icon");
+    case CompanionPage::AppIcon: return QM_KEY("Change App Icon");
   }
   return "";
 }

@@ -37,6 +37,8 @@ void Navigator::push(QWidget* page, const QString& title) {
   heading->setFont(f);
   row->addWidget(back);
   row->addWidget(heading, 1);
+  // A page may put one action at the bar's right end.
+  if (auto* action = page->property("qmAppBarAction").value<QWidget*>()) row->addWidget(action);
   col->addWidget(bar);
   col->addWidget(page, 1);
   connect(back, &QToolButton::clicked, this, &Navigator::pop);

@@ -8,7 +8,8 @@ class Navigator : public QStackedWidget {
   Q_OBJECT
  public:
   using QStackedWidget::QStackedWidget;
-  // The first page stays; every push adds one with a back bar titled `title`.
+  // The first page stays; every push adds one with a back bar titled `title`
+  // and the page's "qmAppBarAction" widget, if it has one, at the bar's end.
   void setRoot(QWidget* root);
   void push(QWidget* page, const QString& title);
   void pop();

@@ -22,7 +22,10 @@ SecretStore& SecretStore::instance() {
   return *store;
 }
 
-void SecretStore::useMemoryOnly() { memoryOnly_ = true; }
+void SecretStore::useMemoryOnly() {
+  memoryOnly_ = true;
+  memory_.clear();
+}
 
 void SecretStore::read(const QString& key, QObject* context, ReadDone done) {
   run(Op::Read, key, {}, context, std::move(done));

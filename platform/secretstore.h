@@ -21,8 +21,8 @@ class SecretStore : public QObject {
   using Done = std::function<void(QString error)>;
 
   static SecretStore& instance();
-  // From now on the session keeps secrets in memory only (tests; a session
-  // without a keyring ends up here by itself).
+  // From now on the session keeps secrets in memory only, starting empty
+  // (tests; a session without a keyring ends up here by itself).
   void useMemoryOnly();
   bool persistent() const { return !memoryOnly_; }
 

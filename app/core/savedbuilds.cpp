@@ -26,12 +26,12 @@ std::vector<SavedCard> savedCards(const std::vector<std::string>& items, std::st
   for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
     std::optional<SBuild> b = readSBuild(items[static_cast<std::size_t>(i)]);
     if (!b) {
-      if (all) out.push_back({i, std::nullopt});
+      if (all) out.push_back({i, std::nullopt, items[static_cast<std::size_t>(i)]});
       continue;
     }
     if (!b->character || !findCharacter(*b->character)) continue;
     if (!all && *b->character != filter) continue;
-    out.push_back({i, std::move(b)});
+    out.push_back({i, std::move(b), items[static_cast<std::size_t>(i)]});
   }
   return out;
 }

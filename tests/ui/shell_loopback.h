@@ -1,6 +1,7 @@
 #pragma once
 // A canned HTTP server on 127.0.0.1 and a port of its own, for widget tests:
-// replies by path for GET and POST, with every request kept.
+// replies by path and query as sent (else by path) for GET and POST, with
+// every request kept.
 #include <map>
 #include <mutex>
 #include <string>
@@ -32,7 +33,8 @@ class LoopbackServer {
         std::lock_guard lock(mutex_);
         ++hits_[req.path];
         seen_.push_back({req.method, req.path, req.body, req.target, req.headers});
-        auto it = replies_.find(req.path);
+        auto it = replies_.find(req.target);
+        if (it == replies_.end()) it = replies_.find(req.path);
         if (it != replies_.end()) reply = it->second;
       }
       if (reply.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));

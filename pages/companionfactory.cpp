@@ -1,0 +1,25 @@
+#include "pages/companionfactory.h"
+
+#include "app/companionpages.h"
+#include "pages/app_icon_page.h"
+#include "pages/app_widget_page.h"
+#include "pages/paneldojo.h"
+#include "pages/videopage.h"
+#include "pages/websitepage.h"
+
+namespace qm {
+
+void registerCompanionPages() {
+  setCompanionPageFactory([](CompanionPage page, HomePageState& home) -> QWidget* {
+    switch (page) {
+      case CompanionPage::PanelDojo: return new PanelDojoPage(home);
+      case CompanionPage::Video: return new VideoPage(home);
+      case CompanionPage::Website: return new WebsitePage(home);
+      case CompanionPage::AppWidget: return new AppWidgetPage(home);
+      case CompanionPage::AppIcon: return new AppIconPage(home);
+    }
+    return nullptr;
+  });
+}
+
+}  // namespace qm

@@ -1,0 +1,285 @@
+#include "pages/companionkit.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/console.h"
+#include "app/core/buildexchange.h"
+#include "app/core/urls.h"
+#include "app/translator.h"
+#include "page/kit.h"
+#include "platform/urllauncher.h"
+
+namespace qm {
+
+namespace {
+
+// The companion icons on a 24 x 24 grid.
+void drawCompanionIcon(QPainter& p, std::string_view name, const QColor& color) {
+  QPen pen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  if (name == "link") {
+    p.drawRoundedRect(QRectF(2, 8, 11, 8), 4, 4);
+    p.drawRoundedRect(QRectF(11, 8, 11, 8), 4, 4);
+  } else if (name == "copy") {
+    p.drawRoundedRect(QRectF(8, 7, 12, 14), 2, 2);
+    p.drawPolyline(QPolygonF({QPointF(5, 17), QPointF(5, 3), QPointF(15, 3)}));
+  } else if (name == "delete") {
+    p.drawLine(QPointF(4, 6), QPointF(20, 6));
+    p.drawRect(QRectF(9, 3, 6, 3));
+    p.drawPolyline(QPolygonF({QPointF(6, 6), QPointF(7, 21), QPointF(17, 21), QPointF(18, 6)}));
+    p.drawLine(QPointF(10, 10), QPointF(10, 17));
+    p.drawLine(QPointF(14, 10), QPointF(14, 17));
+  } else if (name == "verified") {
+    // A rosette of twelve points with a check mark cut out of it.
+    QPainterPath rosette;
+    for (int i = 0; i < 24; ++i) {
+      const double a = i * M_PI / 12.0;
+      const double r = i % 2 ? 8.6 : 11.0;
+      QPointF pt(12 + r * std::sin(a), 12 - r * std::cos(a));
+      if (i == 0)
+        rosette.moveTo(pt);
+      else
+        rosette.lineTo(pt);
+    }
+    rosette.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(rosette);
+    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(7.5, 12.5), QPointF(10.5, 15.5), QPointF(16.5, 9)}));
+  } else if (name == "gear") {
+    QPainterPath gear;
+    for (int i = 0; i < 32; ++i) {
+      const double a = i * M_PI / 16.0;
+      const double r = (i / 2) % 2 ? 8.0 : 11.0;
+      QPointF pt(12 + r * std::sin(a), 12 - r * std::cos(a));
+      if (i == 0)
+        gear.moveTo(pt);
+      else
+        gear.lineTo(pt);
+    }
+    gear.closeSubpath();
+    gear.addEllipse(QPointF(12, 12), 3.5, 3.5);
+    gear.setFillRule(Qt::OddEvenFill);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(gear);
+  } else if (name == "help") {
+    p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
+    QPainterPath q;
+    q.moveTo(9, 9.5);
+    q.cubicTo(9, 5.5, 15, 5.5, 15, 9.5);
+    q.cubicTo(15, 12, 12, 12, 12, 14.5);
+    p.drawPath(q);
+    p.drawPoint(QPointF(12, 17.5));
+  } else if (name == "video") {
+    p.drawRoundedRect(QRectF(2, 6, 14, 12), 2, 2);
+    p.setBrush(color);
+    p.drawPolygon(QPolygonF({QPointF(17, 10), QPointF(22, 7), QPointF(22, 17), QPointF(17, 14)}));
+  } else if (name == "left") {
+    p.drawPolyline(QPolygonF({QPointF(15, 5), QPointF(8, 12), QPointF(15, 19)}));
+  } else if (name == "right") {
+    p.drawPolyline(QPolygonF({QPointF(9, 5), QPointF(16, 12), QPointF(9, 19)}));
+  }
+}
+
+}  // namespace
+
+QIcon companionIcon(std::string_view name, const QColor& color, int size) {
+  const qreal dpr = 2.0;
+  QPixmap pm(QSize(size, size) * dpr);
+  pm.setDevicePixelRatio(dpr);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / 24.0, size / 24.0);
+  drawCompanionIcon(p, name, color);
+  p.end();
+  return QIcon(pm);
+}
+
+// ---- Progress ring ------------------------------------------------------------------------
+
+ProgressRing::ProgressRing(const QColor& color, QWidget* parent)
+    : QWidget(parent), color_(color), timer_(new QTimer(this)) {
+  setFixedSize(40, 40);
+  timer_->setInterval(33);
+  connect(timer_, &QTimer::timeout, this, [this] {
+    angle_ = (angle_ + 12) % 360;
+    update();
+  });
+}
+
+void ProgressRing::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(color_, 4, Qt::SolidLine, Qt::RoundCap));
+  p.drawArc(QRectF(4, 4, 32, 32), -angle_ * 16, 270 * 16);
+}
+
+void ProgressRing::showEvent(QShowEvent*) { timer_->start(); }
+void ProgressRing::hideEvent(QHideEvent*) { timer_->stop(); }
+
+// ---- Loading box ---------------------------------------------------------------------------
+
+LoadingBox::LoadingBox(QWidget* content, const QColor& accent, QWidget* parent) : QWidget(parent) {
+  stack_ = new QStackedLayout(this);
+  stack_->setContentsMargins(0, 0, 0, 0);
+  auto* ringPage = new QWidget;
+  auto* ringLayout = new QHBoxLayout(ringPage);
+  ringLayout->addWidget(new ProgressRing(accent), 0, Qt::AlignCenter);
+  message_ = new QLabel;
+  message_->setObjectName("loadingMessage");
+  message_->setTextFormat(Qt::PlainText);
+  message_->setAlignment(Qt::AlignCenter);
+  message_->setWordWrap(true);
+  QFont f = message_->font();
+  f.setPixelSize(16);
+  message_->setFont(f);
+  message_->setStyleSheet("color: #757575;");
+  stack_->addWidget(ringPage);
+  stack_->addWidget(message_);
+  stack_->addWidget(content);
+}
+
+void LoadingBox::showLoading() { stack_->setCurrentIndex(0); }
+
+void LoadingBox::showMessage(const char* key) {
+  key_ = key;
+  message_->setText(T(key));
+  stack_->setCurrentIndex(1);
+}
+
+void LoadingBox::retranslate() { setTextIfChanged(message_, T(key_)); }
+
+void LoadingBox::showContent() { stack_->setCurrentIndex(2); }
+bool LoadingBox::isLoading() const { return stack_->currentIndex() == 0; }
+bool LoadingBox::showsContent() const { return stack_->currentIndex() == 2; }
+QString LoadingBox::message() const { return stack_->currentIndex() == 1 ? message_->text() : QString(); }
+
+// ---- Pager -------------------------------------------------------------------------------
+
+PagerBar::PagerBar(int width, QWidget* parent) : QWidget(parent) {
+  setFixedSize(width, 40);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto button = [this](const char* icon, const char* name) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(name);
+    b->setIcon(companionIcon(icon, palette().color(QPalette::ButtonText)));
+    b->setIconSize(QSize(24, 24));
+    b->setStyleSheet(
+        "QPushButton { border: 1px solid #bdbdbd; border-radius: 4px; background: transparent; }"
+        "QPushButton:disabled { border-color: #e0e0e0; }");
+    return b;
+  };
+  prev_ = button("left", "pagerPrevious");
+  next_ = button("right", "pagerNext");
+  text_ = new QLabel("1/1", this);
+  text_->setObjectName("pagerText");
+  text_->setAlignment(Qt::AlignCenter);
+  row->addWidget(prev_, 1);
+  row->addWidget(text_, 1);
+  row->addWidget(next_, 1);
+  connect(prev_, &QPushButton::clicked, this, &PagerBar::previousPressed);
+  connect(next_, &QPushButton::clicked, this, &PagerBar::nextPressed);
+  show(Pager{});
+}
+
+void PagerBar::show(const Pager& p) {
+  setTextIfChanged(text_, QString::fromStdString(p.text()));
+  prev_->setEnabled(p.canGoBack());
+  next_->setEnabled(p.canGoOn());
+}
+
+QString PagerBar::text() const { return text_->text(); }
+
+// ---- Links and clipboard ---------------------------------------------------------------------
+
+bool openOutsideLink(const QString& address, bool askFirst) {
+  if (!isWebUrl(address.toStdString())) {
+    consoleLine("link not opened: only http and https addresses open");
+    return false;
+  }
+  const QUrl url(address);
+  const platform::UrlLauncher& launcher = platform::urlLauncher();
+  if (askFirst && !launcher.canLaunch(url)) {
+    consoleLine("Could not launch " + address);
+    return false;
+  }
+  if (!launcher.launch(url)) {
+    consoleLine("Could not launch " + address);
+    return false;
+  }
+  return true;
+}
+
+void copyToClipboard(QWidget* context, const QString& text) {
+  QClipboard* clip = QGuiApplication::clipboard();
+  clip->setText(text, QClipboard::Clipboard);
+  if (clip->text(QClipboard::Clipboard) != text) {
+    consoleLine("the clipboard did not take the build code");
+    return;
+  }
+  const Notice n = copiedNotice();
+  SnackBarHost::of(context)->show(T(n.text), QColor(0x32, 0x32, 0x32), n.durationMs, n.closeAction);
+}
+
+QImage decodePicture(const std::string& bytes) {
+  constexpr int kMaxSide = 4096;
+  QByteArray data = QByteArray::fromStdString(bytes);
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  const QSize full = reader.size();
+  if (!full.isValid() || full.width() > kMaxSide || full.height() > kMaxSide) return {};
+  return reader.read();
+}
+
+QLabel* makeHeading(const QString& text, QWidget* parent) {
+  auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);
+  QFont f = l->font();
+  f.setPixelSize(20);
+  f.setBold(true);
+  l->setFont(f);
+  l->setContentsMargins(8, 8, 8, 8);
+  return l;
+}
+
+QPushButton* makeFilledButton(std::string_view icon, const QString& text, const QColor& fill,
+                              QWidget* parent) {
+  auto* b = new QPushButton(companionIcon(icon, Qt::white), text, parent);
+  b->setIconSize(QSize(24, 24));
+  b->setCursor(Qt::PointingHandCursor);
+  b->setMinimumHeight(36);
+  setButtonFill(b, fill);
+  return b;
+}
+
+void setButtonFill(QPushButton* b, const QColor& fill) {
+  auto css = [](const QColor& c) {
+    return QString("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF(), 0, 'f', 2);
+  };
+  const QString sheet = QString(
+                            "QPushButton { background: %1; color: white; border: none; border-radius: 4px;"
+                            " padding: 0px; font-weight: 600; }"
+                            "QPushButton:pressed { background: %2; }")
+                            .arg(css(fill), css(fill.darker(120)));
+  if (b->styleSheet() != sheet) b->setStyleSheet(sheet);
+}
+
+}  // namespace qm

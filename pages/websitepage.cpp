@@ -1,0 +1,129 @@
+#include "pages/websitepage.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/console.h"
+#include "app/core/companionsetup.h"
+#include "app/core/materialcolors.h"
+#include "app/core/urls.h"
+#include "app/homepage.h"
+#include "app/http.h"
+#include "app/translator.h"
+#include "pages/companionkit.h"
+
+namespace qm {
+
+namespace {
+
+struct ToolTab {
+  const char* titleKey;
+  Hue background;
+  std::string AppSettings::*address;
+  std::string AppSettings::*picture;
+};
+
+const ToolTab kTabs[] = {
+    {QM_KEY("Orvanta Wiki"), Hue::Red, &AppSettings::wikiTool, &AppSettings::wikiPicture},
+    {QM_KEY("Summon Tracker"), Hue::Blue, &AppSettings::trackerTool, &AppSettings::trackerPicture},
+    {QM_KEY("Noctavel Statistics"), Hue::LightGreen, &AppSettings::statsTool, &AppSettings::statsPicture},
+};
+
+constexpr int kMaxPictureBytes = 4 * 1024 * 1024;
+
+}  // namespace
+
+WebsitePage::WebsitePage(HomePageState& home, QWidget* parent) : QWidget(parent), home_(home) {
+  setObjectName("websitePage");
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  tabs_ = new QTabWidget;
+  tabs_->setDocumentMode(true);
+  tabs_->tabBar()->setExpanding(true);
+  col->addWidget(tabs_);
+  for (int i = 0; i < 3; ++i) {
+    const ToolTab& t = kTabs[i];
+    auto* area = new QWidget;
+    area->setAttribute(Qt::WA_StyledBackground);
+    area->setStyleSheet(QString("background: %1;").arg(QColor::fromRgb(materialPrimary(t.background)).name()));
+    auto* v = new QVBoxLayout(area);
+    v->setAlignment(Qt::AlignCenter);
+    v->setSpacing(16);
+    TabView& view = tabViews_[static_cast<std::size_t>(i)];
+    view.picture = new QLabel;
+    view.picture->setAlignment(Qt::AlignCenter);
+    view.picture->setObjectName("toolPicture");
+    view.picture->hide();
+    v->addWidget(view.picture, 0, Qt::AlignHCenter);
+    view.button = new QPushButton;
+    view.button->setObjectName("toolButton");
+    view.button->setCursor(Qt::PointingHandCursor);
+    view.button->setStyleSheet(
+        "QPushButton { color: white; font-weight: 700; font-size: 30px; padding: 8px; background: transparent;"
+        " border: 1px solid rgba(255,255,255,0.8); border-radius: 4px; }"
+        "QPushButton:disabled { color: rgba(255,255,255,0.5); border-color: rgba(255,255,255,0.4); }");
+    const std::string address = home_.settings().*t.address;
+    view.button->setEnabled(!address.empty());
+    if (address.empty()) view.button->setToolTip(T("This link is not set up"));
+    v->addWidget(view.button, 0, Qt::AlignHCenter);
+    connect(view.button, &QPushButton::clicked, this, [address] {
+      // The web-links buttons do not ask the launcher first.
+      openOutsideLink(QString::fromStdString(address), false);
+    });
+    tabs_->addTab(area, QString());
+    loadPicture(i, home_.settings().*t.picture);
+  }
+  tabs_->setCurrentIndex(0);
+  connect(&home_.translator(), &Translator::localeChanged, this, &WebsitePage::retranslate);
+  retranslate();
+}
+
+void WebsitePage::retranslate() {
+  for (int i = 0; i < 3; ++i) tabs_->setTabText(i, T(kTabs[i].titleKey));
+  // The first two buttons carry the tools' own names in every language.
+  tabViews_[0].button->setText(QStringLiteral("Bramwen project"));
+  tabViews_[1].button->setText(QString::fromStdString(home_.settings().trackerName));
+  tabViews_[2].button->setText(T("Vennoth Database"));
+}
+
+void WebsitePage::loadPicture(int tab, const std::string& address) {
+  if (address.empty() || !isWebUrl(address)) return;
+  HttpOptions o;
+  o.maxBytes = kMaxPictureBytes;
+  o.maxJsonDepth = 0;
+  home_.http().get(QString::fromStdString(address), this, [this, tab](const HttpReply& r) {
+    const QImage img = r.status == 200 ? decodePicture(r.body) : QImage();
+    if (img.isNull()) {
+      consoleLine(QString("web links: picture %1 not loaded").arg(tab + 1));
+      return;
+    }
+    tabViews_[static_cast<std::size_t>(tab)].loaded = QPixmap::fromImage(img);
+    placePictures();
+  });
+}
+
+void WebsitePage::placePictures() {
+  // The window's height, not its width, sets the pictures' widths.
+  const int h = window() ? window()->height() : height();
+  for (int i = 0; i < 3; ++i) {
+    TabView& v = tabViews_[static_cast<std::size_t>(i)];
+    if (v.loaded.isNull()) continue;
+    const int w = webToolPictureWidth(i, h);
+    // Room left under the app bar, the tabs and the button.
+    const int room = std::max(40, height() - tabs_->tabBar()->height() - 120);
+    QPixmap pm = v.loaded.scaledToWidth(std::max(1, w), Qt::SmoothTransformation);
+    if (pm.height() > room) pm = v.loaded.scaledToHeight(room, Qt::SmoothTransformation);
+    v.picture->setPixmap(pm);
+    v.picture->show();
+  }
+}
+
+void WebsitePage::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  placePictures();
+}
+
+}  // namespace qm

@@ -1,0 +1,629 @@
+// The companion pages against a loopback content server: the build browser
+// (requests, pagers, failures, cards, saved builds), the video page, the web
+// links, and the widget and launcher-icon pages posing as iOS.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include "app/application.h"
+#include "app/console.h"
+#include "app/mainwindow.h"
+#include "app/navigator.h"
+#include "app/translator.h"
+#include "page/kit.h"
+#include "pages/app_icon_page.h"
+#include "pages/app_widget_page.h"
+#include "pages/buildcards.h"
+#include "pages/companionkit.h"
+#include "pages/paneldojo.h"
+#include "pages/videopage.h"
+#include "pages/websitepage.h"
+#include "pages/wheelpicker.h"
+#include "platform/nativechannel.h"
+#include "platform/platforminfo.h"
+#include "platform/secretstore.h"
+#include "platform/urllauncher.h"
+#include "tests/ui/shell_loopback.h"
+
+namespace {
+
+using Server = qmtest::LoopbackServer;
+
+const std::string kBuilds = "/api/dbuilds?populate=*&sort[0]=updatedAt%3Adesc";
+
+std::string communityTarget(int page, const std::string& filter = "") {
+  std::string t = kBuilds + "&pagination[page]=" + std::to_string(page) + "&pagination[pageSize]=24";
+  if (!filter.empty()) t += "&filters[character][$eq]=" + filter;
+  return t;
+}
+
+std::string verifiedTarget(int page, const std::string& filter = "") {
+  std::string t = kBuilds;
+  if (!filter.empty()) t += "&filters[character][$eq]=" + filter;
+  return t + "&filters[verified][$eq]=true&pagination[page]=" + std::to_string(page) + "&pagination[pageSize]=24";
+}
+
+std::string code(const std::string& character, int cons = 0) {
+  return R"({"character":")" + character + R"(","Constellation":)" + std::to_string(cons) +
+         R"(,"weapon":"quintarel","weaponref":1,"artifactAselect":"skadrine","artifactBselect":"skadrine"})";
+}
+
+// A list reply: the items are (id, character) pairs; a negative id is an
+// item whose build code is broken.
+std::string buildsReply(int pageCount, std::vector<std::pair<int, std::string>> items, bool official = false) {
+  nlohmann::json data = nlohmann::json::array();
+  for (auto& [id, ch] : items) {
+    nlohmann::json attrs = {{"character", ch}, {"buildinfo", id < 0 ? std::string("{broken") : code(ch, id % 7)}};
+    if (official) {
+      attrs["official"] = true;
+      attrs["CNtitle"] = "Title " + std::to_string(id);
+      attrs["CNinfo"] = "<b>not markup</b>";
+    }
+    data.push_back({{"id", std::abs(id)}, {"attributes", attrs}});
+  }
+  return nlohmann::json({{"data", data}, {"meta", {{"pagination", {{"pageCount", pageCount}}}}}}).dump();
+}
+
+// Accepts a connection, reads the request and closes without answering.
+class DroppingServer {
+ public:
+  DroppingServer() {
+    server_.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* s = server_.nextPendingConnection()) {
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+          s->readAll();
+          s->abort();
+          s->deleteLater();
+        });
+      }
+    });
+  }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()); }
+
+ private:
+  QTcpServer server_;
+};
+
+std::string pngBytes() {
+  QImage img(64, 36, QImage::Format_RGB32);
+  img.fill(Qt::darkCyan);
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return bytes.toStdString();
+}
+
+class CompanionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QSettings().clear();
+    qm::setConsoleSink([this](const QString& l) { console << l; });
+    qm::platform::overrideOs(qm::OsKind::Linux);
+    qm::platform::SecretStore::instance().useMemoryOnly();
+    qm::platform::UrlLauncher l;
+    l.canLaunch = [this](const QUrl& u) {
+      asked << u.toString();
+      return !refuseLaunch;
+    };
+    l.launch = [this](const QUrl& u) {
+      launched << u.toString();
+      return true;
+    };
+    qm::platform::setUrlLauncher(l);
+    qm::platform::setChannelRecorder([this](const qm::platform::ChannelCall& c) { calls.push_back(c); });
+  }
+  void TearDown() override {
+    app.reset();
+    qm::setConsoleSink(nullptr);
+    qm::platform::overrideOs(std::nullopt);
+    qm::platform::setUrlLauncher({});
+    qm::platform::setChannelRecorder(nullptr);
+    QSettings().clear();
+  }
+
+  void start(const std::string& server, int timeoutMs = 3000) {
+    qm::AppOptions o;
+    o.settings.contentServer = server;
+    o.settings.webSite = "https://quellmark.example";
+    o.settings.httpTimeoutMs = timeoutMs;
+    o.systemLocale = "en_US";
+    o.assetDir = QM_SOURCE_DIR "/assets";
+    o.timings = {1000000, 1000000};
+    app = std::make_unique<qm::Application>(o);
+    app->start(false);
+    app->window().resize(1280, 900);
+  }
+
+  template <class Page>
+  Page* open(void (qm::HomePageState::*action)()) {
+    (app->page().*action)();
+    QApplication::processEvents();
+    return app->window().findChild<Page*>();
+  }
+
+  qm::PanelDojoPage* openDojo() { return open<qm::PanelDojoPage>(&qm::HomePageState::onPanelDojo); }
+
+  // The list requests the server saw, in order (the start-up requests left out).
+  static std::vector<std::string> targets(Server& s) {
+    std::vector<std::string> out;
+    for (const auto& seen : s.seen())
+      if (seen.path == "/api/dbuilds" || seen.path == "/api/d-videos") out.push_back(seen.target);
+    return out;
+  }
+  static std::set<std::string> lastTwo(Server& s) {
+    const auto t = targets(s);
+    return {t.end() - 2, t.end()};
+  }
+
+  // Waits until both lists of the page settled after the requests made so far.
+  static void settle(qm::PanelDojoPage* page, Server* server = nullptr, int requests = 0) {
+    if (server) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<int>(targets(*server).size()) >= requests; }, 5000));
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !page->box(false)->isLoading() && !page->box(true)->isLoading(); }, 5000));
+  }
+
+  static QStringList idTexts(qm::CardBand* band) {
+    QStringList out;
+    for (qm::BuildCard* c : band->madeCards())
+      if (c) out << c->data().idText;
+    return out;
+  }
+
+  std::unique_ptr<qm::Application> app;
+  QStringList console, asked, launched;
+  bool refuseLaunch = false;
+  std::vector<qm::platform::ChannelCall> calls;
+};
+
+// ---- Build browser -----------------------------------------------------------------------
+
+TEST_F(CompanionTest, RequestsAndPagersFollowThePages) {
+  Server server;
+  server.set(verifiedTarget(1), 200, buildsReply(2, {{57, "tervane"}}, true));
+  server.set(verifiedTarget(2), 200, buildsReply(2, {{70, "brunov"}}, true));
+  server.set(communityTarget(1), 200, buildsReply(3, {{1, "tervane"}, {2, "brunov"}}));
+  server.set(communityTarget(2), 200, buildsReply(3, {{3, "sivette"}}));
+  server.set(communityTarget(3), 200, buildsReply(3, {{4, "sivette"}}));
+  start(server.base());
+  qm::PanelDojoPage* page = openDojo();
+  ASSERT_NE(page, nullptr);
+  settle(page, &server, 2);
+  EXPECT_EQ(lastTwo(server), (std::set<std::string>{verifiedTarget(1), communityTarget(1)}));
+  qm::PagerBar* community = page->pagerBar(false);
+  EXPECT_EQ(community->text(), "1/3");
+  EXPECT_FALSE(community->previous()->isEnabled());
+  EXPECT_TRUE(community->next()->isEnabled());
+  EXPECT_EQ(idTexts(page->band(false)), (QStringList{"#1", "#2"}));
+
+  community->next()->click();
+  settle(page, &server, 3);
+  EXPECT_EQ(targets(server).back(), communityTarget(2));
+  EXPECT_EQ(community->text(), "2/3");
+  community->next()->click();
+  settle(page, &server, 4);
+  EXPECT_EQ(community->text(), "3/3");
+  EXPECT_FALSE(community->next()->isEnabled());
+  EXPECT_TRUE(community->previous()->isEnabled());
+
+  page->pagerBar(true)->next()->click();
+  settle(page, &server, 5);
+  EXPECT_EQ(targets(server).back(), verifiedTarget(2));
+  EXPECT_EQ(page->pagerBar(true)->text(), "2/2");
+  EXPECT_EQ(idTexts(page->band(true)), (QStringList{"#70"}));
+
+  // A new filter starts both lists at page 1 with the character at its place.
+  server.set(verifiedTarget(1, "sivette"), 200, buildsReply(0, {}));
+  server.set(communityTarget(1, "sivette"), 200, buildsReply(0, {}));
+  QComboBox* filter = page->filter();
+  ASSERT_EQ(filter->count(), 30);
+  EXPECT_EQ(filter->itemData(0).toString(), "ALL");
+  EXPECT_EQ(filter->itemData(29).toString(), "diy");
+  EXPECT_GE(filter->findData("lommen"), 0);
+  page->selectCharacter("sivette");
+  settle(page, &server, 7);
+  EXPECT_EQ(lastTwo(server), (std::set<std::string>{verifiedTarget(1, "sivette"), communityTarget(1, "sivette")}));
+  // No builds for the filter: one empty page, next off.
+  EXPECT_EQ(community->text(), "1/1");
+  EXPECT_FALSE(community->next()->isEnabled());
+  EXPECT_EQ(page->band(false)->cardCount(), 0);
+  EXPECT_TRUE(page->box(false)->showsContent());
+}
+
+TEST_F(CompanionTest, ASmallerCountMovesBackToTheLastPage) {
+  Server server;
+  server.set(verifiedTarget(1), 200, buildsReply(1, {}));
+  server.set(communityTarget(1), 200, buildsReply(3, {{1, "tervane"}}));
+  server.set(communityTarget(3), 200, buildsReply(2, {}));  // the list shrank meanwhile
+  server.set(communityTarget(2), 200, buildsReply(2, {{9, "brunov"}}));
+  start(server.base());
+  qm::PanelDojoPage* page = openDojo();
+  settle(page, &server, 2);
+  page->setPage(false, 3);
+  settle(page, &server, 4);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->pagerBar(false)->text() == "2/2"; }, 5000));
+  EXPECT_EQ(targets(server).back(), communityTarget(2));
+  EXPECT_EQ(idTexts(page->band(false)), (QStringList{"#9"}));
+}
+
+TEST_F(CompanionTest, FailuresSayFailedToLoadAndBadItemsAreSkipped) {
+  Server server;
+  server.set(verifiedTarget(1), 404, R"({"error":{"status":404}})");
+  server.set(communityTarget(1), 200,
+             buildsReply(4, {{1, "tervane"}, {-2, "tervane"}, {3, "nobody"}, {4, "brunov"}}));
+  start(server.base());
+  qm::PanelDojoPage* page = openDojo();
+  settle(page, &server, 2);
+  EXPECT_EQ(page->box(true)->message(), "Failed to load");
+  EXPECT_EQ(page->pagerBar(true)->text(), "1/1");
+  // The broken build is skipped, the unknown character shows no card.
+  EXPECT_EQ(idTexts(page->band(false)), (QStringList{"#1", "#4"}));
+  EXPECT_EQ(page->pagerBar(false)->text(), "1/4");
+  EXPECT_TRUE(console.join("\n").contains("1 skipped"));
+
+  // A server that drops the connection, and one that answers too late.
+  DroppingServer dropping;
+  app.reset();
+  start(dropping.base());
+  page = openDojo();
+  settle(page);
+  EXPECT_EQ(page->box(false)->message(), "Failed to load");
+  EXPECT_EQ(page->box(true)->message(), "Failed to load");
+
+  Server slow;
+  slow.set(verifiedTarget(1), 200, buildsReply(1, {}), 1500);
+  slow.set(communityTarget(1), 200, buildsReply(1, {}), 1500);
+  app.reset();
+  start(slow.base(), 300);
+  page = openDojo();
+  settle(page);
+  EXPECT_EQ(page->box(false)->message(), "Failed to load");
+
+  // Without a content server the lists say so.
+  app.reset();
+  start("");
+  page = openDojo();
+  EXPECT_TRUE(page->box(false)->message().contains("not set up"));
+  app->translator().setLocale({"zh", "CN"});
+  EXPECT_EQ(page->box(false)->message(), qm::T("The build lists are not set up: no content server is configured"));
+  EXPECT_NE(page->box(false)->message().left(5), QString("The b"));
+}
+
+TEST_F(CompanionTest, AStaleReplyIsDroppedWhole) {
+  Server server;
+  server.set(verifiedTarget(1), 200, buildsReply(1, {}));
+  server.set(communityTarget(1), 200, buildsReply(9, {{1, "tervane"}}), 600);
+  server.set(communityTarget(2), 200, buildsReply(2, {{2, "brunov"}}));
+  start(server.base());
+  qm::PanelDojoPage* page = openDojo();
+  page->setPage(false, 2);  // before page 1 answered
+  ASSERT_TRUE(QTest::qWaitFor([&] { return console.join("\n").contains("older request dropped"); }, 5000));
+  EXPECT_EQ(page->pagerBar(false)->text(), "2/2");  // not 2/9
+  EXPECT_EQ(idTexts(page->band(false)), (QStringList{"#2"}));
+}
+
+TEST_F(CompanionTest, CardsOpenTheirLinkAndCopyTheirCode) {
+  Server server;
+  const std::string exact = "{ \"character\" :\"tervane\",\"weapon\":\"quintarel\",\"weaponref\":1,"
+                            "\"artifactAselect\":\"skadrine\",\"artifactBselect\":\"skadrine\",\"Constellation\":0 }";
+  nlohmann::json reply = {
+      {"data", {{{"id", 57}, {"attributes", {{"character", "tervane"}, {"official", true}, {"buildinfo", exact}}}}}},
+      {"meta", {{"pagination", {{"pageCount", 1}}}}}};
+  server.set(verifiedTarget(1), 200, reply.dump());
+  server.set(communityTarget(1), 200, reply.dump());
+  start(server.base());
+  qm::PanelDojoPage* page = openDojo();
+  settle(page, &server, 2);
+  ASSERT_EQ(page->band(false)->madeCount(), 1);
+  qm::BuildCard* card = page->band(false)->madeCards()[0];
+  EXPECT_EQ(card->data().consText, "C0");
+  EXPECT_EQ(card->data().idText, "#57");
+  EXPECT_EQ(card->data().refText, "R1");
+  card->openButton()->click();
+  EXPECT_EQ(launched, QStringList{"https://quellmark.example/build.html?id=57"});
+  refuseLaunch = true;
+  card->openButton()->click();
+  EXPECT_EQ(launched.size(), 1);
+  EXPECT_TRUE(console.join("\n").contains("Could not launch https://quellmark.example/build.html?id=57"));
+
+  QApplication::clipboard()->clear();
+  card->copyButton()->click();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), exact);  // byte for byte
+  EXPECT_EQ(qm::SnackBarHost::of(card)->text(), "Copied to your clipboard !");
+
+  // The verified card: title bar, plain-text info box, both badges.
+  qm::BuildCard* verified = page->band(true)->madeCards()[0];
+  EXPECT_TRUE(verified->data().official);
+  ASSERT_NE(verified->infoBox(), nullptr);
+  EXPECT_EQ(verified->infoBox()->toPlainText(), "");
+}
+
+TEST_F(CompanionTest, OnlyWebAddressesEverReachTheLauncher) {
+  start("");
+  for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "ftp://x.example/a", "", "data:text/html,x"}) {
+    EXPECT_FALSE(qm::openOutsideLink(bad, true)) << bad;
+    EXPECT_FALSE(qm::openOutsideLink(bad, false)) << bad;
+  }
+  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_TRUE(launched.isEmpty());
+  EXPECT_TRUE(qm::openOutsideLink("https://video.example/v/1", true));
+  EXPECT_EQ(launched, QStringList{"https://video.example/v/1"});
+}
+
+// ---- Saved builds -----------------------------------------------------------------------------
+
+TEST_F(CompanionTest, SavedBuildsNewestFirstAndConfirmedDelete) {
+  const std::string a = code("tervane"), b = code("brunov", 2), c = code("sivette", 6);
+  QSettings().setValue("items", QStringList{QString::fromStdString(a), QString::fromStdString(b),
+                                            QString::fromStdString(c)});
+  start("");
+  qm::PanelDojoPage* page = openDojo();
+  ASSERT_TRUE(page->savedSection()->isVisibleTo(page));
+  qm::CardBand* band = page->savedBand();
+  EXPECT_EQ(idTexts(band), (QStringList{"#2", "#1", "#0"}));
+  EXPECT_EQ(band->madeCards()[0]->data().character, "sivette");
+
+  // Refused, then confirmed.
+  int asked = 0;
+  page->confirmDelete = [&](QWidget*, int) { return ++asked > 1; };
+  band->madeCards()[1]->deleteButton()->click();
+  EXPECT_EQ(QSettings().value("items").toStringList().size(), 3);
+  band->madeCards()[1]->deleteButton()->click();
+  QApplication::processEvents();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(QSettings().value("items").toStringList(),
+            (QStringList{QString::fromStdString(a), QString::fromStdString(c)}));
+  EXPECT_EQ(idTexts(band), (QStringList{"#1", "#0"}));
+  EXPECT_EQ(band->madeCards()[0]->data().character, "sivette");
+  EXPECT_EQ(page->srefresh(), 2);
+
+  // Another save changed the list after the cards were drawn: nothing goes.
+  QSettings().setValue("items", QStringList{QString::fromStdString(b), QString::fromStdString(a),
+                                            QString::fromStdString(c)});
+  band->madeCards()[0]->deleteButton()->click();  // still "#1 = sivette"
+  QApplication::processEvents();
+  EXPECT_EQ(QSettings().value("items").toStringList().size(), 3);
+  EXPECT_TRUE(console.join("\n").contains("nothing deleted"));
+  EXPECT_EQ(idTexts(band), (QStringList{"#2", "#1", "#0"}));  // reloaded
+  // Copy gives the entry exactly as stored.
+  band->madeCards()[0]->copyButton()->click();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c);
+  // Console lines count entries, never print them.
+  EXPECT_FALSE(console.join("\n").contains("quintarel"));
+}
+
+TEST_F(CompanionTest, AnUnreadableSavedEntryGetsACardOfItsOwn) {
+  QSettings().setValue("items", QStringList{QString::fromStdString(code("tervane")), "not json",
+                                            QString::fromStdString(code("brunov"))});
+  start("");
+  qm::PanelDojoPage* page = openDojo();
+  qm::CardBand* band = page->savedBand();
+  EXPECT_EQ(idTexts(band), (QStringList{"#2", "#1", "#0"}));
+  qm::BuildCard* bad = band->madeCards()[1];
+  EXPECT_EQ(bad->data().kind, qm::CardKind::Unreadable);
+  EXPECT_EQ(bad->copyButton(), nullptr);
+  ASSERT_NE(bad->deleteButton(), nullptr);
+  page->confirmDelete = [](QWidget*, int) { return true; };
+  bad->deleteButton()->click();
+  QApplication::processEvents();
+  EXPECT_EQ(QSettings().value("items").toStringList().size(), 2);
+  EXPECT_EQ(idTexts(band), (QStringList{"#1", "#0"}));
+  // A filter shows that character only; deleting the last entry hides the section.
+  page->selectCharacter("brunov");
+  EXPECT_EQ(idTexts(band), (QStringList{"#1"}));
+  band->madeCards()[0]->deleteButton()->click();
+  page->selectCharacter("sivette");
+  EXPECT_FALSE(page->savedSection()->isVisibleTo(page));
+}
+
+TEST_F(CompanionTest, SavedCardsAreMadeAsTheyScrollIntoView) {
+  QStringList items;
+  for (int i = 0; i < 101; ++i) items << QString::fromStdString(code(i % 2 ? "tervane" : "brunov", i % 7));
+  QSettings().setValue("items", items);
+  start("");
+  app->window().show();
+  qm::PanelDojoPage* page = openDojo();
+  QApplication::processEvents();
+  qm::CardBand* band = page->savedBand();
+  EXPECT_EQ(band->cardCount(), 101);
+  EXPECT_LT(band->madeCount(), 10);
+  band->horizontalScrollBar()->setValue(band->horizontalScrollBar()->maximum());
+  EXPECT_NE(band->madeCards()[100], nullptr);
+  EXPECT_EQ(band->madeCards()[100]->data().idText, "#0");
+  EXPECT_LT(band->madeCount(), 20);
+}
+
+// ---- Videos -------------------------------------------------------------------------------------
+
+TEST_F(CompanionTest, VideoPageRequestsPagesAndLoadsThumbnails) {
+  Server server;
+  const std::string count = "/api/d-videos?populate=*&pagination[pageSize]=24";
+  auto list = [](int p) {
+    return "/api/d-videos?populate=*&sort[0]=updatedAt%3Adesc&pagination[page]=" + std::to_string(p) +
+           "&pagination[pageSize]=24";
+  };
+  auto video = [&](int id, const std::string& thumb, bool build) {
+    nlohmann::json a = {{"id", id}, {"title", "<i>Video</i> " + std::to_string(id)}, {"user", "Quell"},
+                        {"videolink", id == 3 ? "javascript:alert(1)" : "https://video.example/v/" + std::to_string(id)},
+                        {"videoimagelink", thumb}, {"description", "About the build"}};
+    if (build) a["dbuildlink"] = "https://quellmark.example/build.html?id=" + std::to_string(id);
+    return nlohmann::json{{"id", id}, {"attributes", a}};
+  };
+  nlohmann::json page1 = {
+      {"data",
+       {video(1, server.base() + "/thumb/ok.png", true), video(2, server.base() + "/thumb/missing.png", false),
+        video(3, "file:///etc/hostname", false), {{"id", 4}, {"attributes", {{"title", 5}}}}}},
+      {"meta", {{"pagination", {{"pageCount", 2}}}}}};
+  server.set(count, 200, R"({"data":[],"meta":{"pagination":{"pageCount":2}}})");
+  server.set(list(1), 200, page1.dump());
+  server.set(list(2), 200, nlohmann::json({{"data", nlohmann::json::array()}, {"meta", {{"pagination", {{"pageCount", 2}}}}}}).dump());
+  server.set("/thumb/ok.png", 200, pngBytes());
+  start(server.base());
+  qm::VideoPage* page = open<qm::VideoPage>(&qm::HomePageState::onRecommendedVideo);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->box()->showsContent(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->thumbnails()->loaded() + page->thumbnails()->failed() == 3; }, 5000));
+  std::vector<std::string> t = targets(server);
+  EXPECT_NE(std::find(t.begin(), t.end(), count), t.end());
+  EXPECT_NE(std::find(t.begin(), t.end(), list(1)), t.end());
+  // Only http pictures are fetched; the missing one and the file one keep the placeholder.
+  EXPECT_EQ(server.hits("/thumb/ok.png"), 1);
+  EXPECT_EQ(server.hits("/thumb/missing.png"), 1);
+  EXPECT_EQ(page->thumbnails()->loaded(), 1);
+  EXPECT_EQ(page->thumbnails()->failed(), 2);
+  ASSERT_EQ(page->cards().size(), 3u);  // the fourth item is skipped
+  EXPECT_EQ(page->pagerBar()->text(), "1/2");
+  EXPECT_NE(page->cards()[0]->openBuild(), nullptr);
+  EXPECT_NE(page->cards()[0]->descriptionLabel(), nullptr);
+  EXPECT_EQ(page->cards()[1]->openBuild(), nullptr);       // no build link: no description either
+  EXPECT_EQ(page->cards()[1]->descriptionLabel(), nullptr);
+  EXPECT_EQ(page->cards()[0]->findChild<QLabel*>("videoTitle")->textFormat(), Qt::PlainText);
+
+  page->cards()[0]->openVideo()->click();
+  page->cards()[2]->openVideo()->click();  // javascript: never opens
+  EXPECT_EQ(launched, QStringList{"https://video.example/v/1"});
+
+  page->pagerBar()->next()->click();
+  EXPECT_TRUE(page->box()->isLoading());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->box()->showsContent(); }, 5000));
+  EXPECT_EQ(targets(server).back(), list(2));
+  EXPECT_EQ(page->pagerBar()->text(), "2/2");
+  EXPECT_FALSE(page->pagerBar()->next()->isEnabled());
+}
+
+// ---- Web links --------------------------------------------------------------------------------
+
+TEST_F(CompanionTest, WebLinksOpenTheirSetAddressesOnly) {
+  qm::AppOptions o;
+  o.settings.wikiTool = "https://wiki.example";
+  o.settings.trackerName = "Pull Counter";
+  o.systemLocale = "en_US";
+  o.assetDir = QM_SOURCE_DIR "/assets";
+  o.timings = {1000000, 1000000};
+  app = std::make_unique<qm::Application>(o);
+  app->start(false);
+  qm::WebsitePage* page = open<qm::WebsitePage>(&qm::HomePageState::onToolbox);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->tabs()->currentIndex(), 0);
+  EXPECT_EQ(page->tabs()->tabText(0), "Orvanta Wiki");
+  EXPECT_EQ(page->button(0)->text(), "Bramwen project");
+  EXPECT_EQ(page->button(1)->text(), "Pull Counter");
+  EXPECT_TRUE(page->button(0)->isEnabled());
+  EXPECT_FALSE(page->button(1)->isEnabled());
+  EXPECT_FALSE(page->button(2)->isEnabled());
+  page->button(0)->click();
+  EXPECT_EQ(launched, QStringList{"https://wiki.example"});
+  EXPECT_TRUE(asked.isEmpty());  // these buttons do not ask first
+  app->translator().setLocale({"ja", ""});
+  EXPECT_EQ(page->button(0)->text(), "Bramwen project");
+  EXPECT_EQ(page->button(2)->text(), qm::T("Vennoth Database"));
+}
+
+// ---- Widget and launcher icon ---------------------------------------------------------------------
+
+TEST_F(CompanionTest, WidgetPagePosingAsIOS) {
+  qm::platform::overrideOs(qm::OsKind::IOS);
+  QSettings().setValue("server", "9");
+  QSettings().setValue("cookie", "ltoken=abc123");  // left by an earlier version
+  start("");
+  qm::Navigator* nav = app->window().navigator();
+  qm::AppWidgetPage* page = open<qm::AppWidgetPage>(&qm::HomePageState::onSetupWidget);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !QSettings().contains("cookie"); }, 3000));
+  EXPECT_EQ(page->serverButton()->text(), "CN");  // a stored "9" reads as the first server
+  EXPECT_EQ(page->cookieField()->text(), "ltoken=abc123");
+  EXPECT_EQ(page->cookieField()->echoMode(), QLineEdit::Password);
+  // The cookie now stands only in the secret store.
+  std::optional<QString> stored;
+  qm::platform::SecretStore::instance().read("cookie", page, [&](std::optional<QString> v, QString) { stored = v; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return stored.has_value(); }, 2000));
+  EXPECT_EQ(*stored, "ltoken=abc123");
+
+  // The picker opens on the first row whatever is chosen; its rest picks.
+  qm::WheelPicker* wheel = page->showPicker();
+  EXPECT_EQ(wheel->current(), 0);
+  wheel->turnTo(4);
+  EXPECT_EQ(page->serverButton()->text(), "USA");
+  wheel->window()->close();
+  wheel = page->showPicker();
+  EXPECT_EQ(wheel->current(), 0);
+  wheel->window()->close();
+  EXPECT_EQ(page->serverButton()->text(), "USA");
+
+  page->cookieField()->setText("ltoken=xyz789");
+  const int depth = nav->depth();
+  page->saveAction()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return calls.size() == 2; }, 3000));
+  EXPECT_EQ(calls[0].channel, "AppWidgetChannel");
+  EXPECT_EQ(calls[0].method, "setAppWidgetCookie");
+  EXPECT_EQ(calls[0].argument, "ltoken=xyz789");
+  EXPECT_EQ(calls[1].method, "setAppWidgetServer");
+  EXPECT_EQ(calls[1].argument, "ov_usa");
+  EXPECT_EQ(nav->depth(), depth - 1);  // the page closed
+  EXPECT_EQ(QSettings().value("server").toString(), "4");
+  EXPECT_FALSE(QSettings().contains("cookie"));
+  EXPECT_TRUE(console.contains("Server: USA"));
+  EXPECT_FALSE(console.join("\n").contains("ltoken"));
+
+  // The help page: the site's cookie page, asked first.
+  page = open<qm::AppWidgetPage>(&qm::HomePageState::onSetupWidget);
+  page->helpButton()->click();
+  EXPECT_EQ(launched.back(), "https://quellmark.example/cookie.html");
+}
+
+TEST_F(CompanionTest, WidgetPageOnLinuxStoresAndStaysOpen) {
+  start("");
+  qm::Navigator* nav = app->window().navigator();
+  qm::AppWidgetPage* page = open<qm::AppWidgetPage>(&qm::HomePageState::onSetupWidget);
+  QSignalSpy loaded(page, &qm::AppWidgetPage::loaded);
+  ASSERT_TRUE(loaded.wait(2000) || page->serverButton()->text() == "CN");
+  EXPECT_EQ(page->cookieField()->text(), "");
+  bool done = false;
+  QObject::connect(page, &qm::AppWidgetPage::saved, [&](bool ok) { done = ok; });
+  const int depth = nav->depth();
+  page->save();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 2000));
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(nav->depth(), depth);
+  EXPECT_EQ(QSettings().value("server").toString(), "0");
+}
+
+TEST_F(CompanionTest, LauncherIconTilesCallTheChannelOnIOSOnly) {
+  start("");
+  qm::AppIconPage* page = open<qm::AppIconPage>(&qm::HomePageState::onAppIcon);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->tiles().size(), 4u);
+  EXPECT_EQ(page->tiles()[0]->iconname(), "icon1");
+  EXPECT_EQ(page->tiles()[3]->iconname(), "icon4");
+  page->tiles()[1]->click();
+  EXPECT_TRUE(calls.empty());
+  qm::platform::overrideOs(qm::OsKind::IOS);
+  page->tiles()[1]->click();
+  page->tiles()[1]->click();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].channel, "appIconChannel");
+  EXPECT_EQ(calls[0].method, "changeIcon");
+  EXPECT_EQ(calls[1].argument, "icon2");
+}
+
+}  // namespace
