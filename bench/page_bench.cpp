@@ -33,6 +33,8 @@ namespace {
 using namespace qm;
 
 QApplication& app() {
+  // Another benchmark of this program may have made it.
+  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
   static int argc = 1;
   static char name[] = "qm_bench";
   static char* argv[] = {name, nullptr};

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -624,6 +625,107 @@ TEST_F(CompanionTest, LauncherIconTilesCallTheChannelOnIOSOnly) {
   EXPECT_EQ(calls[0].channel, "appIconChannel");
   EXPECT_EQ(calls[0].method, "changeIcon");
   EXPECT_EQ(calls[1].argument, "icon2");
+}
+
+}  // namespace
+
+namespace {
+
+// Screenshots of every companion page in the three languages and three
+// widths, with canned data from a loopback server; only when
+// QM_COMPANION_SHOTS names a folder.
+TEST_F(CompanionTest, Screenshots) {
+  const QString dir = qEnvironmentVariable("QM_COMPANION_SHOTS");
+  if (dir.isEmpty()) GTEST_SKIP() << "set QM_COMPANION_SHOTS to a folder to write screenshots";
+  Server server;
+  std::vector<std::pair<int, std::string>> community;
+  const char* chars[] = {"tervane", "brunov", "sivette", "faylinne", "karveth", "quessa", "marrek", "zerevan"};
+  for (int i = 0; i < 8; ++i) community.push_back({101 + i, chars[i]});
+  nlohmann::json verified = nlohmann::json::parse(buildsReply(2, {{57, "faylinne"}, {58, "tervane"}, {59, "sivette"}}, true));
+  verified["data"][0]["attributes"]["CNtitle"] = "Vaporize main DPS";
+  verified["data"][0]["attributes"]["CNinfo"] =
+      "Full crit circlet, two-piece sets. Keep the burst up for the pyro bonus; swap to the catalyst for AoE.";
+  verified["data"][1]["attributes"]["official"] = false;
+  verified["data"][1]["attributes"]["CNtitle"] = "Melt archer";
+  verified["data"][2]["attributes"]["CNtitle"] = "Quick swap";
+  server.set(verifiedTarget(1), 200, verified.dump());
+  server.set(communityTarget(1), 200, buildsReply(5, community));
+  const std::string count = "/api/d-videos?populate=*&pagination[pageSize]=24";
+  const std::string list1 = "/api/d-videos?populate=*&sort[0]=updatedAt%3Adesc&pagination[page]=1&pagination[pageSize]=24";
+  nlohmann::json videos = {{"data", nlohmann::json::array()}, {"meta", {{"pagination", {{"pageCount", 3}}}}}};
+  const char* titles[] = {"法伊琳 蒸发 输出手法", "Tervane melt rotation", "ブルノフ 解説", "Sivette team guide",
+                          "Karveth 2.0 build", "Broken thumbnail"};
+  for (int i = 0; i < 6; ++i) {
+    nlohmann::json a = {{"id", i}, {"title", titles[i]}, {"user", "Quell"}, {"videolink", "https://video.example/v/1"},
+                        {"videoimagelink", server.base() + (i == 5 ? "/missing.png" : "/thumb.png")}};
+    if (i % 2 == 0) {
+      a["dbuildlink"] = "https://quellmark.example/build.html?id=57";
+      a["description"] = "配队与圣遗物说明 / team and artifacts";
+    }
+    videos["data"].push_back({{"id", i}, {"attributes", a}});
+  }
+  server.set(count, 200, videos.dump());
+  server.set(list1, 200, videos.dump());
+  server.set("/thumb.png", 200, pngBytes());
+  QStringList items{QString::fromStdString(code("sivette", 1)), "{corrupted", QString::fromStdString(code("brunov", 6)),
+                    QString::fromStdString(code("faylinne", 2))};
+  QSettings().setValue("items", items);
+
+  qm::AppOptions o;
+  o.settings.contentServer = server.base();
+  o.settings.webSite = "https://quellmark.example";
+  o.settings.wikiTool = "https://wiki.example";
+  o.settings.trackerTool = "https://tracker.example";
+  o.settings.trackerPicture = server.base() + "/thumb.png";
+  o.systemLocale = "en_US";
+  o.assetDir = QM_SOURCE_DIR "/assets";
+  o.timings = {1000000, 1000000};
+  app = std::make_unique<qm::Application>(o);
+  app->start(false);
+  app->page().onSelectCharacter("faylinne");
+  app->window().show();
+  qm::Navigator* nav = app->window().navigator();
+  auto shoot = [&](const QString& name) {
+    QTest::qWait(150);
+    QApplication::processEvents();
+    app->window().grab().save(dir + "/" + name + ".png");
+  };
+  const std::pair<qm::LocaleId, const char*> locales[] = {
+      {{"en", ""}, "en"}, {{"zh", "CN"}, "zh"}, {{"ja", ""}, "ja"}};
+  for (auto [locale, tag] : locales) {
+    app->translator().setLocale(locale);
+    for (int w : {1000, 1280, 1920}) {
+      app->window().resize(w, 900);
+      const QString suffix = QString("_%1_%2").arg(tag).arg(w);
+      nav->popToFirst();
+      qm::PanelDojoPage* dojo = openDojo();
+      settle(dojo);
+      QTest::qWait(100);
+      shoot("dojo" + suffix);
+      if (auto* scroll = dojo->findChild<QScrollArea*>()) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        shoot("dojo_end" + suffix);
+      }
+      nav->popToFirst();
+      if (std::string(tag) == "zh") {
+        qm::VideoPage* v = open<qm::VideoPage>(&qm::HomePageState::onRecommendedVideo);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return v->box()->showsContent() && v->thumbnails()->running() == 0; }, 3000));
+        shoot("videos" + suffix);
+        nav->popToFirst();
+      }
+      open<qm::WebsitePage>(&qm::HomePageState::onToolbox);
+      shoot("links" + suffix);
+      nav->popToFirst();
+      qm::platform::overrideOs(qm::OsKind::IOS);
+      open<qm::AppWidgetPage>(&qm::HomePageState::onSetupWidget);
+      shoot("widget" + suffix);
+      nav->popToFirst();
+      open<qm::AppIconPage>(&qm::HomePageState::onAppIcon);
+      shoot("icons" + suffix);
+      nav->popToFirst();
+      qm::platform::overrideOs(qm::OsKind::Linux);
+    }
+  }
 }
 
 }  // namespace
