@@ -1,23 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/allocs.h"
 #include "calc/engine.h"
-
-// Counts heap allocations so the run can show it allocates nothing. Weak, so
-// another counter elsewhere in the binary takes over without a clash.
-namespace {
-std::atomic<long> gAllocations{0};
-}
-__attribute__((weak)) void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -58,14 +42,14 @@ qm::CalcState typicalState() {
 
 void BM_buildcalc(benchmark::State& st) {
   qm::CalcState s = typicalState();
-  const long before = gAllocations.load();
+  const long before = qm::bench::heapAllocations();
   for (auto _ : st) {
     qm::buildcalc(s);
     benchmark::DoNotOptimize(s);
     benchmark::ClobberMemory();
   }
   st.counters["allocs_per_run"] = benchmark::Counter(
-      static_cast<double>(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
+      static_cast<double>(qm::bench::heapAllocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_buildcalc);
 

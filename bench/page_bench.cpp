@@ -13,6 +13,9 @@
 
 #include "app/core/rating.h"
 #include "app/core/settings.h"
+#include "bench/allocs.h"
+#include "calc/damagepanels.h"
+#include "calc/tables.h"
 #include "app/homepage.h"
 #include "app/themestore.h"
 #include "app/translator.h"
@@ -50,41 +53,41 @@ QApplication& app() {
   return *a;
 }
 
-// The normal-attack block of the first character: four tiles, melt lines, a combo.
-const PanelDesc& normalAttackPanel() {
-  const AttackType normal = AttackType::normal, charged = AttackType::charged, plunge = AttackType::plunge;
-  const Element phys = Element::physical, cryo = Element::cryo;
-  static const PanelDesc panel(
-      "Normal ATK DMG Panel",
-      {BlockDesc(
-          "tervane",
-          {TileDesc({hitLine("Charged Aim Shoot Damage", &CalcState::tervaneChargedAimShootDMG, cryo, charged)
-                         .amplify(Amplifier::melt, {}, 0)},
-                    {hitLine("1-Hit Damage", &CalcState::ratio1hitDMG, phys, normal),
-                     hitLine("2-Hit Damage", &CalcState::ratio2hitDMG, phys, normal),
-                     hitLine("3-Hit Damage", &CalcState::ratio3hitDMG, phys, normal),
-                     hitLine("4-Hit Damage", &CalcState::ratio4hitDMG, phys, normal),
-                     hitLine("5-Hit Damage", &CalcState::ratio5hitDMG, phys, normal),
-                     hitLine("6-Hit Damage", &CalcState::ratio6hitDMG, phys, normal),
-                     hitLine("Aim Shoot Damage", &CalcState::ratioAimShootDMG, phys, normal),
-                     hitLine("Plunge Damage", &CalcState::ratioPlungeDMG, phys, plunge),
-                     hitLine("Low Plunge Damage", &CalcState::ratioLPlungeDMG, phys, plunge),
-                     hitLine("High Plunge Damage", &CalcState::ratioHPlungeDMG, phys, plunge)},
-                    true),
-           TileDesc({hitLine("Glissara Arrow", &CalcState::tervaneGlissaraArrowDMG, cryo, charged)
-                         .amplify(Amplifier::melt)}),
-           TileDesc({hitLine("Glissara Bloom", &CalcState::tervaneGlissaraArrowBloomDMG, cryo, charged)
-                         .withBonus({&CalcState::quintarelDMGpercent})
-                         .amplify(Amplifier::melt)}),
-           TileDesc({loopLine(comboTitle(),
-                              {HitDesc{{{&CalcState::tervaneGlissaraArrowDMG, TermType::allatk}}, {}, false, 1.0},
-                               HitDesc{{{&CalcState::tervaneGlissaraArrowBloomDMG, TermType::allatk}},
-                                       {&CalcState::quintarelDMGpercent},
-                                       false,
-                                       1.0}},
-                              cryo, charged)
-                         .amplify(Amplifier::melt)})})});
-  return panel;
+// The character whose damage panels show the most lines, with the weapon
+// that adds the most weapon lines for it (a refresh then draws the most).
+struct Busiest {
+  std::string character;
+  std::string weapon;
+  int themeIndex = 0;
+  std::size_t lines = 0;
+};
+
+std::size_t shownLineCount(const CalcState& s) {
+  std::size_t n = 0;
+  for (const PanelDesc* p : damagePanels()) n += shownLines(*p, s).size();
+  return n;
+}
+
+const Busiest& busiest() {
+  static const Busiest b = [] {
+    Busiest best;
+    for (const CharacterInfo& c : characterinfo()) {
+      CalcState s;
+      s.character = std::string(c.key);
+      buildcalc(s);
+      for (const char* w : {"", "kaldorin", "vaeldrin"}) {
+        CalcState t = s;
+        if (*w) {
+          weaponstatcontrol(t, w);
+          buildcalc(t);
+        }
+        const std::size_t n = shownLineCount(t);
+        if (n > best.lines) best = {std::string(c.key), t.weapon, c.color, n};
+      }
+    }
+    return best;
+  }();
+  return b;
 }
 
 struct Page {
@@ -99,13 +102,16 @@ struct Page {
     setBarAnimationsEnabled(false);
     translator = std::make_unique<Translator>(QM_ASSET_DIR, "en_US");
     themes = std::make_unique<ThemeStore>();
-    themes->setTheme(0);
+    themes->setTheme(busiest().themeIndex);
     themes->apply();
     page = std::make_unique<HomePageState>(state, *themes, *translator, AppSettings{}, StartupTimings{});
     frame = makeMainPage(*page);  // every panel that exists, as the app has it
     page->setFrame(frame);
-    frame->setDamagePanel(PageFrame::Slot::normalAttackPanel, normalAttackPanel());
-    // A typical build: the first character with a full set of sub stats and a few buffs.
+    // A typical build of the character with the most damage lines, a full set
+    // of sub stats and a few buffs; every tile open.
+    state.character = busiest().character;
+    buildcalc(state);  // its default weapon first, then the busiest weapon
+    weaponstatcontrol(state, busiest().weapon);
     state.level = 90;
     state.stat1CRpercentOn = state.stat1CDpercentOn = state.stat2atkpercentOn = true;
     state.stat1CRpercent = 7.0;
@@ -223,18 +229,40 @@ void BM_CharacterSwitch(benchmark::State& st) {
 }
 BENCHMARK(BM_CharacterSwitch)->Unit(benchmark::kMillisecond);
 
-// The damage lines' view models alone.
-void BM_DamageBlockEvaluate(benchmark::State& st) {
+// The damage panels' view models alone, for the busiest character; counts
+// the heap allocations of one evaluation once the views exist.
+void BM_DamagePanelsEvaluate(benchmark::State& st) {
   CalcState s;
-  s.character = "tervane";
+  s.character = busiest().character;
   buildcalc(s);
-  BlockView v;
+  weaponstatcontrol(s, busiest().weapon);
+  buildcalc(s);
+  std::vector<BlockView> views;
+  std::vector<const BlockDesc*> blocks;
+  // What the damage cards do per refresh: their blocks, then each block's view model.
+  auto evaluateAll = [&] {
+    std::size_t k = 0;
+    for (const PanelDesc* p : damagePanels()) {
+      blocksFor(*p, s.character, blocks);
+      for (const BlockDesc* b : blocks) {
+        if (views.size() <= k) views.emplace_back();
+        evaluateBlock(*b, s, views[k++]);
+      }
+    }
+  };
+  evaluateAll();  // the views come to exist
+  const long before = bench::heapAllocations();
   for (auto _ : st) {
-    evaluateBlock(normalAttackPanel().blocks[0], s, v);
-    benchmark::DoNotOptimize(v);
+    s.finalATK += 1.0;  // the values and texts change, the shape stays
+    evaluateAll();
+    benchmark::DoNotOptimize(views);
   }
+  st.counters["lines"] = static_cast<double>(busiest().lines);
+  st.counters["allocs_per_run"] = benchmark::Counter(static_cast<double>(bench::heapAllocations() - before),
+                                                     benchmark::Counter::kAvgIterations);
+  st.SetLabel(busiest().character + " + " + busiest().weapon);
 }
-BENCHMARK(BM_DamageBlockEvaluate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DamagePanelsEvaluate)->Unit(benchmark::kMicrosecond);
 
 // The speed dial's "Panel Analysis" to the painted dialog, for every
 // character of the roster.

@@ -79,8 +79,12 @@ LabelDesc ratioTitle(std::string_view key, StateNum value, NumForm form) {
 LabelDesc fixedTitle(std::string_view key, std::string_view suffix) { return keyLabel(key, suffix); }
 
 LabelDesc comboTitle() {
-  return customLabel([](const CalcState&) {
-    return Label{{"Normal Attack Damage", true}, {"/", false}, {"per loop", true}, {":", false}};
+  return fillLabel([](const CalcState&, Label& out) {
+    setLabelPiece(out, 0, "Normal Attack Damage", true);
+    setLabelPiece(out, 1, "/", false);
+    setLabelPiece(out, 2, "per loop", true);
+    setLabelPiece(out, 3, ":", false);
+    out.resize(4);
   });
 }
 
@@ -200,16 +204,22 @@ void evaluateAs(const LineDesc& d, const AmpDesc* amp, const CalcState& s, LineV
   out.titleColour = red ? kRed : kBlack;
   if (amp) {
     const Element e = elementOf(d, amp, s);
-    out.title.resize(amp->prefixKey.empty() ? 2 : 3);
     std::size_t n = 0;
-    if (!amp->prefixKey.empty()) out.title[n++] = {std::string(amp->prefixKey), true};
-    out.title[n++] = {std::string(amplifierKey(amp->kind)), true};
-    out.title[n] = {":(" + fmt::oneDecimal(ampPercent(*amp, e, s)) + "%)", false};
+    if (!amp->prefixKey.empty()) setLabelPiece(out.title, n++, amp->prefixKey, true);
+    setLabelPiece(out.title, n++, amplifierKey(amp->kind), true);
+    if (out.title.size() <= n) out.title.resize(n + 1);
+    std::string& tail = out.title[n].text;
+    out.title[n++].translate = false;
+    tail.assign(":(");
+    tail += fmt::oneDecimal(ampPercent(*amp, e, s));
+    tail += "%)";
+    out.title.resize(n);
   } else {
     evaluateLabel(d.title, s, out.title);
   }
 
   out.values = valuesOf(d, amp, s);
+  out.element = elementOf(d, amp, s);
   switch (d.kind) {
     case LineKind::damage:
     case LineKind::loop: out.colours = elementSwatches(toKey(elementOf(d, amp, s))); break;
@@ -265,6 +275,7 @@ std::size_t ampCount(const std::vector<LineDesc>& lines) {
 
 void evaluateTile(const TileDesc& d, const CalcState& s, TileView& out) {
   out.expanded = d.expanded;
+  out.visible = d.shown(s);
   out.head.resize(d.head.size());
   out.body.resize(ampCount(d.head) + viewCount(d.body));
   std::size_t h = 0, b = 0;
@@ -300,10 +311,15 @@ void evaluateBlock(const BlockDesc& d, const CalcState& s, BlockView& out) {
   }
 }
 
-std::vector<const BlockDesc*> blocksFor(const PanelDesc& p, std::string_view character) {
-  std::vector<const BlockDesc*> out;
+void blocksFor(const PanelDesc& p, std::string_view character, std::vector<const BlockDesc*>& out) {
+  out.clear();
   for (const BlockDesc& b : p.blocks)
     if (b.character.empty() || b.character == character) out.push_back(&b);
+}
+
+std::vector<const BlockDesc*> blocksFor(const PanelDesc& p, std::string_view character) {
+  std::vector<const BlockDesc*> out;
+  blocksFor(p, character, out);
   return out;
 }
 
@@ -318,6 +334,7 @@ std::vector<LineView> shownLines(const PanelDesc& p, const CalcState& s) {
     evaluateBlock(*b, s, view);
     for (const ItemView& item : view.items) {
       if (const auto* tile = std::get_if<TileView>(&item)) {
+        if (!tile->visible) continue;
         take(tile->head);
         take(tile->body);
       } else if (const auto* line = std::get_if<LineView>(&item)) {

@@ -124,6 +124,8 @@ struct LineDesc {
 
   // Modifiers for table rows.
   LineDesc& closing(std::string_view text) { title.closing = text; return *this; }
+  // A key put before the title's key, joined without a blank ("Physical" + "Plunge Damage").
+  LineDesc& prefix(std::string_view key) { title.prefix = key; return *this; }
   LineDesc& form(NumForm f) { title.form = f; return *this; }
   LineDesc& when(StateCond c) { shown = c; return *this; }
   LineDesc& gap(int h) { gapAfter = h; return *this; }
@@ -169,9 +171,11 @@ LineDesc amplified(const LineDesc& base, const AmpDesc& amp);
 struct TileDesc {
   TileDesc(std::vector<LineDesc> h, std::vector<LineDesc> b = {}, bool open = false)
       : head(std::move(h)), body(std::move(b)), expanded(open) {}
+  TileDesc& when(StateCond c) { shown = c; return *this; }
   std::vector<LineDesc> head;  // the title: one line, or several 10 apart
   std::vector<LineDesc> body;  // shown while the tile is open
   bool expanded = false;       // open at start
+  StateCond shown;             // the whole tile is left out while this fails
 };
 
 struct GapDesc {
@@ -204,6 +208,7 @@ struct PanelDesc {
 struct LineView {
   LineKind kind = LineKind::damage;
   bool visible = false;
+  Element element = Element::physical;  // damage and loop lines: the element calcDMG used
   Label title;
   Swatch titleColour;
   DamageTriple values;
@@ -217,6 +222,7 @@ struct TileView {
   std::vector<LineView> head;
   std::vector<LineView> body;
   bool expanded = false;
+  bool visible = true;
 };
 
 struct GapView {
@@ -246,6 +252,8 @@ void evaluateBlock(const BlockDesc& d, const CalcState& s, BlockView& out);
 
 // The blocks of a panel shown for a character, in page order.
 std::vector<const BlockDesc*> blocksFor(const PanelDesc& p, std::string_view character);
+// The same into `out`, reusing its storage (a refresh allocates nothing).
+void blocksFor(const PanelDesc& p, std::string_view character, std::vector<const BlockDesc*>& out);
 
 // Every shown line of the blocks of `character`, flattened in page order
 // (tile heads, then bodies), for tools and tests.

@@ -44,15 +44,15 @@ std::string labelText(const Label& label, const Translate& tr) {
   return out;
 }
 
-namespace {
-
-void setPiece(Label& out, std::size_t i, std::string_view text, bool translate) {
+void setLabelPiece(Label& out, std::size_t i, std::string_view text, bool translate) {
   if (out.size() <= i) out.resize(i + 1);
   LabelPiece& p = out[i];
   if (p.text != text) p.text.assign(text);
   p.translate = translate;
 }
 
+namespace {
+constexpr auto setPiece = setLabelPiece;
 }  // namespace
 
 void evaluateLabel(const LabelDesc& d, const CalcState& s, Label& out) {
@@ -60,22 +60,42 @@ void evaluateLabel(const LabelDesc& d, const CalcState& s, Label& out) {
     out = d.custom(s);
     return;
   }
+  if (d.fill) {
+    d.fill(s, out);
+    return;
+  }
   std::size_t n = 0;
+  if (!d.prefix.empty()) setPiece(out, n++, d.prefix, true);
   if (!d.key.empty()) setPiece(out, n++, d.key, true);
   if (!d.key2.empty()) {
     setPiece(out, n++, ":", false);
     setPiece(out, n++, d.key2, true);
   }
-  std::string tail(d.form == NumForm::none ? std::string_view{} : d.opening);
-  if (d.form != NumForm::none) tail += formatNum(d.value.num(s), d.form);
-  tail += d.closing;
-  if (!tail.empty()) setPiece(out, n++, tail, false);
+  // The tail is written into its piece in place, so a refresh reuses its storage.
+  const bool number = d.form != NumForm::none;
+  if (number || !d.closing.empty()) {
+    if (out.size() <= n) out.resize(n + 1);
+    LabelPiece& tail = out[n++];
+    tail.translate = false;
+    tail.text.clear();
+    if (number) {
+      tail.text += d.opening;
+      tail.text += formatNum(d.value.num(s), d.form);
+    }
+    tail.text += d.closing;
+  }
   out.resize(n);
 }
 
 std::string labelString(const LabelDesc& d, const CalcState& s, const Translate& tr) {
   if (d.custom) return labelText(d.custom(s), tr);
-  std::string t = tr(d.key);
+  if (d.fill) {
+    Label l;
+    d.fill(s, l);
+    return labelText(l, tr);
+  }
+  std::string t = d.prefix.empty() ? std::string() : tr(d.prefix);
+  t += tr(d.key);
   if (!d.key2.empty()) {
     t += ':';
     t += tr(d.key2);

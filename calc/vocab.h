@@ -188,9 +188,12 @@ using Label = std::vector<LabelPiece>;
 // keys themselves when `tr` is empty).
 std::string labelText(const Label& label, const Translate& tr = {});
 
-// The usual shape of a label: tr(key) [":" tr(key2)] + opening + number +
-// closing, or without opening and number when the form is `none`. A label
-// with a computed shape names a small function in `custom` instead.
+// The usual shape of a label: [tr(prefix)] tr(key) [":" tr(key2)] + opening +
+// number + closing, or without opening and number when the form is `none`.
+// A label with a computed shape names a small function instead: `custom`
+// returns the pieces; `fill` writes them into the label it is given, reusing
+// its storage (no allocation per refresh).
+using LabelFillFn = void (*)(const CalcState&, Label& out);
 struct LabelDesc {
   std::string_view key;
   std::string_view key2{};
@@ -199,6 +202,8 @@ struct LabelDesc {
   NumForm form = NumForm::none;
   std::string_view closing{};
   Label (*custom)(const CalcState&) = nullptr;
+  LabelFillFn fill = nullptr;
+  std::string_view prefix{};  // a key translated on its own and put before `key` ("Physical")
 };
 // tr(key) + opening + value + closing ("level" %(x): numLabel("level", x, NumForm::plain, "%(", ")")).
 constexpr LabelDesc numLabel(std::string_view key, StateNum value, NumForm form,
@@ -215,6 +220,14 @@ constexpr LabelDesc customLabel(Label (*fn)(const CalcState&)) {
   d.custom = fn;
   return d;
 }
+constexpr LabelDesc fillLabel(LabelFillFn fn) {
+  LabelDesc d;
+  d.fill = fn;
+  return d;
+}
+// Sets piece `i` of `out` (growing it when needed) without reallocating an
+// unchanged text; for labels that fill themselves.
+void setLabelPiece(Label& out, std::size_t i, std::string_view text, bool translate);
 // Writes the label into `out` as pieces, reusing its storage.
 void evaluateLabel(const LabelDesc& d, const CalcState& s, Label& out);
 // The label as one translated text.

@@ -292,6 +292,8 @@ void DamageBlockWidget::update(const BlockView& v, int dmgScale) {
     };
     const auto& lines = itemLines_[i];
     if (const auto* tile = std::get_if<TileView>(&item)) {
+      setShown(items_[i], tile->visible);
+      if (!tile->visible) continue;
       std::size_t k = 0;
       for (const LineView& l : tile->head) show(lines[k++], l, true);
       for (const LineView& l : tile->body) show(lines[k++], l, false);
@@ -321,11 +323,11 @@ void DamagePanelCard::update(const CalcState& s, int dmgScale) {
   setShown(this, shown);
   if (!shown) return;
   retranslate();
-  std::vector<const BlockDesc*> blocks = blocksFor(desc_, s.character);
-  if (blocks != shown_) {
+  blocksFor(desc_, s.character, scratch_);
+  if (scratch_ != shown_) {
     for (DamageBlockWidget* w : views_) delete w;
     views_.clear();
-    shown_ = std::move(blocks);
+    shown_ = scratch_;
     models_.assign(shown_.size(), BlockView{});
     for (std::size_t i = 0; i < shown_.size(); ++i) {
       views_.push_back(new DamageBlockWidget(this));

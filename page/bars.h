@@ -126,6 +126,7 @@ class DamagePanelCard : public PanelCard {
  private:
   const PanelDesc& desc_;
   std::vector<const BlockDesc*> shown_;
+  std::vector<const BlockDesc*> scratch_;  // this refresh's blocks, before they are compared
   std::vector<BlockView> models_;
   std::vector<DamageBlockWidget*> views_;
 };

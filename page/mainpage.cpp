@@ -6,6 +6,7 @@
 #include "dialogs/importdialog.h"
 #include "dialogs/panelanalysis.h"
 #include "app/transports.h"
+#include "calc/damagepanels.h"
 #include "page/charactercolumn.h"
 #include "page/equipmentcolumn.h"
 #include "page/frame.h"
@@ -29,6 +30,7 @@ PageFrame* makeMainPage(HomePageState& page) {
   frame->setSlotWidget(PageFrame::Slot::equipmentColumn, new EquipmentColumn(page));
   installStatCards(*frame, page);
   frame->setSlotWidget(PageFrame::Slot::optionsPanel, new OptionsPanelCard(page));
+  frame->setDamagePanel(PageFrame::Slot::normalAttackPanel, normalAttackPanel());
   return frame;
 }
 

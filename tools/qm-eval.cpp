@@ -20,6 +20,7 @@
 #include "app/core/contentlists.h"
 #include "app/core/savedbuilds.h"
 #include "calc/damage.h"
+#include "calc/damagepanels.h"
 #include "calc/engine.h"
 #include "calc/options.h"
 #include "calc/state.h"
@@ -173,6 +174,66 @@ void evalCard(qm::CalcState& s, const json& in, ordered_json& out) {
       fail("\"cardFileName\" must be a local time \"yyyy-MM-ddTHH:mm:ss\"");
     out["cardFileName"] = qm::cardFileName(s.character, t);
   }
+}
+
+// The English translations, for titles as the English page shows them; keys
+// stand for themselves when the file cannot be read.
+const qm::Translations& english() {
+  static const qm::Translations t = [] {
+    qm::Translations tr;
+    std::ifstream f(std::string(QM_ASSET_DIR) + "/" + qm::languageFile({"en", ""}));
+    std::stringstream text;
+    text << f.rdbuf();
+    if (f) tr.load("en", text.str());
+    return tr;
+  }();
+  return t;
+}
+
+std::string_view kindKey(qm::LineKind k) {
+  switch (k) {
+    case qm::LineKind::damage: return "damage";
+    case qm::LineKind::loop: return "combo";
+    case qm::LineKind::precomputed: return "fixed";
+    case qm::LineKind::single: return "single";
+    case qm::LineKind::valueRow: return "value";
+  }
+  return "";
+}
+
+// The "lines" step: every line the damage panels show for the state, in page
+// order, tile bodies included whether open or not.
+ordered_json evalLines(const qm::CalcState& s) {
+  const auto tr = [](std::string_view key) { return english().lookup(key); };
+  ordered_json out = ordered_json::array();
+  for (const qm::PanelDesc* panel : qm::damagePanels()) {
+    if (!panel->shown(s)) continue;
+    for (const qm::LineView& l : qm::shownLines(*panel, s)) {
+      std::string ratio;
+      for (const qm::LabelPiece& p : l.title)
+        if (!p.translate) ratio += p.text;
+      ordered_json line = {{"panel", std::string(panel->titleKey)},
+                           {"kind", std::string(kindKey(l.kind))},
+                           {"title", qm::labelText(l.title, tr)},
+                           {"ratio", ratio},
+                           {"red", l.titleColour == qm::kRed}};
+      switch (l.kind) {
+        case qm::LineKind::damage:
+        case qm::LineKind::loop:
+          line["element"] = std::string(qm::toKey(l.element));
+          [[fallthrough]];
+        case qm::LineKind::precomputed:
+          line["nc"] = l.values.nc;
+          line["exp"] = l.values.exp;
+          line["c"] = l.values.c;
+          break;
+        case qm::LineKind::single: line["value"] = l.values.nc; break;
+        case qm::LineKind::valueRow: line["value"] = l.width; break;
+      }
+      out.push_back(std::move(line));
+    }
+  }
+  return out;
 }
 
 // The "analysis" step: the blocks the panel analysis shows, in English.
@@ -350,7 +411,7 @@ ordered_json evaluate(const json& in) {
     if (!in["export"].is_boolean()) fail("\"export\" must be true or false");
     if (in["export"].get<bool>()) out["buildcode"] = qm::exportdata(s);
   }
-  if (in.contains("lines")) fail("\"lines\" is not available yet");
+  if (flag(in, "lines")) out["lines"] = evalLines(s);
   evalCard(s, in, out);
   if (flag(in, "analysis")) out["analysis"] = evalAnalysis(s);
   if (flag(in, "options")) out["options"] = evalOptions(s);

@@ -184,3 +184,54 @@ TEST(QmEval, OptionsListTheCardsControls) {
 }
 
 }  // namespace
+
+namespace {
+
+// "lines": every shown line of the damage panels, for the state as the
+// earlier steps left it.
+TEST(QmEval, LinesListThePanelsLinesAsTheEnglishPageShowsThem) {
+  EvalRun r = runQmEval(R"({"set":{"normalatklv":10},"lines":true})");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json lines = json::parse(r.out)["lines"];
+  ASSERT_TRUE(lines.is_array());
+  const json* first = nullptr;
+  for (const json& l : lines)
+    if (l["title"] == "1-Hit Damage:(62.73%)") first = &l;
+  ASSERT_NE(first, nullptr) << r.out;
+  EXPECT_EQ((*first)["panel"], "Normal ATK DMG Panel");
+  EXPECT_EQ((*first)["kind"], "damage");
+  EXPECT_EQ((*first)["ratio"], ":(62.73%)");
+  EXPECT_EQ((*first)["element"], "physical");
+  EXPECT_EQ((*first)["red"], false);
+  EXPECT_GT((*first)["exp"].get<double>(), (*first)["nc"].get<double>());
+
+  // Without the closing run the hand-set state shows as it is: the custom
+  // character's combo-free tiles, amplified lines red, titles in English.
+  r = runQmEval(R"({"set":{"character":"diy","manualnormalatk":57},"run":false,"lines":true})");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json diy = json::parse(r.out)["lines"];
+  ASSERT_GE(diy.size(), 36u);
+  EXPECT_EQ(diy[0]["title"], "PhysicalNormal Attack DMG:(57.0%)");
+  EXPECT_EQ(diy[0]["ratio"], ":(57.0%)");
+  EXPECT_EQ(diy[2]["title"], "CryoMelt:(150.0%)");
+  EXPECT_EQ(diy[2]["red"], true);
+  EXPECT_EQ(diy[2]["element"], "cryo");
+
+  r = runQmEval(R"({"set":{"character":"talvessa"},"lines":true})");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json combo = json::parse(r.out)["lines"][0];
+  EXPECT_EQ(combo["kind"], "combo");
+  EXPECT_EQ(combo["ratio"], "/:");
+  EXPECT_EQ(combo["title"], "Normal Attack DMG/per loop:");
+
+  r = runQmEval(R"({"calls":[["weaponstatcontrol","aerlith"]],"lines":true})");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json weapon = json::parse(r.out)["lines"].back();
+  EXPECT_EQ(weapon["kind"], "fixed");
+  EXPECT_EQ(weapon["title"], "Talvarunne Physical AoE:(125%)");
+  EXPECT_FALSE(weapon.contains("element"));
+
+  EXPECT_EQ(runQmEval(R"({"lines":1})").status, 2);
+}
+
+}  // namespace
