@@ -638,9 +638,8 @@ TEST_F(FrameTest, Screenshots) {
   const QString dir = qEnvironmentVariable("QM_FRAME_SHOTS");
   if (dir.isEmpty()) GTEST_SKIP() << "set QM_FRAME_SHOTS to a folder to write screenshots";
   themes->apply();
-  frame = makeMainPage(*page);
+  frame = makeMainPage(*page);  // with the real damage panels
   page->setFrame(frame);
-  frame->setDamagePanel(PageFrame::Slot::normalAttackPanel, testPanel());
   for (int w : {500, 1000, 1600}) {
     resize(w, 1000);
     settle();

@@ -1,0 +1,153 @@
+// The normal-attack card on the main page: the selected character's block
+// built once and updated in place, a tile that comes and goes with its
+// option, the weapon lines in grey, and screenshots on request.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QSettings>
+#include <QTest>
+
+#include "app/core/settings.h"
+#include "app/core/translations.h"
+#include "app/homepage.h"
+#include "app/themestore.h"
+#include "app/translator.h"
+#include "calc/damagepanels.h"
+#include "calc/engine.h"
+#include "calc/format.h"
+#include "calc/tables.h"
+#include "page/bars.h"
+#include "page/frame.h"
+#include "page/kit.h"
+#include "page/mainpage.h"
+
+namespace qm {
+namespace {
+
+class NormalAttackCardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QSettings().clear();
+    setBarAnimationsEnabled(false);
+    translator = std::make_unique<Translator>(QM_SOURCE_DIR "/assets", "en_US");
+    themes = std::make_unique<ThemeStore>();
+    page = std::make_unique<HomePageState>(state, *themes, *translator, AppSettings{}, StartupTimings{});
+    frame = makeMainPage(*page);
+    page->setFrame(frame);
+    page->resize(1600, 1000);
+    page->show();
+  }
+  void TearDown() override {
+    page.reset();
+    themes.reset();
+    translator.reset();
+    setBarAnimationsEnabled(true);
+    QSettings().clear();
+  }
+  void select(std::string_view character) {
+    themes->setTheme(findCharacter(character)->color);
+    refresh();
+  }
+  void refresh() {
+    const int before = page->refreshCount();
+    page->requestRefresh();
+    while (page->refreshCount() == before) QApplication::processEvents();
+    QApplication::processEvents();
+  }
+  DamagePanelCard* card() const {
+    return qobject_cast<DamagePanelCard*>(frame->slotWidget(PageFrame::Slot::normalAttackPanel));
+  }
+  // The shown titles of every line view, tile bodies included.
+  QStringList titles() const {
+    QStringList out;
+    for (DamageBlockWidget* b : card()->blockViews())
+      for (DamageLineWidget* l : b->lines())
+        if (!l->isHidden()) out << l->titleText();  // open or not
+    return out;
+  }
+
+  CalcState state;
+  std::unique_ptr<Translator> translator;
+  std::unique_ptr<ThemeStore> themes;
+  std::unique_ptr<HomePageState> page;
+  PageFrame* frame = nullptr;
+};
+
+TEST_F(NormalAttackCardTest, ShowsTheSelectedCharactersBlockThenTheGapAndWeaponBlocks) {
+  select("karveth");
+  ASSERT_NE(card(), nullptr);
+  EXPECT_EQ(card()->titleLabel()->text(), "Normal ATK DMG Panel");
+  ASSERT_EQ(card()->blockViews().size(), 3u);  // the gap after talvessa's place, karveth, the weapon lines
+  const QStringList t = titles();
+  ASSERT_FALSE(t.isEmpty());
+  EXPECT_EQ(t[0], "Normal Attack DMG/per loop:");
+  EXPECT_TRUE(t.contains(QString("3-Hit Damage:(%1% ×2)").arg(QString::fromStdString(fmt::asIs(state.ratio3hitDMG)))))
+      << t.join(" | ").toStdString();
+  // The same character again: the widgets stay, only their texts change.
+  DamageLineWidget* first = card()->blockViews()[1]->lines()[0];
+  state.normalatklv = 10;
+  refresh();
+  EXPECT_EQ(card()->blockViews()[1]->lines()[0], first);
+}
+
+TEST_F(NormalAttackCardTest, SiravensSecondTileFollowsItsOption) {
+  select("siraven");
+  auto tiles = card()->blockViews()[1]->tiles();
+  ASSERT_EQ(tiles.size(), 2u);
+  state.siravenc6On = false;
+  refresh();
+  EXPECT_FALSE(tiles[1]->isVisibleTo(card()));
+  state.siravenc6On = true;
+  refresh();
+  EXPECT_TRUE(tiles[1]->isVisibleTo(card()));
+  EXPECT_TRUE(titles().contains(QString("Special Skevarro Damage:(%1% * 156%)")
+                                    .arg(QString::fromStdString(fmt::asIs(state.siravenSkevarroDMG)))));
+}
+
+TEST_F(NormalAttackCardTest, WeaponLinesAreGreyWhateverTheCharacter) {
+  select("lommen");
+  weaponstatcontrol(state, "kaldorin");
+  state.weaponref = 3;
+  refresh();
+  const auto lines = card()->blockViews().back()->lines();
+  QStringList shown;
+  for (DamageLineWidget* l : lines)
+    if (l->isVisibleTo(card())) {
+      shown << l->titleText();
+      EXPECT_EQ(l->bars()->targets().size(), 3u);
+      EXPECT_EQ(l->bars()->targets()[0].color, swatchColor(Swatch{"grey", 900}));  // critical at the back
+    }
+  EXPECT_EQ(shown, (QStringList{"Kaldorin:(110%)", "KaldorinCryo:(280%)"}));
+}
+
+// Writes the card for a combo block, the custom character and the weapon
+// lines, every tile open, at three widths in the three languages, when
+// QM_PANEL_SHOTS names a folder.
+TEST_F(NormalAttackCardTest, Screenshots) {
+  const QString dir = qEnvironmentVariable("QM_PANEL_SHOTS");
+  if (dir.isEmpty()) GTEST_SKIP() << "set QM_PANEL_SHOTS to a folder to write screenshots";
+  QDir().mkpath(dir);
+  struct Shot {
+    const char* character;
+    const char* weapon;
+  };
+  for (const Shot& shot : {Shot{"karveth", ""}, Shot{"diy", "vaeldrin"}, Shot{"adrissa", "kaldorin"}}) {
+    for (const char* locale : {"en", "zh_CN", "ja"}) {
+      translator->setLocale(*parseSavedLocale(locale));
+      select(shot.character);
+      if (*shot.weapon) weaponstatcontrol(state, shot.weapon);
+      for (int w : {1000, 1280, 1920}) {
+        page->resize(w, 1000);
+        refresh();
+        for (auto* t : card()->findChildren<ExpansionTile*>()) t->setExpanded(true);
+        QApplication::processEvents();
+        card()->grab().save(dir + QString("/na_%1_%2_%3.png").arg(shot.character, locale).arg(w));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qm
