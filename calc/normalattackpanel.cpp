@@ -1,6 +1,7 @@
 // The "Normal ATK DMG Panel": one block per character in page order, the
 // custom character last, then the weapon-passive hit lines.
 #include "calc/damagepanels.h"
+#include "calc/ids.h"
 
 namespace qm {
 
@@ -325,13 +326,10 @@ BlockDesc diy() {
 
 // ---- Weapon-passive hits ---------------------------------------------------------------
 
-template <const char* Key>
+template <WeaponId W>
 bool weaponIs(const S& s) {
-  return s.weapon == Key;
+  return is(s.weapon, W);
 }
-constexpr char kAulderon[] = "aulderon", kAurenthe[] = "aurenthe", kVaeldrin[] = "vaeldrin",
-               kPescarel[] = "pescarel", kGastrow[] = "gastrow", kKaldorin[] = "kaldorin",
-               kHalbrenn[] = "halbrenn";
 
 // The share of ATK in a hit's title: a whole number from the refinement r.
 template <int PerRef, int Base>
@@ -363,21 +361,21 @@ BlockDesc weaponHits() {
            weaponLine(refTitle("Sabravel Vacuum Blade AoE", percentOfRef<15, 25>), &S::aurimelDMGnc,
                       &S::aurimelDMGexp, &S::aurimelDMGc, &S::aurimelOn2),
            weaponLine(refTitle("Vacuum Blade", percentOfRef<20, 60>), &S::aulderonDMGnc, &S::aulderonDMGexp,
-                      &S::aulderonDMGc, weaponIs<kAulderon>),
-           weaponLine(aurenthe, &S::aurentheDMGnc, &S::aurentheDMGexp, &S::aurentheDMGc, weaponIs<kAurenthe>),
+                      &S::aulderonDMGc, weaponIs<WeaponId::aulderon>),
+           weaponLine(aurenthe, &S::aurentheDMGnc, &S::aurentheDMGexp, &S::aurentheDMGc, weaponIs<WeaponId::aurenthe>),
            weaponLine(refTitle("Galdrisse", percentOfRef<15, 65>), &S::vaeldrinDMGnc, &S::vaeldrinDMGexp,
-                      &S::vaeldrinDMGc, weaponIs<kVaeldrin>, 5),
+                      &S::vaeldrinDMGc, weaponIs<WeaponId::vaeldrin>, 5),
            weaponLine(refTitle("Galdrisse(Affected by Cryo)", percentOfRef<40, 160>), &S::vaeldrincryoDMGnc,
-                      &S::vaeldrincryoDMGexp, &S::vaeldrincryoDMGc, weaponIs<kVaeldrin>),
+                      &S::vaeldrincryoDMGexp, &S::vaeldrincryoDMGc, weaponIs<WeaponId::vaeldrin>),
            weaponLine(refTitle("a great surge of fish", percentOfRef<25, 75>), &S::pescarelDMGnc,
-                      &S::pescarelDMGexp, &S::pescarelDMGc, weaponIs<kPescarel>),
-           weaponLine(gastrow, &S::gastrowDMGnc, &S::gastrowDMGexp, &S::gastrowDMGc, weaponIs<kGastrow>),
+                      &S::pescarelDMGexp, &S::pescarelDMGc, weaponIs<WeaponId::pescarel>),
+           weaponLine(gastrow, &S::gastrowDMGnc, &S::gastrowDMGexp, &S::gastrowDMGc, weaponIs<WeaponId::gastrow>),
            weaponLine(refTitle("Kaldorin", percentOfRef<15, 65>), &S::kaldorinDMGnc, &S::kaldorinDMGexp,
-                      &S::kaldorinDMGc, weaponIs<kKaldorin>, 10),
+                      &S::kaldorinDMGc, weaponIs<WeaponId::kaldorin>, 10),
            weaponLine(kaldorinCryo, &S::kaldorincryoDMGnc, &S::kaldorincryoDMGexp, &S::kaldorincryoDMGc,
-                      weaponIs<kKaldorin>),
+                      weaponIs<WeaponId::kaldorin>),
            weaponLine(refTitle("Halbrenn", percentOfRef<5, 15>), &S::halbrennDMGnc, &S::halbrennDMGexp,
-                      &S::halbrennDMGc, weaponIs<kHalbrenn>)});
+                      &S::halbrennDMGc, weaponIs<WeaponId::halbrenn>)});
 }
 
 }  // namespace
