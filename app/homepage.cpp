@@ -71,39 +71,6 @@ HomePageState::~HomePageState() {
   panels_.clear();
 }
 
-TextController* HomePageState::controller(std::string_view key) {
-  static const std::pair<std::string_view, TextController HomePageState::*> kFields[] = {
-      {"holgarbasicatk", &HomePageState::holgarbasicatkController},
-      {"corvessabasicatk", &HomePageState::corvessabasicatkController},
-      {"ryndalem", &HomePageState::ryndalemController},
-      {"lommenhp", &HomePageState::lommenhpController},
-      {"isveltatk", &HomePageState::isveltatkController},
-      {"lirabeldef", &HomePageState::lirabeldefController},
-      {"tavizenbasicatk", &HomePageState::tavizenbasicatkController},
-      {"manualatk", &HomePageState::manualatkController},
-      {"manualbasicatk", &HomePageState::manualbasicatkController},
-      {"manualatkpercent", &HomePageState::manualatkpercentController},
-      {"manualhppercent", &HomePageState::manualhppercentController},
-      {"manualdefpercent", &HomePageState::manualdefpercentController},
-      {"manualERpercent", &HomePageState::manualERpercentController},
-      {"manualCRpercent", &HomePageState::manualCRpercentController},
-      {"manualCDpercent", &HomePageState::manualCDpercentController},
-      {"manualEM", &HomePageState::manualEMController},
-      {"manualDMGpercent", &HomePageState::manualDMGpercentController},
-      {"manualresdebuff", &HomePageState::manualresdebuffController},
-      {"manualnormalatk", &HomePageState::manualnormalatkController},
-      {"manualchargedatk", &HomePageState::manualchargedatkController},
-      {"manualplungeatk", &HomePageState::manualplungeatkController},
-      {"manualelementalskill", &HomePageState::manualelementalskillController},
-      {"manualelementalburst", &HomePageState::manualelementalburstController},
-      {"uid", &HomePageState::uidController},
-      {"cardNote", &HomePageState::cardNoteController},
-  };
-  for (const auto& [name, member] : kFields)
-    if (name == key) return &(this->*member);
-  return nullptr;
-}
-
 // ---- Refresh -------------------------------------------------------------------
 
 void HomePageState::requestRefresh() {

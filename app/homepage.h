@@ -61,40 +61,43 @@ class HomePageState : public QWidget {
   GlobalKey optionsPanelKey;
   GlobalKey dmgPanelKey;
   GlobalKey saveCardButtonKey;
-  TextController holgarbasicatkController{"500"};
-  TextController cardNoteController{""};
-  TextController corvessabasicatkController{"869"};
-  TextController ryndalemController{"800"};
-  TextController lommenhpController{"50000"};
-  TextController isveltatkController{"2700"};
-  TextController lirabeldefController{"2000"};
-  TextController tavizenbasicatkController{"761"};
-  TextController manualatkController{"0"};
-  TextController manualbasicatkController{"0"};
-  TextController manualatkpercentController{"0"};
-  TextController manualhppercentController{"0"};
-  TextController manualdefpercentController{"0"};
-  TextController manualERpercentController{"0"};
-  TextController manualCRpercentController{"0"};
-  TextController uidController{""};
-  TextController manualCDpercentController{"0"};
-  TextController manualEMController{"0"};
-  TextController manualDMGpercentController{"0"};
-  TextController manualresdebuffController{"0"};
-  TextController manualnormalatkController{"100"};
-  TextController manualchargedatkController{"200"};
-  TextController manualplungeatkController{"200"};
-  TextController manualelementalskillController{"300"};
-  TextController manualelementalburstController{"500"};
+  // One controller per variable with a text field (variables.def), made from
+  // its start value; the names below are views into the set.
+  TextFieldSet textFields;
+  TextController& holgarbasicatkController = textFields.at("holgarbasicatk");
+  TextController& cardNoteController = textFields.at("cardnote");
+  TextController& corvessabasicatkController = textFields.at("corvessabasicatk");
+  TextController& ryndalemController = textFields.at("ryndalem");
+  TextController& lommenhpController = textFields.at("lommenhp");
+  TextController& isveltatkController = textFields.at("isveltatk");
+  TextController& lirabeldefController = textFields.at("lirabeldef");
+  TextController& tavizenbasicatkController = textFields.at("tavizenbasicatk");
+  TextController& manualatkController = textFields.at("manualatk");
+  TextController& manualbasicatkController = textFields.at("manualbasicatk");
+  TextController& manualatkpercentController = textFields.at("manualatkpercent");
+  TextController& manualhppercentController = textFields.at("manualhppercent");
+  TextController& manualdefpercentController = textFields.at("manualdefpercent");
+  TextController& manualERpercentController = textFields.at("manualERpercent");
+  TextController& manualCRpercentController = textFields.at("manualCRpercent");
+  TextController& uidController = textFields.at("uid");
+  TextController& manualCDpercentController = textFields.at("manualCDpercent");
+  TextController& manualEMController = textFields.at("manualEM");
+  TextController& manualDMGpercentController = textFields.at("manualDMGpercent");
+  TextController& manualresdebuffController = textFields.at("manualresdebuff");
+  TextController& manualnormalatkController = textFields.at("manualnormalatk");
+  TextController& manualchargedatkController = textFields.at("manualchargedatk");
+  TextController& manualplungeatkController = textFields.at("manualplungeatk");
+  TextController& manualelementalskillController = textFields.at("manualelementalskill");
+  TextController& manualelementalburstController = textFields.at("manualelementalburst");
   QString label;
   std::optional<nlohmann::json> showcaseData;
   std::array<std::optional<std::string>, 8> showcaseCharacters;
   int dmgScale = 10;
   int statScale = 10;
 
-  // The controller of a build-code key with a text field ("manualatk" ->
+  // The controller of a variable with a text field ("manualatk" ->
   // manualatkController), or nullptr.
-  TextController* controller(std::string_view key);
+  TextController* controller(std::string_view key) { return textFields.find(key); }
 
   // ---- Refresh ------------------------------------------------------------------
   // Every control handler writes the state and calls this. All requests of

@@ -8,6 +8,10 @@
 #include <QScrollBar>
 #include <QVariantAnimation>
 
+#include <cmath>
+
+#include "calc/state.h"
+
 namespace qm {
 
 void bindLineEdit(QLineEdit* edit, TextController* controller) {
@@ -62,6 +66,41 @@ QByteArray CaptureController::capturePng(qreal pixelRatio) const {
   buf.open(QIODevice::WriteOnly);
   pm.save(&buf, "PNG");
   return bytes;
+}
+
+namespace {
+
+// Whole numbers read without a fraction ("100", not "100.0"), as typed.
+QString startText(const VarInfo& v) {
+  const nlohmann::json j = *getVar(CalcState{}, v.name);
+  if (j.is_string()) return QString::fromStdString(j.get<std::string>());
+  if (j.is_number_float()) {
+    const double d = j.get<double>();
+    if (d == std::floor(d) && std::abs(d) < 1e15) return QString::number(static_cast<long long>(d));
+  }
+  return QString::fromStdString(j.dump());
+}
+
+}  // namespace
+
+TextFieldSet::TextFieldSet() {
+  for (const VarInfo& v : allVars()) {
+    if (!v.props.textField) continue;
+    names_.push_back(v.name);
+    controllers_.emplace_back(startText(v));
+  }
+}
+
+TextController* TextFieldSet::find(std::string_view name) {
+  for (std::size_t i = 0; i < names_.size(); ++i)
+    if (names_[i] == name) return &controllers_[i];
+  return nullptr;
+}
+
+TextController& TextFieldSet::at(std::string_view name) {
+  TextController* c = find(name);
+  Q_ASSERT(c);
+  return *c;
 }
 
 }  // namespace qm

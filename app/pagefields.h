@@ -8,6 +8,10 @@
 #include <QScrollArea>
 #include <QString>
 
+#include <deque>
+#include <string_view>
+#include <vector>
+
 class QLineEdit;
 class QWidget;
 
@@ -66,6 +70,23 @@ class CaptureController {
   GlobalKey key;
   // Empty when no widget is attached.
   QByteArray capturePng(qreal pixelRatio = 1.0) const;
+};
+
+// The text controllers of every state variable marked textField in
+// variables.def, each starting with its variable's start value as text.
+class TextFieldSet {
+ public:
+  TextFieldSet();
+  TextFieldSet(const TextFieldSet&) = delete;
+  TextFieldSet& operator=(const TextFieldSet&) = delete;
+  // The controller of a variable name, or nullptr.
+  TextController* find(std::string_view name);
+  // The controller of a variable name that is known to have one.
+  TextController& at(std::string_view name);
+
+ private:
+  std::vector<std::string_view> names_;
+  std::deque<TextController> controllers_;
 };
 
 }  // namespace qm

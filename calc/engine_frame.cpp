@@ -53,27 +53,7 @@ void characterChange(CalcState& s) {
 
 void clearKeepWeapon(CalcState& s) { s.keepweaponOnce = false; }
 
-void anyBuffFlag(CalcState& s) {
-  // A character's own effect is no team buff.
-  const bool olmveridan = s.olmveridanOn && !is(s.character, CharacterId::lommen);
-  const bool talvessae = s.talvessaeOn && !is(s.character, CharacterId::talvessa);
-  s.anyteambuffOn =
-      // resonances
-      s.pyro2On || s.hydro2On || s.cryo2On || s.geo2On || s.dendro2On || s.dendro2p1On ||
-      s.dendro2p2On ||
-      // team effects
-      s.torvalisOn || s.superconductOn || s.stalwen4pOn || s.regalind4pOn || s.sylvaren4On ||
-      s.morvatheOn || s.tellavossOn || s.faylinneconstellation2On1 || s.faylinneconstellation2On2 ||
-      s.holgarqOn || s.holgarc1On || s.corvessaeOn || s.corvessac6On || s.ryndaltOn || s.astrelqOn ||
-      s.tobraske1On || s.tobraske3On || s.tobrasktalentOn || s.tobraskc6On || s.lirabelqOn ||
-      s.lirabelc2On || s.isveltepressOn || s.isvelteholdOn || s.isveltqOn || s.tavizenqOn ||
-      s.tavizentalentOn || s.tavizenc6On || s.teodricsOn || s.teodricc6On || s.halvericbuffOn ||
-      s.corvaignebuffOn || olmveridan || talvessae ||
-      // manual adjustments
-      s.manualatkOn || s.manualbasicatkOn || s.manualatkpercentOn || s.manualhppercentOn ||
-      s.manualdefpercentOn || s.manualERpercentOn || s.manualCRpercentOn || s.manualCDpercentOn ||
-      s.manualEMOn || s.manualDMGpercentOn || s.manualresdebuffOn;
-}
+void anyBuffFlag(CalcState& s) { s.anyteambuffOn = anyTeamBuff(s); }
 
 void earlyTalentValues(CalcState& s) {
   // Read by the stat steps that follow, so they see the current talent levels.

@@ -23,9 +23,11 @@ struct Entry {
 };
 
 const std::vector<Entry>& entries() {
+  using namespace varprops;
   static const std::vector<Entry> e = {
-#define QM_VAR(type, name, init, role) \
-  Entry{VarInfo{#name, typeOf<type>(), Role::role}, MemberPtr{&CalcState::name}},
+#define QM_VAR(type, name, init, role, ...)                                         \
+  Entry{VarInfo{#name, typeOf<type>(), Role::role, varprops::none __VA_OPT__(| __VA_ARGS__)}, \
+        MemberPtr{&CalcState::name}},
 #include "calc/variables.def"
 #undef QM_VAR
   };
@@ -130,6 +132,29 @@ std::string setVar(CalcState& s, std::string_view name, const nlohmann::json& v)
         }
       },
       e->ptr);
+}
+
+std::span<const BuffToggle> buffToggles() {
+  static const std::vector<BuffToggle> list = [] {
+    std::vector<BuffToggle> v;
+    for (const Entry& e : entries()) {
+      const VarProps& p = e.info.props;
+      const auto* flag = std::get_if<bool CalcState::*>(&e.ptr);
+      if (flag && (p.teamBuff || p.manual)) v.push_back({e.info.name, *flag, p.manual != 0, p.ownEffectOf});
+    }
+    return v;
+  }();
+  return list;
+}
+
+void resetBuffs(CalcState& s) {
+  for (const BuffToggle& t : buffToggles()) s.*t.flag = false;
+}
+
+bool anyTeamBuff(const CalcState& s) {
+  for (const BuffToggle& t : buffToggles())
+    if (s.*t.flag && !(t.ownEffectOf && is(s.character, *t.ownEffectOf))) return true;
+  return false;
 }
 
 }  // namespace qm

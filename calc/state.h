@@ -2,6 +2,7 @@
 // The calculation state: every input, option, table handle and derived value of
 // the app, declared once in variables.def and expanded here.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,50 @@ namespace qm {
 enum class Role { saved, option, table, output, kept, engine };
 enum class VarType { Int, Double, Bool, String, Table };
 
+// What a variable is besides its role; see variables.def.
+struct VarProps {
+  bool codeRequired = false;
+  bool teamBuff = false;
+  std::optional<CharacterId> ownEffectOf;
+  int manual = 0;  // 0: no manual adjustment
+  bool textField = false;
+
+  constexpr VarProps operator|(const VarProps& o) const {
+    VarProps p = *this;
+    p.codeRequired = p.codeRequired || o.codeRequired;
+    p.teamBuff = p.teamBuff || o.teamBuff;
+    if (o.ownEffectOf) p.ownEffectOf = o.ownEffectOf;
+    if (o.manual) p.manual = o.manual;
+    p.textField = p.textField || o.textField;
+    return p;
+  }
+};
+
+// The property words of variables.def.
+namespace varprops {
+inline constexpr VarProps none{};
+constexpr VarProps with(bool VarProps::*flag) {
+  VarProps p;
+  p.*flag = true;
+  return p;
+}
+inline constexpr VarProps codeRequired = with(&VarProps::codeRequired);
+inline constexpr VarProps teamBuff = with(&VarProps::teamBuff);
+inline constexpr VarProps textField = with(&VarProps::textField);
+constexpr VarProps manual(int rank) {
+  VarProps p;
+  p.manual = rank;
+  return p;
+}
+constexpr VarProps ownEffectOf(CharacterId c) {
+  VarProps p = teamBuff;
+  p.ownEffectOf = c;
+  return p;
+}
+}  // namespace varprops
+
 struct CalcState {
-#define QM_VAR(type, name, init, role) type name = init;
+#define QM_VAR(type, name, init, role, ...) type name = init;
 #include "calc/variables.def"
 #undef QM_VAR
 };
@@ -27,6 +70,7 @@ struct VarInfo {
   std::string_view name;
   VarType type;
   Role role;
+  VarProps props;
 };
 
 // Every variable, in declaration order.
@@ -41,5 +85,21 @@ std::optional<nlohmann::json> getVar(const CalcState& s, std::string_view name);
 // integers only, doubles take any number, bools and strings their own type.
 // Tables cannot be written by name.
 std::string setVar(CalcState& s, std::string_view name, const nlohmann::json& v);
+
+// A switch that "Reset Buffs" clears: a team buff, or a manual adjustment's
+// switch ("manualatkOn"). The damage card shows them as its buff chips.
+struct BuffToggle {
+  std::string_view name;
+  bool CalcState::*flag;
+  bool manual;                            // a manual adjustment's switch
+  std::optional<CharacterId> ownEffectOf;  // no team buff while this character is selected
+};
+// The 51 switches in declaration order, from the properties in variables.def.
+std::span<const BuffToggle> buffToggles();
+// "Reset Buffs": every switch of buffToggles() off.
+void resetBuffs(CalcState& s);
+// Whether any team buff or manual adjustment is on (a character's own effect
+// does not count while that character is selected).
+bool anyTeamBuff(const CalcState& s);
 
 }  // namespace qm

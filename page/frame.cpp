@@ -45,38 +45,6 @@ double columnHeight(int pageHeight) {
   return h > 800 ? h : 800.0;
 }
 
-void resetBuffs(CalcState& s) {
-  static constexpr bool CalcState::*kBuffs[] = {
-      &CalcState::torvalisOn,        &CalcState::pyro2On,
-      &CalcState::hydro2On,          &CalcState::stalwen4pOn,
-      &CalcState::regalind4pOn,      &CalcState::cryo2On,
-      &CalcState::geo2On,            &CalcState::dendro2On,
-      &CalcState::dendro2p1On,       &CalcState::dendro2p2On,
-      &CalcState::sylvaren4On,       &CalcState::morvatheOn,
-      &CalcState::tellavossOn,       &CalcState::holgarqOn,
-      &CalcState::holgarc1On,        &CalcState::corvessaeOn,
-      &CalcState::ryndaltOn,         &CalcState::olmveridanOn,
-      &CalcState::superconductOn,    &CalcState::talvessaeOn,
-      &CalcState::tobraske1On,       &CalcState::tobraske3On,
-      &CalcState::tobrasktalentOn,   &CalcState::isveltepressOn,
-      &CalcState::isvelteholdOn,     &CalcState::isveltqOn,
-      &CalcState::lirabelqOn,        &CalcState::lirabelc2On,
-      &CalcState::astrelqOn,         &CalcState::halvericbuffOn,
-      &CalcState::corvaignebuffOn,   &CalcState::tavizenqOn,
-      &CalcState::teodricsOn,        &CalcState::teodricc6On,
-      &CalcState::tavizentalentOn,   &CalcState::tavizenc6On,
-      &CalcState::tobraskc6On,       &CalcState::corvessac6On,
-      &CalcState::faylinneconstellation2On1, &CalcState::faylinneconstellation2On2,
-      &CalcState::manualatkOn,       &CalcState::manualbasicatkOn,
-      &CalcState::manualatkpercentOn, &CalcState::manualhppercentOn,
-      &CalcState::manualdefpercentOn, &CalcState::manualCRpercentOn,
-      &CalcState::manualCDpercentOn, &CalcState::manualERpercentOn,
-      &CalcState::manualEMOn,        &CalcState::manualDMGpercentOn,
-      &CalcState::manualresdebuffOn,
-  };
-  static_assert(std::size(kBuffs) == 51);
-  for (bool CalcState::*b : kBuffs) s.*b = false;
-}
 
 namespace {
 

@@ -46,8 +46,6 @@ inline bool columnsScrollOnTheirOwn(int width) { return width > 1200; }
 // Whether the speed dial shows its five navigation entries.
 inline bool showsNavigationEntries(int width) { return width < 1200; }
 
-// Sets the 51 boolean team-buff, resonance and manual-adjustment inputs to false.
-void resetBuffs(CalcState& s);
 
 // What the frame's buttons and entries do beyond the frame itself. Each may be
 // left empty: its button or speed-dial entry is then hidden (the import by id

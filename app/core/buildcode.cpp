@@ -1,6 +1,7 @@
 #include "app/core/buildcode.h"
 
 #include <algorithm>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -15,66 +16,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::string_view kHead[] = {
-    "character", "level", "normalatklv", "eskilllv", "eburstlv", "Constellation",
-    "weapon", "weaponlv", "weaponref", "artifactAselect", "artifactBselect",
-};
-
-// The five artifact pieces repeat one pattern: main-stat code (Sands, Goblet
-// and Circlet only), rarity, level, then each sub stat as flag and value.
-struct Piece {
-  char letter;
-  char number;
-  bool mainStat;
-};
-constexpr Piece kPieces[] = {
-    {'f', '1', false}, {'p', '2', false}, {'s', '3', true}, {'g', '4', true}, {'c', '5', true},
-};
-constexpr std::string_view kSubStats[] = {
-    "atkpercent", "hppercent", "defpercent", "CDpercent", "CRpercent",
-    "EM", "ERpercent", "atk", "hp", "def",
-};
-
-// Optional from here on: enemy and team buffs.
-constexpr std::string_view kBuffs[] = {
-    "enemylv", "enemydefinput", "enemytype",
-    "torvalisOn", "pyro2On", "hydro2On", "stalwen4pOn", "regalind4pOn", "cryo2On", "geo2On",
-    "dendro2On", "dendro2p1On", "dendro2p2On", "sylvaren4On", "morvatheOn", "tellavossOn",
-    "holgarbasicatk", "corvessabasicatk", "holgarqlv", "corvessaelv", "holgarqOn", "holgarc1On",
-    "corvessaeOn", "ryndaltOn", "ryndalem", "olmveridanOn", "lommenhp", "superconductOn",
-    "talvessaeOn", "talvessaelv", "tobraske1On", "tobraske3On", "tobrasktalentOn", "tobraskelv",
-    "isveltepressOn", "isvelteholdOn", "isveltqOn", "isveltatk", "isveltelv", "isveltqlv",
-    "lirabelqOn", "lirabelqlv", "lirabeldef", "lirabelpartynum", "lirabelc2On",
-    "astrelqlv", "astrelqOn", "halvericbuffOn", "corvaignebuffOn", "halvericref", "corvaigneref",
-    "tavizenqlv", "tavizenqOn", "tavizentalentOn", "tavizenbasicatk", "tavizenc6On",
-    "tobraskc6On", "corvessac6On", "teodricscount", "teodricsOn", "teodricc6On",
-    "faylinneconstellation2On1", "faylinneconstellation2On2",
-};
-
-// Manual adjustments: "manual" + stem + "On", then "manual" + stem. They are
-// read in another order than they are written.
-constexpr std::string_view kManualTextOrder[] = {
-    "atk", "basicatk", "atkpercent", "CRpercent", "CDpercent", "EM",
-    "DMGpercent", "resdebuff", "hppercent", "defpercent", "ERpercent",
-};
-constexpr std::string_view kManualReadOrder[] = {
-    "atk", "basicatk", "atkpercent", "hppercent", "defpercent", "ERpercent",
-    "CRpercent", "CDpercent", "EM", "DMGpercent", "resdebuff",
-};
-
-constexpr std::string_view kRatios[] = {
-    "manualnormalatk", "manualchargedatk", "manualplungeatk", "manualelementalskill",
-    "manualelementalburst",
-};
-
-constexpr std::array<std::string_view, 23> kFieldKeys = {
-    "holgarbasicatk", "corvessabasicatk", "ryndalem", "lommenhp", "isveltatk", "lirabeldef",
-    "tavizenbasicatk", "manualatk", "manualbasicatk", "manualatkpercent", "manualhppercent",
-    "manualdefpercent", "manualERpercent", "manualCRpercent", "manualCDpercent", "manualEM",
-    "manualDMGpercent", "manualresdebuff", "manualnormalatk", "manualchargedatk",
-    "manualplungeatk", "manualelementalskill", "manualelementalburst",
-};
-
 struct Key {
   std::string_view name;
   VarType type;
@@ -82,66 +23,43 @@ struct Key {
 };
 
 struct KeyTable {
-  std::vector<std::string> storage;
   std::vector<std::string_view> names;  // text order
+  std::vector<std::string_view> fields; // keys with a text field, text order
   std::vector<Key> keys;                // text order
   std::vector<std::size_t> readOrder;   // indexes into keys
 };
 
-std::size_t indexOf(const std::vector<std::string>& names, std::string_view name) {
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (names[i] == name) return i;
-  return names.size();
-}
-
-// Spells out the key names and resolves them against the state once. A name
-// the state does not know as a saved input keeps type Table, which neither
-// writer nor reader accepts.
+// The saved inputs in declaration order are the keys in text order. The
+// reader takes the manual adjustments by their rank, the rest as written.
 const KeyTable& keyTable() {
   static const KeyTable table = [] {
     KeyTable t;
-    auto add = [&](std::string name) { t.storage.push_back(std::move(name)); };
-    for (std::string_view k : kHead) add(std::string(k));
-    for (const Piece& p : kPieces) {
-      if (p.mainStat) add(std::string("artifact") + p.number + "mainstatcat");
-      add(p.letter + std::string("star"));
-      add(p.letter + std::string("lv"));
-      for (std::string_view sub : kSubStats) {
-        const std::string stem = std::string("stat") + p.number + std::string(sub);
-        add(stem + "On");
-        add(stem);
-      }
+    std::vector<std::pair<int, std::size_t>> manuals;  // rank, key index
+    for (const VarInfo& v : allVars()) {
+      if (v.role != Role::saved) continue;
+      const std::size_t i = t.keys.size();
+      t.names.push_back(v.name);
+      t.keys.push_back({v.name, v.type, v.props.codeRequired});
+      if (v.props.textField) t.fields.push_back(v.name);
+      if (v.props.manual) manuals.emplace_back(v.props.manual, i);
     }
-    const std::size_t firstOptional = t.storage.size();
-    for (std::string_view k : kBuffs) add(std::string(k));
-    const std::size_t firstManual = t.storage.size();
-    for (std::string_view stem : kManualTextOrder) {
-      add("manual" + std::string(stem) + "On");
-      add("manual" + std::string(stem));
-    }
-    const std::size_t firstRatio = t.storage.size();
-    for (std::string_view k : kRatios) add(std::string(k));
-
-    for (std::size_t i = 0; i < t.storage.size(); ++i) {
-      const std::string_view name = t.storage[i];
-      const VarInfo* v = findVar(name);
-      t.names.push_back(name);
-      t.keys.push_back(
-          {name, v && v->role == Role::saved ? v->type : VarType::Table, i < firstOptional});
+    std::stable_sort(manuals.begin(), manuals.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::size_t firstManual = manuals.empty() ? t.keys.size() : manuals.front().second;
+    std::size_t lastManual = firstManual;
+    for (const auto& m : manuals) {
+      lastManual = std::max(lastManual, m.second + 1);
     }
     for (std::size_t i = 0; i < firstManual; ++i) t.readOrder.push_back(i);
-    for (std::string_view stem : kManualReadOrder) {
-      t.readOrder.push_back(indexOf(t.storage, "manual" + std::string(stem) + "On"));
-      t.readOrder.push_back(indexOf(t.storage, "manual" + std::string(stem)));
-    }
-    for (std::size_t i = firstRatio; i < t.storage.size(); ++i) t.readOrder.push_back(i);
+    for (const auto& m : manuals) t.readOrder.push_back(m.second);
+    for (std::size_t i = lastManual; i < t.keys.size(); ++i) t.readOrder.push_back(i);
     return t;
   }();
   return table;
 }
 
 bool isFieldKey(std::string_view k) {
-  for (std::string_view f : kFieldKeys)
+  for (std::string_view f : keyTable().fields)
     if (f == k) return true;
   return false;
 }
@@ -295,7 +213,7 @@ std::string parseMessage(const std::exception& e) {
 
 std::span<const std::string_view> buildCodeKeys() { return keyTable().names; }
 
-std::span<const std::string_view> buildFieldKeys() { return kFieldKeys; }
+std::span<const std::string_view> buildFieldKeys() { return keyTable().fields; }
 
 std::string exportdata(const CalcState& s) {
   nlohmann::ordered_json o = nlohmann::ordered_json::object();

@@ -349,4 +349,61 @@ TEST(StateDerived, EmptyAscensionTablesLeaveTheirBonusesAtZero) {
   }
 }
 
+// The lists generated from the declaration's properties: every team buff and
+// manual switch once, each one alone raising the any-buff flag (a
+// character's own effect not while that character is selected), all cleared
+// by "Reset Buffs".
+TEST(StateProperties, BuffTogglesDriveTheResetAndTheAnyBuffFlag) {
+  const auto toggles = qm::buffToggles();
+  ASSERT_EQ(toggles.size(), 51u);
+  std::set<std::string_view> names;
+  int manuals = 0;
+  for (const qm::BuffToggle& t : toggles) {
+    names.insert(t.name);
+    manuals += t.manual;
+    const qm::VarInfo* v = qm::findVar(t.name);
+    ASSERT_TRUE(v) << t.name;
+    EXPECT_EQ(v->type, qm::VarType::Bool) << t.name;
+    EXPECT_EQ(v->role, qm::Role::saved) << t.name;
+  }
+  EXPECT_EQ(names.size(), 51u);
+  EXPECT_EQ(manuals, 11);
+  EXPECT_TRUE(names.count("faylinneconstellation2On2"));
+  EXPECT_TRUE(names.count("manualresdebuffOn"));
+
+  qm::CalcState all;
+  for (const qm::BuffToggle& t : toggles) {
+    qm::CalcState one;
+    one.character = t.ownEffectOf ? std::string(qm::name(*t.ownEffectOf)) : "tervane";
+    one.*t.flag = true;
+    EXPECT_EQ(qm::anyTeamBuff(one), !t.ownEffectOf) << t.name;
+    one.character = "diy";
+    EXPECT_TRUE(qm::anyTeamBuff(one)) << t.name;
+    all.*t.flag = true;
+  }
+  all.manualatk = 12;
+  qm::resetBuffs(all);
+  EXPECT_FALSE(qm::anyTeamBuff(all));
+  EXPECT_EQ(all.manualatk, 12);  // values stay; only the switches go off
+}
+
+TEST(StateProperties, TextFieldsAndRequiredKeysComeFromTheDeclaration) {
+  int fields = 0, required = 0, lastRequired = -1, firstOptional = -1, i = 0;
+  for (const qm::VarInfo& v : qm::allVars()) {
+    fields += v.props.textField;
+    if (v.role != qm::Role::saved) continue;
+    if (v.props.codeRequired) {
+      ++required;
+      lastRequired = i;
+    } else if (firstOptional < 0) {
+      firstOptional = i;
+    }
+    ++i;
+  }
+  EXPECT_EQ(fields, 25);  // 23 saved inputs, the uid and the card note
+  EXPECT_EQ(required, 124);
+  EXPECT_LT(lastRequired, firstOptional);  // the required keys lead the code
+}
+
 }  // namespace
+
