@@ -82,26 +82,7 @@ std::string buildsReply(int pageCount, std::vector<std::pair<int, std::string>> 
   return nlohmann::json({{"data", data}, {"meta", {{"pagination", {{"pageCount", pageCount}}}}}}).dump();
 }
 
-// Accepts a connection, reads the request and closes without answering.
-class DroppingServer {
- public:
-  DroppingServer() {
-    server_.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-      while (QTcpSocket* s = server_.nextPendingConnection()) {
-        QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
-          s->readAll();
-          s->abort();
-          s->deleteLater();
-        });
-      }
-    });
-  }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()); }
-
- private:
-  QTcpServer server_;
-};
+using qmtest::DroppingServer;
 
 std::string pngBytes() {
   QImage img(64, 36, QImage::Format_RGB32);

@@ -27,26 +27,7 @@ namespace {
 
 using qm::Notice;
 
-// Reads the request and closes the connection without a reply.
-class DroppingServer {
- public:
-  DroppingServer() {
-    server_.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-      while (QTcpSocket* s = server_.nextPendingConnection()) {
-        QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
-          s->readAll();
-          s->abort();
-          s->deleteLater();
-        });
-      }
-    });
-  }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()); }
-
- private:
-  QTcpServer server_;
-};
+using qmtest::DroppingServer;
 
 const std::string kGood =
     R"({"allpt":35.5,"stat1pt":12,"stat2pt":7.5,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"SS"})";

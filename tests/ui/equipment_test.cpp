@@ -23,6 +23,7 @@
 #include "page/equipmentcolumn.h"
 #include "page/frame.h"
 #include "page/kit.h"
+#include "tests/ui/app_fixture.h"
 
 namespace {
 
@@ -36,11 +37,7 @@ class EquipmentTest : public ::testing::Test {
   void SetUp() override {
     QSettings().clear();
     qm::setConsoleSink([this](const QString& l) { console << l; });
-    qm::AppOptions o;
-    o.systemLocale = "en_US";
-    o.assetDir = QM_SOURCE_DIR "/assets";
-    o.timings = {600000, 600000};  // no autosave during a test
-    app = std::make_unique<Application>(o);
+    app = std::make_unique<Application>(qmtest::testAppOptions());
     app->start(false);
     // The columns the page's own frame holds.
     auto* frame = qobject_cast<qm::PageFrame*>(page().frame());

@@ -33,6 +33,7 @@
 #include "app/mainwindow.h"
 #include "app/wheelguard.h"
 #include "page/bars.h"
+#include "tests/ui/app_fixture.h"
 
 namespace {
 
@@ -43,11 +44,7 @@ class FirstUseTest : public ::testing::Test {
   void SetUp() override {
     QSettings().clear();
     setBarAnimationsEnabled(false);
-    AppOptions o;
-    o.systemLocale = "en_US";
-    o.assetDir = QM_SOURCE_DIR "/assets";
-    o.timings = {600000, 600000};
-    app = std::make_unique<Application>(o);
+    app = std::make_unique<Application>(qmtest::testAppOptions());
     app->start(false);
     app->window().resize(1000, 700);  // one scrolling page
     app->window().show();

@@ -24,6 +24,7 @@
 #include "page/optionspanel.h"
 #include "page/optionsview.h"
 #include "page/statpanels.h"
+#include "tests/ui/app_fixture.h"
 
 namespace {
 
@@ -35,11 +36,7 @@ class OptionsTileTest : public ::testing::Test {
   void SetUp() override {
     QSettings().clear();
     setBarAnimationsEnabled(false);
-    AppOptions o;
-    o.systemLocale = "en_US";
-    o.assetDir = QM_SOURCE_DIR "/assets";
-    o.timings = {600000, 600000};
-    app = std::make_unique<Application>(o);
+    app = std::make_unique<Application>(qmtest::testAppOptions());
     app->start(false);
     frame = qobject_cast<PageFrame*>(app->page().frame());
     ASSERT_NE(frame, nullptr);

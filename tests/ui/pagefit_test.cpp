@@ -23,6 +23,7 @@
 #include "page/equipmentcolumn.h"
 #include "page/frame.h"
 #include "page/optionspanel.h"
+#include "tests/ui/app_fixture.h"
 
 namespace {
 
@@ -33,11 +34,7 @@ class PageFitTest : public ::testing::Test {
   void SetUp() override {
     QSettings().clear();
     setBarAnimationsEnabled(false);
-    AppOptions o;
-    o.systemLocale = "en_US";
-    o.assetDir = QM_SOURCE_DIR "/assets";
-    o.timings = {600000, 600000};  // no autosave during a test
-    app = std::make_unique<Application>(o);
+    app = std::make_unique<Application>(qmtest::testAppOptions());
     app->start(false);
     frame = qobject_cast<PageFrame*>(app->page().frame());
     ASSERT_NE(frame, nullptr);

@@ -14,6 +14,7 @@
 #include "app/translator.h"
 #include "dialogs/panelanalysis.h"
 #include "page/frame.h"
+#include "tests/ui/app_fixture.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ class PanelAnalysisTest : public ::testing::Test {
   void SetUp() override {
     QSettings().clear();
     qm::setConsoleSink([](const QString&) {});
-    qm::AppOptions o;
-    o.systemLocale = "en_US";
-    o.assetDir = QM_SOURCE_DIR "/assets";
-    o.timings = {600000, 600000};  // no autosave during a test
-    app = std::make_unique<Application>(o);
+    app = std::make_unique<Application>(qmtest::testAppOptions());
     app->start(false);
     page().window()->resize(1280, 900);
     settle();

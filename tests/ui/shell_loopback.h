@@ -1,7 +1,7 @@
 #pragma once
 // A canned HTTP server on 127.0.0.1 and a port of its own, for widget tests:
 // replies by path and query as sent (else by path) for GET and POST, with
-// every request kept.
+// every request kept. Also a server that drops every connection unanswered.
 #include <map>
 #include <mutex>
 #include <string>
@@ -10,6 +10,11 @@
 #include <vector>
 
 #include <httplib.h>
+
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 namespace qmtest {
 
@@ -76,6 +81,27 @@ class LoopbackServer {
   std::map<std::string, Reply> replies_;
   std::map<std::string, int> hits_;
   std::vector<Seen> seen_;
+};
+
+// Accepts a connection, reads the request and closes without answering.
+class DroppingServer {
+ public:
+  DroppingServer() {
+    server_.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* s = server_.nextPendingConnection()) {
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+          s->readAll();
+          s->abort();
+          s->deleteLater();
+        });
+      }
+    });
+  }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()); }
+
+ private:
+  QTcpServer server_;
 };
 
 }  // namespace qmtest
