@@ -16,7 +16,7 @@ void appendText(const Text& text, const CalcState& s, const Translate& tr, std::
         else out += p.text;
         break;
       case Piece::Type::literal: out += p.text; break;
-      case Piece::Type::number: out += formatNum(p.value(s), p.form, p.value.isInt()); break;
+      case Piece::Type::number: out += formatNum(p.value.num(s), p.form); break;
     }
   }
 }
@@ -167,7 +167,7 @@ bool entryShown(const Section& sec, const Entry& e, const CalcState& s) {
   const Block* b = std::get_if<Block>(&e);
   if (!b) return true;
   bool on = true;
-  switch (sec.select) {
+  switch (b->keys.empty() ? Select::always : sec.select) {
     case Select::character: on = keyMatches(*b, s.character); break;
     case Select::weapon: on = keyMatches(*b, s.weapon); break;
     case Select::sets: on = keyMatches(*b, s.artifactAselect) || keyMatches(*b, s.artifactBselect); break;
@@ -245,7 +245,10 @@ bool applyTap(const Control& c, CalcState& s, const Report& r) {
     case Tap::none: return false;
     case Tap::rebuild: return true;
     case Tap::handler:
-      if (c.handler) c.handler(s, r);
+      if (c.handler) {
+        if (c.kind == Kind::chip && c.chip == ChipKind::choice) c.handler(s, {r.on, c.k, r.text});
+        else c.handler(s, r);
+      }
       return true;
     case Tap::toggle:
       if (c.var.b) s.*c.var.b = r.on;
@@ -368,6 +371,26 @@ void onMarrekC2Toggled(CalcState& s, const Report& r) {
 void onSiravenSecondsChanged(CalcState& s, const Report& r) {
   s.siraventalent4second = r.value;
   s.siraventalent4DMGpercent = 1 + 3.5 * s.siraventalent4second;
+}
+
+void onTovariskToggled(CalcState& s, const Report& r) {
+  s.tovariskOn = r.on;
+  s.tovariskOn2 = !r.on;
+}
+
+void onTovarisk2Toggled(CalcState& s, const Report& r) {
+  s.tovariskOn2 = r.on;
+  s.tovariskOn = !r.on;
+}
+
+void onCalvoranStackChosen(CalcState& s, const Report& r) {
+  s.calvoranstack = r.value;
+  s.calvoranOn2 = r.value == 7;
+}
+
+void onVedrossinStackToggled(CalcState& s, const Report& r) {
+  s.vedrossinstack = s.vedrossinstack == r.value ? 0 : r.value;
+  s.vedrossinOn = r.value == 3 && s.vedrossinstack == 3;
 }
 
 }  // namespace qm::opt

@@ -72,7 +72,7 @@ enum class Tap : std::uint8_t {
 
 // What a control reports: a chip or checkbox its new state, a slider its
 // stop's value (already truncated), a drop-down its item's value, a field
-// its whole text.
+// its whole text. A choice chip's handler gets the chip's number as value.
 struct Report {
   bool on = false;
   int value = 0;
@@ -194,7 +194,7 @@ std::vector<Control> join(std::initializer_list<std::vector<Control>> parts);
 struct Block {
   std::vector<std::string_view> keys;  // shown while the selection is one of these (table keys)
   std::vector<Row> rows;
-  StateCond shown;                     // and while this holds
+  StateCond shown;                     // and while this holds (a block without keys: this alone)
   Block(CharacterId c, std::vector<Row> r, StateCond when = {}) : keys{name(c)}, rows(std::move(r)), shown(when) {}
   Block(WeaponId w, std::vector<Row> r, StateCond when = {}) : keys{name(w)}, rows(std::move(r)), shown(when) {}
   Block(std::initializer_list<WeaponId> ws, std::vector<Row> r, StateCond when = {})
@@ -269,6 +269,10 @@ const std::vector<TileDef>& optionTiles();
 const Section& reactionSection();
 const Section& talentSection();
 const Section& constellationSection();
+// The Weapon tile's section (the equipped weapon's block) and the Artifact
+// tile's (the set chips and stack groups in one flow).
+const Section& weaponSection();
+const Section& artifactSection();
 
 // One shown control of the card, for tools and tests.
 struct Listed {
@@ -289,5 +293,11 @@ void onLommenPassive2Toggled(CalcState& s, const Report& r);
 void onQuessaC2Toggled(CalcState& s, const Report& r);
 void onMarrekC2Toggled(CalcState& s, const Report& r);
 void onSiravenSecondsChanged(CalcState& s, const Report& r);
+// Exactly one of the tovarisk pair is on after any tap.
+void onTovariskToggled(CalcState& s, const Report& r);
+void onTovarisk2Toggled(CalcState& s, const Report& r);
+// Stack chips report their number in `value`.
+void onCalvoranStackChosen(CalcState& s, const Report& r);
+void onVedrossinStackToggled(CalcState& s, const Report& r);
 
 }  // namespace qm::opt

@@ -380,6 +380,8 @@ const Section& constellationSection() {
 const std::vector<TileDef>& optionTiles() {
   static const std::vector<TileDef> tiles = {
       {"Character", {&reactionSection(), &talentSection(), &constellationSection()}},
+      {"Weapon", {&weaponSection()}},
+      {"Artifact", {&artifactSection()}},
   };
   return tiles;
 }

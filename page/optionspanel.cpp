@@ -24,11 +24,27 @@ OptionsPanelCard::OptionsPanelCard(HomePageState& page, QWidget* parent)
   constellations_ = new OptionSectionView(page, opt::constellationSection());
   characterTile_->addBodyWidget(constellations_);
   addWidget(characterTile_);
+  auto openTile = [this](const char* name, QLabel*& title) {
+    auto* tile = new ExpansionTile(true, this);
+    tile->setObjectName(name);
+    title = makeText(15, true);
+    tile->addHeaderWidget(title);
+    addWidget(tile);
+    return tile;
+  };
+  weaponTile_ = openTile("weaponTile", weaponTitle_);
+  weapon_ = new OptionSectionView(page, opt::weaponSection());
+  weaponTile_->addBodyWidget(weapon_);
+  artifactTile_ = openTile("artifactTile", artifactTitle_);
+  artifact_ = new OptionSectionView(page, opt::artifactSection());
+  artifactTile_->addBodyWidget(artifact_);
 }
 
 void OptionsPanelCard::refresh(const CalcState&) {
   retranslate();
   setTextIfChanged(characterTitle_, T("Character"));
+  setTextIfChanged(weaponTitle_, T("Weapon"));
+  setTextIfChanged(artifactTitle_, T("Artifact"));
 }
 
 }  // namespace qm

@@ -42,6 +42,35 @@ class ControlRow : public QWidget {
   int extra_;
 };
 
+// Rows one under the other as one item of a wrapping flow: it asks for the
+// width of its widest row laid out in one run, and takes a run of its own
+// rather than shrinking beside other items; its rows wrap when even a whole
+// run is narrower.
+class FlowGroup : public QWidget {
+ public:
+  explicit FlowGroup(QWidget* parent) : QWidget(parent) {
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+  }
+  QSize minimumSizeHint() const override { return {sizeHint().width(), QWidget::minimumSizeHint().height()}; }
+  QSize sizeHint() const override {
+    QSize s = QWidget::sizeHint();
+    int widest = 0;
+    for (int i = 0; i < layout()->count(); ++i) {
+      QWidget* row = layout()->itemAt(i)->widget();
+      if (!row || row->isHidden()) continue;
+      int width = 0;
+      for (int j = 0; j < row->layout()->count(); ++j) {
+        QWidget* w = row->layout()->itemAt(j)->widget();
+        if (w && !w->isHidden()) width += (width ? 10 : 0) + w->sizeHint().width();
+      }
+      widest = std::max(widest, width);
+    }
+    return {std::max(s.width(), widest), s.height()};
+  }
+};
+
 }  // namespace
 
 OptionSectionView::OptionSectionView(HomePageState& page, const opt::Section& section, QWidget* parent)
@@ -82,20 +111,25 @@ void OptionSectionView::rebuild(const CalcState& s) {
     if (!shown_[i]) continue;
     const opt::Entry& e = sec_.entries[i];
     if (const auto* g = std::get_if<opt::Gap>(&e)) {
-      if (!flow) v->addSpacing(g->height);
+      v->addSpacing(g->height);  // in a flow section: below the flow
       continue;
     }
-    for (const opt::Row& r : std::get<opt::Block>(e).rows) {
-      if (const auto* g = std::get_if<opt::Gap>(&r)) {
-        if (!flow) v->addSpacing(g->height);
-      } else {
-        const auto& l = std::get<opt::Line>(r);
-        if (flow) {
-          for (const opt::Control& c : l.controls) makeControl(c, flow);
-        } else {
-          v->addWidget(makeLine(l, body_));
-        }
-      }
+    const auto& rows = std::get<opt::Block>(e).rows;
+    if (flow && rows.size() == 1 && std::holds_alternative<opt::Line>(rows.front())) {
+      for (const opt::Control& c : std::get<opt::Line>(rows.front()).controls) makeControl(c, flow);
+      continue;
+    }
+    // In a flow, a block of several rows is one item of it.
+    QWidget* holder = body_;
+    QVBoxLayout* rowsLayout = v;
+    if (flow) {
+      holder = new FlowGroup(flow);
+      rowsLayout = static_cast<QVBoxLayout*>(holder->layout());
+      flow->layout()->addWidget(holder);
+    }
+    for (const opt::Row& r : rows) {
+      if (const auto* g = std::get_if<opt::Gap>(&r)) rowsLayout->addSpacing(g->height);
+      else rowsLayout->addWidget(makeLine(std::get<opt::Line>(r), holder));
     }
   }
   static_cast<QVBoxLayout*>(layout())->addWidget(body_);

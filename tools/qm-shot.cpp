@@ -5,7 +5,9 @@
 // "full" saves the whole scrolling page instead of the window; "dial" opens
 // the speed dial first; "card" opens the damage card and saves the dialog,
 // and the card's own image beside it (OUT-card.png). QM_SHOT_SET may hold a
-// JSON object of state variables to set first.
+// JSON object of state variables to set first; QM_SHOT_EQUIP a JSON object
+// {"weapon": key, "A": set key, "B": set key} chosen as the pickers would,
+// after the character's default weapon.
 #include <cstring>
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include "app/mainwindow.h"
 #include "app/themestore.h"
 #include "app/translator.h"
+#include "calc/engine.h"
 #include "dialogs/damagecard.h"
 #include "page/frame.h"
 #include "page/kit.h"
@@ -62,6 +65,17 @@ int main(int argc, char** argv) {
       for (auto it = j.begin(); it != j.end(); ++it) qm::setVar(shell.page().state, it.key(), it.value());
   }
   shell.page().requestRefresh();
+  if (const QByteArray equip = qgetenv("QM_SHOT_EQUIP"); !equip.isEmpty()) {
+    // The first build equips the character's default weapon.
+    const int before = shell.page().refreshCount();
+    for (int i = 0; i < 1000 && shell.page().refreshCount() == before; ++i) QApplication::processEvents();
+    const auto j = nlohmann::json::parse(equip.toStdString(), nullptr, false);
+    auto key = [&j](const char* k) { return j.is_object() && j.contains(k) && j[k].is_string() ? j[k].get<std::string>() : std::string(); };
+    if (const std::string weapon = key("weapon"); !weapon.empty()) qm::weaponstatcontrol(shell.page().state, weapon);
+    for (const char* slot : {"A", "B"})
+      if (const std::string set = key(slot); !set.empty()) qm::artifactstatcontrol(shell.page().state, slot, set);
+    shell.page().requestRefresh();
+  }
   shell.window().resize(w, h);
   shell.window().show();
   QTimer::singleShot(1500, [&] {

@@ -159,8 +159,10 @@ TEST(QmEval, OptionsListTheCardsControls) {
       R"({"set":{"character":"sennali","sennalic6On":true},"get":["finalHP"],"options":true})");
   ASSERT_EQ(r.status, 0) << r.err;
   const json out = json::parse(r.out);
-  const json& options = out["options"];
-  ASSERT_TRUE(options.is_array());
+  ASSERT_TRUE(out["options"].is_array());
+  json options = json::array();
+  for (const json& o : out["options"])
+    if (o["tile"] == "Character") options.push_back(o);
   ASSERT_EQ(options.size(), 8u);  // no reaction chip, two headers, two talent chips, four constellation chips
   EXPECT_EQ(options[0], json::parse(R"({"tile":"Character","kind":"text","label":"Talents"})"));
   EXPECT_EQ(options[1], json::parse(
@@ -181,6 +183,32 @@ TEST(QmEval, OptionsListTheCardsControls) {
   }
   EXPECT_TRUE(dropdown && slider) << siraven.dump();
   EXPECT_EQ(runQmEval(R"({"options":1})").status, 2);
+}
+
+// The Weapon and Artifact tiles follow the Character tile, each with its
+// sub-header, for the weapon and sets the calls chose.
+TEST(QmEval, OptionsListTheWeaponAndArtifactTiles) {
+  EvalRun r = runQmEval(
+      R"({"calls":[["buildcalc"],["weaponstatcontrol","kirovane"],["artifactstatcontrol","A","aurivane"],)"
+      R"(["artifactstatcontrol","B","aurivane"]],"options":true})");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json out = json::parse(r.out);
+  json tiles = json::array();
+  for (const json& o : out["options"])
+    if (o["tile"] != "Character") tiles.push_back(o);
+  EXPECT_EQ(tiles, json::parse(R"([
+    {"tile":"Weapon","kind":"text","label":"Weapon bonus"},
+    {"tile":"Weapon","kind":"chip","label":"Sharrowind1: Element DMG + 12%","selected":true},
+    {"tile":"Weapon","kind":"chip","label":"Sharrowind2: Normal Atk DMG +40% Dortavel stack2","selected":true},
+    {"tile":"Weapon","kind":"chip","label":"1","selected":false},
+    {"tile":"Weapon","kind":"chip","label":"2","selected":true},
+    {"tile":"Artifact","kind":"text","label":"Artifact Bonus"},
+    {"tile":"Artifact","kind":"chip","label":"2 set: EM +80 ","selected":true},
+    {"tile":"Artifact","kind":"chip","label":"4 set: ATK + 14% EM 100","selected":true},
+    {"tile":"Artifact","kind":"chip","label":"1","selected":false},
+    {"tile":"Artifact","kind":"chip","label":"2","selected":true},
+    {"tile":"Artifact","kind":"chip","label":"3","selected":false},
+    {"tile":"Artifact","kind":"chip","label":"4","selected":false}])"));
 }
 
 }  // namespace

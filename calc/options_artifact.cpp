@@ -1,0 +1,249 @@
+// The "Artifact" tile: the chips of the two chosen sets under "Artifact
+// Bonus", in table order (not slot order), all in one wrapping flow. A block
+// of one line puts its chips straight into the flow; a 4-piece block with
+// stack chips is one item of it (its chips, a gap, its stack chips).
+#include <algorithm>
+
+#include "calc/options.h"
+#include "calc/tables.h"
+
+namespace qm::opt {
+
+namespace {
+
+using S = CalcState;
+using A = ArtifactSetId;
+constexpr NumForm kInt = NumForm::whole;
+constexpr Swatch kGrey{"grey", 400};
+
+// Shown while both slots hold the set (its 4-piece bonus).
+template <A id>
+bool both(const S& s) {
+  return is(s.artifactAselect, id) && is(s.artifactBselect, id);
+}
+bool rangedWeapon(const S& s) {
+  const CharacterInfo* c = findCharacter(s.character);
+  return c && (c->wtype == "bow" || c->wtype == "catalyst");
+}
+bool meleeWeapon(const S& s) { return !rangedWeapon(s); }
+template <A id>
+bool bothMelee(const S& s) {
+  return both<id>(s) && meleeWeapon(s);
+}
+template <A id>
+bool bothRanged(const S& s) {
+  return both<id>(s) && rangedWeapon(s);
+}
+
+// "2 set: " / "4 set: " and the rest of the text.
+Text two(Text rest) {
+  Text t{K("2 set"), L(": ")};
+  t.insert(t.end(), rest.begin(), rest.end());
+  return t;
+}
+Text four(Text rest) {
+  Text t{K("4 set"), L(": ")};
+  t.insert(t.end(), rest.begin(), rest.end());
+  return t;
+}
+
+// A chip that only shows its flag: a tap asks for a rebuild, or does nothing.
+Control rebuildChip(Text t, bool S::*flag) { return displayChip(std::move(t), flag, Tap::rebuild); }
+Control fixedChip(Text t, bool S::*flag) { return displayChip(std::move(t), flag, Tap::none); }
+
+// Stack chips that set k or clear (no tooltip).
+std::vector<Control> stacks(int S::*v, int count) {
+  std::vector<Control> out;
+  for (int k = 1; k <= count; ++k) {
+    static constexpr std::string_view kNumbers[] = {"1", "2", "3", "4", "5"};
+    out.push_back(choiceChip({L(kNumbers[k - 1])}, v, k, Tap::setOrClear).tip({}));
+  }
+  return out;
+}
+
+// ---- Values shown in chip texts -------------------------------------------------
+
+double aurivaneAtk(const S& s) { return 14.0 * s.aurivane4num; }
+double aurivaneEm(const S& s) { return 150.0 - 50 * s.aurivane4num; }
+double ilvendryBonus(const S& s) { return 10.0 * s.ilvendry4stack + 40; }
+double coravenneBurst(const S& s) {
+  if (!s.coravenne4On) return 0.0;
+  const double b = s.finalER / 4;
+  return b >= 75 ? 75.0 : b;
+}
+// Whole 15 without the 4-piece; with it the stacked decimal (15.0, 22.5 …).
+Num pyrelleBonus(const S& s) {
+  if (!s.pyrelle4On) return Num(15);
+  return Num(15 + 7.5 * s.pyrelle4stack);
+}
+double oshavelleAtk(const S& s) {
+  static constexpr int kAtk[] = {0, 7, 16, 25};
+  return s.oshavelle4stack >= 1 && s.oshavelle4stack <= 3 ? kAtk[s.oshavelle4stack] : 0;
+}
+double oshavelleHydro(const S& s) {
+  static constexpr int kHydro[] = {0, 4, 9, 15};
+  return s.oshavelle4stack >= 1 && s.oshavelle4stack <= 3 ? kHydro[s.oshavelle4stack] : 0;
+}
+double lumarraBonus(const S& s) { return 8.0 * s.lumarra4num + 10; }
+double ashvanePhysical(const S& s) { return s.ashvane4On && s.ashvane4stack == 2 ? 50 : 25; }
+double ashvaneAtk(const S& s) { return 9.0 * s.ashvane4stack; }
+double lustrovarBonus(const S& s) { return 6.0 * s.lustrovar4stack; }
+double roussaneAtk(const S& s) { return 10.0 * s.roussane4stack + 8; }
+
+// A 4-piece group: its chips, a gap, its stack chips.
+std::vector<Row> group(std::vector<Control> chips, std::vector<Control> stackChips) {
+  return {line(std::move(chips)), Gap{10}, line(std::move(stackChips))};
+}
+std::vector<Row> one(Control c) { return {line({std::move(c)})}; }
+
+Section makeArtifact() {
+  Section sec;
+  sec.id = "artifact";
+  sec.headerKey = "Artifact Bonus";
+  sec.select = Select::sets;
+  sec.flow = true;
+  auto& e = sec.entries;
+  e.emplace_back(Block(A::gorevant, one(rebuildChip(two({K("Physical DMG"), L(" +25%")}), &S::gorevant2On))));
+  e.emplace_back(Block(A::torvalis, one(rebuildChip(two({K("Anemo DMG"), L(" +15%")}), &S::torvalis2On))));
+  e.emplace_back(Block(A::sylvaren, one(rebuildChip(two({K("Dendro DMG"), L(" +15%")}), &S::sylvaren2On))));
+  e.emplace_back(Block(A::gravolan, one(rebuildChip(two({K("Geo DMG"), L(" +15%")}), &S::gravolan2On))));
+  e.emplace_back(Block(A::stalwen, one(rebuildChip(two({K("HP"), L(" +20%")}), &S::stalwen2On))));
+  e.emplace_back(Block(A::lumarra, one(rebuildChip(two({K("HP"), L(" +20%")}), &S::lumarra2On))));
+  // The text names the ATK bonus that only the team buff adds; no stat reads it here.
+  e.emplace_back(Block(A::stalwen,
+                       one(rebuildChip(four({K("ATK"), L(" +20% "), K("Shield Strength"), L(" +30%")}), &S::stalwen4On)),
+                       both<A::stalwen>));
+  e.emplace_back(Block(A::meteorel, one(rebuildChip(two({K("Shield Strength"), L(" +35%")}), &S::meteorel2On))));
+  e.emplace_back(Block(A::meteorel,
+                       one(rebuildChip(four({K("Normal and Charged Attack DMG"), L(" +40% ")}), &S::meteorel4On)),
+                       both<A::meteorel>));
+  e.emplace_back(Block(A::skadrine, one(toggleChip(two({K("Cryo DMG"), L(" +15%")}), &S::skadrine2On))));
+  e.emplace_back(Block(A::skadrine, one(toggleChip(four({K("Crit Rate"), L(" +20%(cryo)")}), &S::skadrine4On)),
+                       both<A::skadrine>));
+  e.emplace_back(Block(A::skadrine,
+                       one(toggleChip(four({K("Crit Rate"), L(" +20%("), K("frozen"), L(")")}), &S::skadrine4On2)),
+                       both<A::skadrine>));
+  e.emplace_back(Block(A::mellibrand, one(toggleChip(two({K("EM"), L(" +80 ")}), &S::mellibrand2On))));
+  e.emplace_back(Block(A::mellibrand, one(toggleChip(four({K("Charged ATK"), L(" +35% ")}), &S::mellibrand4On)),
+                       both<A::mellibrand>));
+  e.emplace_back(Block(A::aurivane, one(rebuildChip(two({K("EM"), L(" +80 ")}), &S::aurivane2On))));
+  // The chip labelled k stands for k - 1 stacks: it stores and shows k - 1.
+  e.emplace_back(Block(A::aurivane,
+                       group({toggleChip(four({K("ATK"), L(" + "), N(aurivaneAtk, kInt), L("% "), K("EM"), L(" "),
+                                               N(aurivaneEm, kInt)}),
+                                         &S::aurivane4On)},
+                             {choiceChip({L("1")}, &S::aurivane4num, 0).tip({}),
+                              choiceChip({L("2")}, &S::aurivane4num, 1).tip({}),
+                              choiceChip({L("3")}, &S::aurivane4num, 2).tip({}),
+                              choiceChip({L("4")}, &S::aurivane4num, 3).tip({})}),
+                       both<A::aurivane>));
+  e.emplace_back(Block(A::regalind, one(toggleChip(two({K("Elemental Burst DMG"), L(" +20% ")}), &S::regalind2On))));
+  e.emplace_back(Block(
+      A::regalind,
+      one(toggleChip(four({K("Using an Elemental Burst increases all party members' ATK by 20% for 12s")}), &S::regalind4On)),
+      both<A::regalind>));
+  // Bows and catalysts show valorane's flags without letting them change.
+  e.emplace_back(Block(A::valorane, one(toggleChip(two({K("ATK"), L(" +18% ")}), &S::valorane2On)), meleeWeapon));
+  e.emplace_back(Block(
+      A::valorane,
+      one(toggleChip(four({K("Increase Normal Attack DMG by 35% (Using sword/claymore/poleram)")}), &S::valorane4On)),
+      bothMelee<A::valorane>));
+  e.emplace_back(Block(A::valorane, one(fixedChip(two({K("ATK"), L(" +18% ")}), &S::valorane2On)), rangedWeapon));
+  e.emplace_back(Block(
+      A::valorane,
+      one(fixedChip(four({K("Increase Normal Attack DMG by 35% (Using sword/claymore/poleram)")}), &S::valorane4On)),
+      bothRanged<A::valorane>));
+  e.emplace_back(Block(A::amorette, one(fixedChip(two({K("Character Healing Effectiveness +15%")}), &S::amorette2On)
+                                            .colored(kGrey))));
+  e.emplace_back(Block(A::amorette, one(fixedChip(four({K("Healing Received +20%")}), &S::amorette4On).colored(kGrey)),
+                       both<A::amorette>));
+  e.emplace_back(Block(A::stormaval, one(toggleChip(two({K("Electro DMG Bonus +15%")}), &S::stormaval2On))));
+  e.emplace_back(Block(A::stormaval, one(toggleChip(four({K("Superconduct DMG"), L(" + 40% ")}), &S::stormaval4On)),
+                       both<A::stormaval>));
+  e.emplace_back(Block(A::calmessor,
+                       one(fixedChip(two({K("Electro RES"), L(" +40% ")}), &S::calmessor2On).colored(kGrey))));
+  e.emplace_back(Block(A::calmessor,
+                       one(toggleChip(four({K("DMG Against Opponents Affected By Electro +35%")}), &S::calmessor4On)),
+                       both<A::calmessor>));
+  e.emplace_back(Block(A::wistarel, one(fixedChip(two({K("ATK"), L(" +18% ")}), &S::wistarel2On))));
+  e.emplace_back(Block(A::wistarel,
+                       one(toggleChip(four({K("Normal/Charged/ Plunging Attack DMG +50%")}), &S::wistarel4On)),
+                       both<A::wistarel>));
+  e.emplace_back(Block(A::qadrenne, one(fixedChip(two({K("Anemo DMG"), L(" +15% ")}), &S::qadrenne2On))));
+  e.emplace_back(Block(A::qadrenne,
+                       one(toggleChip(four({K("Normal/Charged/ Plunging Attack DMG +40%")}), &S::qadrenne4On)),
+                       both<A::qadrenne>));
+  e.emplace_back(Block(A::ilvendry, one(fixedChip(two({K("EM"), L(" +80 ")}), &S::ilvendry2On))));
+  e.emplace_back(Block(A::ilvendry,
+                       group({rebuildChip(four({K("Bloom/Hyperbloom/Burgeon DMG +"), N(ilvendryBonus, kInt), L("%")}),
+                                          &S::ilvendry4On)},
+                             stacks(&S::ilvendry4stack, 4)),
+                       both<A::ilvendry>));
+  e.emplace_back(Block(A::dolvenne, one(fixedChip(two({K("Hydro Damage"), L(" +15% ")}), &S::dolvenne2On))));
+  e.emplace_back(Block(A::oshavelle, one(fixedChip(two({K("Hydro Damage"), L(" +15% ")}), &S::oshavelle2On))));
+  e.emplace_back(Block(
+      A::dolvenne,
+      one(fixedChip(four({K("Normal Attack DMG"), L("/"), K("Charged Attack DMG"), L("+30%")}), &S::dolvenne4On)),
+      both<A::dolvenne>));
+  e.emplace_back(Block(A::coravenne, one(fixedChip(two({K("Energy Recharge"), L(" +20% ")}), &S::coravenne2On))));
+  e.emplace_back(Block(
+      A::coravenne,
+      one(fixedChip(four({K("Elemental Burst Damage"), L(" + "), N(coravenneBurst, kInt), L("% ")}), &S::coravenne4On)),
+      both<A::coravenne>));
+  e.emplace_back(Block(A::pyrelle, one(fixedChip(two({K("Pyro Damage"), L(" +"), N(pyrelleBonus), L("% ")}),
+                                                 &S::pyrelle2On))));
+  e.emplace_back(Block(A::pyrelle,
+                       group({fixedChip(four({K("Overloaded and Burning Damage"), L(" + "), L("40% ")}), &S::pyrelle4On),
+                              fixedChip(four({K("Vaporize and Melt Damage"), L(" + "), L("15% ")}), &S::pyrelle4On),
+                              fixedChip({K("2-Piece Set Bonus +50% of its starting value (Max 3 stacks)")},
+                                        &S::pyrelle4On)},
+                             stacks(&S::pyrelle4stack, 3)),
+                       both<A::pyrelle>));
+  e.emplace_back(Block(A::oshavelle,
+                       group({fixedChip(four({K("ATK"), L(" + "), N(oshavelleAtk, kInt), L("% ")}), &S::oshavelle4On),
+                              fixedChip(four({K("Hydro Damage"), L(" + "), N(oshavelleHydro, kInt), L("% ")}),
+                                        &S::oshavelle4On)},
+                             stacks(&S::oshavelle4stack, 3)),
+                       both<A::oshavelle>));
+  e.emplace_back(Block(A::lumarra,
+                       group({fixedChip(four({K("Elemental Skill DMG"), L(" + "), N(lumarraBonus, kInt), L("% ")}),
+                                        &S::lumarra4On),
+                              fixedChip(four({K("Elemental Burst DMG"), L(" + "), N(lumarraBonus, kInt), L("% ")}),
+                                        &S::lumarra4On)},
+                             stacks(&S::lumarra4num, 5)),
+                       both<A::lumarra>));
+  e.emplace_back(Block(A::ashvane, one(fixedChip(two({K("Physical Damage"), L(" +"), N(ashvanePhysical, kInt), L("% ")}),
+                                                 &S::ashvane2On))));
+  e.emplace_back(Block(A::ashvane,
+                       group({fixedChip(four({K("ATK"), L(" + "), N(ashvaneAtk, kInt), L("% ")}), &S::ashvane4On)},
+                             stacks(&S::ashvane4stack, 2)),
+                       both<A::ashvane>));
+  e.emplace_back(Block(A::lustrovar, one(fixedChip(two({K("DEF"), L(" +30% ")}), &S::lustrovar2On))));
+  e.emplace_back(Block(A::lustrovar,
+                       group({fixedChip(four({K("DEF"), L(" + "), N(lustrovarBonus, kInt), L("% & "), K("Geo Damage"),
+                                              L(" +"), N(lustrovarBonus, kInt), L("%")}),
+                                        &S::lustrovar4On)},
+                             stacks(&S::lustrovar4stack, 4)),
+                       both<A::lustrovar>));
+  e.emplace_back(Block(A::tolvessine, one(fixedChip(two({K("ATK"), L(" +18% ")}), &S::tolvessine2On))));
+  e.emplace_back(Block(A::tolvessine,
+                       one(rebuildChip(four({K("Normal Attack DMG +70% of Atk(probably)")}), &S::tolvessine4On)),
+                       both<A::tolvessine>));
+  e.emplace_back(Block(A::roussane, one(fixedChip(two({K("ATK"), L(" +18% ")}), &S::roussane2On))));
+  e.emplace_back(Block(A::roussane,
+                       group({fixedChip(four({K("ATK"), L(" + "), N(roussaneAtk, kInt), L("%")}), &S::roussane4On)},
+                             stacks(&S::roussane4stack, 4)),
+                       both<A::roussane>));
+  // The tile ends in a gap.
+  e.emplace_back(Gap{10});
+  return sec;
+}
+
+}  // namespace
+
+const Section& artifactSection() {
+  static const Section s = makeArtifact();
+  return s;
+}
+
+}  // namespace qm::opt
