@@ -1,0 +1,248 @@
+// The "Weapon" and "Artifact" tiles of the "Options Panel" on the page: the
+// blocks follow the weapon and set choices, their widgets are made once per
+// choice, and the chips write the state through their tap rules.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QApplication>
+#include <QDir>
+#include <QSettings>
+#include <QTest>
+
+#include "app/application.h"
+#include "app/mainwindow.h"
+#include "app/themestore.h"
+#include "app/translator.h"
+#include "calc/engine.h"
+#include "calc/tables.h"
+#include "page/bars.h"
+#include "page/frame.h"
+#include "page/kit.h"
+#include "page/optionspanel.h"
+#include "page/optionsview.h"
+#include "page/statpanels.h"
+#include "tests/ui/app_fixture.h"
+
+namespace {
+
+using namespace qm;
+using Slot = OptionSectionView::Slot;
+
+class EquipmentTilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QSettings().clear();
+    setBarAnimationsEnabled(false);
+    app = std::make_unique<Application>(qmtest::testAppOptions());
+    app->start(false);
+    frame = qobject_cast<PageFrame*>(app->page().frame());
+    ASSERT_NE(frame, nullptr);
+    app->window().resize(1600, 1000);
+    app->window().show();
+    settle();
+  }
+  void TearDown() override {
+    app.reset();
+    setBarAnimationsEnabled(true);
+    QSettings().clear();
+  }
+
+  CalcState& state() { return app->state(); }
+  void settle() {
+    const int before = app->page().refreshCount();
+    app->page().requestRefresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->page().refreshCount() > before; }, 1000));
+    QApplication::processEvents();
+  }
+  void select(std::string_view character) {
+    const CharacterInfo* c = findCharacter(character);
+    ASSERT_NE(c, nullptr) << character;
+    app->themes().setTheme(c->color);
+    settle();
+  }
+  // As the pickers do: the loader, then a rebuild.
+  void equip(std::string_view weapon) {
+    weaponstatcontrol(state(), weapon);
+    settle();
+  }
+  void sets(std::string_view a, std::string_view b) {
+    artifactstatcontrol(state(), "A", a);
+    artifactstatcontrol(state(), "B", b);
+    settle();
+  }
+  OptionsPanelCard* card() const {
+    return qobject_cast<OptionsPanelCard*>(frame->slotWidget(PageFrame::Slot::optionsPanel));
+  }
+  // The n-th visible chip of the view whose text is `text` (English).
+  Chip* chip(OptionSectionView* v, const QString& text, int nth = 0) const {
+    for (const Slot& s : v->controls())
+      if (s.chip && s.chip->text() == text && s.widget->isVisibleTo(card()) && nth-- == 0) return s.chip;
+    ADD_FAILURE() << "no chip " << text.toStdString();
+    return nullptr;
+  }
+  Chip* startingWith(OptionSectionView* v, const QString& prefix) const {
+    for (const Slot& s : v->controls())
+      if (s.chip && s.chip->text().startsWith(prefix) && s.widget->isVisibleTo(card())) return s.chip;
+    ADD_FAILURE() << "no chip " << prefix.toStdString();
+    return nullptr;
+  }
+  QStringList texts(OptionSectionView* v) const {
+    QStringList out;
+    for (const Slot& s : v->controls())
+      if (s.chip && s.widget->isVisibleTo(card())) out << s.chip->text();
+    return out;
+  }
+  // Clicks and returns whether the page refreshed.
+  bool click(Chip* c) {
+    if (!c) return false;
+    const int before = app->page().refreshCount();
+    QTest::mouseClick(c, Qt::LeftButton);
+    const bool refreshed = QTest::qWaitFor([&] { return app->page().refreshCount() > before; }, 200);
+    QApplication::processEvents();
+    return refreshed;
+  }
+
+  std::unique_ptr<Application> app;
+  PageFrame* frame = nullptr;
+};
+
+TEST_F(EquipmentTilesTest, TilesStandOpenAfterTheCharacterTile) {
+  ASSERT_NE(card(), nullptr);
+  EXPECT_TRUE(card()->weaponTile()->isExpanded());
+  EXPECT_TRUE(card()->artifactTile()->isExpanded());
+  EXPECT_LT(card()->characterTile()->y(), card()->weaponTile()->y());
+  EXPECT_LT(card()->weaponTile()->y(), card()->artifactTile()->y());
+  EXPECT_EQ(card()->weapon()->header()->text(), "Weapon bonus");
+  EXPECT_EQ(card()->artifact()->header()->text(), "Artifact Bonus");
+  // A weapon without options leaves the sub-header alone.
+  equip("gastrow");
+  EXPECT_TRUE(texts(card()->weapon()).isEmpty());
+  EXPECT_TRUE(card()->weapon()->header()->isVisibleTo(card()));
+}
+
+TEST_F(EquipmentTilesTest, BlocksAreMadePerChoiceAndUpdatedInPlace) {
+  select("brenwyn");
+  equip("calvoran");
+  OptionSectionView* w = card()->weapon();
+  const int builds = w->buildCount();
+  EXPECT_TRUE(click(chip(w, "7")));
+  EXPECT_EQ(state().calvoranstack, 7);
+  EXPECT_TRUE(startingWith(w, "Aquilorne2")->isSelected());
+  EXPECT_TRUE(click(chip(w, "3")));
+  EXPECT_FALSE(startingWith(w, "Aquilorne2")->isSelected());
+  state().weaponref = 5;
+  settle();
+  EXPECT_EQ(startingWith(w, "Aquilorne2")->text(), "Aquilorne2: While in maximum stacks, DMG increased by24%");
+  EXPECT_EQ(w->buildCount(), builds);  // taps and refinements update in place
+  equip("qassareth");
+  EXPECT_EQ(w->buildCount(), builds + 1);
+  EXPECT_EQ(texts(w).size(), 11);
+  // The tile reads the translations of the language in use.
+  app->translator().setLocale(*parseSavedLocale("zh_CN"));
+  settle();
+  EXPECT_TRUE(texts(w).front().startsWith(QString::fromUtf8("普通攻击伤害")));
+}
+
+TEST_F(EquipmentTilesTest, TovariskAndTarriselTapsOnThePage) {
+  select("gummel");
+  equip("tovarisk");
+  OptionSectionView* w = card()->weapon();
+  Chip* first = startingWith(w, "Valorane1");
+  Chip* second = startingWith(w, "Valorane2");
+  EXPECT_TRUE(first->isSelected());
+  click(first);
+  EXPECT_FALSE(state().tovariskOn);
+  EXPECT_TRUE(state().tovariskOn2);
+  EXPECT_TRUE(second->isSelected());
+  click(second);
+  EXPECT_TRUE(state().tovariskOn);
+  equip("tarrisel");
+  click(startingWith(w, "DMG"));
+  click(startingWith(w, "EM"));
+  click(startingWith(w, "EM"));
+  EXPECT_EQ(state().tarriselmode, 0);
+}
+
+TEST_F(EquipmentTilesTest, SetGroupsAreOneItemOfTheFlow) {
+  select("gummel");
+  sets("pyrelle", "pyrelle");
+  OptionSectionView* a = card()->artifact();
+  EXPECT_EQ(texts(a), (QStringList{"2 set: Pyro Damage +15.0% ", "4 set: Overloaded and Burning Damage + 40% ",
+                                   "4 set: Vaporize and Melt Damage + 15% ",
+                                   "2-Piece Set Bonus +50% of its starting value (Max 3 stacks)", "1", "2", "3"}));
+  // The group's stack chips stand under its chips, inside one item of the flow.
+  Chip* third = chip(a, "2-Piece Set Bonus +50% of its starting value (Max 3 stacks)");
+  Chip* one = chip(a, "1");
+  EXPECT_EQ(third->parentWidget()->parentWidget(), one->parentWidget()->parentWidget());
+  EXPECT_GT(one->mapTo(card(), QPoint(0, 0)).y(), third->mapTo(card(), QPoint(0, third->height())).y());
+  click(one);
+  EXPECT_EQ(state().pyrelle4stack, 1);
+  EXPECT_EQ(chip(a, "2 set: Pyro Damage +22.5% ")->text(), "2 set: Pyro Damage +22.5% ");
+  click(chip(a, "1"));
+  EXPECT_EQ(state().pyrelle4stack, 0);
+  // Display chips: a tap changes nothing.
+  EXPECT_FALSE(click(chip(a, "2 set: Pyro Damage +15.0% ")));
+  EXPECT_TRUE(state().pyrelle2On);
+}
+
+TEST_F(EquipmentTilesTest, ValoraneIgnoresTapsForBowsAndToggleForSwords) {
+  select("tervane");  // a bow
+  sets("valorane", "valorane");
+  OptionSectionView* a = card()->artifact();
+  Chip* two = chip(a, "2 set: ATK +18% ");
+  EXPECT_TRUE(two->isSelected());
+  EXPECT_FALSE(click(two));
+  EXPECT_FALSE(click(startingWith(a, "4 set")));
+  EXPECT_TRUE(state().valorane2On && state().valorane4On);
+  EXPECT_TRUE(chip(a, "2 set: ATK +18% ")->isSelected());
+  select("sivette");  // a sword
+  EXPECT_TRUE(click(chip(a, "2 set: ATK +18% ")));
+  EXPECT_FALSE(state().valorane2On);
+  EXPECT_FALSE(chip(a, "2 set: ATK +18% ")->isSelected());
+}
+
+TEST_F(EquipmentTilesTest, AshvaneAtTwoStacksShowsPhysicalFiftyInTheDamageBonusPanel) {
+  select("gummel");
+  sets("ashvane", "ashvane");
+  click(chip(card()->artifact(), "1"));
+  click(chip(card()->artifact(), "2"));
+  ASSERT_EQ(state().ashvane4stack, 2);
+  auto* bonus = qobject_cast<StatPanelCard*>(frame->slotWidget(PageFrame::Slot::damagePlusPanel));
+  ASSERT_NE(bonus, nullptr);
+  QString value;
+  for (StatLegendEntry* e : bonus->block("physical")->legends())
+    if (e->isVisibleTo(bonus) && e->label().startsWith("Ashvane")) value = e->value();
+  EXPECT_EQ(value, "50");
+}
+
+// Developer aid: QM_SCREENSHOT_DIR=/tmp/x qm_ui_tests --gtest_also_run_disabled_tests
+// --gtest_filter='*EquipmentTileShots*' writes the Options card for three
+// weapons and two set pairs in English, Chinese and Japanese.
+TEST_F(EquipmentTilesTest, DISABLED_EquipmentTileShots) {
+  const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "QM_SCREENSHOT_DIR not set";
+  struct Shot {
+    const char* character;
+    const char* weapon;
+    const char* a;
+    const char* b;
+  } shots[] = {{"brenwyn", "calvoran", "pyrelle", "pyrelle"},
+               {"gummel", "tovarisk", "torvalis", "ashvane"},
+               {"tervane", "qassareth", "lumarra", "lumarra"}};
+  for (int width : {1000, 1280, 1920}) {
+    app->window().resize(width, 1000);
+    for (const char* locale : {"en", "zh_CN", "ja"}) {
+      app->translator().setLocale(*parseSavedLocale(locale));
+      for (const Shot& s : shots) {
+        select(s.character);
+        equip(s.weapon);
+        sets(s.a, s.b);
+        QTest::qWait(50);  // the layouts the new texts asked for
+        card()->grab().save(QDir(dir).filePath(QString("equipment_%1_%2_%3.png").arg(s.weapon, locale).arg(width)));
+      }
+    }
+  }
+}
+
+}  // namespace
