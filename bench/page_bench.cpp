@@ -30,6 +30,7 @@
 #include "page/kit.h"
 #include "page/mainpage.h"
 #include "page/optionspanel.h"
+#include "page/optionsview.h"
 
 namespace {
 
@@ -228,6 +229,81 @@ void BM_CharacterSwitch(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_CharacterSwitch)->Unit(benchmark::kMillisecond);
+
+// The Options card with its Weapon and Artifact tiles on screen: qassareth's
+// block (ten stack chips) and lumarra in both slots (a group of five).
+Page& equipmentPage() {
+  static Page* p = [] {
+    auto* page = new Page(1600, 1000);
+    page->themes->setTheme(20);  // faylinne
+    page->refreshOnce();
+    weaponstatcontrol(page->state, "qassareth");
+    artifactstatcontrol(page->state, "A", "lumarra");
+    artifactstatcontrol(page->state, "B", "lumarra");
+    page->refreshOnce();
+    auto* card = qobject_cast<OptionsPanelCard*>(page->frame->slotWidget(PageFrame::Slot::optionsPanel));
+    for (QWidget* w = card; w; w = w->parentWidget())
+      if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(card->artifactTile(), 0, 0);
+    page->refreshOnce();
+    return page;
+  }();
+  return *p;
+}
+
+// Request, refresh, layout and paint with both tiles on screen; a stack of
+// each tile changes, so texts and chips change in place.
+void BM_PageRefreshEquipmentTilesOnScreen(benchmark::State& st) {
+  Page& p = equipmentPage();
+  for (auto _ : st) {
+    p.state.qassarethstack = p.state.qassarethstack == 10 ? 9 : 10;
+    p.state.lumarra4num = p.state.lumarra4num == 5 ? 4 : 5;
+    p.refreshOnce();
+  }
+}
+BENCHMARK(BM_PageRefreshEquipmentTilesOnScreen)->Unit(benchmark::kMillisecond);
+
+// A weapon choice that replaces the block, up to the painted frame.
+void BM_WeaponChoiceToPaintedFrame(benchmark::State& st) {
+  Page& p = equipmentPage();
+  int i = 0;
+  for (auto _ : st) {
+    weaponstatcontrol(p.state, ++i % 2 ? "calvoran" : "qassareth");
+    p.refreshOnce();
+  }
+  weaponstatcontrol(p.state, "qassareth");
+  p.refreshOnce();
+}
+BENCHMARK(BM_WeaponChoiceToPaintedFrame)->Unit(benchmark::kMillisecond);
+
+// The same between two weapons without a block: what a weapon choice costs
+// the rest of the page (stats, damage panels, layout).
+void BM_WeaponChoiceWithoutBlocksToPaintedFrame(benchmark::State& st) {
+  Page& p = equipmentPage();
+  int i = 0;
+  for (auto _ : st) {
+    weaponstatcontrol(p.state, ++i % 2 ? "gastrow" : "cobrival");
+    p.refreshOnce();
+  }
+  weaponstatcontrol(p.state, "qassareth");
+  p.refreshOnce();
+}
+BENCHMARK(BM_WeaponChoiceWithoutBlocksToPaintedFrame)->Unit(benchmark::kMillisecond);
+
+// A set choice that replaces a group (lumarra's by pyrelle's and back).
+void BM_SetChoiceToPaintedFrame(benchmark::State& st) {
+  Page& p = equipmentPage();
+  int i = 0;
+  for (auto _ : st) {
+    const char* set = ++i % 2 ? "pyrelle" : "lumarra";
+    artifactstatcontrol(p.state, "A", set);
+    artifactstatcontrol(p.state, "B", set);
+    p.refreshOnce();
+  }
+  artifactstatcontrol(p.state, "A", "lumarra");
+  artifactstatcontrol(p.state, "B", "lumarra");
+  p.refreshOnce();
+}
+BENCHMARK(BM_SetChoiceToPaintedFrame)->Unit(benchmark::kMillisecond);
 
 // The damage panels' view models alone, for the busiest character; counts
 // the heap allocations of one evaluation once the views exist.

@@ -93,7 +93,9 @@ void OptionSectionView::rebuild(const CalcState& s) {
   ++builds_;
   if (body_) {
     // A control may be reporting right now: the old widgets go once it returns.
+    // Out of the layout at once, so that their deletion asks for no second layout pass.
     body_->hide();
+    layout()->removeWidget(body_);
     body_->deleteLater();
   }
   slots_.clear();

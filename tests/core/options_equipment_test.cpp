@@ -394,6 +394,28 @@ TEST(EquipmentTaps, ValoraneTogglesOnlyForMeleeWeapons) {
   EXPECT_FALSE(s.valorane2On || s.valorane4On);
 }
 
+// Stalwen's 4-piece chip names an ATK bonus that only the team-buff chip adds;
+// regalind's own 4-piece adds its ATK.
+TEST(EquipmentTaps, StalwensFourPieceAtkComesOnlyFromTheTeamBuff) {
+  CalcState s = withSets("stalwen", "stalwen", "gummel");
+  EXPECT_EQ(control(A(), s, "4 set").label, "4 set: ATK +20% Shield Strength +30%");
+  CalcState other = withSets("stalwen", "gorevant", "gummel");
+  EXPECT_DOUBLE_EQ(s.finalATK, other.finalATK);
+  s.stalwen4pOn = true;
+  buildcalc(s);
+  EXPECT_GT(s.finalATK, other.finalATK);
+  CalcState regalind = withSets("regalind", "regalind", "gummel");
+  CalcState half = withSets("regalind", "gorevant", "gummel");
+  EXPECT_GT(regalind.finalATK, half.finalATK);
+  // Lumarra's count has five chips, 1 to 5.
+  CalcState l = withSets("lumarra", "lumarra");
+  l.lumarra4num = 1;
+  tap(A(), l, "5");
+  EXPECT_EQ(l.lumarra4num, 5);
+  tap(A(), l, "5");
+  EXPECT_EQ(l.lumarra4num, 0);
+}
+
 // Two ashvane slots at two stacks: the 2-piece doubles in the Damage bonus panel.
 TEST(EquipmentTaps, AshvaneAtTwoStacksDoublesPhysicalDamage) {
   CalcState s = withSets("ashvane", "ashvane", "gummel");
