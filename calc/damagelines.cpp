@@ -1,5 +1,6 @@
 #include "calc/damagelines.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "calc/format.h"
@@ -131,6 +132,23 @@ LineDesc singleLine(LabelDesc title, StateNum value, Swatch colour) {
   return d;
 }
 
+LineDesc reactionLine(LabelDesc title, LabelDesc label, StateNum value, Swatch colour) {
+  LineDesc d;
+  d.kind = LineKind::reaction;
+  d.title = title;
+  d.rowLabel = label;
+  d.values = {value, StateNum(), StateNum()};
+  d.colours = {colour, colour, colour};
+  return d;
+}
+
+LineDesc scaledValueRowLine(LabelDesc title, StateNum value, Swatch colour) {
+  LineDesc d = valueRowLine(title, {}, colour);
+  d.scaled = true;
+  d.values = {value, StateNum(), StateNum()};
+  return d;
+}
+
 LineDesc valueRowLine(LabelDesc title, StateNum width, Swatch colour) {
   LineDesc d;
   d.kind = LineKind::valueRow;
@@ -189,7 +207,8 @@ DamageTriple valuesOf(const LineDesc& d, const AmpDesc* amp, const CalcState& s)
     }
     case LineKind::precomputed: return {d.values[0](s), d.values[1](s), d.values[2](s)};
     case LineKind::single:
-    case LineKind::valueRow: return {d.values[0](s), 0.0, 0.0};
+    case LineKind::valueRow:
+    case LineKind::reaction: return {d.values[0](s), 0.0, 0.0};
   }
   return {};
 }
@@ -200,8 +219,9 @@ void evaluateAs(const LineDesc& d, const AmpDesc* amp, const CalcState& s, LineV
   out.visible = d.shown(s) && (!amp || amp->shown(s));
   if (!out.visible) return;  // a hidden line keeps its last texts; nobody reads them
 
-  const bool red = d.red || amp;
-  out.titleColour = red ? kRed : kBlack;
+  out.titleColour = (d.red || amp) ? kRed : d.titleColour;
+  out.header = d.header;
+  out.scaled = d.scaled;
   if (amp) {
     const Element e = elementOf(d, amp, s);
     std::size_t n = 0;
@@ -225,16 +245,24 @@ void evaluateAs(const LineDesc& d, const AmpDesc* amp, const CalcState& s, LineV
     case LineKind::loop: out.colours = elementSwatches(toKey(elementOf(d, amp, s))); break;
     case LineKind::precomputed:
     case LineKind::single:
-    case LineKind::valueRow: out.colours = d.colours; break;
+    case LineKind::valueRow:
+    case LineKind::reaction: out.colours = d.colours; break;
   }
   if (d.kind == LineKind::single || d.kind == LineKind::valueRow) {
     for (auto& t : out.valueTexts) t.clear();
+  } else if (d.kind == LineKind::reaction) {
+    std::string& t = out.valueTexts[0];
+    t = fmt::oneDecimal(out.values.nc);
+    t += d.valueSuffix;
+    evaluateLabel(d.rowLabel, s, out.label);
   } else {
     setText(out.valueTexts[0], fmt::oneDecimal(out.values.nc));
     setText(out.valueTexts[1], fmt::oneDecimal(out.values.exp));
     setText(out.valueTexts[2], fmt::oneDecimal(out.values.c));
   }
-  out.width = d.kind == LineKind::valueRow ? drawableWidth(d.width(s)) : 0.0;
+  out.width = d.kind == LineKind::valueRow   ? drawableWidth(d.width(s))
+              : d.kind == LineKind::reaction ? drawableWidth(out.values.nc / 50)
+                                             : 0.0;
 }
 
 }  // namespace
@@ -275,12 +303,14 @@ std::size_t ampCount(const std::vector<LineDesc>& lines) {
 
 void evaluateTile(const TileDesc& d, const CalcState& s, TileView& out) {
   out.expanded = d.expanded;
-  out.visible = d.shown(s);
+  out.bodyTop = d.bodyTop;
   out.head.resize(d.head.size());
   out.body.resize(ampCount(d.head) + viewCount(d.body));
   std::size_t h = 0, b = 0;
   for (const LineDesc& l : d.head) evaluateWithAmps(l, s, out.head, h, &out.body, &b);
   for (const LineDesc& l : d.body) evaluateWithAmps(l, s, out.body, b, nullptr, nullptr);
+  out.visible = d.shown(s) &&
+                std::any_of(out.head.begin(), out.head.end(), [](const LineView& l) { return l.visible; });
 }
 
 }  // namespace

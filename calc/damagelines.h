@@ -101,12 +101,14 @@ enum class LineKind : std::uint8_t {
   precomputed,  // three values read from the state, three given colours
   single,       // one value in the title, one bar (dmgScale applies)
   valueRow,     // a text row and one bar of a given width, no scale
+  reaction,     // a header, "label: value" in the colour, one bar value / 50 (no scale)
 };
 
 struct LineDesc {
   LineKind kind = LineKind::damage;
   LabelDesc title;
   bool red = false;  // red title: an amplified line
+  Swatch titleColour = kBlack;  // the title's colour when not red (a dark red combo)
   std::vector<TermDesc> terms;
   std::vector<StateNum> bonus;
   ElementRule element;
@@ -117,6 +119,10 @@ struct LineDesc {
   std::array<StateNum, 3> values;        // precomputed (nc, exp, c); single and valueRow: [0]
   TripleSwatch colours;                  // precomputed; single and valueRow use nc
   StateNum width;                        // valueRow: the bar width
+  LabelDesc rowLabel;                    // reaction: the value's label ("DMG")
+  std::string_view valueSuffix;          // reaction: after the value text (" × 2")
+  bool header = true;                    // reaction: the header row is drawn
+  bool scaled = false;                   // valueRow: the bar is values[0] / 50 x dmgScale / 10
   StateCond shown;
   int gapAfter = 10;
   std::vector<AmpDesc> amps;           // the amplified lines derived from this one
@@ -140,6 +146,9 @@ struct LineDesc {
     return *this;
   }
   LineDesc& amplify(AmpDesc a) { amps.push_back(a); return *this; }
+  LineDesc& titled(Swatch c) { titleColour = c; return *this; }
+  LineDesc& suffix(std::string_view text) { valueSuffix = text; return *this; }
+  LineDesc& noHeader() { header = false; return *this; }
 };
 
 // Title "tr(key):(value%)", the value in its plain form unless `form` says otherwise.
@@ -158,6 +167,11 @@ LineDesc precomputedLine(LabelDesc title, StateNum nc, StateNum exp, StateNum c,
                          TripleSwatch colours);
 LineDesc singleLine(LabelDesc title, StateNum value, Swatch colour);
 LineDesc valueRowLine(LabelDesc title, StateNum width, Swatch colour);
+// A value row whose bar is `value` / 50 x dmgScale / 10, like a damage bar.
+LineDesc scaledValueRowLine(LabelDesc title, StateNum value, Swatch colour);
+// A reaction row: header `title`, then tr(label) + ":" and the value (one
+// decimal) in `colour`, and a bar value / 50 wide that no scale changes.
+LineDesc reactionLine(LabelDesc title, LabelDesc label, StateNum value, Swatch colour);
 
 // The amplified version of `base`: red title tr(prefix) + tr("Melt"/"Vaporize")
 // + ":(" + factor x bonus (one decimal) + "%)", the same terms, bonuses, type
@@ -176,6 +190,8 @@ struct TileDesc {
   std::vector<LineDesc> body;  // shown while the tile is open
   bool expanded = false;       // open at start
   StateCond shown;             // the whole tile is left out while this fails
+  int bodyTop = 0;             // a gap above the body's first line
+  TileDesc& topGap(int h) { bodyTop = h; return *this; }
 };
 
 struct GapDesc {
@@ -214,7 +230,10 @@ struct LineView {
   DamageTriple values;
   TripleSwatch colours;
   std::array<std::string, 3> valueTexts;  // one decimal; empty for single and valueRow
-  double width = 0.0;                     // valueRow only
+  double width = 0.0;                     // valueRow and reaction
+  Label label;                            // reaction: the value's label
+  bool header = true;                     // reaction: the title row is drawn
+  bool scaled = false;                    // valueRow: the bar is values.nc scaled as a damage bar
   int gapAfter = 10;
 };
 
@@ -222,7 +241,8 @@ struct TileView {
   std::vector<LineView> head;
   std::vector<LineView> body;
   bool expanded = false;
-  bool visible = true;
+  int bodyTop = 0;
+  bool visible = true;  // while its condition holds and any line of its title shows
 };
 
 struct GapView {

@@ -145,7 +145,7 @@ void gummel(CalcState& s, Levels l) {
   s.gummelDorrakSkarneltComboSlashDMG = at(row(t, "Dorrak Skarnelt Combo Slash DMG"), l.na);
   s.gummelDorrakSkarneltFinalSlashDMG = at(row(t, "Dorrak Skarnelt Final Slash DMG"), l.na);
   s.gummelDavrellinSlashDMG = at(row(t, "Davrellin Slash DMG"), l.na);
-  s.gummelBovarrekCrimsonhornBurstDMG = at(row(t, "Bovarrek:Crimsonhorn Burst DMG"), l.e);
+  s.gummelBovarrekRuddhornBurstDMG = at(row(t, "Bovarrek:Ruddhorn Burst DMG"), l.e);
 }
 
 void pellarn(CalcState& s, Levels l) {

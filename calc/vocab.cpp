@@ -55,6 +55,42 @@ namespace {
 constexpr auto setPiece = setLabelPiece;
 }  // namespace
 
+LabelDesc partsLabel(std::vector<LabelPart> parts) {
+  LabelDesc d;
+  d.parts = std::move(parts);
+  return d;
+}
+
+namespace {
+
+// Parts into pieces, reusing the pieces' storage: after the first evaluation
+// a label of short texts allocates nothing.
+void evaluateParts(const std::vector<LabelPart>& parts, const CalcState& s, Label& out) {
+  std::size_t n = 0;
+  bool literalOpen = false;
+  for (const LabelPart& p : parts) {
+    if (!p.shown(s)) continue;
+    if (p.kind == LabelPart::Kind::key) {
+      setPiece(out, n++, p.text, true);
+      literalOpen = false;
+      continue;
+    }
+    if (!literalOpen) {
+      if (out.size() <= n) out.resize(n + 1);
+      out[n].translate = false;
+      out[n].text.clear();
+      ++n;
+      literalOpen = true;
+    }
+    std::string& t = out[n - 1].text;
+    if (p.kind == LabelPart::Kind::text) t += p.text;
+    else t += formatNum(p.value.num(s), p.form);
+  }
+  out.resize(n);
+}
+
+}  // namespace
+
 void evaluateLabel(const LabelDesc& d, const CalcState& s, Label& out) {
   if (d.custom) {
     out = d.custom(s);
@@ -62,6 +98,10 @@ void evaluateLabel(const LabelDesc& d, const CalcState& s, Label& out) {
   }
   if (d.fill) {
     d.fill(s, out);
+    return;
+  }
+  if (!d.parts.empty()) {
+    evaluateParts(d.parts, s, out);
     return;
   }
   std::size_t n = 0;
@@ -89,9 +129,9 @@ void evaluateLabel(const LabelDesc& d, const CalcState& s, Label& out) {
 
 std::string labelString(const LabelDesc& d, const CalcState& s, const Translate& tr) {
   if (d.custom) return labelText(d.custom(s), tr);
-  if (d.fill) {
+  if (d.fill || !d.parts.empty()) {
     Label l;
-    d.fill(s, l);
+    evaluateLabel(d, s, l);
     return labelText(l, tr);
   }
   std::string t = d.prefix.empty() ? std::string() : tr(d.prefix);

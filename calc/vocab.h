@@ -194,6 +194,26 @@ std::string labelText(const Label& label, const Translate& tr = {});
 // returns the pieces; `fill` writes them into the label it is given, reusing
 // its storage (no allocation per refresh).
 using LabelFillFn = void (*)(const CalcState&, Label& out);
+// One part of a label written as a list: a translation key, literal text, or
+// a number of the state in a form. Literal text and numbers that follow each
+// other make one untranslated piece.
+struct LabelPart {
+  enum class Kind : std::uint8_t { key, text, number };
+  Kind kind = Kind::text;
+  std::string_view text;
+  StateNum value;
+  NumForm form = NumForm::plain;
+  StateCond shown;  // the part is left out while this fails
+  constexpr LabelPart when(StateCond c) const {
+    LabelPart p = *this;
+    p.shown = c;
+    return p;
+  }
+};
+constexpr LabelPart keyPart(std::string_view key) { return {LabelPart::Kind::key, key, {}, NumForm::none, {}}; }
+constexpr LabelPart textPart(std::string_view text) { return {LabelPart::Kind::text, text, {}, NumForm::none, {}}; }
+constexpr LabelPart numPart(StateNum v, NumForm f = NumForm::plain) { return {LabelPart::Kind::number, {}, v, f, {}}; }
+
 struct LabelDesc {
   std::string_view key;
   std::string_view key2{};
@@ -204,7 +224,11 @@ struct LabelDesc {
   Label (*custom)(const CalcState&) = nullptr;
   LabelFillFn fill = nullptr;
   std::string_view prefix{};  // a key translated on its own and put before `key` ("Physical")
+  std::vector<LabelPart> parts{};  // when not empty: the label is these parts
 };
+// A label written as a list of parts (several numbers or keys):
+//   partsLabel({keyPart("1-Hit Damage"), textPart(":("), numPart(&CalcState::ratio1hitDMG), textPart("%)")})
+LabelDesc partsLabel(std::vector<LabelPart> parts);
 // tr(key) + opening + value + closing ("level" %(x): numLabel("level", x, NumForm::plain, "%(", ")")).
 constexpr LabelDesc numLabel(std::string_view key, StateNum value, NumForm form,
                              std::string_view opening, std::string_view closing) {

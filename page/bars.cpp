@@ -162,6 +162,17 @@ DamageLineWidget::DamageLineWidget(LineKind kind, QWidget* parent) : QWidget(par
     }
     row->addStretch(1);
     v->addLayout(row);
+  } else if (kind == LineKind::reaction) {
+    // "DMG:" in black, then the value in the block's colour.
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    labels_[0] = makeText(kTextPx, true, content);
+    values_[0] = makeText(kTextPx, true, content);
+    row->addWidget(labels_[0]);
+    row->addWidget(values_[0]);
+    row->addStretch(1);
+    v->addLayout(row);
   }
   bars_ = new BarStrip(BarStrip::Mode::overlay, content);
   v->addWidget(bars_);
@@ -195,7 +206,16 @@ void DamageLineWidget::update(const LineView& v, int dmgScale, bool noGap) {
     case LineKind::single:
       bars_->setBar(swatchColor(v.colours.nc), damageBarWidth(v.values.nc, dmgScale));
       break;
-    case LineKind::valueRow: bars_->setBar(swatchColor(v.colours.nc), v.width); break;
+    case LineKind::valueRow:
+      bars_->setBar(swatchColor(v.colours.nc), v.scaled ? damageBarWidth(v.values.nc, dmgScale) : v.width);
+      break;
+    case LineKind::reaction:
+      setShown(title_, v.header);
+      setTextIfChanged(labels_[0], labelString(v.label));
+      setTextIfChanged(values_[0], QString::fromStdString(v.valueTexts[0]));
+      setTextColor(values_[0], swatchColor(v.colours.nc));
+      bars_->setBar(swatchColor(v.colours.nc), v.width);
+      break;
   }
 }
 
@@ -222,6 +242,7 @@ std::size_t shapeOf(const ItemView& item) {
     mix(tile->body.size());
     for (const LineView& l : tile->body) mix(static_cast<std::size_t>(l.kind));
     mix(tile->expanded);
+    mix(static_cast<std::size_t>(tile->bodyTop));
   } else if (const auto* line = std::get_if<LineView>(&item)) {
     mix(static_cast<std::size_t>(line->kind));
   }
@@ -255,6 +276,7 @@ void DamageBlockWidget::build(const BlockView& v) {
     QWidget* w = nullptr;
     if (const auto* tile = std::get_if<TileView>(&item)) {
       auto* t = new ExpansionTile(tile->expanded, this);
+      if (tile->bodyTop > 0) t->bodyLayout()->addSpacing(tile->bodyTop);
       for (const LineView& l : tile->head) {
         auto* lw = new DamageLineWidget(l.kind);
         t->addHeaderWidget(lw);

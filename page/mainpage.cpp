@@ -7,6 +7,7 @@
 #include "dialogs/panelanalysis.h"
 #include "app/transports.h"
 #include "calc/damagepanels.h"
+#include "calc/elementpanels.h"
 #include "page/charactercolumn.h"
 #include "page/equipmentcolumn.h"
 #include "page/frame.h"
@@ -31,6 +32,9 @@ PageFrame* makeMainPage(HomePageState& page) {
   installStatCards(*frame, page);
   frame->setSlotWidget(PageFrame::Slot::optionsPanel, new OptionsPanelCard(page));
   frame->setDamagePanel(PageFrame::Slot::normalAttackPanel, normalAttackPanel());
+  frame->setDamagePanel(PageFrame::Slot::skillPanel, skillPanel());
+  frame->setDamagePanel(PageFrame::Slot::burstPanel, burstPanel());
+  frame->setDamagePanel(PageFrame::Slot::reactionsDamagePanel, reactionsPanel());
   return frame;
 }
 

@@ -128,7 +128,7 @@ TABLES = [
         ("Dorrak Skarnelt Combo Slash DMG", DMG, 90.0),
         ("Dorrak Skarnelt Final Slash DMG", DMG, 189.0),
         ("Davrellin Slash DMG", DMG, 66.0),
-        ("Bovarrek:Crimsonhorn Burst DMG", DMG, 128.0),
+        ("Bovarrek:Ruddhorn Burst DMG", DMG, 128.0),
         ("Varrowmont:Witness Gummel the Terrible DEF2ATK", PCT, 56.0),
     ]),
     ("pellarn", na("polearm", 0.94, 6, "charged") + [

@@ -1,0 +1,54 @@
+#pragma once
+// Short names for writing the skill and burst tables (elementpanels_*.cpp only).
+#include "calc/elementpanels.h"
+
+namespace qm::rows {
+
+using S = CalcState;
+using enum Element;
+inline constexpr AttackType normal = AttackType::normal, charged = AttackType::charged,
+                            skill = AttackType::skill, burst = AttackType::burst, other = AttackType::other;
+inline constexpr TermType atk = TermType::allatk, hp = TermType::allHP, em = TermType::allEM;
+inline constexpr Amplifier melt = Amplifier::melt, vaporize = Amplifier::vaporize;
+
+inline constexpr Swatch kGreyDark{"grey", 900};
+inline constexpr Swatch kHealGreen{"green", 400, true};
+inline constexpr Swatch kDarkRed{"red", 900};
+
+inline LabelPart Key(std::string_view key) { return keyPart(key); }
+inline LabelPart Txt(std::string_view text) { return textPart(text); }
+inline LabelPart NumP(StateNum v, NumForm f = NumForm::plain) { return numPart(v, f); }
+
+// A title tr(key) + ":(" + value + closing.
+inline LabelDesc ratio(std::string_view key, StateNum v, std::string_view closing = "%)",
+                       NumForm f = NumForm::plain) {
+  return numLabel(key, v, f, ":(", closing);
+}
+
+// One term of `v` percent of final ATK (or another stat), under a ratio title.
+inline LineDesc line(std::string_view key, StateNum v, Element e, AttackType t, TermType stat = atk) {
+  return damageLine(ratio(key, v), {{v, stat}}, e, t);
+}
+
+// A percent of a normal attack ratio times the skill's percentage, e.g. a
+// normal-attack hit scaled by a skill bonus: R x P / 100.
+template <double S::*R, double S::*P>
+double scaledRatio(const S& s) {
+  return s.*R * (s.*P) / 100;
+}
+
+// A one-hit combo entry of `v` percent of final ATK.
+inline HitDesc hit(StateNum v, bool ignorereaction = false, StateNum factor = 1.0) {
+  return HitDesc{{{v, atk}}, {}, ignorereaction, factor};
+}
+
+// A healing or shield single line: tr(key) + ":" + amount (two decimals) +
+// "(" + pct + unit + fix + tail.
+inline LineDesc amountLine(std::string_view key, StateNum amount, StateNum pct, std::string_view unit, StateNum fix,
+                           Swatch colour, std::string_view tail = ")") {
+  return singleLine(
+      partsLabel({Key(key), Txt(":"), NumP(amount, NumForm::twoFixed), Txt("("), NumP(pct), Txt(unit), NumP(fix), Txt(tail)}), amount,
+      colour);
+}
+
+}  // namespace qm::rows
