@@ -394,7 +394,8 @@ TEST(ElementPanels, SkillCardGapsAndValueRows) {
   EXPECT_FALSE(lines[1].scaled);
 
   CalcState d = stateOf("dovrasi");
-  const LineView* regen = find(shownLines(skillPanel(), d), "Gellinth Regeneration");
+  const auto dLines = shownLines(skillPanel(), d);
+  const LineView* regen = find(dLines, "Gellinth Regeneration");
   ASSERT_TRUE(regen);
   EXPECT_TRUE(regen->scaled);
   EXPECT_DOUBLE_EQ(regen->values.nc, d.dovrasiGellinthHeal);
@@ -442,14 +443,16 @@ TEST(ElementPanels, OddTitles) {
 // brenwyn's Koldrevia shows the talent value and deals half of it.
 TEST(ElementPanels, HalvedAndRaisedTerms) {
   CalcState s = stateOf("brenwyn");
-  const LineView* k = find(shownLines(burstPanel(), s), "Koldrevia");
+  const auto burst = shownLines(burstPanel(), s);
+  const LineView* k = find(burst, "Koldrevia");
   ASSERT_TRUE(k);
   EXPECT_EQ(text(k->title), "Koldrevia:(" + fmt::asIs(s.brenwynKoldreviaDMG) + "%)");
   expectTriple(*k, calc(s, {{s.brenwynKoldreviaDMG / 2, TermType::allatk}}, {}, Element::cryo, AttackType::burst));
 
   CalcState l = stateOf("loranth");
   l.loranthc4On = true;
-  const LineView* sh = find(shownLines(skillPanel(), l), "Lanvesse Sword:Shalvarro 1hit Damage");
+  const auto skill = shownLines(skillPanel(), l);
+  const LineView* sh = find(skill, "Lanvesse Sword:Shalvarro 1hit Damage");
   ASSERT_TRUE(sh);
   expectTriple(*sh, calc(l, {{l.loranthLanvesseSwordShalvarro1hitDMG * 1.5, TermType::allatk}}, {}, Element::hydro,
                          AttackType::skill));
