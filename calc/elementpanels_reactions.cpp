@@ -23,7 +23,7 @@ LabelDesc header(std::string_view key, StateNum percent, std::string_view closin
 }
 
 LineDesc plain(LabelDesc head, StateNum damage, Swatch colour, std::string_view label = "DMG") {
-  return reactionLine(head, keyLabel(label, ":"), damage, colour);
+  return reactionLine(head, keyLabel(label), damage, colour);
 }
 
 // A reaction that can be critical: plain while the buff is off, the triple

@@ -4,7 +4,9 @@
 // LOCALE is a saved locale ("en", "zh_CN", "ja") or a system name ("en_US").
 // "full" saves the whole scrolling page instead of the window; "dial" opens
 // the speed dial first; "card" opens the damage card and saves the dialog,
-// and the card's own image beside it (OUT-card.png). QM_SHOT_SET may hold a
+// and the card's own image beside it (OUT-card.png); "cards" opens every tile
+// of the skill, burst and reactions cards and saves each card as
+// OUT-skill.png, OUT-burst.png and OUT-reactions.png. QM_SHOT_SET may hold a
 // JSON object of state variables to set first; QM_SHOT_EQUIP a JSON object
 // {"weapon": key, "A": set key, "B": set key} chosen as the pickers would,
 // after the character's default weapon.
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
   const bool dial = argc > 6 && std::strcmp(argv[6], "dial") == 0;
   const bool card = argc > 6 && std::strcmp(argv[6], "card") == 0;
   const bool optionsCard = argc > 6 && std::strcmp(argv[6], "options") == 0;
+  const bool cards = argc > 6 && std::strcmp(argv[6], "cards") == 0;
   qm::AppOptions options = qm::defaultAppOptions();
   qm::Application shell(options);
   shell.start(false);
@@ -96,6 +99,22 @@ int main(int argc, char** argv) {
         }
         app.quit();
       });
+      return;
+    }
+    if (cards && frame) {
+      using Slot = qm::PageFrame::Slot;
+      const std::pair<Slot, const char*> cardSlots[] = {
+          {Slot::skillPanel, "-skill.png"}, {Slot::burstPanel, "-burst.png"}, {Slot::reactionsDamagePanel, "-reactions.png"}};
+      for (const auto& [slot, suffix] : cardSlots)
+        for (auto* t : frame->slotWidget(slot)->findChildren<qm::ExpansionTile*>()) t->setExpanded(true);
+      QApplication::processEvents();
+      QString base = out;
+      if (base.endsWith(".png")) base.chop(4);
+      for (const auto& [slot, suffix] : cardSlots) {
+        QWidget* panel = frame->slotWidget(slot);
+        if (panel->isVisible()) panel->grab().save(base + suffix);
+      }
+      app.quit();
       return;
     }
     QWidget* target = full && frame ? frame->grid() : static_cast<QWidget*>(&shell.window());

@@ -334,8 +334,8 @@ TEST(ElementPanels, ReactionHeadersAndValues) {
   EXPECT_EQ(ec.valueTexts[0], fmt::oneDecimal(s.electrochargedDMG) + " × 2");
   EXPECT_DOUBLE_EQ(ec.width, s.electrochargedDMG / 50);  // one tick, no scale
   EXPECT_EQ(ec.colours.nc, (Swatch{"purple", 400}));
-  EXPECT_EQ(text(ec.label), "DMG:");
-  EXPECT_EQ(text(lines[8].label), "DMG on Pyro:");
+  EXPECT_EQ(text(ec.label), "DMG");
+  EXPECT_EQ(text(lines[8].label), "DMG on Pyro");
   EXPECT_TRUE(lines[7].header);
   EXPECT_FALSE(lines[8].header);
   EXPECT_EQ(lines[7].gapAfter, 5);
