@@ -1,0 +1,124 @@
+// The skill, burst and reactions cards as widgets: which bars follow the
+// damage scale, the reaction rows' texts and the card left out for four
+// characters.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/translator.h"
+#include "calc/elementpanels.h"
+#include "calc/engine.h"
+#include "calc/format.h"
+#include "page/bars.h"
+
+namespace qm {
+namespace {
+
+class ElementCards : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setBarAnimationsEnabled(false);
+    translator = std::make_unique<Translator>(QM_SOURCE_DIR "/assets", "en_US");
+  }
+  CalcState stateOf(const char* character) {
+    CalcState s;
+    s.character = character;
+    s.level = 90;
+    buildcalc(s);
+    return s;
+  }
+  std::unique_ptr<Translator> translator;
+};
+
+std::vector<DamageLineWidget*> linesOf(const DamagePanelCard& card) {
+  std::vector<DamageLineWidget*> out;
+  for (DamageBlockWidget* b : card.blockViews())
+    for (DamageLineWidget* l : b->lines()) out.push_back(l);
+  return out;
+}
+
+DamageLineWidget* titled(const DamagePanelCard& card, const QString& prefix) {
+  for (DamageLineWidget* l : linesOf(card))
+    if (l->titleText().startsWith(prefix)) return l;
+  return nullptr;
+}
+
+// Plain reaction bars are damage / 50 whatever the scale; the critical form
+// is a damage triple and follows the scale.
+TEST_F(ElementCards, ReactionBarsAndTheCriticalForm) {
+  CalcState s = stateOf("tervane");
+  DamagePanelCard card(reactionsPanel());
+  card.show();
+  for (int scale : {10, 1}) {
+    card.update(s, scale);
+    DamageLineWidget* ec = titled(card, "Electro-Charged:(240.0% × 2)");
+    ASSERT_TRUE(ec);
+    EXPECT_EQ(ec->valuesRowTexts(),
+              (QStringList{"DMG:", QString::fromStdString(fmt::oneDecimal(s.electrochargedDMG)) + " × 2"}));
+    EXPECT_DOUBLE_EQ(ec->bars()->targets().at(0).width, s.electrochargedDMG / 50);
+    DamageLineWidget* swirlPyro = nullptr;
+    for (DamageLineWidget* l : linesOf(card))
+      if (!l->isHidden() && l->valuesRowTexts().value(0) == "DMG on Pyro:") swirlPyro = l;
+    ASSERT_TRUE(swirlPyro);
+  }
+
+  s.faylinneconstellation2On2 = true;
+  card.update(s, 10);
+  DamageLineWidget* bloom = titled(card, "Bloom:(400.0%)");
+  ASSERT_TRUE(bloom);
+  // The plain Bloom row hides and the critical one shows under the same header.
+  int shownBlooms = 0;
+  for (DamageLineWidget* l : linesOf(card))
+    if (!l->isHidden() && l->titleText() == "Bloom:(400.0%)") {
+      ++shownBlooms;
+      bloom = l;
+    }
+  EXPECT_EQ(shownBlooms, 1);
+  EXPECT_EQ(bloom->kind(), LineKind::precomputed);
+  EXPECT_EQ(bloom->valuesRowTexts().value(0), "Non-Crit:");
+  const double wide = bloom->bars()->targetExtent();
+  card.update(s, 1);
+  EXPECT_NEAR(bloom->bars()->targetExtent(), wide / 10, 1e-9);
+  EXPECT_DOUBLE_EQ(wide, damageBarWidth(s.bloomDMG * 2, 10));
+}
+
+// tervane's and gummel's HP bars keep their width when the scale changes;
+// dovrasi's regeneration bar follows it.
+TEST_F(ElementCards, ValueRowBars) {
+  struct Case {
+    const char* character;
+    const char* prefix;
+    bool scaled;
+  };
+  const Case cases[] = {{"tervane", "Trail of the Sarrowin HP", false},
+                        {"gummel", "Bovarrek: Ruddhorn Burst HP", false},
+                        {"dovrasi", "Gellinth Regeneration", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.character);
+    CalcState s = stateOf(c.character);
+    DamagePanelCard card(skillPanel());
+    card.show();
+    card.update(s, 10);
+    DamageLineWidget* row = titled(card, c.prefix);
+    ASSERT_TRUE(row);
+    const double at10 = row->bars()->targets().at(0).width;
+    EXPECT_GT(at10, 0.0);
+    card.update(s, 5);
+    EXPECT_DOUBLE_EQ(row->bars()->targets().at(0).width, c.scaled ? at10 / 2 : at10);
+  }
+}
+
+TEST_F(ElementCards, BurstCardHiddenForFourCharacters) {
+  DamagePanelCard card(burstPanel());
+  card.show();
+  for (const char* c : {"gummel", "pellarn", "vorhun", "faylinne"}) {
+    card.update(stateOf(c), 10);
+    EXPECT_TRUE(card.isHidden()) << c;
+  }
+  card.update(stateOf("tervane"), 10);
+  EXPECT_FALSE(card.isHidden());
+  EXPECT_TRUE(titled(card, "Ilmarrow/per Ice Shard"));
+}
+
+}  // namespace
+}  // namespace qm
