@@ -1,5 +1,7 @@
 #include "calc/damagepanels.h"
 
+#include "calc/elementpanels.h"
+
 namespace qm {
 
 namespace {
@@ -75,7 +77,7 @@ std::vector<LineDesc> allWhen(std::vector<LineDesc> lines, StateCond c) {
 }
 
 std::span<const PanelDesc* const> damagePanels() {
-  static const PanelDesc* const panels[] = {&normalAttackPanel()};
+  static const PanelDesc* const panels[] = {&normalAttackPanel(), &skillPanel(), &burstPanel(), &reactionsPanel()};
   return panels;
 }
 

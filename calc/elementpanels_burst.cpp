@@ -228,6 +228,8 @@ std::vector<BlockDesc> burstBlocks() {
                },
                &S::lommenPerridaneAbsorption, "%HP+", &S::lommenPerridaneAbsorptionFix, kGreyDark)
           .gap(0)});
+  b.emplace_back("diy", std::vector<ItemDesc>{
+      diyTile("Elemental Burst Damage", &S::manualelementalburst, AttackType::burst)});
   return b;
 }
 

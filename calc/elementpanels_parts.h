@@ -1,5 +1,6 @@
 #pragma once
 // Short names for writing the skill and burst tables (elementpanels_*.cpp only).
+#include "calc/damagepanels.h"
 #include "calc/elementpanels.h"
 
 namespace qm::rows {

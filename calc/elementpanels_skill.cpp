@@ -343,6 +343,8 @@ std::vector<BlockDesc> skillBlocks() {
       amountLine("Fillavren: Splice Healing", [](const S& s) { return lommenSkillHeal(s) * 0.2; },
                  &S::lommenSovrandineHealing, "%HP+", &S::lommenSovrandineHealingFix, kHealGreen, ")×20％")
           .when(&S::lommenc2On)});
+  b.emplace_back("diy", std::vector<ItemDesc>{
+      diyTile("Elemental Skill Damage", &S::manualelementalskill, AttackType::skill)});
   return b;
 }
 

@@ -197,6 +197,7 @@ std::string_view kindKey(qm::LineKind k) {
     case qm::LineKind::precomputed: return "fixed";
     case qm::LineKind::single: return "single";
     case qm::LineKind::valueRow: return "value";
+    case qm::LineKind::reaction: return "reaction";
   }
   return "";
 }
@@ -229,6 +230,10 @@ ordered_json evalLines(const qm::CalcState& s) {
           break;
         case qm::LineKind::single: line["value"] = l.values.nc; break;
         case qm::LineKind::valueRow: line["value"] = l.width; break;
+        case qm::LineKind::reaction:
+          line["label"] = qm::labelText(l.label, tr);
+          line["value"] = l.values.nc;
+          break;
       }
       out.push_back(std::move(line));
     }

@@ -254,12 +254,59 @@ TEST(QmEval, LinesListThePanelsLinesAsTheEnglishPageShowsThem) {
 
   r = runQmEval(R"({"calls":[["weaponstatcontrol","aerlith"]],"lines":true})");
   ASSERT_EQ(r.status, 0) << r.err;
-  const json weapon = json::parse(r.out)["lines"].back();
+  const json all = json::parse(r.out)["lines"];
+  json weapon;
+  for (const json& l : all)
+    if (l["panel"] == "Normal ATK DMG Panel") weapon = l;  // the card's last line
   EXPECT_EQ(weapon["kind"], "fixed");
   EXPECT_EQ(weapon["title"], "Talvarunne Physical AoE:(125%)");
   EXPECT_FALSE(weapon.contains("element"));
 
   EXPECT_EQ(runQmEval(R"({"lines":1})").status, 2);
+}
+
+TEST(QmEval, LinesListTheSkillBurstAndReactionCards) {
+  EvalRun r = runQmEval(R"({"set":{"character":"gummel"},"lines":true})");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json gummel = json::parse(r.out)["lines"];
+  std::vector<json> skill, reactions;
+  for (const json& l : gummel) {
+    EXPECT_NE(l["panel"], "Elemental Burst Panel") << l.dump();
+    if (l["panel"] == "Elemental Skill Panel") skill.push_back(l);
+    if (l["panel"] == "Elemental Reactions Panel") reactions.push_back(l);
+  }
+  ASSERT_EQ(skill.size(), 2u) << r.out;
+  EXPECT_EQ(skill[0]["title"].get<std::string>().rfind("Bovarrek: Ruddhorn Burst DMG:(", 0), 0u);
+  EXPECT_EQ(skill[1]["kind"], "value");
+
+  // Reaction rows: the header as title, the value's label without its colon.
+  ASSERT_FALSE(reactions.empty());
+  std::vector<std::string> labels;
+  for (const json& l : reactions) {
+    EXPECT_EQ(l["kind"], "reaction");
+    EXPECT_TRUE(l["value"].is_number());
+    EXPECT_FALSE(l.contains("nc"));
+    if (l["title"].get<std::string>().rfind("Swirl:(", 0) == 0) labels.push_back(l["label"]);
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"DMG on Cryo", "DMG on Pyro", "DMG on Hydro", "DMG on Electro"}));
+  EXPECT_EQ(reactions.front()["title"], "Superconduct:(100.0%)");
+  EXPECT_EQ(reactions.front()["label"], "DMG");
+
+  // With the dendro-core buff the critical forms list as fixed triples.
+  r = runQmEval(R"({"set":{"character":"tervane","faylinneconstellation2On2":true},"lines":true})");
+  ASSERT_EQ(r.status, 0) << r.err;
+  bool burst = false, bloomTriple = false;
+  const json tervane = json::parse(r.out)["lines"];
+  for (const json& l : tervane) {
+    burst = burst || l["panel"] == "Elemental Burst Panel";
+    if (l["title"] == "Bloom:(400.0%)") {
+      EXPECT_EQ(l["kind"], "fixed");
+      EXPECT_DOUBLE_EQ(l["exp"].get<double>(), l["nc"].get<double>() * 1.2);
+      bloomTriple = true;
+    }
+  }
+  EXPECT_TRUE(burst);
+  EXPECT_TRUE(bloomTriple) << r.out;
 }
 
 }  // namespace
