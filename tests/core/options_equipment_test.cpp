@@ -91,6 +91,25 @@ TEST(EquipmentTables, FiftyThreeWeaponBlocksFourOfThemFollowingAFlag) {
   EXPECT_EQ(labels(W(), equipped("grevalis")), labels(W(), equipped("orthevan")));
 }
 
+// Every weapon shows at most one block, and every set pair chips of its two
+// sets only: a 4-piece chip never shows for a set held in one slot.
+TEST(EquipmentTables, EveryWeaponAndSetPairShowsItsOwnChipsOnly) {
+  for (std::string_view w : ids::kWeaponNames) {
+    const CalcState s = equipped(w);
+    int blocks = 0;
+    for (const Entry& e : W().entries) blocks += entryShown(W(), e, s);
+    EXPECT_LE(blocks, 1) << w;
+  }
+  for (std::string_view a : ids::kArtifactSetNames)
+    for (std::string_view b : ids::kArtifactSetNames) {
+      const CalcState s = withSets(a, b);
+      for (const ControlView& c : shown(A(), s)) {
+        EXPECT_FALSE(a != b && (c.label.starts_with("4 set") || c.desc->chip == ChipKind::choice)) << a << b;
+        EXPECT_FALSE(c.label.empty()) << a << b;
+      }
+    }
+}
+
 // Each number form of the tile, with the stack or stat it follows.
 TEST(EquipmentTexts, WeaponChipsFollowRefinementStacksAndStats) {
   struct Case {
