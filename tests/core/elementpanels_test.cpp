@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/damagepanels.h"
 #include "calc/elementpanels.h"
 #include "calc/engine.h"
 #include "calc/format.h"
@@ -463,7 +464,8 @@ TEST(ElementPanels, EveryCharacterHasItsBlocks) {
   const char* const keys[] = {"tervane", "callisra", "sivette", "talvessa", "velnira", "brenwyn", "gummel",
                               "pellarn", "morvath",  "quessa",  "marrek",   "pipsa",   "loranth", "siraven",
                               "brunov",  "dovrasi",  "tamsel",  "sennali",  "vorhun",  "faylinne", "strevia",
-                              "orzella", "kestrin",  "zerevan", "karveth",  "tarvanne", "adrissa", "lommen"};
+                              "orzella", "kestrin",  "zerevan", "karveth",  "tarvanne", "adrissa", "lommen",
+                              "diy"};
   for (const char* c : keys) {
     CalcState s = stateOf(c);
     EXPECT_FALSE(shownLines(skillPanel(), s).empty()) << c;
@@ -473,11 +475,43 @@ TEST(ElementPanels, EveryCharacterHasItsBlocks) {
   }
 }
 
-// Every key these panels pass to the translation lookup has an English text,
+// The custom character's skill and burst tiles: twelve lines of the typed-in
+// ratio, the element word joined to the key, each of the card's attack type.
+TEST(ElementPanels, CustomCharacterTiles) {
+  struct Case {
+    const PanelDesc* panel;
+    double CalcState::*ratio;
+    std::string_view key;
+    AttackType type;
+  };
+  const Case cases[] = {{&skillPanel(), &CalcState::manualelementalskill, "Elemental Skill Damage", AttackType::skill},
+                        {&burstPanel(), &CalcState::manualelementalburst, "Elemental Burst Damage", AttackType::burst}};
+  for (const Case& c : cases) {
+    CalcState s = stateOf("diy");
+    s.*c.ratio = 123.5;
+    s.meltbonus = s.vaporizebonus = 100;
+    const auto lines = shownLines(*c.panel, s);
+    ASSERT_EQ(lines.size(), 12u) << c.key;
+    EXPECT_EQ(text(lines[0].title), "Physical" + std::string(c.key) + ":(123.5%)");
+    EXPECT_EQ(text(lines[5].title), "PyroMelt:(200.0%)");
+    EXPECT_EQ(lines[5].titleColour, kRed);
+    EXPECT_EQ(text(lines[10].title), "HydroVaporize:(200.0%)");
+    EXPECT_EQ(text(lines[11].title), "Dendro" + std::string(c.key) + ":(123.5%)");
+    expectTriple(lines[3], calc(s, {{123.5, TermType::allatk}}, {}, Element::pyro, c.type));
+    const DamageTriple pyro = calc(s, {{123.5, TermType::allatk}}, {}, Element::pyro, c.type);
+    expectTriple(lines[5], {pyro.nc * 2 * s.meltbonus / 100, pyro.exp * 2 * s.meltbonus / 100,
+                            pyro.c * 2 * s.meltbonus / 100});
+    const auto blocks = blocksFor(*c.panel, "diy");
+    ASSERT_FALSE(blocks.empty());
+    const auto* tile = std::get_if<TileDesc>(&blocks.back()->items.front());
+    ASSERT_TRUE(tile);
+    EXPECT_FALSE(tile->expanded);
+  }
+}
+
+// Every key these panels pass to the translation lookup has a text in each language,
 // whatever the character and with every option that adds a line on.
-TEST(ElementPanels, EveryShownKeyIsInEnglish) {
-  std::ifstream f(std::string(QM_SOURCE_DIR) + "/assets/langs/en.json");
-  const nlohmann::json en = nlohmann::json::parse(f);
+TEST(ElementPanels, EveryShownKeyIsTranslated) {
   std::set<std::string> keys;
   for (const CharacterInfo& c : characterinfo()) {
     for (bool on : {false, true}) {
@@ -487,7 +521,7 @@ TEST(ElementPanels, EveryShownKeyIsInEnglish) {
       s.vorhunqOn = s.vorhuntalent1On = s.kestrintalent4On = on;
       s.orzellatalent1On = s.orzellatalent4On = s.orzellac6On = on;
       s.zerevanCaldimircount = on ? 2 : 0;
-      for (const PanelDesc* p : {&skillPanel(), &burstPanel(), &reactionsPanel()}) {
+      for (const PanelDesc* p : damagePanels().subspan(1)) {
         keys.insert(std::string(p->titleKey));
         for (const LineView& l : shownLines(*p, s)) {
           for (const Label* label : {&l.title, &l.label})
@@ -498,7 +532,11 @@ TEST(ElementPanels, EveryShownKeyIsInEnglish) {
     }
   }
   EXPECT_GT(keys.size(), 150u);
-  for (const std::string& k : keys) EXPECT_TRUE(en.contains(k)) << k;
+  for (const char* lang : {"en", "zh", "ja"}) {
+    std::ifstream f(std::string(QM_SOURCE_DIR) + "/assets/langs/" + lang + ".json");
+    const nlohmann::json texts = nlohmann::json::parse(f);
+    for (const std::string& k : keys) EXPECT_TRUE(texts.contains(k)) << lang << ": " << k;
+  }
 }
 
 }  // namespace
