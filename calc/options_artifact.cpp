@@ -110,9 +110,9 @@ Section makeArtifact() {
   e.emplace_back(Block(A::stalwen, one(rebuildChip(two({K("HP"), L(" +20%")}), &S::stalwen2On))));
   e.emplace_back(Block(A::lumarra, one(rebuildChip(two({K("HP"), L(" +20%")}), &S::lumarra2On))));
   // The text names the ATK bonus that only the team buff adds; no stat reads it here.
-  e.emplace_back(Block(A::stalwen,
-                       one(rebuildChip(four({K("ATK"), L(" +20% "), K("Shield Strength"), L(" +30%")}), &S::stalwen4On)),
-                       both<A::stalwen>));
+  e.emplace_back(Block(
+      A::stalwen, one(rebuildChip(four({K("ATK"), L(" +20% "), K("Shield Strength"), L(" +30%")}), &S::stalwen4On)),
+      both<A::stalwen>));
   e.emplace_back(Block(A::meteorel, one(rebuildChip(two({K("Shield Strength"), L(" +35%")}), &S::meteorel2On))));
   e.emplace_back(Block(A::meteorel,
                        one(rebuildChip(four({K("Normal and Charged Attack DMG"), L(" +40% ")}), &S::meteorel4On)),
@@ -128,20 +128,19 @@ Section makeArtifact() {
                        both<A::mellibrand>));
   e.emplace_back(Block(A::aurivane, one(rebuildChip(two({K("EM"), L(" +80 ")}), &S::aurivane2On))));
   // The chip labelled k stands for k - 1 stacks: it stores and shows k - 1.
-  e.emplace_back(Block(A::aurivane,
-                       group({toggleChip(four({K("ATK"), L(" + "), N(aurivaneAtk, kInt), L("% "), K("EM"), L(" "),
-                                               N(aurivaneEm, kInt)}),
-                                         &S::aurivane4On)},
-                             {choiceChip({L("1")}, &S::aurivane4num, 0).tip({}),
-                              choiceChip({L("2")}, &S::aurivane4num, 1).tip({}),
-                              choiceChip({L("3")}, &S::aurivane4num, 2).tip({}),
-                              choiceChip({L("4")}, &S::aurivane4num, 3).tip({})}),
-                       both<A::aurivane>));
-  e.emplace_back(Block(A::regalind, one(toggleChip(two({K("Elemental Burst DMG"), L(" +20% ")}), &S::regalind2On))));
   e.emplace_back(Block(
-      A::regalind,
-      one(toggleChip(four({K("Using an Elemental Burst increases all party members' ATK by 20% for 12s")}), &S::regalind4On)),
-      both<A::regalind>));
+      A::aurivane,
+      group({toggleChip(four({K("ATK"), L(" + "), N(aurivaneAtk, kInt), L("% "), K("EM"), L(" "), N(aurivaneEm, kInt)}),
+                        &S::aurivane4On)},
+            {choiceChip({L("1")}, &S::aurivane4num, 0).tip({}), choiceChip({L("2")}, &S::aurivane4num, 1).tip({}),
+             choiceChip({L("3")}, &S::aurivane4num, 2).tip({}), choiceChip({L("4")}, &S::aurivane4num, 3).tip({})}),
+      both<A::aurivane>));
+  e.emplace_back(Block(A::regalind, one(toggleChip(two({K("Elemental Burst DMG"), L(" +20% ")}), &S::regalind2On))));
+  e.emplace_back(
+      Block(A::regalind,
+            one(toggleChip(four({K("Using an Elemental Burst increases all party members' ATK by 20% for 12s")}),
+                           &S::regalind4On)),
+            both<A::regalind>));
   // Bows and catalysts show valorane's flags without letting them change.
   e.emplace_back(Block(A::valorane, one(toggleChip(two({K("ATK"), L(" +18% ")}), &S::valorane2On)), meleeWeapon));
   e.emplace_back(Block(
@@ -153,15 +152,15 @@ Section makeArtifact() {
       A::valorane,
       one(fixedChip(four({K("Increase Normal Attack DMG by 35% (Using sword/claymore/poleram)")}), &S::valorane4On)),
       bothRanged<A::valorane>));
-  e.emplace_back(Block(A::amorette, one(fixedChip(two({K("Character Healing Effectiveness +15%")}), &S::amorette2On)
-                                            .colored(kGrey))));
+  e.emplace_back(Block(
+      A::amorette, one(fixedChip(two({K("Character Healing Effectiveness +15%")}), &S::amorette2On).colored(kGrey))));
   e.emplace_back(Block(A::amorette, one(fixedChip(four({K("Healing Received +20%")}), &S::amorette4On).colored(kGrey)),
                        both<A::amorette>));
   e.emplace_back(Block(A::stormaval, one(toggleChip(two({K("Electro DMG Bonus +15%")}), &S::stormaval2On))));
   e.emplace_back(Block(A::stormaval, one(toggleChip(four({K("Superconduct DMG"), L(" + 40% ")}), &S::stormaval4On)),
                        both<A::stormaval>));
-  e.emplace_back(Block(A::calmessor,
-                       one(fixedChip(two({K("Electro RES"), L(" +40% ")}), &S::calmessor2On).colored(kGrey))));
+  e.emplace_back(
+      Block(A::calmessor, one(fixedChip(two({K("Electro RES"), L(" +40% ")}), &S::calmessor2On).colored(kGrey))));
   e.emplace_back(Block(A::calmessor,
                        one(toggleChip(four({K("DMG Against Opponents Affected By Electro +35%")}), &S::calmessor4On)),
                        both<A::calmessor>));
@@ -174,46 +173,46 @@ Section makeArtifact() {
                        one(toggleChip(four({K("Normal/Charged/ Plunging Attack DMG +40%")}), &S::qadrenne4On)),
                        both<A::qadrenne>));
   e.emplace_back(Block(A::ilvendry, one(fixedChip(two({K("EM"), L(" +80 ")}), &S::ilvendry2On))));
-  e.emplace_back(Block(A::ilvendry,
-                       group({rebuildChip(four({K("Bloom/Hyperbloom/Burgeon DMG +"), N(ilvendryBonus, kInt), L("%")}),
-                                          &S::ilvendry4On)},
-                             stacks(&S::ilvendry4stack, 4)),
-                       both<A::ilvendry>));
+  e.emplace_back(Block(
+      A::ilvendry,
+      group({rebuildChip(four({K("Bloom/Hyperbloom/Burgeon DMG +"), N(ilvendryBonus, kInt), L("%")}), &S::ilvendry4On)},
+            stacks(&S::ilvendry4stack, 4)),
+      both<A::ilvendry>));
   e.emplace_back(Block(A::dolvenne, one(fixedChip(two({K("Hydro Damage"), L(" +15% ")}), &S::dolvenne2On))));
   e.emplace_back(Block(A::oshavelle, one(fixedChip(two({K("Hydro Damage"), L(" +15% ")}), &S::oshavelle2On))));
-  e.emplace_back(Block(
-      A::dolvenne,
-      one(fixedChip(four({K("Normal Attack DMG"), L("/"), K("Charged Attack DMG"), L("+30%")}), &S::dolvenne4On)),
-      both<A::dolvenne>));
+  e.emplace_back(
+      Block(A::dolvenne,
+            one(fixedChip(four({K("Normal Attack DMG"), L("/"), K("Charged Attack DMG"), L("+30%")}), &S::dolvenne4On)),
+            both<A::dolvenne>));
   e.emplace_back(Block(A::coravenne, one(fixedChip(two({K("Energy Recharge"), L(" +20% ")}), &S::coravenne2On))));
   e.emplace_back(Block(
       A::coravenne,
       one(fixedChip(four({K("Elemental Burst Damage"), L(" + "), N(coravenneBurst, kInt), L("% ")}), &S::coravenne4On)),
       both<A::coravenne>));
-  e.emplace_back(Block(A::pyrelle, one(fixedChip(two({K("Pyro Damage"), L(" +"), N(pyrelleBonus), L("% ")}),
-                                                 &S::pyrelle2On))));
-  e.emplace_back(Block(A::pyrelle,
-                       group({fixedChip(four({K("Overloaded and Burning Damage"), L(" + "), L("40% ")}), &S::pyrelle4On),
-                              fixedChip(four({K("Vaporize and Melt Damage"), L(" + "), L("15% ")}), &S::pyrelle4On),
-                              fixedChip({K("2-Piece Set Bonus +50% of its starting value (Max 3 stacks)")},
-                                        &S::pyrelle4On)},
-                             stacks(&S::pyrelle4stack, 3)),
-                       both<A::pyrelle>));
-  e.emplace_back(Block(A::oshavelle,
-                       group({fixedChip(four({K("ATK"), L(" + "), N(oshavelleAtk, kInt), L("% ")}), &S::oshavelle4On),
-                              fixedChip(four({K("Hydro Damage"), L(" + "), N(oshavelleHydro, kInt), L("% ")}),
-                                        &S::oshavelle4On)},
-                             stacks(&S::oshavelle4stack, 3)),
-                       both<A::oshavelle>));
-  e.emplace_back(Block(A::lumarra,
-                       group({fixedChip(four({K("Elemental Skill DMG"), L(" + "), N(lumarraBonus, kInt), L("% ")}),
-                                        &S::lumarra4On),
-                              fixedChip(four({K("Elemental Burst DMG"), L(" + "), N(lumarraBonus, kInt), L("% ")}),
-                                        &S::lumarra4On)},
-                             stacks(&S::lumarra4num, 5)),
-                       both<A::lumarra>));
-  e.emplace_back(Block(A::ashvane, one(fixedChip(two({K("Physical Damage"), L(" +"), N(ashvanePhysical, kInt), L("% ")}),
-                                                 &S::ashvane2On))));
+  e.emplace_back(
+      Block(A::pyrelle, one(fixedChip(two({K("Pyro Damage"), L(" +"), N(pyrelleBonus), L("% ")}), &S::pyrelle2On))));
+  e.emplace_back(
+      Block(A::pyrelle,
+            group({fixedChip(four({K("Overloaded and Burning Damage"), L(" + "), L("40% ")}), &S::pyrelle4On),
+                   fixedChip(four({K("Vaporize and Melt Damage"), L(" + "), L("15% ")}), &S::pyrelle4On),
+                   fixedChip({K("2-Piece Set Bonus +50% of its starting value (Max 3 stacks)")}, &S::pyrelle4On)},
+                  stacks(&S::pyrelle4stack, 3)),
+            both<A::pyrelle>));
+  e.emplace_back(
+      Block(A::oshavelle,
+            group({fixedChip(four({K("ATK"), L(" + "), N(oshavelleAtk, kInt), L("% ")}), &S::oshavelle4On),
+                   fixedChip(four({K("Hydro Damage"), L(" + "), N(oshavelleHydro, kInt), L("% ")}), &S::oshavelle4On)},
+                  stacks(&S::oshavelle4stack, 3)),
+            both<A::oshavelle>));
+  e.emplace_back(Block(
+      A::lumarra,
+      group({fixedChip(four({K("Elemental Skill DMG"), L(" + "), N(lumarraBonus, kInt), L("% ")}), &S::lumarra4On),
+             fixedChip(four({K("Elemental Burst DMG"), L(" + "), N(lumarraBonus, kInt), L("% ")}), &S::lumarra4On)},
+            stacks(&S::lumarra4num, 5)),
+      both<A::lumarra>));
+  e.emplace_back(
+      Block(A::ashvane,
+            one(fixedChip(two({K("Physical Damage"), L(" +"), N(ashvanePhysical, kInt), L("% ")}), &S::ashvane2On))));
   e.emplace_back(Block(A::ashvane,
                        group({fixedChip(four({K("ATK"), L(" + "), N(ashvaneAtk, kInt), L("% ")}), &S::ashvane4On)},
                              stacks(&S::ashvane4stack, 2)),

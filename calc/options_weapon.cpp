@@ -11,8 +11,8 @@ namespace {
 
 using S = CalcState;
 using W = WeaponId;
-constexpr NumForm kInt = NumForm::whole;   // integer formulas: exact wholes
-constexpr NumForm kDec = NumForm::plain;   // doubles as they are ("4.0", 1.7999999999999998)
+constexpr NumForm kInt = NumForm::whole;  // integer formulas: exact wholes
+constexpr NumForm kDec = NumForm::plain;  // doubles as they are ("4.0", 1.7999999999999998)
 constexpr NumForm kOne = NumForm::one;
 
 // A + B·r with whole coefficients, and B0 + A·r with fractional ones, evaluated
@@ -94,6 +94,14 @@ double garrowinDmg(const S& s) { return (4.5 + 1.5 * s.weaponref) * s.garrowinst
 double sorvalineDmg(const S& s) { return (2.0 * s.weaponref + 6) * s.sorvalinestack; }
 double brannochAtk(const S& s) { return (4.5 + 1.5 * s.weaponref) * s.brannochstack; }
 
+// Quintarel's stack k reads as k tenths of a second.
+std::vector<Control> quintarelTenths() {
+  static constexpr std::string_view kTenths[] = {"0.1s", "0.2s", "0.3s", "0.4s", "0.5s"};
+  std::vector<Control> chips;
+  for (int k = 1; k <= 5; ++k) chips.push_back(choiceChip({L(kTenths[k - 1])}, &S::quintarelstack, k).tip({}));
+  return chips;
+}
+
 Control shieldToggle(bool S::*v) {
   return toggleChip({K("Brossamund: While protected by a shield, this ATK increase effect + 100%")}, v);
 }
@@ -105,194 +113,212 @@ Section makeWeapon() {
   sec.select = Select::weapon;
   auto& e = sec.entries;
   // Four blocks follow the flag that equipping their weapon raises.
-  e.emplace_back(Block(rows({line({show({K("Durmaveld1: Normal and Charged Attack DMG + "), N(lin<3, 9>, kInt), L("%")}),
-                                   show({K("Durmaveld2: "), N(lin<2, 6>, kInt),
-                                         K("% every 0.1s the arrow is in the air for up to 5 times.")})}),
-                             line([] {
-                               std::vector<Control> chips;
-                               for (int k = 1; k <= 5; ++k) {
-                                 static constexpr std::string_view kTenths[] = {"0.1s", "0.2s", "0.3s", "0.4s", "0.5s"};
-                                 chips.push_back(choiceChip({L(kTenths[k - 1])}, &S::quintarelstack, k).tip({}));
-                               }
-                               return chips;
-                             }())}),
-                       &S::quintarelOn));
-  e.emplace_back(Block(rows({line({show({K("Talvarunne1: Crit DMG + "), N(lin<5, 15>, kInt), L("%")}),
-                                   show({K("Talvarunne2: "), N(lin<10, 50>, kInt),
-                                         K("% chance get a 125% Physical ATK AoE DMG every "), N(dec<4.5, -0.5>, kDec),
-                                         K("s")})})}),
-                       &S::aerlithOn));
-  e.emplace_back(Block(W::umbrisk, rows({line({toggleChip({K("Nevaroth: Charged Attack hits on weak points + 10% Movement SPD & "),
-                                                           N(lin<9, 27>, kInt), K("% ATK for 10s")},
-                                                          &S::umbriskOn)})})));
+  e.emplace_back(
+      Block(rows({line({show({K("Durmaveld1: Normal and Charged Attack DMG + "), N(lin<3, 9>, kInt), L("%")}),
+                        show({K("Durmaveld2: "), N(lin<2, 6>, kInt),
+                              K("% every 0.1s the arrow is in the air for up to 5 times.")})}),
+                  line(quintarelTenths())}),
+            &S::quintarelOn));
+  e.emplace_back(Block(
+      rows({line({show({K("Talvarunne1: Crit DMG + "), N(lin<5, 15>, kInt), L("%")}),
+                  show({K("Talvarunne2: "), N(lin<10, 50>, kInt), K("% chance get a 125% Physical ATK AoE DMG every "),
+                        N(dec<4.5, -0.5>, kDec), K("s")})})}),
+      &S::aerlithOn));
+  e.emplace_back(
+      Block(W::umbrisk, rows({line({toggleChip({K("Nevaroth: Charged Attack hits on weak points + 10% Movement SPD & "),
+                                                N(lin<9, 27>, kInt), K("% ATK for 10s")},
+                                               &S::umbriskOn)})})));
   e.emplace_back(Block(W::vintara, rows({line({show({K("Dorvansel: HP +"), N(lin<5, 15>, kInt), K("% & ATK + "),
                                                      N(dec<0.9, 0.3>, kDec), K("% of Max HP")},
                                                     &S::vintaraOn)})})));
   e.emplace_back(Block(W::corvaigne, rows({line({show({K("DMG"), L(" "), N(dec<7.5, 2.5>, kDec), L("%")})})})));
-  e.emplace_back(Block(W::drellium,
-      rows({line({show({K("Crit Rate"), L(" + "), N(lin<1, 3>, kInt), L("%")}),
-                  toggleChip({K("Normal Attack DMG"), L("&"), K("Elemental Skill DMG"), L(" + "), N(lin<30, 90>, kInt),
-                              L("%"), K("EM"), L("("), N(drelliumEm, kOne), L(")")},
-                             &S::drelliumOn)})})));
-  e.emplace_back(Block(W::tolvenic, rows({line({toggleChip({K("DMG"), L(" "), N(lin<3, 9>, kInt), L("%")}, &S::tolvenicOn)})})));
+  e.emplace_back(Block(
+      W::drellium, rows({line({show({K("Crit Rate"), L(" + "), N(lin<1, 3>, kInt), L("%")}),
+                               toggleChip({K("Normal Attack DMG"), L("&"), K("Elemental Skill DMG"), L(" + "),
+                                           N(lin<30, 90>, kInt), L("%"), K("EM"), L("("), N(drelliumEm, kOne), L(")")},
+                                          &S::drelliumOn)})})));
+  e.emplace_back(
+      Block(W::tolvenic, rows({line({toggleChip({K("DMG"), L(" "), N(lin<3, 9>, kInt), L("%")}, &S::tolvenicOn)})})));
   e.emplace_back(Block(W::nocterre, rows({line({show({K("ATK"), L(" + "), N(nocterreAtk, kOne)})})})));
-  e.emplace_back(Block(W::corradin, rows({line({toggleChip({K("Vollicant: Normal ATK DMG + "), N(lin<10, 30>, kInt),
-                                                            K("% & Charged ATK DMG - 10%")},
-                                                           &S::corradinOn)})})));
+  e.emplace_back(Block(
+      W::corradin,
+      rows({line({toggleChip({K("Vollicant: Normal ATK DMG + "), N(lin<10, 30>, kInt), K("% & Charged ATK DMG - 10%")},
+                             &S::corradinOn)})})));
   e.emplace_back(Block(W::solvendry, rows({line({show({K("Crit Rate"), L(" "), N(dec<10.5, 3.5>, kDec), L("%")})})})));
   e.emplace_back(Block(W::kottrel, rows({line({show({K("Normal Attack DMG"), L("&"), K("Charged Attack DMG"), L(" + "),
-                                                    N(lin<6, 30>, kInt), L("%")})})})));
-  e.emplace_back(Block(W::selvarine, rows({line({show({K("Healing Bonus"), L(" +"), N(dec<7.5, 2.5>, kDec), L("%/"),
-                                                      K("Normal Attack DMG"), L(" +"), N(dec<0.5, 0.5>, kDec),
-                                                      K("% of Max HP")})})})));
-  e.emplace_back(Block(W::esmervane, rows({line({show({K("Damage Bonus"), L(" +"), N(esmervaneBonus, kOne), L("%")})})})));
+                                                     N(lin<6, 30>, kInt), L("%")})})})));
+  e.emplace_back(Block(
+      W::selvarine, rows({line({show({K("Healing Bonus"), L(" +"), N(dec<7.5, 2.5>, kDec), L("%/"),
+                                      K("Normal Attack DMG"), L(" +"), N(dec<0.5, 0.5>, kDec), K("% of Max HP")})})})));
+  e.emplace_back(
+      Block(W::esmervane, rows({line({show({K("Damage Bonus"), L(" +"), N(esmervaneBonus, kOne), L("%")})})})));
   e.emplace_back(Block(rows({line({show({K("Brellavon1: ATK + "), N(lin<5, 15>, kInt), L("%")}),
                                    toggleChip({K("Brellavon2: Normal ATK DMG +"), N(skorvaneBonus, kInt),
                                                K("% Tormvell stack lv"), N(&S::skorvanestack)},
                                               &S::skorvaneOn2)}),
                              line(stacks(&S::skorvanestack, {1, 2, 3}, Tap::set))}),
                        &S::skorvaneOn));
-  e.emplace_back(Block(W::somnivel, rows({line({show({K("DMG"), L(" +"), N(somnivelDmg, kInt), L("% "), K("EM"), L(" +"),
-                                                     N(somnivelEm, kInt)})}),
-                                          line(stacks(&S::somnivelstack, {1, 2, 3, 4}, Tap::set))})));
+  e.emplace_back(Block(
+      W::somnivel,
+      rows({line({show({K("DMG"), L(" +"), N(somnivelDmg, kInt), L("% "), K("EM"), L(" +"), N(somnivelEm, kInt)})}),
+            line(stacks(&S::somnivelstack, {1, 2, 3, 4}, Tap::set))})));
   e.emplace_back(Block(rows({line({show({K("Caldrisse's Edge1: Element DMG + "), N(lin<3, 9>, kInt), L("%")}),
                                    toggleChip({K("Caldrisse's Edge2: Character Element DMG +"), N(caldrisseBonus, kInt),
                                                K("% Caldrisse's Emblem lv"), N(&S::caldrissestack)},
                                               &S::caldrisseOn2)}),
                              line(stacks(&S::caldrissestack, {1, 2, 3}, Tap::set))}),
                        &S::caldrisseOn));
-  e.emplace_back(Block(W::dalvorin, rows({line({show({K("All Element DMG + "), N(lin<3, 9>, kInt), L("%")}),
-                                                toggleChip({K("Charged Attack DMG +"), N(lin<40, 120>, kInt), K("% of EM")},
-                                                           &S::dalvorinOn)})})));
+  e.emplace_back(Block(
+      W::dalvorin,
+      rows({line({show({K("All Element DMG + "), N(lin<3, 9>, kInt), L("%")}),
+                  toggleChip({K("Charged Attack DMG +"), N(lin<40, 120>, kInt), K("% of EM")}, &S::dalvorinOn)})})));
   e.emplace_back(Block(W::kirovane, rows({line({show({K("Sharrowind1: Element DMG + "), N(lin<3, 9>, kInt), L("%")}),
                                                 show({K("Sharrowind2: Normal Atk DMG +"), N(kirovaneDmg, kInt),
                                                       K("% Dortavel stack"), N(&S::kirovanestack)})}),
                                           line(stacks(&S::kirovanestack, {1, 2}, Tap::setOrClear))})));
-  e.emplace_back(Block(W::aubrevin,
+  e.emplace_back(Block(
+      W::aubrevin,
       rows({line({show({K("Ferrovane1: Crit Rate + "), N(lin<1, 3>, kInt), K("%")}, &S::aubrevinOn),
                   show({K("Ferrovane2: Movement/ATK SPD + 10% & Normal/Charged hit deal additional DMG equal to "),
                         N(lin<5, 15>, kInt), K("% ATK for 12s after Elemental Burst")},
                        &S::aubrevinOn2)})})));
-  e.emplace_back(Block(W::kelvarro, rows({line({show({K("Normal Attack DMG"), L(" +"), N(kelvarroNormal, kInt), L("% &"),
-                                                      K("Charged Attack DMG"), L(" +"), N(kelvarroCharged, kInt), L("%")}),
-                                                toggleChip({K("Energy reaches 100%")}, &S::kelvarroOn)})})));
-  e.emplace_back(Block(W::cindravel,
-      rows({line({show({K("Roskander1: HP + "), N(lin<5, 15>, kInt), K("% ATK + "), N(dec<0.6, 0.2>, kOne),
-                        K("% of Max HP")}),
-                  toggleChip({K("Roskander2: When HP is less than 50%, ATK + "), N(dec<0.8, 0.2>, kOne), K("% of Max HP")},
-                             &S::lowHPOn)})})));
-  e.emplace_back(Block(W::tocharn,
+  e.emplace_back(
+      Block(W::kelvarro, rows({line({show({K("Normal Attack DMG"), L(" +"), N(kelvarroNormal, kInt), L("% &"),
+                                           K("Charged Attack DMG"), L(" +"), N(kelvarroCharged, kInt), L("%")}),
+                                     toggleChip({K("Energy reaches 100%")}, &S::kelvarroOn)})})));
+  e.emplace_back(Block(
+      W::cindravel,
+      rows({line(
+          {show({K("Roskander1: HP + "), N(lin<5, 15>, kInt), K("% ATK + "), N(dec<0.6, 0.2>, kOne), K("% of Max HP")}),
+           toggleChip({K("Roskander2: When HP is less than 50%, ATK + "), N(dec<0.8, 0.2>, kOne), K("% of Max HP")},
+                      &S::lowHPOn)})})));
+  e.emplace_back(Block(
+      W::tocharn,
       rows({line({show({K("Iskavorre: Gain 1 Legacy Seed by Elemental Skill up to 3.After Elmental Burst regenerates "),
                         N(dec<4.5, 1.5>, kDec), K("Energy for each Seed.")},
                        &S::tocharnOn)})})));
-  e.emplace_back(Block(W::quorlane, rows({line({show({K("Kaverrin: Normal and Charged Attacks DMG + "), N(lin<5, 15>, kInt),
-                                                      L("%")},
-                                                     &S::quorlaneOn)})})));
-  e.emplace_back(Block(W::albrisse, rows({line({show({K("Normal Attack DMG"), L(" +"), N(lin<6, 18>, kInt), L("%")})})})));
-  e.emplace_back(Block(W::nimbrel, rows({line({show({K("Elemental Skill DMG"), L("&"), K("Elemental Burst DMG"), L(" +"),
-                                                    N(lin<6, 18>, kInt), L("%")})})})));
-  e.emplace_back(Block(W::merrivane, rows({line({toggleChip({K("Mirravolt: ATK + "), N(merrivaneAtk, kInt), L("%")},
-                                                            &S::merrivaneOn)}),
-                                           line(stacks(&S::merrivanestack, {1, 2, 3}, Tap::set))})));
+  e.emplace_back(Block(W::quorlane,
+                       rows({line({show({K("Kaverrin: Normal and Charged Attacks DMG + "), N(lin<5, 15>, kInt), L("%")},
+                                        &S::quorlaneOn)})})));
+  e.emplace_back(
+      Block(W::albrisse, rows({line({show({K("Normal Attack DMG"), L(" +"), N(lin<6, 18>, kInt), L("%")})})})));
+  e.emplace_back(Block(W::nimbrel, rows({line({show({K("Elemental Skill DMG"), L("&"), K("Elemental Burst DMG"),
+                                                     L(" +"), N(lin<6, 18>, kInt), L("%")})})})));
+  e.emplace_back(Block(
+      W::merrivane, rows({line({toggleChip({K("Mirravolt: ATK + "), N(merrivaneAtk, kInt), L("%")}, &S::merrivaneOn)}),
+                          line(stacks(&S::merrivanestack, {1, 2, 3}, Tap::set))})));
   // The three modes are one group that can be cleared; their labels are texts.
-  e.emplace_back(Block(W::tarrisel,
+  e.emplace_back(Block(
+      W::tarrisel,
       rows({line({choiceChip({K("ATK"), L(" + "), N(lin<15, 45>, kInt), L("%")}, &S::tarriselmode, 1, Tap::setOrClear),
                   choiceChip({K("DMG"), L(" + "), N(lin<12, 36>, kInt), L("%")}, &S::tarriselmode, 2, Tap::setOrClear),
                   choiceChip({K("EM"), L(" + "), N(lin<60, 180>, kInt)}, &S::tarriselmode, 3, Tap::setOrClear)})})));
-  e.emplace_back(Block(W::mirethal,
-      rows({line({show({K("Elemental Skill DMG"), L(" + "), N(mirethalSkill, kInt), L("%")}),
-                  show({K("DMG"), L(" + "), N(lin<3, 9>, kInt), L("%")}, [](const S& s) { return s.mirethalstack == 3; })}),
-            line(stacks(&S::mirethalstack, {1, 2, 3}, Tap::set))})));
-  e.emplace_back(Block(W::ossadel,
+  e.emplace_back(
+      Block(W::mirethal, rows({line({show({K("Elemental Skill DMG"), L(" + "), N(mirethalSkill, kInt), L("%")}),
+                                     show({K("DMG"), L(" + "), N(lin<3, 9>, kInt), L("%")},
+                                          [](const S& s) { return s.mirethalstack == 3; })}),
+                               line(stacks(&S::mirethalstack, {1, 2, 3}, Tap::set))})));
+  e.emplace_back(Block(
+      W::ossadel,
       rows({line({show({K("Evertholm-Undying Hearth1: ATK+"), N(ossadelAtk, kOne), K("% (MAX "), N(lin<10, 70>, kInt),
                         L("%)")},
                        &S::ossadelOn),
                   toggleChip({K("Evertholm-Undying Hearth2: ER +"), N(lin<5, 25>, kInt), K("% after Elemental Burst")},
                              &S::ossadelOn2)})})));
-  e.emplace_back(Block(W::aurimel,
-      rows({line({show({K("Sabravel1: Crit Rate + "), N(lin<2, 6>, kInt), K("% & Normal ATK SPD + 10%")}, &S::aurimelOn),
-                  show({K("Sabravel2: Normal/Charged hit have 50% chance to deal additional AoE DMG equal to "),
-                        N(lin<15, 25>, kInt), K("% ATK")},
-                       &S::aurimelOn2)})})));
-  e.emplace_back(Block(W::trawnix,
-      rows({line({show({K("Elemental Burst Damage"), L(" + "), N(lin<4, 12>, kInt), L("%")})}),
-            line({show({K("Elemental Burst Critical Rate"), L(" + "), N(dec<4.5, 1.5>, kDec), L("%")})})})));
-  e.emplace_back(Block(W::tovarisk,
-      rows({line({toggleChip({K("Valorane1: At least 2 opponents nearby,ATK & DEF increased by "), L(" + "),
-                              N(lin<4, 12>, kInt), L("%")},
-                             &S::tovariskOn)
-                      .onTap(onTovariskToggled)}),
-            line({toggleChip({K("Valorane2: Fewer than 2 opponents nearby,ATK increased by "), L(" + "),
-                              N(lin<6, 18>, kInt), L("%")},
-                             &S::tovariskOn2)
-                      .onTap(onTovarisk2Toggled)})})));
-  e.emplace_back(Block(W::ferrogast,
-      rows({line({toggleChip({K("Mersevane: Increased DMG against opponents affected by Hydro or Pyro by "),
-                              N(lin<4, 16>, kInt), L("%")},
-                             &S::ferrogastOn)})})));
+  e.emplace_back(Block(
+      W::aurimel,
+      rows(
+          {line({show({K("Sabravel1: Crit Rate + "), N(lin<2, 6>, kInt), K("% & Normal ATK SPD + 10%")}, &S::aurimelOn),
+                 show({K("Sabravel2: Normal/Charged hit have 50% chance to deal additional AoE DMG equal to "),
+                       N(lin<15, 25>, kInt), K("% ATK")},
+                      &S::aurimelOn2)})})));
+  e.emplace_back(
+      Block(W::trawnix,
+            rows({line({show({K("Elemental Burst Damage"), L(" + "), N(lin<4, 12>, kInt), L("%")})}),
+                  line({show({K("Elemental Burst Critical Rate"), L(" + "), N(dec<4.5, 1.5>, kDec), L("%")})})})));
+  e.emplace_back(
+      Block(W::tovarisk, rows({line({toggleChip({K("Valorane1: At least 2 opponents nearby,ATK & DEF increased by "),
+                                                 L(" + "), N(lin<4, 12>, kInt), L("%")},
+                                                &S::tovariskOn)
+                                         .onTap(onTovariskToggled)}),
+                               line({toggleChip({K("Valorane2: Fewer than 2 opponents nearby,ATK increased by "),
+                                                 L(" + "), N(lin<6, 18>, kInt), L("%")},
+                                                &S::tovariskOn2)
+                                         .onTap(onTovarisk2Toggled)})})));
+  e.emplace_back(Block(
+      W::ferrogast,
+      rows({line({toggleChip(
+          {K("Mersevane: Increased DMG against opponents affected by Hydro or Pyro by "), N(lin<4, 16>, kInt), L("%")},
+          &S::ferrogastOn)})})));
   e.emplace_back(Block(W::rumbrecht, rows({line({show({K("DMG"), L(" + "), N(lin<4, 16>, kInt), L("%")})})})));
-  e.emplace_back(Block(W::calvoran,
-      rows({line({toggleChip({K("Aquilorne1: on hit increases ATK by"), N(dec<2.5, 0.7>, kDec), K("% for 6s")},
-                             &S::calvoranOn)}),
-            line(stacks(&S::calvoranstack, {1, 2, 3, 4, 5, 6, 7}, Tap::set, onCalvoranStackChosen)),
-            line({show({K("Aquilorne2: While in maximum stacks, DMG increased by"), N(lin<3, 9>, kInt), L("%")},
-                       &S::calvoranOn2)})})));
-  e.emplace_back(Block(W::qassareth, rows({line({show({K("Normal Attack DMG"), N(qassarethNormal, kOne), L("%")})}),
-                                           line(stacks(&S::qassarethstack, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, Tap::set))})));
-  e.emplace_back(Block(W::hollisant,
-      rows({line({show({K("Ballardon1: ATK + "), N(lin<4, 12>, kInt), L("% ")}),
-                  toggleChip({K("Ballardon2: Normal ATK SPD + "), N(lin<3, 9>, kInt), L("% & "), K("ATK"), L(" +"),
-                              N(lin<5, 15>, kInt), L("%")},
-                             &S::hollisantOn)})})));
-  e.emplace_back(Block(W::dunvekar,
-      rows({line({show({K("Tanvarelle: DEF + "), N(lin<7, 21>, kInt), L("% ")}),
-                  show({K("Tanvarelle:Normal and Charged Attack DMG +"), N(lin<10, 30>, kInt), K("% of DEF"), L("("),
-                        N(dunvekarDmg, kOne), L(")")})})})));
+  e.emplace_back(
+      Block(W::calvoran,
+            rows({line({toggleChip({K("Aquilorne1: on hit increases ATK by"), N(dec<2.5, 0.7>, kDec), K("% for 6s")},
+                                   &S::calvoranOn)}),
+                  line(stacks(&S::calvoranstack, {1, 2, 3, 4, 5, 6, 7}, Tap::set, onCalvoranStackChosen)),
+                  line({show({K("Aquilorne2: While in maximum stacks, DMG increased by"), N(lin<3, 9>, kInt), L("%")},
+                             &S::calvoranOn2)})})));
+  e.emplace_back(
+      Block(W::qassareth, rows({line({show({K("Normal Attack DMG"), N(qassarethNormal, kOne), L("%")})}),
+                                line(stacks(&S::qassarethstack, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, Tap::set))})));
+  e.emplace_back(Block(W::hollisant, rows({line({show({K("Ballardon1: ATK + "), N(lin<4, 12>, kInt), L("% ")}),
+                                                 toggleChip({K("Ballardon2: Normal ATK SPD + "), N(lin<3, 9>, kInt),
+                                                             L("% & "), K("ATK"), L(" +"), N(lin<5, 15>, kInt), L("%")},
+                                                            &S::hollisantOn)})})));
+  e.emplace_back(
+      Block(W::dunvekar, rows({line({show({K("Tanvarelle: DEF + "), N(lin<7, 21>, kInt), L("% ")}),
+                                     show({K("Tanvarelle:Normal and Charged Attack DMG +"), N(lin<10, 30>, kInt),
+                                           K("% of DEF"), L("("), N(dunvekarDmg, kOne), L(")")})})})));
   e.emplace_back(Block(W::lumivesk, rows({line({show({K("HP"), L(" + "), N(lin<4, 12>, kInt), L("% ")}),
                                                 show({K("DMG"), L(" + "), N(lin<5, 15>, kInt), L("%")})})})));
   // Equipping marguth leaves its flag as it was: only this chip raises it.
-  e.emplace_back(Block(W::marguth, rows({line({show({K("Lupressa1: ATK + "), N(lin<5, 15>, kInt), L("% ")}),
-                                               toggleChip({K("Lupressa2:Party Attack +"), N(lin<10, 30>, kInt), L("%")},
-                                                          &S::marguthOn)})})));
+  e.emplace_back(
+      Block(W::marguth,
+            rows({line({show({K("Lupressa1: ATK + "), N(lin<5, 15>, kInt), L("% ")}),
+                        toggleChip({K("Lupressa2:Party Attack +"), N(lin<10, 30>, kInt), L("%")}, &S::marguthOn)})})));
   // The first text ends in a blank, the second does not.
-  e.emplace_back(Block(W::tovrenna, rows({line({toggleChip({K("ATK"), L(" + "), N(lin<5, 15>, kInt), L("% ")}, &S::tovrennaOn),
-                                                toggleChip({K("ATK"), L(" + "), N(lin<5, 15>, kInt), L("%")}, &S::tovrennaOn2),
-                                                toggleChip({K("HP"), L(" + "), N(lin<8, 24>, kInt), L("%")}, &S::tovrennaOn3)})})));
-  e.emplace_back(Block(W::aulderon, rows({line({show({K("Velskarin1: DMG + "), N(lin<2, 6>, kInt), L("%")}),
-                                                show({K("Velskarin2: vacuum blade DMG equal to "), N(lin<20, 60>, kInt),
-                                                      K("% ATK")})})})));
+  e.emplace_back(Block(W::tovrenna,
+                       rows({line({toggleChip({K("ATK"), L(" + "), N(lin<5, 15>, kInt), L("% ")}, &S::tovrennaOn),
+                                   toggleChip({K("ATK"), L(" + "), N(lin<5, 15>, kInt), L("%")}, &S::tovrennaOn2),
+                                   toggleChip({K("HP"), L(" + "), N(lin<8, 24>, kInt), L("%")}, &S::tovrennaOn3)})})));
+  e.emplace_back(
+      Block(W::aulderon,
+            rows({line({show({K("Velskarin1: DMG + "), N(lin<2, 6>, kInt), L("%")}),
+                        show({K("Velskarin2: vacuum blade DMG equal to "), N(lin<20, 60>, kInt), K("% ATK")})})})));
   e.emplace_back(Block(W::aurenthe, rows({line({show({K("DMG"), L(" + "), N(lin<3, 9>, kInt), L("%")})})})));
   // One block and one pair of variables for both weapons.
   e.emplace_back(Block({W::orthevan, W::grevalis},
-      rows({line({show({K("Brossamund: on hit increases ATK by"), N(lin<1, 3>, kInt), L("%")})}),
-            line(stacks(&S::orthevanstack, {1, 2, 3, 4, 5}, Tap::setOrClear)), line({shieldToggle(&S::orthevanshieldOn)})})));
-  e.emplace_back(Block(W::stralmont,
-      rows({line({show({K("Brossamund: on hit increases ATK by"), N(lin<1, 3>, kInt), L("%"), K("Shield Strength"),
-                        N(lin<5, 15>, kInt), L("%")})}),
-            line(stacks(&S::stralmontstack, {1, 2, 3, 4, 5}, Tap::setOrClear)),
-            line({shieldToggle(&S::stralmontshieldOn)})})));
-  e.emplace_back(Block(W::tessarin,
-      rows({line({show({K("ATK"), L("+"), N(tessarinAtk, kDec), L("%")})}),
-            line(stacks(&S::tessarinstack, {1, 2, 3, 4}, Tap::setOrClear)),
-            line({show({K("Elemental Skill Damage"), L("&"), K("Elemental Burst Damage"), L(" +"), N(lin<3, 9>, kInt),
-                        L("%")})})})));
-  e.emplace_back(Block(W::vedrossin,
+                       rows({line({show({K("Brossamund: on hit increases ATK by"), N(lin<1, 3>, kInt), L("%")})}),
+                             line(stacks(&S::orthevanstack, {1, 2, 3, 4, 5}, Tap::setOrClear)),
+                             line({shieldToggle(&S::orthevanshieldOn)})})));
+  e.emplace_back(Block(W::stralmont, rows({line({show({K("Brossamund: on hit increases ATK by"), N(lin<1, 3>, kInt),
+                                                       L("%"), K("Shield Strength"), N(lin<5, 15>, kInt), L("%")})}),
+                                           line(stacks(&S::stralmontstack, {1, 2, 3, 4, 5}, Tap::setOrClear)),
+                                           line({shieldToggle(&S::stralmontshieldOn)})})));
+  e.emplace_back(Block(W::tessarin, rows({line({show({K("ATK"), L("+"), N(tessarinAtk, kDec), L("%")})}),
+                                          line(stacks(&S::tessarinstack, {1, 2, 3, 4}, Tap::setOrClear)),
+                                          line({show({K("Elemental Skill Damage"), L("&"), K("Elemental Burst Damage"),
+                                                      L(" +"), N(lin<3, 9>, kInt), L("%")})})})));
+  e.emplace_back(Block(
+      W::vedrossin,
       rows({line({show({K("HP"), L("+"), N(lin<5, 15>, kInt), L("% "), K("EM"), L("+"), N(vedrossinStackEm, kInt)})}),
             line(stacks(&S::vedrossinstack, {1, 2, 3}, Tap::setOrClear, onVedrossinStackToggled)),
             line({show({K("EM"), L(" +"), N(vedrossinFullEm, kInt)}, &S::vedrossinOn)})})));
-  e.emplace_back(Block(W::sahvrenne, rows({line({show({K("ATK"), L(" + "), N(sahvrenneAtk, kOne), L(" "), K("ATK"), L("+"),
-                                                      N(sahvrenneStackAtk, kOne)})}),
+  e.emplace_back(Block(W::sahvrenne, rows({line({show({K("ATK"), L(" + "), N(sahvrenneAtk, kOne), L(" "), K("ATK"),
+                                                       L("+"), N(sahvrenneStackAtk, kOne)})}),
                                            line(stacks(&S::sahvrennestack, {1, 2, 3}, Tap::setOrClear))})));
   e.emplace_back(Block(W::garrowin, rows({line({show({K("DMG"), L(" + "), N(garrowinDmg, kOne), L("%")})}),
                                           line(stacks(&S::garrowinstack, {1, 2}, Tap::setOrClear))})));
   e.emplace_back(Block(W::sorvaline, rows({line({show({K("DMG"), L("+"), N(sorvalineDmg, kInt), L("%")})}),
                                            line(stacks(&S::sorvalinestack, {1, 2, 3, 4}, Tap::setOrClear))})));
-  e.emplace_back(Block(W::brannoch, rows({line({show({K("ATK"), L("&"), K("DEF"), L("+"), N(brannochAtk, kDec), L("%")})}),
-                                          line(stacks(&S::brannochstack, {1, 2, 3, 4}, Tap::setOrClear))})));
-  e.emplace_back(Block(W::lissander, rows({line({show({K("Brevanol: (per stack)Deal DMG +"), N(lin<1, 5>, kInt), L("%")})}),
-                                           line(stacks(&S::lissanderstack, {1, 2, 3, 4, 5}, Tap::setOrClear))})));
-  e.emplace_back(Block(W::pescarel,
-      rows({line({show({K("Maressan:Elemental Burst DMG + "), N(lin<3, 9>, kInt), L("%")})})})));
+  e.emplace_back(
+      Block(W::brannoch, rows({line({show({K("ATK"), L("&"), K("DEF"), L("+"), N(brannochAtk, kDec), L("%")})}),
+                               line(stacks(&S::brannochstack, {1, 2, 3, 4}, Tap::setOrClear))})));
+  e.emplace_back(
+      Block(W::lissander, rows({line({show({K("Brevanol: (per stack)Deal DMG +"), N(lin<1, 5>, kInt), L("%")})}),
+                                line(stacks(&S::lissanderstack, {1, 2, 3, 4, 5}, Tap::setOrClear))})));
+  e.emplace_back(
+      Block(W::pescarel, rows({line({show({K("Maressan:Elemental Burst DMG + "), N(lin<3, 9>, kInt), L("%")})})})));
   return sec;
 }
 

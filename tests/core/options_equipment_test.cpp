@@ -87,7 +87,8 @@ TEST(EquipmentTables, FiftyThreeWeaponBlocksFourOfThemFollowingAFlag) {
   EXPECT_TRUE(shown(W(), equipped("gastrow")).empty());
   // The gated blocks show with their weapon, also under its other key.
   EXPECT_EQ(labels(W(), equipped("caldrissane"))[0], "Caldrisse's Edge1: Element DMG + 12%");
-  for (const char* w : {"quintarel", "aerlith", "skorvane", "caldrisse"}) EXPECT_FALSE(shown(W(), equipped(w)).empty()) << w;
+  for (const char* w : {"quintarel", "aerlith", "skorvane", "caldrisse"})
+    EXPECT_FALSE(shown(W(), equipped(w)).empty()) << w;
   EXPECT_EQ(labels(W(), equipped("grevalis")), labels(W(), equipped("orthevan")));
 }
 
@@ -125,33 +126,54 @@ TEST(EquipmentTexts, WeaponChipsFollowRefinementStacksAndStats) {
       {"corvaigne", 2, nullptr, "DMG", "DMG 12.5%"},
       {"esmervane", 1, [](CalcState& s) { s.finalHP = 50000; }, "Damage", "Damage Bonus +12.0%"},
       {"esmervane", 1, [](CalcState& s) { s.finalHP = 20000; }, "Damage", "Damage Bonus +6.0%"},
-      {"skorvane", 1, [](CalcState& s) { s.skorvanestack = 1; }, "Brellavon2", "Brellavon2: Normal ATK DMG +12% Tormvell stack lv1"},
-      {"skorvane", 1, [](CalcState& s) { s.skorvanestack = 2; }, "Brellavon2", "Brellavon2: Normal ATK DMG +24% Tormvell stack lv2"},
-      {"skorvane", 1, [](CalcState& s) { s.skorvanestack = 3; }, "Brellavon2", "Brellavon2: Normal ATK DMG +40% Tormvell stack lv3"},
-      {"skorvane", 1, [](CalcState& s) { s.skorvanestack = 0; }, "Brellavon2", "Brellavon2: Normal ATK DMG +40% Tormvell stack lv0"},
-      {"caldrisse", 2, [](CalcState& s) { s.caldrissestack = 7; }, "Caldrisse's Edge2", "Caldrisse's Edge2: Character Element DMG +35% Caldrisse's Emblem lv7"},
+      {"skorvane", 1, [](CalcState& s) { s.skorvanestack = 1; }, "Brellavon2",
+       "Brellavon2: Normal ATK DMG +12% Tormvell stack lv1"},
+      {"skorvane", 1, [](CalcState& s) { s.skorvanestack = 2; }, "Brellavon2",
+       "Brellavon2: Normal ATK DMG +24% Tormvell stack lv2"},
+      {"skorvane", 1, [](CalcState& s) { s.skorvanestack = 3; }, "Brellavon2",
+       "Brellavon2: Normal ATK DMG +40% Tormvell stack lv3"},
+      {"skorvane", 1, [](CalcState& s) { s.skorvanestack = 0; }, "Brellavon2",
+       "Brellavon2: Normal ATK DMG +40% Tormvell stack lv0"},
+      {"caldrisse", 2, [](CalcState& s) { s.caldrissestack = 7; }, "Caldrisse's Edge2",
+       "Caldrisse's Edge2: Character Element DMG +35% Caldrisse's Emblem lv7"},
       {"somnivel", 1, [](CalcState& s) { s.somnivelstack = 1; }, "DMG", "DMG +30% EM +0"},
       {"somnivel", 1, [](CalcState& s) { s.somnivelstack = 4; }, "DMG", "DMG +0% EM +96"},
-      {"kelvarro", 1, [](CalcState& s) { s.kelvarroOn = true; }, "Normal", "Normal Attack DMG +32% &Charged Attack DMG +24%"},
-      {"kelvarro", 1, [](CalcState& s) { s.kelvarroOn = false; }, "Normal", "Normal Attack DMG +16% &Charged Attack DMG +12%"},
+      {"kelvarro", 1, [](CalcState& s) { s.kelvarroOn = true; }, "Normal",
+       "Normal Attack DMG +32% &Charged Attack DMG +24%"},
+      {"kelvarro", 1, [](CalcState& s) { s.kelvarroOn = false; }, "Normal",
+       "Normal Attack DMG +16% &Charged Attack DMG +12%"},
       {"cindravel", 2, nullptr, "Roskander1", "Roskander1: HP + 25% ATK + 1.0% of Max HP"},
-      {"drellium", 1, [](CalcState& s) { s.finalEM = 333; }, "Normal", "Normal Attack DMG&Elemental Skill DMG + 120%EM(399.6)"},
+      {"drellium", 1, [](CalcState& s) { s.finalEM = 333; }, "Normal",
+       "Normal Attack DMG&Elemental Skill DMG + 120%EM(399.6)"},
       {"tessarin", 1, [](CalcState& s) { s.tessarinstack = 1; }, "ATK", "ATK+10.0%"},
       {"tessarin", 1, [](CalcState& s) { s.tessarinstack = 3; }, "ATK", "ATK+30.0%"},
       {"tessarin", 1, [](CalcState& s) { s.tessarinstack = 4; }, "ATK", "ATK+48%"},
       {"tessarin", 1, [](CalcState& s) { s.tessarinstack = 0; }, "ATK", "ATK+0.0%"},
-      {"ossadel", 1, [](CalcState& s) { s.finalER = 100; }, "Evertholm-Undying Hearth1", "Evertholm-Undying Hearth1: ATK+0.0% (MAX 80%)"},
-      {"ossadel", 1, [](CalcState& s) { s.finalER = 500; }, "Evertholm-Undying Hearth1", "Evertholm-Undying Hearth1: ATK+80.0% (MAX 80%)"},
+      {"ossadel", 1, [](CalcState& s) { s.finalER = 100; }, "Evertholm-Undying Hearth1",
+       "Evertholm-Undying Hearth1: ATK+0.0% (MAX 80%)"},
+      {"ossadel", 1, [](CalcState& s) { s.finalER = 500; }, "Evertholm-Undying Hearth1",
+       "Evertholm-Undying Hearth1: ATK+80.0% (MAX 80%)"},
       {"qassareth", 1, [](CalcState& s) { s.qassarethstack = 10; }, "Normal", "Normal Attack DMG48.0%"},
-      {"vedrossin", 1, [](CalcState& s) { s.finalHP = 30000; s.vedrossinstack = 3; }, "HP", "HP+20% EM+108"},
+      {"vedrossin", 1,
+       [](CalcState& s) {
+         s.finalHP = 30000;
+         s.vedrossinstack = 3;
+       },
+       "HP", "HP+20% EM+108"},
       {"vedrossin", 1, [](CalcState& s) { s.finalHP = 30050; }, "EM +", "EM +60"},
-      {"sahvrenne", 1, [](CalcState& s) { s.finalEM = 100; s.sahvrennestack = 3; }, "ATK", "ATK + 52.0 ATK+84.0"},
+      {"sahvrenne", 1,
+       [](CalcState& s) {
+         s.finalEM = 100;
+         s.sahvrennestack = 3;
+       },
+       "ATK", "ATK + 52.0 ATK+84.0"},
       {"garrowin", 1, [](CalcState& s) { s.garrowinstack = 2; }, "DMG", "DMG + 12.0%"},
       {"brannoch", 1, [](CalcState& s) { s.brannochstack = 4; }, "ATK", "ATK&DEF+24.0%"},
       {"sorvaline", 1, [](CalcState& s) { s.sorvalinestack = 0; }, "DMG", "DMG+0%"},
       {"trawnix", 1, nullptr, "Elemental Burst Critical", "Elemental Burst Critical Rate + 6.0%"},
       {"stralmont", 2, nullptr, "Brossamund: on", "Brossamund: on hit increases ATK by5%Shield Strength25%"},
-      {"dunvekar", 1, [](CalcState& s) { s.finalDEF = 1000.25; }, "Tanvarelle:N", "Tanvarelle:Normal and Charged Attack DMG +40% of DEF(400.1)"},
+      {"dunvekar", 1, [](CalcState& s) { s.finalDEF = 1000.25; }, "Tanvarelle:N",
+       "Tanvarelle:Normal and Charged Attack DMG +40% of DEF(400.1)"},
   };
   for (const Case& c : cases) {
     CalcState s = equipped(c.weapon, c.r);
@@ -184,21 +206,33 @@ TEST(EquipmentTexts, SetChipsFollowTheirStacksAndStats) {
       {"pyrelle", "pyrelle", [](CalcState& s) { s.pyrelle4stack = 2; }, "2 set", "2 set: Pyro Damage +30.0% "},
       {"pyrelle", "pyrelle", [](CalcState& s) { s.pyrelle4stack = 3; }, "2 set", "2 set: Pyro Damage +37.5% "},
       {"pyrelle", "gorevant", [](CalcState& s) { s.pyrelle4stack = 3; }, "2 set: Pyro", "2 set: Pyro Damage +15% "},
-      {"coravenne", "coravenne", [](CalcState& s) { s.finalER = 180; }, "4 set", "4 set: Elemental Burst Damage + 45% "},
-      {"coravenne", "coravenne", [](CalcState& s) { s.finalER = 300; }, "4 set", "4 set: Elemental Burst Damage + 75% "},
-      {"coravenne", "coravenne", [](CalcState& s) { s.finalER = 320; s.coravenne4On = false; }, "4 set", "4 set: Elemental Burst Damage + 0% "},
+      {"coravenne", "coravenne", [](CalcState& s) { s.finalER = 180; }, "4 set",
+       "4 set: Elemental Burst Damage + 45% "},
+      {"coravenne", "coravenne", [](CalcState& s) { s.finalER = 300; }, "4 set",
+       "4 set: Elemental Burst Damage + 75% "},
+      {"coravenne", "coravenne",
+       [](CalcState& s) {
+         s.finalER = 320;
+         s.coravenne4On = false;
+       },
+       "4 set", "4 set: Elemental Burst Damage + 0% "},
       {"aurivane", "aurivane", [](CalcState& s) { s.aurivane4num = 3; }, "4 set", "4 set: ATK + 42% EM 0"},
       {"aurivane", "aurivane", [](CalcState& s) { s.aurivane4num = 0; }, "4 set", "4 set: ATK + 0% EM 150"},
-      {"lumarra", "lumarra", [](CalcState& s) { s.lumarra4num = 0; }, "4 set: Elemental Skill", "4 set: Elemental Skill DMG + 10% "},
-      {"lumarra", "lumarra", [](CalcState& s) { s.lumarra4num = 5; }, "4 set: Elemental Burst", "4 set: Elemental Burst DMG + 50% "},
-      {"ilvendry", "ilvendry", [](CalcState& s) { s.ilvendry4stack = 0; }, "4 set", "4 set: Bloom/Hyperbloom/Burgeon DMG +40%"},
+      {"lumarra", "lumarra", [](CalcState& s) { s.lumarra4num = 0; }, "4 set: Elemental Skill",
+       "4 set: Elemental Skill DMG + 10% "},
+      {"lumarra", "lumarra", [](CalcState& s) { s.lumarra4num = 5; }, "4 set: Elemental Burst",
+       "4 set: Elemental Burst DMG + 50% "},
+      {"ilvendry", "ilvendry", [](CalcState& s) { s.ilvendry4stack = 0; }, "4 set",
+       "4 set: Bloom/Hyperbloom/Burgeon DMG +40%"},
       {"roussane", "roussane", [](CalcState& s) { s.roussane4stack = 3; }, "4 set", "4 set: ATK + 38%"},
       {"roussane", "roussane", [](CalcState& s) { s.roussane4stack = 0; }, "4 set", "4 set: ATK + 8%"},
-      {"oshavelle", "oshavelle", [](CalcState& s) { s.oshavelle4stack = 2; }, "4 set: Hydro", "4 set: Hydro Damage + 9% "},
+      {"oshavelle", "oshavelle", [](CalcState& s) { s.oshavelle4stack = 2; }, "4 set: Hydro",
+       "4 set: Hydro Damage + 9% "},
       {"oshavelle", "oshavelle", [](CalcState& s) { s.oshavelle4stack = 0; }, "4 set: ATK", "4 set: ATK + 0% "},
       {"ashvane", "ashvane", [](CalcState& s) { s.ashvane4stack = 2; }, "2 set", "2 set: Physical Damage +50% "},
       {"ashvane", "ashvane", [](CalcState& s) { s.ashvane4stack = 1; }, "2 set", "2 set: Physical Damage +25% "},
-      {"lustrovar", "lustrovar", [](CalcState& s) { s.lustrovar4stack = 4; }, "4 set", "4 set: DEF + 24% & Geo Damage +24%"},
+      {"lustrovar", "lustrovar", [](CalcState& s) { s.lustrovar4stack = 4; }, "4 set",
+       "4 set: DEF + 24% & Geo Damage +24%"},
       {"skadrine", "skadrine", nullptr, "4 set: Crit Rate +20%(f", "4 set: Crit Rate +20%(frozen)"},
   };
   for (const Case& c : cases) {
@@ -230,13 +264,11 @@ TEST(EquipmentTables, SetChipsStandInTableOrderNotSlotOrder) {
 TEST(EquipmentTexts, StackOutsideItsChipsSelectsNone) {
   CalcState s = equipped("kirovane");
   s.kirovanestack = 0;
-  for (const ControlView& c : shown(W(), s))
-    EXPECT_FALSE(c.desc->chip == ChipKind::choice && c.selected) << c.label;
+  for (const ControlView& c : shown(W(), s)) EXPECT_FALSE(c.desc->chip == ChipKind::choice && c.selected) << c.label;
   EXPECT_EQ(control(W(), s, "Sharrowind2").label, "Sharrowind2: Normal Atk DMG +0% Dortavel stack0");
   CalcState a = withSets("roussane", "roussane");
   a.roussane4stack = 9;
-  for (const ControlView& c : shown(A(), a))
-    EXPECT_FALSE(c.desc->chip == ChipKind::choice && c.selected) << c.label;
+  for (const ControlView& c : shown(A(), a)) EXPECT_FALSE(c.desc->chip == ChipKind::choice && c.selected) << c.label;
   EXPECT_EQ(control(A(), a, "4 set").label, "4 set: ATK + 98%");
 }
 
@@ -446,7 +478,8 @@ TEST(EquipmentTaps, AshvaneAtTwoStacksDoublesPhysicalDamage) {
   EXPECT_DOUBLE_EQ(two - s.PhysicalDMGpercent, 25.0);
   s.ashvane4stack = 2;
   buildcalc(s);
-  const panels::BlockView v = panels::evaluate(*panels::findBlock("physical"), s, [](std::string_view k) { return std::string(k); });
+  const panels::BlockView v =
+      panels::evaluate(*panels::findBlock("physical"), s, [](std::string_view k) { return std::string(k); });
   bool found = false;
   for (const panels::EntryView& e : v.legend)
     if (e.visible && e.label.starts_with("ashvane2")) found = e.value.starts_with("50");

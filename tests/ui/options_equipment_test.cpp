@@ -3,12 +3,11 @@
 // choice, and the chips write the state through their tap rules.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <QApplication>
 #include <QDir>
 #include <QSettings>
 #include <QTest>
+#include <memory>
 
 #include "app/application.h"
 #include "app/mainwindow.h"
