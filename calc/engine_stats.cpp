@@ -327,8 +327,12 @@ void atk(CalcState& s) {
     b += s.finalDEF * s.gummelVarrowmontWitnessGummelTheTerribleDEF2ATK / 100.0;
   if (is(c, CharacterId::pipsa) && s.pipsatalent4On) b += ofBase(10);
   if (s.halvericbuffOn || s.corvaignebuffOn) {
-    // The two buffs do not add up: the larger refinement counts.
-    const i64 ref = s.halvericref > s.corvaigneref ? s.halvericref : s.corvaigneref;
+    // One buff counts its own refinement; the two together do not add up:
+    // the larger refinement counts (as the Basic panel's rows say).
+    const i64 ref = !s.corvaignebuffOn ? s.halvericref
+                    : !s.halvericbuffOn ? s.corvaigneref
+                    : s.halvericref > s.corvaigneref ? s.halvericref
+                                                      : s.corvaigneref;
     b += ofBase(5 * ref + 15);
   }
   if (s.aurivane4On) b += ofBase(14 * i64{s.aurivane4num});

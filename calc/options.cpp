@@ -332,6 +332,7 @@ std::vector<Listed> listOptions(const CalcState& s, const Translate& tr) {
   std::vector<Listed> out;
   std::vector<ControlView> views;
   for (const TileDef& t : optionTiles()) {
+    if (!t.shown(s)) continue;
     for (const Section* sec : t.sections) {
       if (!sec->headerKey.empty()) {
         ControlView h;
@@ -391,6 +392,24 @@ void onCalvoranStackChosen(CalcState& s, const Report& r) {
 void onVedrossinStackToggled(CalcState& s, const Report& r) {
   s.vedrossinstack = s.vedrossinstack == r.value ? 0 : r.value;
   s.vedrossinOn = r.value == 3 && s.vedrossinstack == 3;
+}
+
+void onDendroResonanceToggled(CalcState& s, const Report& r) {
+  s.dendro2On = r.on;
+  if (!r.on) {
+    s.dendro2p1On = false;
+    s.dendro2p2On = false;
+  }
+}
+
+void onTobraskThreeGeoToggled(CalcState& s, const Report& r) {
+  s.tobraske3On = r.on;
+  if (r.on) s.tobraske1On = true;
+}
+
+void onTavizenBurstToggled(CalcState& s, const Report& r) {
+  s.tavizenqOn = r.on;
+  s.tavizentalentOn = r.on;
 }
 
 }  // namespace qm::opt

@@ -118,6 +118,8 @@ struct Control {
   StateCond shown;
   Swatch colour{};           // a chip's selected colour, a caption's colour
   bool hasColour = false;    // false: the theme's
+  Swatch base{};             // a chip's colour while not selected
+  bool hasBase = false;      // false: grey
   // Sliders: a fixed range or one that follows the state; the value label
   // (the variable by default).
   Range range;
@@ -141,6 +143,8 @@ struct Control {
   Control& tip(Text t) { tooltip = std::move(t); ownTooltip = true; return *this; }
   Control& selectedWhen(StateCond c) { selected = c; hasSelected = true; return *this; }
   Control& colored(Swatch c) { colour = c; hasColour = true; return *this; }
+  Control& colored(Swatch on, Swatch off) { base = off; hasBase = true; return colored(on); }
+  Control& bind(std::string_view controllerKey) { controller = controllerKey; return *this; }
   Control& sized(int w) { width = w; return *this; }
   Control& labelValue(StateNum v, NumForm f = NumForm::plain) {
     valueLabel = v; hasValueLabel = true; valueForm = f; return *this;
@@ -176,10 +180,14 @@ Control text(Text t, int pixelSize = 15);
 
 // ---- Blocks and sections --------------------------------------------------------
 
-// One wrapping row of controls (spacing 10, runs 10 apart).
+// One wrapping row of controls (spacing 10, runs 10 apart). With a unit of
+// n, every n controls wrap as one (a chip and its field); units after the
+// first of the line are at least unitWidth wide.
 struct Line {
   std::vector<Control> controls;
   bool centred = false;
+  int unit = 0;
+  int unitWidth = 0;
 };
 struct Gap {
   int height = 10;
@@ -226,6 +234,7 @@ struct Section {
 struct TileDef {
   std::string_view titleKey;
   std::vector<const Section*> sections;
+  StateCond shown = {};  // the tile exists while this holds
 };
 
 // Whether an entry of the section is shown for the state (a gap always is).
@@ -273,6 +282,13 @@ const Section& constellationSection();
 // tile's (the set chips and stack groups in one flow).
 const Section& weaponSection();
 const Section& artifactSection();
+// The "Usual Buffs" tile's sections: resonances, party buffs, weapon buffs.
+const Section& resonanceSection();
+const Section& partyBuffSection();
+const Section& weaponBuffSection();
+// The "Manual Adjusts" tile's section and the custom character's ratios.
+const Section& manualSection();
+const Section& customRatioSection();
 
 // One shown control of the card, for tools and tests.
 struct Listed {
@@ -299,5 +315,15 @@ void onTovarisk2Toggled(CalcState& s, const Report& r);
 // Stack chips report their number in `value`.
 void onCalvoranStackChosen(CalcState& s, const Report& r);
 void onVedrossinStackToggled(CalcState& s, const Report& r);
+// Team buffs: the main Dendro chip clears both extras when turned off; an
+// extra turned on turns the main chip on.
+void onDendroResonanceToggled(CalcState& s, const Report& r);
+template <bool CalcState::*Extra>
+void onDendroExtraToggled(CalcState& s, const Report& r) {
+  s.*Extra = r.on;
+  if (r.on) s.dendro2On = true;
+}
+void onTobraskThreeGeoToggled(CalcState& s, const Report& r);
+void onTavizenBurstToggled(CalcState& s, const Report& r);
 
 }  // namespace qm::opt

@@ -382,6 +382,9 @@ const std::vector<TileDef>& optionTiles() {
       {"Character", {&reactionSection(), &talentSection(), &constellationSection()}},
       {"Weapon", {&weaponSection()}},
       {"Artifact", {&artifactSection()}},
+      {"Usual Buffs", {&resonanceSection(), &partyBuffSection(), &weaponBuffSection()}},
+      {"Manual Adjusts", {&manualSection()}},
+      {"diy", {&customRatioSection()}, [](const CalcState& s) { return s.character == name(CharacterId::diy); }},
   };
   return tiles;
 }

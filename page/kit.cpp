@@ -267,6 +267,12 @@ void Chip::setSelected(bool on) {
   update();
 }
 
+void Chip::setBase(const QColor& c) {
+  if (c == base_) return;
+  base_ = c;
+  update();
+}
+
 void Chip::setAccent(const QColor& c) {
   if (c == accent_) return;
   accent_ = c;
@@ -325,7 +331,7 @@ void Chip::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   p.setPen(QPen(QColor(0xBDBDBD), 1));
-  p.setBrush(selected_ ? accent_ : QColor(0xE0E0E0));
+  p.setBrush(selected_ ? accent_ : base_);
   const qreal radius = std::min<qreal>(r.height() / 2, kChipHeight / 2);
   p.drawRoundedRect(r, radius, radius);
   int x = kChipPad;

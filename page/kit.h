@@ -155,8 +155,10 @@ class Chip : public QAbstractButton {
   void setLabel(const QString& text);  // text and tooltip, when changed
   void setSelected(bool on);           // no signal
   bool isSelected() const { return selected_; }
-  // Selected colour (the theme's); unselected chips are grey 300.
+  // Selected colour (the theme's); unselected chips are grey 300 unless
+  // given their own colour.
   void setAccent(const QColor& c);
+  void setBase(const QColor& c);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
   bool hasHeightForWidth() const override { return true; }
@@ -174,6 +176,7 @@ class Chip : public QAbstractButton {
   Kind kind_;
   bool selected_ = false;
   QColor accent_;
+  QColor base_{0xE0E0E0};
 };
 
 // ---- Slider with stops ----------------------------------------------------------------------

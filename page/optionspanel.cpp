@@ -38,13 +38,46 @@ OptionsPanelCard::OptionsPanelCard(HomePageState& page, QWidget* parent)
   artifactTile_ = openTile("artifactTile", artifactTitle_);
   artifact_ = new OptionSectionView(page, opt::artifactSection());
   artifactTile_->addBodyWidget(artifact_);
+  addTableTile(page, "Usual Buffs", false);
+  addTableTile(page, "Manual Adjusts", false);
+  addTableTile(page, "diy", true);
 }
 
-void OptionsPanelCard::refresh(const CalcState&) {
+void OptionsPanelCard::addTableTile(HomePageState& page, std::string_view titleKey, bool open) {
+  for (const opt::TileDef& def : opt::optionTiles()) {
+    if (def.titleKey != titleKey) continue;
+    TableTile t;
+    t.def = &def;
+    t.tile = new ExpansionTile(open, this);
+    t.tile->setObjectName(QString::fromUtf8(titleKey.data(), static_cast<qsizetype>(titleKey.size())));
+    t.title = makeText(15, true);
+    t.tile->addHeaderWidget(t.title);
+    for (std::size_t i = 0; i < def.sections.size(); ++i) {
+      if (i > 0) t.tile->bodyLayout()->addSpacing(10);
+      t.sections.push_back(new OptionSectionView(page, *def.sections[i]));
+      t.tile->addBodyWidget(t.sections.back());
+    }
+    addWidget(t.tile);
+    tables_.push_back(t);
+  }
+}
+
+const OptionsPanelCard::TableTile* OptionsPanelCard::tile(std::string_view titleKey) const {
+  for (const TableTile& t : tables_)
+    if (t.def->titleKey == titleKey) return &t;
+  return nullptr;
+}
+
+void OptionsPanelCard::refresh(const CalcState& s) {
   retranslate();
   setTextIfChanged(characterTitle_, T("Character"));
   setTextIfChanged(weaponTitle_, T("Weapon"));
   setTextIfChanged(artifactTitle_, T("Artifact"));
+  for (const TableTile& t : tables_) {
+    const bool shown = t.def->shown(s);
+    if (t.tile->isHidden() == shown) t.tile->setVisible(shown);
+    if (shown) setTextIfChanged(t.title, T(t.def->titleKey));
+  }
 }
 
 }  // namespace qm

@@ -4,8 +4,13 @@
 // first tile, "Character" (open at first), holds the reaction chips, then the
 // "Talents" and "Constellation" sections of the selected character; then
 // "Weapon" (the equipped weapon's block) and "Artifact" (the chosen sets'
-// chips), both open at first.
+// chips), both open at first; then "Usual Buffs" and "Manual Adjusts" (closed
+// at first) and, for the custom character only, its ratios (open).
+#include <string_view>
+#include <vector>
+
 #include "app/panel.h"
+#include "calc/options.h"
 #include "page/kit.h"
 
 namespace qm {
@@ -30,6 +35,16 @@ class OptionsPanelCard : public PanelCard, public Panel {
   ExpansionTile* artifactTile() const { return artifactTile_; }
   OptionSectionView* artifact() const { return artifact_; }
 
+  // A tile made from its table: the tile, its title and a view per section.
+  struct TableTile {
+    const opt::TileDef* def = nullptr;
+    ExpansionTile* tile = nullptr;
+    QLabel* title = nullptr;
+    std::vector<OptionSectionView*> sections;
+  };
+  // The tile of this title key; nullptr when the card has none.
+  const TableTile* tile(std::string_view titleKey) const;
+
  private:
   ExpansionTile* characterTile_;
   QLabel* characterTitle_;
@@ -42,6 +57,8 @@ class OptionsPanelCard : public PanelCard, public Panel {
   ExpansionTile* artifactTile_;
   QLabel* artifactTitle_;
   OptionSectionView* artifact_;
+  std::vector<TableTile> tables_;
+  void addTableTile(HomePageState& page, std::string_view titleKey, bool open);
 };
 
 }  // namespace qm

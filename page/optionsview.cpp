@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -68,6 +69,38 @@ class FlowGroup : public QWidget {
       widest = std::max(widest, width);
     }
     return {std::max(s.width(), widest), s.height()};
+  }
+};
+
+// A field 50 high with its label (the placeholder text) inside, small,
+// above the text, whether the field is empty or not.
+class LabelledField : public QLineEdit {
+ public:
+  static constexpr int kLabelPx = 11;
+  explicit LabelledField(QWidget* parent) : QLineEdit(parent) {
+    setFixedHeight(50);
+    setTextMargins(0, 10, 0, 0);
+    QPalette pal = palette();
+    pal.setColor(QPalette::PlaceholderText, Qt::transparent);  // drawn here instead
+    setPalette(pal);
+  }
+  static QFont labelFont(QFont f) {
+    f.setPixelSize(kLabelPx);
+    return f;
+  }
+  // The width that shows the whole label.
+  int labelWidth() const { return QFontMetrics(labelFont(font())).horizontalAdvance(placeholderText()) + 14; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QLineEdit::paintEvent(e);
+    if (placeholderText().isEmpty()) return;
+    QPainter p(this);
+    const QFont f = labelFont(font());
+    p.setFont(f);
+    p.setPen(QColor(0x757575));
+    const QRect r = rect().adjusted(7, 4, -4, 0);
+    p.drawText(r, Qt::AlignLeft | Qt::AlignTop, QFontMetrics(f).elidedText(placeholderText(), Qt::ElideRight, r.width()));
   }
 };
 
@@ -150,7 +183,26 @@ QWidget* OptionSectionView::makeLine(const opt::Line& l, QWidget* parent) {
   }
   flow->setCentredRuns(centred);
   lines_.push_back(w);
-  for (const opt::Control& c : l.controls) makeControl(c, w);
+  if (l.unit < 2) {
+    for (const opt::Control& c : l.controls) makeControl(c, w);
+    return w;
+  }
+  // Units of controls that wrap as one, each in a row of its own.
+  for (std::size_t i = 0; i < l.controls.size(); i += static_cast<std::size_t>(l.unit)) {
+    auto* unit = new QWidget(w);
+    auto* h = new QHBoxLayout(unit);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(10);
+    if (i > 0 && l.unitWidth > 0) unit->setMinimumWidth(l.unitWidth);
+    flow->addWidget(unit);
+    lines_.push_back(unit);
+    const std::size_t end = std::min(l.controls.size(), i + static_cast<std::size_t>(l.unit));
+    for (std::size_t j = i; j < end; ++j) {
+      makeControl(l.controls[j], unit);
+      h->setAlignment(slots_.back().widget, Qt::AlignVCenter);
+    }
+    h->addStretch(1);
+  }
   return w;
 }
 
@@ -225,7 +277,7 @@ void OptionSectionView::makeControl(const opt::Control& c, QWidget* line) {
       break;
     }
     case opt::Kind::field: {
-      auto* field = new QLineEdit(line);
+      auto* field = new LabelledField(line);
       QFont f = field->font();
       f.setPixelSize(kCaptionPx);
       field->setFont(f);
@@ -280,6 +332,7 @@ void OptionSectionView::push(Slot& slot, const opt::ControlView& v, const QColor
       if (slot.chip->toolTip() != qs(v.tooltip)) slot.chip->setToolTip(qs(v.tooltip));
       slot.chip->setSelected(v.selected);
       slot.chip->setAccent(c.hasColour ? own : accent);
+      if (c.hasBase) slot.chip->setBase(swatchColor(c.base));
       break;
     case opt::Kind::slider: {
       setTextIfChanged(slot.caption, qs(v.label));
@@ -322,8 +375,8 @@ void OptionSectionView::push(Slot& slot, const opt::ControlView& v, const QColor
       if (slot.field->placeholderText() != qs(v.label)) {
         slot.field->setPlaceholderText(qs(v.label));
         slot.field->setToolTip(qs(v.label));
-        // As wide as asked, or as its hint where the hint is wider.
-        const int hint = slot.field->fontMetrics().horizontalAdvance(qs(v.label)) + 16;
+        // As wide as asked, or as its label where the label is wider.
+        const int hint = static_cast<LabelledField*>(slot.field)->labelWidth();
         slot.field->setFixedWidth(std::max(c.width > 0 ? c.width : 100, hint));
       }
       break;
@@ -349,8 +402,9 @@ void OptionSectionView::refresh(const CalcState& s) {
     push(slots_[i], views_[i], accent);
     any = any || views_[i].visible;
   }
-  // A line with nothing shown takes no room.
-  for (QWidget* l : lines_) {
+  // A line with nothing shown takes no room (units before the line that holds them).
+  for (auto it = lines_.rbegin(); it != lines_.rend(); ++it) {
+    QWidget* l = *it;
     bool on = false;
     for (QObject* o : l->children())
       if (auto* w = qobject_cast<QWidget*>(o)) on = on || !w->isHidden();

@@ -118,7 +118,13 @@ int main(int argc, char** argv) {
       return;
     }
     QWidget* target = full && frame ? frame->grid() : static_cast<QWidget*>(&shell.window());
-    if (optionsCard && frame) target = frame->slotWidget(qm::PageFrame::Slot::optionsPanel);
+    if (optionsCard && frame) {
+      // Every tile of the card open.
+      target = frame->slotWidget(qm::PageFrame::Slot::optionsPanel);
+      for (auto* tile : target->findChildren<qm::ExpansionTile*>()) tile->setExpanded(true);
+      QApplication::processEvents();
+      target->adjustSize();
+    }
     target->grab().save(out);
     app.quit();
   });

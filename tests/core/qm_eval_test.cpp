@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -209,6 +211,43 @@ TEST(QmEval, OptionsListTheWeaponAndArtifactTiles) {
     {"tile":"Artifact","kind":"chip","label":"2","selected":true},
     {"tile":"Artifact","kind":"chip","label":"3","selected":false},
     {"tile":"Artifact","kind":"chip","label":"4","selected":false}])"));
+}
+
+// The buff, manual and custom-character tiles follow the Character tile, each
+// control with its tile's title key; the custom character's only for it.
+TEST(QmEval, OptionsListTheBuffTilesAfterTheCharacterTile) {
+  EvalRun r = runQmEval(R"({"set":{"character":"diy","halvericref":5,"manualCRpercentOn":true,)"
+                        R"("manualCRpercent":150,"manualnormalatk":12.34},"options":true})");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json options = json::parse(r.out)["options"];
+  std::vector<std::string> tiles;
+  for (const json& o : options)
+    if (tiles.empty() || tiles.back() != o["tile"]) tiles.push_back(o["tile"]);
+  ASSERT_GE(tiles.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(tiles.end() - 3, tiles.end()),
+            (std::vector<std::string>{"Usual Buffs", "Manual Adjusts", "diy"}));
+  auto find = [&](const std::string& label) {
+    for (const json& o : options)
+      if (o["label"] == label) return o;
+    return json();
+  };
+  EXPECT_EQ(find("Elemental Resonance"), json::parse(R"({"tile":"Usual Buffs","kind":"text","label":"Elemental Resonance"})"));
+  EXPECT_EQ(find("Halveric: EM +200ATK +40%"),
+            json::parse(R"({"tile":"Usual Buffs","kind":"chip","label":"Halveric: EM +200ATK +40%","selected":false})"));
+  EXPECT_EQ(find("Bonus Crit Rate%:"),
+            json::parse(R"({"tile":"Manual Adjusts","kind":"field","label":"Bonus Crit Rate%:","value":150})"));
+  EXPECT_EQ(find("Crit Rate%")["selected"], true);
+  EXPECT_EQ(find("Normal Attack DMG%"), json::parse(R"({"tile":"diy","kind":"chip","label":"Normal Attack DMG%","selected":true})"));
+  // The ratio field comes after its chip and keeps its decimals.
+  const json ratio = options[options.size() - 9];
+  EXPECT_EQ(ratio, json::parse(R"({"tile":"diy","kind":"field","label":"Normal Attack DMG%","value":12.34})"));
+
+  r = runQmEval(R"({"set":{"character":"lommen"},"options":true})");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const json& o : json::parse(r.out)["options"]) {
+    EXPECT_NE(o["tile"], "diy");
+    EXPECT_NE(o["label"], "Lommen HP:");
+  }
 }
 
 }  // namespace

@@ -235,6 +235,24 @@ TEST(StatPanelsBasic, AtkEntriesWithComputedLabels) {
   });
 }
 
+// Halveric alone counts its own refinement, whatever Corvaigne's drop-down
+// says, and the ATK rows still add up to the final ATK.
+TEST(StatPanelsBasic, HalvericAloneAddsItsOwnShareAndTheRowsAddUp) {
+  const CalcState before = built("tervane");
+  const CalcState after = built("tervane", {}, [](CalcState& s) {
+    s.halvericbuffOn = true;
+    s.halvericref = 1;
+    s.corvaigneref = 5;
+  });
+  ASSERT_EQ(before.baseATK, 827);
+  EXPECT_NEAR(after.bonusATK - before.bonusATK, 165.4, 1e-9);
+  const BlockView v = view("atk", after);
+  EXPECT_EQ(valueOf(v, "Halveric%(20)"), "165.4");
+  double sum = 0;
+  for (const auto& [colour, amount] : shownSegments(v)) sum += amount;
+  EXPECT_NEAR(sum, after.finalATK, 1e-6);
+}
+
 TEST(StatPanelsBasic, EntriesBoundToAnotherSelectionStayHidden) {
   CalcState s;
   s.baseATK = 800;

@@ -3,6 +3,7 @@
 // options stay as they were across character changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include "app/application.h"
+#include "app/core/buildcode.h"
+#include "app/transports.h"
 #include "app/mainwindow.h"
 #include "app/themestore.h"
 #include "app/translator.h"
@@ -104,6 +107,186 @@ class OptionsTileTest : public ::testing::Test {
   std::unique_ptr<Application> app;
   PageFrame* frame = nullptr;
 };
+
+// ---- The "Usual Buffs", "Manual Adjusts" and custom-character tiles ----------------------
+
+class BuffTilesTest : public OptionsTileTest {
+ protected:
+  // The control of the three tiles showing exactly this text (a field: its label).
+  const Slot* control(const QString& label, bool field = false) const {
+    for (const char* title : {"Usual Buffs", "Manual Adjusts", "diy"}) {
+      const OptionsPanelCard::TableTile* t = card()->tile(title);
+      if (!t) continue;
+      for (OptionSectionView* v : t->sections)
+        for (const Slot& s : v->controls()) {
+          const QString text = s.chip ? s.chip->text() : s.field ? s.field->placeholderText() : s.caption ? s.caption->text() : QString();
+          if (text == label && (field == (s.field != nullptr)) && !s.widget->isHidden()) return &s;
+        }
+    }
+    ADD_FAILURE() << "no control " << label.toStdString();
+    return nullptr;
+  }
+  QLineEdit* field(const QString& label) const {
+    const Slot* s = control(label, true);
+    return s ? s->field : nullptr;
+  }
+  void tap(const QString& label) {
+    const Slot* s = control(label);
+    ASSERT_NE(s, nullptr);
+    const int before = app->page().refreshCount();
+    QTest::mouseClick(s->chip, Qt::LeftButton);
+    refreshed(before);
+  }
+  // Types into a focused field, one key at a time; returns the refreshes seen.
+  int type(QLineEdit* f, const QString& keys) {
+    f->setFocus();
+    int refreshes = 0;
+    for (QChar k : keys) {
+      const int before = app->page().refreshCount();
+      if (k == '\b') QTest::keyClick(f, Qt::Key_Backspace);
+      else QTest::keyClicks(f, QString(k));
+      QApplication::processEvents();
+      QTest::qWait(1);
+      QApplication::processEvents();
+      refreshes += app->page().refreshCount() - before;
+    }
+    return refreshes;
+  }
+  void openAll() {
+    for (auto* t : card()->findChildren<ExpansionTile*>()) t->setExpanded(true);
+    QApplication::processEvents();
+  }
+};
+
+TEST_F(BuffTilesTest, TilesStandInPageOrderAndTheCustomTileOnlyForItsCharacter) {
+  select("tervane");
+  const OptionsPanelCard::TableTile* buffs = card()->tile("Usual Buffs");
+  const OptionsPanelCard::TableTile* manual = card()->tile("Manual Adjusts");
+  const OptionsPanelCard::TableTile* diy = card()->tile("diy");
+  ASSERT_TRUE(buffs && manual && diy);
+  EXPECT_FALSE(buffs->tile->isExpanded());
+  EXPECT_FALSE(manual->tile->isExpanded());
+  EXPECT_TRUE(diy->tile->isExpanded());
+  EXPECT_TRUE(diy->tile->isHidden());
+  EXPECT_EQ(buffs->title->text(), "Usual Buffs");
+  select("diy");
+  EXPECT_FALSE(diy->tile->isHidden());
+  // Character first, the custom character's tile last.
+  QList<ExpansionTile*> tiles = card()->findChildren<ExpansionTile*>(Qt::FindDirectChildrenOnly);
+  std::sort(tiles.begin(), tiles.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+  ASSERT_GE(tiles.size(), 4);
+  EXPECT_EQ(tiles.front(), card()->characterTile());
+  EXPECT_EQ(tiles[tiles.size() - 3], buffs->tile);
+  EXPECT_EQ(tiles[tiles.size() - 2], manual->tile);
+  EXPECT_EQ(tiles.back(), diy->tile);
+  EXPECT_EQ(diy->title->text(), "Custom Character");
+  select("lommen");
+  EXPECT_TRUE(diy->tile->isHidden());
+}
+
+TEST_F(BuffTilesTest, FieldsFilterEveryKeystrokeAndWriteIt) {
+  select("diy");
+  openAll();
+  QLineEdit* holgar = field("Holgar Basic atk:");
+  ASSERT_NE(holgar, nullptr);
+  EXPECT_EQ(holgar->text(), "500");
+  holgar->setCursorPosition(3);
+  type(holgar, "1");  // a fourth digit
+  EXPECT_EQ(holgar->text(), "500");
+  EXPECT_EQ(state().holgarbasicatk, 500);
+  holgar->selectAll();
+  holgar->insert("12a345");  // a paste: the digits that fit stay
+  holgar->textEdited(holgar->text());
+  settle();
+  EXPECT_EQ(holgar->text(), "123");
+  EXPECT_EQ(state().holgarbasicatk, 123);
+  EXPECT_EQ(app->page().controller("holgarbasicatk")->text(), "123");
+
+  QLineEdit* lommen = field("Lommen HP:");
+  lommen->setCursorPosition(5);
+  EXPECT_EQ(type(lommen, "\b\b\b\b\b"), 5);  // one refresh per keystroke
+  EXPECT_EQ(lommen->text(), "");
+  EXPECT_EQ(state().lommenhp, 0);
+  type(lommen, "0750");
+  EXPECT_EQ(state().lommenhp, 750);
+
+  QLineEdit* ratio = field("Normal Attack DMG%");
+  ratio->selectAll();
+  type(ratio, "12.345");
+  EXPECT_EQ(ratio->text(), "12.34");
+  EXPECT_EQ(state().manualnormalatk, 12.34);
+  // A tap outside every control takes the focus away and keeps the text.
+  ASSERT_TRUE(ratio->hasFocus());
+  QTest::mouseClick(frame->body()->widget(), Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_FALSE(ratio->hasFocus());
+  EXPECT_EQ(ratio->text(), "12.34");
+}
+
+TEST_F(BuffTilesTest, LoadedValuesShowAsLoadedUntilEdited) {
+  CalcState loaded = state();
+  loaded.manualCRpercent = 150;
+  loaded.holgarqlv = 14;
+  loaded.lommenhp = -20;
+  const BuildResult r = setbuild(state(), exportdata(loaded));
+  ASSERT_TRUE(r.ok) << r.error;
+  applyBuildToPage(app->page(), r);
+  settle();
+  openAll();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(field("Bonus Crit Rate%:")->text(), "150");
+    EXPECT_EQ(field("Lommen HP:")->text(), "-20");
+    QComboBox* level = control("Holgar Burst lv:")->combo;
+    EXPECT_EQ(level->currentIndex(), -1);  // no item is 14: the number shows in its place
+    EXPECT_EQ(level->placeholderText(), "14");
+    EXPECT_EQ(state().holgarqlv, 14);
+    EXPECT_EQ(state().manualCRpercent, 150);
+    settle();
+  }
+  // The drop-down writes what is chosen, also the item it shows.
+  QComboBox* refinement = nullptr;
+  for (OptionSectionView* v : card()->tile("Usual Buffs")->sections)
+      for (const Slot& s : v->controls())
+        if (s.combo && s.desc->var.i == &CalcState::halvericref) refinement = s.combo;
+  ASSERT_NE(refinement, nullptr);
+  int before = app->page().refreshCount();
+  refinement->activated(4);
+  refreshed(before);
+  EXPECT_EQ(state().halvericref, 5);
+  EXPECT_NE(control("Halveric: EM +200ATK +40%"), nullptr);  // the chip follows at once
+  state().halvericref = 2;  // the drop-down still shows 5 until the refresh
+  before = app->page().refreshCount();
+  refinement->activated(refinement->currentIndex());
+  refreshed(before);
+  EXPECT_EQ(state().halvericref, 5);
+}
+
+TEST_F(BuffTilesTest, ResetBuffsTurnsEveryChipOffAndKeepsTheRest) {
+  select("diy");
+  openAll();
+  for (const char* chip : {"2 Dendro: EM + 30", "Tobrask (Skill: 3 Geo)", "Tavizen (Burst)", "ATK%", "Crit Rate%"})
+    tap(chip);
+  EXPECT_TRUE(state().dendro2On && state().dendro2p2On && state().tobraske1On && state().tavizentalentOn);
+  QLineEdit* atk = field("Bonus atk%:");
+  atk->selectAll();
+  type(atk, "25");
+  EXPECT_EQ(state().manualatkpercent, 25);
+  const double withBonus = state().finalATK;
+  const int dial = frame->speedDial()->entryIndex("Reset Buffs");
+  const int before = app->page().refreshCount();
+  frame->speedDial()->trigger(dial);
+  refreshed(before);
+  for (const BuffToggle& t : buffToggles()) EXPECT_FALSE(state().*t.flag) << t.name;
+  int selected = 0;
+  for (const char* title : {"Usual Buffs", "Manual Adjusts"})
+    for (OptionSectionView* v : card()->tile(title)->sections)
+      for (const Slot& s : v->controls()) selected += s.chip && s.chip->isSelected();
+  EXPECT_EQ(selected, 0);
+  EXPECT_EQ(atk->text(), "25");
+  EXPECT_EQ(state().manualatkpercent, 25);
+  EXPECT_LT(state().finalATK, withBonus);
+  // The custom character's chips stay selected.
+  EXPECT_TRUE(control("Normal Attack DMG%")->chip->isSelected());
+}
 
 TEST_F(OptionsTileTest, BlocksFollowTheCharacterAndKeepTheirOptions) {
   select("tervane");

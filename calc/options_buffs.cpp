@@ -1,0 +1,160 @@
+// The "Usual Buffs" tile: what the rest of the party gives the selected
+// character. Resonances, party-wide effects, eleven party members with the
+// levels and stats their buffs scale on, and three carried weapons.
+#include "calc/options.h"
+
+namespace qm::opt {
+
+namespace {
+
+using S = CalcState;
+using C = CharacterId;
+const Gap gap{10};
+
+// tr(key) + ":" — the caption of a drop-down or the hint of a field.
+Text caption(std::string_view key) { return {K(key), L(":")}; }
+
+// A talent level of a party member: the drop-down offers 1 to 13 (the tables
+// take up to 15; a loaded 14 or 15 shows as it is).
+Control level(std::string_view key, int S::*v) { return dropdown(caption(key), v, numberItems(1, 13)); }
+
+// A typed stat of a party member on the page's text controller of that name.
+Control stat(std::string_view key, int S::*v, int maxLength, std::string_view controller) {
+  return wholeField(caption(key), v, maxLength).bind(controller);
+}
+
+// A resonance chip: tr(element) + ": " + tr(stat) + suffix, in the element's colour.
+Control resonance(std::string_view element, std::string_view stat, std::string_view suffix, bool S::*v,
+                  Swatch colour) {
+  return toggleChip({K(element), L(": "), K(stat), L(suffix)}, v).colored(colour);
+}
+
+// A section of the tile under its sub-header; every block shows.
+Section headed(std::string_view id, std::string_view header) {
+  Section sec;
+  sec.id = id;
+  sec.headerKey = header;
+  sec.select = Select::always;
+  return sec;
+}
+
+bool notLommen(const S& s) { return s.character != name(C::lommen); }
+bool notTalvessa(const S& s) { return s.character != name(C::talvessa); }
+
+// The numbers of the two weapon chips follow their refinement drop-downs.
+double halvericEM(const S& s) { return 25.0 * s.halvericref + 75; }
+double halvericATK(const S& s) { return 5.0 * s.halvericref + 15; }
+double corvaigneDMG(const S& s) { return 4.0 * s.corvaigneref + 12; }
+double corvaigneATK(const S& s) { return 5.0 * s.corvaigneref + 15; }
+
+Section makeResonances() {
+  const Swatch dendro{"light green"};
+  Section sec = headed("resonances", "Elemental Resonance");
+  sec.entries.emplace_back(Block(std::vector<Row>{line({
+      resonance("2 Pyro", "ATK", " + 25%", &S::pyro2On, {"red"}),
+      resonance("2 Hydro", "HP", " + 25%", &S::hydro2On, {"blue"}),
+      resonance("2 Cryo", "Crit Rate", " +15%", &S::cryo2On, {"light blue"}),
+      toggleChip({K("2 Geo"), L(": "), K("DMG"), L(" +15% "), K("Enemy GEO res"), L(" -20%")}, &S::geo2On)
+          .colored({"yellow"}),
+      resonance("2 Dendro", "EM", " + 50", &S::dendro2On, dendro).onTap(onDendroResonanceToggled),
+      resonance("2 Dendro", "EM", " + 20", &S::dendro2p1On, dendro).onTap(onDendroExtraToggled<&S::dendro2p1On>),
+      resonance("2 Dendro", "EM", " + 30", &S::dendro2p2On, dendro).onTap(onDendroExtraToggled<&S::dendro2p2On>),
+  })}));
+  return sec;
+}
+
+Section makePartyBuffs() {
+  Section sec = headed("partyBuffs", "Character Buffs");
+  auto& e = sec.entries;
+  e.emplace_back(Block(std::vector<Row>{line({
+      toggleChip({K("Morvath(skill):Enemy All res - 20%")}, &S::morvatheOn),
+      toggleChip({K("Torvalis:Enemy Pyro/Electro/Hydro/Cryo res - 40%")}, &S::torvalisOn),
+      toggleChip({K("Sylvaren:Enemy Dendro res - 30%")}, &S::sylvaren4On),
+      toggleChip({K("Superconduct:Enemy Physical res - 40%")}, &S::superconductOn),
+      toggleChip({K("Stalwen4: ATK +20%")}, &S::stalwen4pOn),
+      toggleChip({K("Regalind 4: ATK +20%")}, &S::regalind4pOn),
+      toggleChip({K("Faylinne C2(Bloom)")}, &S::faylinneconstellation2On2),
+      toggleChip({K("Faylinne C2(Quicken)")}, &S::faylinneconstellation2On1),
+  })}));
+  // One centred row per party member, each after a gap (none between the
+  // last three); a hidden row takes its gap with it.
+  auto member = [&e](std::vector<Control> controls, bool gapBefore = true, StateCond when = {}) {
+    std::vector<Row> rows;
+    if (gapBefore) rows.emplace_back(gap);
+    rows.emplace_back(centredLine(std::move(controls)));
+    e.emplace_back(Block(std::move(rows), when));
+  };
+  member({toggleChip({K("Holgar(burst)")}, &S::holgarqOn), toggleChip({K("Holgar(C1)")}, &S::holgarc1On),
+          stat("Holgar Basic atk", &S::holgarbasicatk, 3, "holgarbasicatk"),
+          level("Holgar Burst lv", &S::holgarqlv)});
+  member({toggleChip({K("Corvessa(skill)")}, &S::corvessaeOn),
+          stat("Corvessa Basic atk", &S::corvessabasicatk, 3, "corvessabasicatk"),
+          level("Corvessa Skill lv", &S::corvessaelv), toggleChip({K("Corvessa(C6)")}, &S::corvessac6On)});
+  member({toggleChip({K("Ryndal(talent)")}, &S::ryndaltOn), stat("Ryndal EM", &S::ryndalem, 4, "ryndalem")});
+  member({toggleChip({K("Lommen(talent)")}, &S::olmveridanOn), stat("Lommen HP", &S::lommenhp, 5, "lommenhp")},
+         true, notLommen);
+  member({toggleChip({K("Astrel(burst)")}, &S::astrelqOn), level("Astrel Burst lv", &S::astrelqlv)});
+  member({toggleChip({K("Talvessa(skill)")}, &S::talvessaeOn), level("Talvessa skill lv", &S::talvessaelv)}, true,
+         notTalvessa);
+  member({toggleChip({K("Tobrask(skill:1 geo)")}, &S::tobraske1On),
+          toggleChip({K("Tobrask(skill:3 geo)")}, &S::tobraske3On).onTap(onTobraskThreeGeoToggled),
+          toggleChip({K("Tobrask(talent)")}, &S::tobrasktalentOn), level("Tobrask skill lv", &S::tobraskelv),
+          toggleChip({K("Tobrask(C6)")}, &S::tobraskc6On)});
+  member({toggleChip({K("Lirabel(burst)")}, &S::lirabelqOn),
+          toggleChip({K("Lirabel(Constellation2)")}, &S::lirabelc2On),
+          stat("Lirabel def", &S::lirabeldef, 4, "lirabeldef"), level("Lirabel Burst lv", &S::lirabelqlv),
+          dropdown(caption("Party Elemental Types"), &S::lirabelpartynum, numberItems(1, 4))});
+  member({toggleChip({K("Isvelt(skill:press)")}, &S::isveltepressOn),
+          toggleChip({K("Isvelt(skill:hold)")}, &S::isvelteholdOn),
+          stat("Isvelt atk", &S::isveltatk, 4, "isveltatk"), level("Isvelt Skill lv", &S::isveltelv),
+          toggleChip({K("Isvelt(burst)")}, &S::isveltqOn), level("Isvelt Burst lv", &S::isveltqlv)});
+  member({toggleChip({K("Tavizen(burst)")}, &S::tavizenqOn).onTap(onTavizenBurstToggled),
+          toggleChip({K("Tavizen(Talent)")}, &S::tavizentalentOn),
+          stat("Tavizen basic atk", &S::tavizenbasicatk, 3, "tavizenbasicatk"),
+          level("Tavizen Burst lv", &S::tavizenqlv), toggleChip({K("Tavizen(C6)")}, &S::tavizenc6On)},
+         false);
+  member({toggleChip({K("Teodric(Talent)")}, &S::teodricsOn),
+          dropdown(caption("Talent Stack"), &S::teodricscount, numberItems(1, 5)),
+          toggleChip({K("Teodric(C6)")}, &S::teodricc6On)},
+         false);
+  return sec;
+}
+
+Section makeWeaponBuffs() {
+  Section sec = headed("weaponBuffs", "Weapon Buffs");
+  // No blank between the EM number and the ATK word.
+  sec.entries.emplace_back(Block(std::vector<Row>{
+      line({toggleChip({K("Tellavoss(R5): ATK +48%")}, &S::tellavossOn)}),
+      gap,
+      line({toggleChip({K("Halveric"), L(": "), K("EM"), L(" +"), N(halvericEM, NumForm::whole), K("ATK"), L(" +"),
+                        N(halvericATK, NumForm::whole), L("%")},
+                       &S::halvericbuffOn)}),
+      line({dropdown(caption("Refinement"), &S::halvericref, numberItems(1, 5))}),
+      gap,
+      line({toggleChip({K("Corvaigne"), L(": "), K("Normal Attack/Charged Attack/Plunge Attack"), L(" +"),
+                        N(corvaigneDMG, NumForm::whole), L("% "), K("ATK"), L(" +"), N(corvaigneATK, NumForm::whole),
+                        L("%")},
+                       &S::corvaignebuffOn)}),
+      line({dropdown(caption("Refinement"), &S::corvaigneref, numberItems(1, 5))}),
+  }));
+  return sec;
+}
+
+}  // namespace
+
+const Section& resonanceSection() {
+  static const Section sec = makeResonances();
+  return sec;
+}
+
+const Section& partyBuffSection() {
+  static const Section sec = makePartyBuffs();
+  return sec;
+}
+
+const Section& weaponBuffSection() {
+  static const Section sec = makeWeaponBuffs();
+  return sec;
+}
+
+}  // namespace qm::opt
