@@ -197,7 +197,7 @@ TEST(QmEval, OptionsListTheWeaponAndArtifactTiles) {
   const json out = json::parse(r.out);
   json tiles = json::array();
   for (const json& o : out["options"])
-    if (o["tile"] != "Character") tiles.push_back(o);
+    if (o["tile"] == "Weapon" || o["tile"] == "Artifact") tiles.push_back(o);
   EXPECT_EQ(tiles, json::parse(R"([
     {"tile":"Weapon","kind":"text","label":"Weapon bonus"},
     {"tile":"Weapon","kind":"chip","label":"Sharrowind1: Element DMG + 12%","selected":true},
