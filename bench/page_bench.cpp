@@ -6,6 +6,8 @@
 #include <memory>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
@@ -304,6 +306,60 @@ void BM_SetChoiceToPaintedFrame(benchmark::State& st) {
   p.refreshOnce();
 }
 BENCHMARK(BM_SetChoiceToPaintedFrame)->Unit(benchmark::kMillisecond);
+
+// The custom character with every tile of the Options card open and the
+// "Usual Buffs", "Manual Adjusts" and "diy" tiles scrolled into view.
+Page& buffsPage() {
+  static Page* p = [] {
+    auto* page = new Page(1920, 1080);
+    page->themes->setTheme(findCharacter("diy")->color);
+    page->refreshOnce();
+    auto* card = qobject_cast<OptionsPanelCard*>(page->frame->slotWidget(PageFrame::Slot::optionsPanel));
+    for (QWidget* w = card; w; w = w->parentWidget())
+      if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(card->tile("Usual Buffs")->tile, 0, 0);
+    page->refreshOnce();
+    return page;
+  }();
+  return *p;
+}
+
+// Request, refresh, layout and paint with the buff tiles on screen; a chip and
+// a refinement change, so a chip's state and a chip's text change in place.
+void BM_PageRefreshBuffTilesOnScreen(benchmark::State& st) {
+  Page& p = buffsPage();
+  for (auto _ : st) {
+    p.state.holgarqOn = !p.state.holgarqOn;
+    p.state.halvericref = p.state.halvericref == 5 ? 4 : 5;
+    p.refreshOnce();
+  }
+}
+BENCHMARK(BM_PageRefreshBuffTilesOnScreen)->Unit(benchmark::kMillisecond);
+
+// One keystroke in a field of the "Usual Buffs" tile up to the painted frame:
+// a digit, then a backspace. Reports the refreshes each keystroke gave.
+void BM_FieldKeystrokeToPaintedFrame(benchmark::State& st) {
+  Page& p = buffsPage();
+  auto* card = qobject_cast<OptionsPanelCard*>(p.frame->slotWidget(PageFrame::Slot::optionsPanel));
+  QLineEdit* field = nullptr;
+  for (OptionSectionView* v : card->tile("Usual Buffs")->sections)
+    for (const OptionSectionView::Slot& s : v->controls())
+      if (s.field && s.desc->var.i == &CalcState::ryndalem) field = s.field;
+  if (!field) return st.SkipWithError("no Ryndal EM field");
+  field->setFocus();
+  field->end(false);
+  const int before = p.page->refreshCount();
+  long keys = 0;
+  for (auto _ : st) {
+    const bool digit = ++keys % 2;
+    QKeyEvent press(QEvent::KeyPress, digit ? Qt::Key_1 : Qt::Key_Backspace, Qt::NoModifier, digit ? "1" : "");
+    QApplication::sendEvent(field, &press);
+    const int n = p.page->refreshCount();
+    while (p.page->refreshCount() == n) QApplication::processEvents();
+    QApplication::processEvents();
+  }
+  st.counters["refreshes per key"] = static_cast<double>(p.page->refreshCount() - before) / static_cast<double>(keys);
+}
+BENCHMARK(BM_FieldKeystrokeToPaintedFrame)->Unit(benchmark::kMillisecond);
 
 // The damage panels' view models alone, for the busiest character; counts
 // the heap allocations of one evaluation once the views exist.
