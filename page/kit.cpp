@@ -57,12 +57,35 @@ QColor swatchColor(const Swatch& s) {
   return rgb ? QColor::fromRgb(static_cast<QRgb>(*rgb)) : QColor::fromRgb(materialPrimary(*hue));
 }
 
+namespace {
+
+// A selectable label keeps a text document that every setText lays out
+// again, which made most of a page refresh's layout time. The page's labels
+// become selectable when the pointer first reaches them instead.
+class SelectOnHover : public QObject {
+ public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Enter || e->type() == QEvent::MouseButtonPress) {
+      if (auto* l = qobject_cast<QLabel*>(o)) l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      o->removeEventFilter(this);
+    }
+    return false;
+  }
+};
+
+void selectableOnHover(QLabel* label) {
+  static SelectOnHover* filter = new SelectOnHover;
+  label->installEventFilter(filter);
+}
+
+}  // namespace
+
 QLabel* makeText(int pixelSize, bool selectable, QWidget* parent) {
   auto* l = new QLabel(parent);
   QFont f = l->font();
   f.setPixelSize(pixelSize);
   l->setFont(f);
-  if (selectable) l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  if (selectable) selectableOnHover(l);
   return l;
 }
 

@@ -52,7 +52,8 @@ void setTextIfChanged(QAbstractButton* button, const QString& text);
 QString labelString(const Label& label);
 // A named Material colour; black for a name the colour table does not know.
 QColor swatchColor(const Swatch& s);
-// A label with the page's text look: pixel size, colour, selectable or not.
+// A label with the page's text look: pixel size, colour, selectable or not
+// (a selectable one takes the flag when the pointer first enters it).
 QLabel* makeText(int pixelSize, bool selectable = true, QWidget* parent = nullptr);
 // Sets a label's text colour (style sheet) only when it changes.
 void setTextColor(QLabel* label, const QColor& c);

@@ -5,6 +5,10 @@
 
 #include <memory>
 
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLabel>
+
 #include "app/translator.h"
 #include "calc/elementpanels.h"
 #include "calc/engine.h"
@@ -118,6 +122,27 @@ TEST_F(ElementCards, BurstCardHiddenForFourCharacters) {
   card.update(stateOf("tervane"), 10);
   EXPECT_FALSE(card.isHidden());
   EXPECT_TRUE(titled(card, "Ilmarrow/per Ice Shard"));
+}
+
+// Texts become selectable when the pointer first reaches them, and stay so
+// through later refreshes.
+TEST_F(ElementCards, TextsSelectableOnceThePointerEnters) {
+  DamagePanelCard card(reactionsPanel());
+  card.show();
+  const CalcState s = stateOf("tervane");
+  card.update(s, 10);
+  DamageLineWidget* line = titled(card, "Superconduct");
+  ASSERT_TRUE(line);
+  const QList<QLabel*> labels = line->findChildren<QLabel*>();
+  ASSERT_FALSE(labels.isEmpty());
+  QLabel* title = labels.front();
+  EXPECT_FALSE(title->textInteractionFlags() & Qt::TextSelectableByMouse);
+  QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QApplication::sendEvent(title, &enter);
+  EXPECT_TRUE(title->textInteractionFlags() & Qt::TextSelectableByMouse);
+  card.update(s, 5);
+  EXPECT_TRUE(title->textInteractionFlags() & Qt::TextSelectableByMouse);
+  EXPECT_EQ(title->text(), line->titleText());
 }
 
 }  // namespace
