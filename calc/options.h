@@ -181,13 +181,11 @@ Control text(Text t, int pixelSize = 15);
 // ---- Blocks and sections --------------------------------------------------------
 
 // One wrapping row of controls (spacing 10, runs 10 apart). With a unit of
-// n, every n controls wrap as one (a chip and its field); units after the
-// first of the line are at least unitWidth wide.
+// n, every n controls wrap as one (a chip and its field).
 struct Line {
   std::vector<Control> controls;
   bool centred = false;
   int unit = 0;
-  int unitWidth = 0;
 };
 struct Gap {
   int height = 10;

@@ -19,12 +19,10 @@ std::vector<Control> adjust(Text chip, bool S::*on, Text hint, int S::*amount, i
           wholeField(std::move(hint), amount, maxLength).bind(controller).sized(width)};
 }
 
-// Two adjustments to a line; the second pair wraps as one and stands in a
-// box 280 wide.
+// Two adjustments to a line, each pair wrapping as one.
 Line pairLine(std::vector<Control> first, std::vector<Control> second, bool centred) {
   Line l = centred ? centredLine(join({first, second})) : line(join({first, second}));
   l.unit = 2;
-  l.unitWidth = 280;
   return l;
 }
 

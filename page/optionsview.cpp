@@ -193,7 +193,6 @@ QWidget* OptionSectionView::makeLine(const opt::Line& l, QWidget* parent) {
     auto* h = new QHBoxLayout(unit);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(10);
-    if (i > 0 && l.unitWidth > 0) unit->setMinimumWidth(l.unitWidth);
     flow->addWidget(unit);
     lines_.push_back(unit);
     const std::size_t end = std::min(l.controls.size(), i + static_cast<std::size_t>(l.unit));

@@ -123,7 +123,6 @@ int main(int argc, char** argv) {
       target = frame->slotWidget(qm::PageFrame::Slot::optionsPanel);
       for (auto* tile : target->findChildren<qm::ExpansionTile*>()) tile->setExpanded(true);
       QApplication::processEvents();
-      target->adjustSize();
     }
     target->grab().save(out);
     app.quit();
