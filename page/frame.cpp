@@ -78,7 +78,9 @@ class ColumnScroll : public QScrollArea {
                                          : content_->sizeHint().height();
   }
   void setOwnScroll(bool on) {
-    setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    const Qt::ScrollBarPolicy policy = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    if (verticalScrollBarPolicy() == policy) return;
+    setVerticalScrollBarPolicy(policy);
     if (!on) verticalScrollBar()->setValue(0);
   }
 
@@ -138,7 +140,13 @@ class GridLayout : public ListLayout {
       const int x0 = r.x() + r.width() * used / 12;
       const int x1 = r.x() + r.width() * (used + span) / 12;
       const int h = heightOf(i, x1 - x0, ownScroll);
-      if (apply) items_[i]->setGeometry(QRect(x0, y, x1 - x0, h));
+      if (apply) {
+        // The column's scroll mode goes with the height it gets here, in the same pass: a
+        // column at its natural height that still scrolls on its own (the page's resize
+        // event comes after its layout) toggles its bar and its width without end.
+        if (auto* c = dynamic_cast<ColumnScroll*>(items_[i]->widget())) c->setOwnScroll(ownScroll);
+        items_[i]->setGeometry(QRect(x0, y, x1 - x0, h));
+      }
       rowHeight = std::max(rowHeight, h);
       used += span;
     }

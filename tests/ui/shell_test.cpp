@@ -300,6 +300,30 @@ TEST_F(ShellTest, WindowIsTitledQuellmarkAndOpensMaximised) {
   EXPECT_EQ(app->window().navigator()->depth(), 1);
 }
 
+// Narrowed from a width where the page's columns scroll on their own to one
+// where they take their natural height, the window settles: a column's bar
+// and width used to toggle without end here, down to a stack overflow.
+TEST_F(ShellTest, NarrowingTheWindowBelowTheOwnScrollWidthSettlesTheColumns) {
+  start(options());
+  app->page().onSelectCharacter("faylinne");
+  app->window().resize(1280, 800);
+  app->window().show();
+  for (auto [w, h] : {std::pair{1000, 900}, {1280, 800}, {1000, 700}}) {
+    app->window().resize(w, h);
+    QTest::qWait(50);
+    QApplication::processEvents();
+    const auto columns = app->page().frame()->findChildren<QScrollArea*>();
+    int checked = 0;
+    for (QScrollArea* c : columns) {
+      if (c->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || !c->widget()) continue;
+      if (c->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) ++checked;
+      const int room = c->verticalScrollBar()->isVisible() ? c->viewport()->width() : c->width();
+      EXPECT_EQ(c->widget()->width(), std::max(room, c->widget()->minimumSizeHint().width())) << w;
+    }
+    EXPECT_EQ(checked > 0, w <= 1200) << w;
+  }
+}
+
 TEST_F(ShellTest, MouseDragScrollsThePageAndTheSwipeStillWorks) {
   start(options());
   app->window().resize(700, 800);  // columns stacked: the page body scrolls
