@@ -1,9 +1,12 @@
 #include "pages/app_icon_page.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/assets.h"
@@ -50,7 +53,7 @@ AppIconPage::AppIconPage(HomePageState&, QWidget* parent) : QWidget(parent) {
   auto* grid = new QGridLayout(grid_);
   grid->setContentsMargins(16, 16, 16, 16);
   grid->setSpacing(16);
-  grid->setAlignment(Qt::AlignTop);
+  grid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   int i = 0;
   for (const AppIconEntry& e : appIconTable()) {
     auto* tile = new IconSelector(QString::fromUtf8(e.iconimage.data(), static_cast<qsizetype>(e.iconimage.size())),
@@ -64,8 +67,11 @@ AppIconPage::AppIconPage(HomePageState&, QWidget* parent) : QWidget(parent) {
 
 void AppIconPage::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  // Square cells: half the width less the insets and the gap.
-  const int side = std::max(40, (width() - 16 * 3 - 12) / 2);
+  // Square cells: half the width less the insets, the gap and room for the
+  // scroll bar; at most 240 px, so the 192-px pictures are not blown up on a
+  // wide desktop window.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  const int side = std::clamp((width() - 16 * 3 - bar) / 2, 40, 240);
   for (IconSelector* t : tiles_) t->setFixedSize(side, side);
 }
 

@@ -84,7 +84,7 @@ void drawText(QPainter& p, const QRect& r, const QString& text, int pixelSize, b
   f.setBold(bold);
   p.setFont(f);
   p.setPen(c);
-  p.drawText(r, static_cast<int>(align | Qt::TextSingleLine), text);
+  p.drawText(r, static_cast<int>(align | Qt::TextSingleLine | Qt::TextDontClip), text);
 }
 
 }  // namespace
@@ -224,7 +224,8 @@ void BuildCard::paintEvent(QPaintEvent*) {
   p.restore();
 
   const QColor white(Qt::white);
-  drawText(p, QRect(kLeft, kTop, kColumn, kConsHeight), data_.consText, 50, true, white);
+  // On its box's bottom: the CJK fonts' taller line would push a top-aligned text into the id.
+  drawText(p, QRect(kLeft, kTop, kColumn, kConsHeight), data_.consText, 50, true, white, Qt::AlignLeft | Qt::AlignBottom);
   drawText(p, QRect(kLeft, kTop + kConsHeight, kColumn, kIdHeight), data_.idText, 10, false, white);
 
   const int top = blockTop();
@@ -263,8 +264,11 @@ void BuildCard::paintEvent(QPaintEvent*) {
   p.setClipRect(bar);
   p.fillPath(barPath, tint_);
   p.restore();
-  QFontMetrics fm(p.font());
-  drawText(p, bar, QFontMetrics(p.font()).elidedText(data_.title, Qt::ElideRight, bar.width()), 14, true, white,
+  // Elided in the title's own font (the painter still holds the refinement's).
+  QFont titleFont = p.font();
+  titleFont.setPixelSize(14);
+  titleFont.setBold(true);
+  drawText(p, bar, QFontMetrics(titleFont).elidedText(data_.title, Qt::ElideRight, bar.width() - 8), 14, true, white,
            Qt::AlignCenter);
   const int badgeX = kMargin + 235;
   p.drawPixmap(badgeX, kMargin - 15, companionIcon("verified", QColor::fromRgb(materialPrimary(Hue::Amber)), 80).pixmap(80, 80));
