@@ -18,12 +18,13 @@ Theme makeTheme(int index) {
   ThemeColors c = themeColors(index);
   return Theme{rgb(c.primary),    rgb(c.onPrimary),    rgb(c.secondary), rgb(c.onSecondary),
                rgb(c.error),      rgb(c.onError),      rgb(c.background), rgb(c.onBackground),
-               rgb(c.surface),    rgb(c.onSurface),    c.fallback};
+               rgb(c.surface),    rgb(c.onSurface),    c.fallback,
+               rgb(c.primaryText), rgb(c.primaryTextHover)};
 }
 
 QPalette themePalette(const Theme& t) {
   QPalette p;
-  const QColor grey = rgb(*materialShade(Hue::Grey, 600));
+  const QColor grey = rgb(kMutedText);
   p.setColor(QPalette::Window, t.background);
   p.setColor(QPalette::WindowText, t.onSurface);
   p.setColor(QPalette::Base, t.surface);
@@ -31,9 +32,9 @@ QPalette themePalette(const Theme& t) {
   p.setColor(QPalette::Text, t.onSurface);
   p.setColor(QPalette::Button, t.secondary);
   p.setColor(QPalette::ButtonText, t.onSecondary);
-  p.setColor(QPalette::Highlight, t.primary);
+  p.setColor(QPalette::Highlight, t.primaryText);
   p.setColor(QPalette::HighlightedText, t.onPrimary);
-  p.setColor(QPalette::Link, t.primary);
+  p.setColor(QPalette::Link, t.primaryText);
   p.setColor(QPalette::ToolTipBase, t.secondary);
   p.setColor(QPalette::ToolTipText, t.onSecondary);
   p.setColor(QPalette::PlaceholderText, grey);
@@ -51,7 +52,7 @@ QString roleStyleSheet(const Theme& t, const QString& role) {
     return QString(R"(*[qmRole="appBar"] { background: %1; color: %2; })")
         .arg(css(t.secondary), css(t.onSecondary));
   if (role == "sectionTitle")
-    return QString(R"(*[qmRole="sectionTitle"] { color: %1; font-weight: 600; })").arg(css(t.primary));
+    return QString(R"(*[qmRole="sectionTitle"] { color: %1; font-weight: 600; })").arg(css(t.primaryText));
   if (role == "divider")
     return QString(R"(*[qmRole="divider"] { background: rgba(%1,%2,%3,0.5); border: none; })")
         .arg(t.primary.red())
@@ -59,11 +60,11 @@ QString roleStyleSheet(const Theme& t, const QString& role) {
         .arg(t.primary.blue());
   if (role == "noticeBar")
     return QString(R"(*[qmRole="noticeBar"] { background: %1; color: %2; font-weight: 700; })")
-        .arg(css(t.primary), css(t.onPrimary));
+        .arg(css(t.primaryText), css(t.onPrimary));
   if (role == "primaryButton")
     return QString(R"(QPushButton[qmRole="primaryButton"] { background: %1; color: %2; border: none; border-radius: 6px; padding: 6px 12px; }
 QPushButton[qmRole="primaryButton"]:hover { background: %3; })")
-        .arg(css(t.primary), css(t.onPrimary), css(t.onError));
+        .arg(css(t.primaryText), css(t.onPrimary), css(t.primaryTextHover));
   return {};
 }
 

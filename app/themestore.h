@@ -20,6 +20,8 @@ struct Theme {
   QColor primary, onPrimary, secondary, onSecondary, error, onError;
   QColor background, onBackground, surface, onSurface;
   bool fallback = false;
+  // Text in the theme's hue on white, and the fill under white text.
+  QColor primaryText, primaryTextHover;
 };
 
 Theme makeTheme(int index);

@@ -13,6 +13,7 @@
 
 #include "app/console.h"
 #include "app/core/buildcode.h"
+#include "app/core/contrast.h"
 #include "app/core/urls.h"
 #include "app/homepage.h"
 #include "app/http.h"
@@ -42,9 +43,10 @@ NoticeSink pageNoticeSink(HomePageState& page) {
     if (!guard) return;
     QColor background;
     switch (n.colour) {
-      case NoticeColour::Red: background = QColor::fromRgb(materialPrimary(Hue::Red)); break;
-      case NoticeColour::Blue: background = QColor::fromRgb(materialPrimary(Hue::Blue)); break;
-      case NoticeColour::Primary: background = guard->themes().current().primary; break;
+      // The deeper shade where white text would not read on the plain one.
+      case NoticeColour::Red: background = QColor::fromRgb(readableOn(materialPrimary(Hue::Red), 0xFFFFFF)); break;
+      case NoticeColour::Blue: background = QColor::fromRgb(readableOn(materialPrimary(Hue::Blue), 0xFFFFFF)); break;
+      case NoticeColour::Primary: background = guard->themes().current().primaryText; break;
       case NoticeColour::Default: background = QColor(0x32, 0x32, 0x32); break;
     }
     SnackBarHost::of(guard)->show(text, background, n.durationMs, n.closeAction);
@@ -241,7 +243,7 @@ QDialog* BuildTransports::_showSimpleDialogs(const QString& id) {
   // Each language may name its own build page: the address is a translation key.
   const QString link = T(fromStd(shareLinkPrefix(page_.settings().webSite))) + id;
   auto* dlg = new ShareLinkDialog(
-      link, page_.themes().current().primary, platform_.openUrl,
+      link, page_.themes().current().primaryText, platform_.openUrl,
       [this] { showNotice(notices_, copiedNotice()); },
       [this](const QString& why) { showNotice(notices_, errorNotice(why.toStdString())); },
       page_.window());

@@ -112,7 +112,7 @@ ImportDialog::ImportDialog(HomePageState& page, ShowcaseImport& import, QWidget*
   hint_ = new QLabel(T("Click the character icon to set the stats"));
   hint_->setObjectName("importHint");
   hint_->setFont(sized(hint_->font(), 15));
-  hint_->setStyleSheet(QString("color: %1;").arg(theme.onError.name()));
+  hint_->setStyleSheet(QString("color: %1;").arg(theme.primaryText.name()));
   col->addWidget(hint_);
 
   // No logo of the showcase service: the app has no picture of its own for it.

@@ -18,6 +18,7 @@ namespace {
 bool gAnimate = true;
 constexpr int kBarHeight = 20;
 constexpr int kTextPx = 15;
+constexpr int kLegendPx = 11;  // no text of the page is smaller
 
 QEasingCurve easeIn() {
   // The usual ease-in: cubic Bézier (0.42, 0) (1, 1).
@@ -186,7 +187,7 @@ void DamageLineWidget::update(const LineView& v, int dmgScale, bool noGap) {
     layout_->setContentsMargins(0, 0, 0, gap_);
   }
   setTextIfChanged(title_, labelString(v.title));
-  setTextColor(title_, swatchColor(v.titleColour));
+  setTextColor(title_, textSwatchColor(v.titleColour));
   switch (kind_) {
     case LineKind::damage:
     case LineKind::loop:
@@ -196,7 +197,7 @@ void DamageLineWidget::update(const LineView& v, int dmgScale, bool noGap) {
       for (int i = 0; i < 3; ++i) {
         setTextIfChanged(labels_[i], T(kKeys[i]) + QLatin1Char(':'));
         setTextIfChanged(values_[i], QString::fromStdString(v.valueTexts[static_cast<std::size_t>(i)]));
-        setTextColor(values_[i], swatchColor(sw[i]));
+        setTextColor(values_[i], textSwatchColor(sw[i]));
       }
       bars_->setTriple(v.colours, {damageBarWidth(v.values.nc, dmgScale),
                                    damageBarWidth(v.values.exp, dmgScale),
@@ -368,8 +369,9 @@ StatLegendEntry::StatLegendEntry(QWidget* parent) : QWidget(parent) {
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(14, 0, 0, 0);
   v->setSpacing(0);
-  label_ = makeText(10, true, this);
-  value_ = makeText(10, true, this);
+  label_ = makeText(kLegendPx, true, this);
+  value_ = makeText(kLegendPx, true, this);
+  label_->setWordWrap(true);  // a set name longer than the column breaks its line
   v->addWidget(label_);
   v->addWidget(value_);
 }
@@ -400,22 +402,15 @@ StatBlockWidget::StatBlockWidget(const panels::BlockDef& def, QWidget* parent, i
   header_->setWordWrap(true);  // a long total breaks its line in a narrow column
   header_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   v->addWidget(header_);
-  auto* content = new QWidget;
-  auto* col = new QVBoxLayout(content);
-  col->setContentsMargins(0, 0, 0, 0);
-  col->setSpacing(2);
-  col->setSizeConstraint(QLayout::SetMinimumSize);
-  legendRow_ = new QHBoxLayout;
-  legendRow_->setContentsMargins(0, 0, 0, 0);
-  legendRow_->setSpacing(8);
-  legendRow_->addStretch(1);
-  col->addLayout(legendRow_);
-  bar_ = new BarStrip(BarStrip::Mode::stacked, content);
-  col->addWidget(bar_);
   rows_ = new QWidget(this);
   auto* pad = new QVBoxLayout(rows_);
   pad->setContentsMargins(rowsPadding, rowsPadding, rowsPadding, rowsPadding);
-  pad->addWidget(new HScroll(content, rows_));
+  pad->setSpacing(2);
+  auto* legendBox = new QWidget(rows_);
+  legendRow_ = new FlowLayout(legendBox, 8, 2);
+  pad->addWidget(legendBox);
+  bar_ = new BarStrip(BarStrip::Mode::stacked);
+  pad->addWidget(new HScroll(bar_, rows_));
   v->addWidget(rows_);
   gap_ = new QWidget(this);
   gap_->setFixedHeight(20);
@@ -434,7 +429,7 @@ void StatBlockWidget::update(const panels::BlockView& v, int statScale) {
   setShown(gap_, v.gapAfter);
   while (legends_.size() < v.legend.size()) {
     auto* e = new StatLegendEntry;
-    legendRow_->insertWidget(static_cast<int>(legends_.size()), e);
+    legendRow_->addWidget(e);
     legends_.push_back(e);
   }
   for (std::size_t i = 0; i < legends_.size(); ++i) {

@@ -131,7 +131,8 @@ class DamagePanelCard : public PanelCard {
   std::vector<DamageBlockWidget*> views_;
 };
 
-// buildStatRow: a 10 x 10 colour square, then the label over the value, 10 px.
+// buildStatRow: a 10 x 10 colour square, then the label over the value, 11 px
+// (the smallest text of the page).
 class StatLegendEntry : public QWidget {
   Q_OBJECT
  public:
@@ -150,8 +151,10 @@ class StatLegendEntry : public QWidget {
 };
 
 // One stat block of the stat panels (calc/statpanels.h): the header (15 px,
-// selectable, centred), then a sideways-scrolling legend row over the stacked
-// bar row, and the 20-high gap where the block asks for it. The rows stand in
+// selectable, centred), then the legend entries, wrapping onto further lines
+// where the column is narrow, over the stacked bar row (which scrolls sideways
+// when it is longer than the column), and the 20-high gap where the block
+// asks for it. The rows stand in
 // `rowsPadding` (10 all round on the Basic and Crit cards; none where the card
 // insets all its blocks at once).
 class StatBlockWidget : public QWidget {
@@ -174,7 +177,7 @@ class StatBlockWidget : public QWidget {
   QLabel* header_;
   QWidget* rows_;
   QWidget* gap_;
-  QHBoxLayout* legendRow_;
+  FlowLayout* legendRow_;
   std::vector<StatLegendEntry*> legends_;
   BarStrip* bar_;
 };

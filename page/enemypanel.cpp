@@ -1,6 +1,7 @@
 #include "page/enemypanel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@ namespace {
 constexpr int kGap = 15;
 constexpr int kNamePx = 15;
 constexpr int kValuePx = 30;
+constexpr int kLineGap = 6;  // between the lines of a broken resistance row
 
 std::string translateKey(std::string_view key) { return T(key).toStdString(); }
 
@@ -50,7 +52,9 @@ ResistanceRow::ResistanceRow(QWidget* parent) : QWidget(parent) {
   nameFont_.setPixelSize(kNamePx);
   valueFont_ = font();
   valueFont_.setPixelSize(kValuePx);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
 }
 
 void ResistanceRow::setColumns(const QStringList& names, const std::array<QColor, 8>& colors,
@@ -71,41 +75,60 @@ double ResistanceRow::columnWidth(int i) const {
                   at < values_.size() ? v.horizontalAdvance(values_[at]) : 0.0);
 }
 
-double ResistanceRow::naturalWidth() const {
+double ResistanceRow::lineWidth(int first, int count) const {
   double w = 0;
-  for (int i = 0; i < 8; ++i) w += columnWidth(i);
-  return w + kGap * 7;
+  for (int i = first; i < first + count; ++i) w += columnWidth(i);
+  return w + kGap * (count - 1);
+}
+
+double ResistanceRow::lineHeight() const { return kNamePx * 1.1 + QFontMetricsF(valueFont_).height(); }
+
+int ResistanceRow::columnsPerLine(int width) const {
+  for (int per = 8; per > 1; per /= 2) {
+    bool fits = true;
+    for (int first = 0; first < 8 && fits; first += per) fits = lineWidth(first, per) <= width;
+    if (fits) return per;
+  }
+  return 1;
 }
 
 QSize ResistanceRow::sizeHint() const {
-  const int h = static_cast<int>(kNamePx * 1.1 + QFontMetricsF(valueFont_).height() + 0.5);
-  return {static_cast<int>(naturalWidth() + 0.5), h};
+  return {static_cast<int>(lineWidth(0, 8) + 0.5), static_cast<int>(lineHeight() + 0.5)};
 }
 
-QSize ResistanceRow::minimumSizeHint() const { return {40, sizeHint().height()}; }
+QSize ResistanceRow::minimumSizeHint() const {
+  double widest = 0;
+  for (int i = 0; i < 8; ++i) widest = std::max(widest, columnWidth(i));
+  return {static_cast<int>(std::ceil(widest)), static_cast<int>(lineHeight() + 0.5)};
+}
+
+int ResistanceRow::heightForWidth(int width) const {
+  const int lines = 8 / columnsPerLine(width);
+  return static_cast<int>(std::ceil(lines * lineHeight() + (lines - 1) * kLineGap));
+}
 
 void ResistanceRow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::TextAntialiasing);
-  const double natural = naturalWidth();
-  const double scale = natural > width() && natural > 0 ? width() / natural : 1.0;
-  double used = 0;
-  for (int i = 0; i < 8; ++i) used += columnWidth(i);
-  // Evenly spaced when there is room, otherwise 15 apart and scaled down.
-  const double gap = scale < 1.0 ? kGap : (width() - used) / 9.0;
-  double x = scale < 1.0 ? 0.0 : gap;
+  const int per = columnsPerLine(width());
   const double nameH = kNamePx * 1.1;
   const double valueH = QFontMetricsF(valueFont_).height();
-  p.scale(scale, scale);
-  for (int i = 0; i < 8 && i < names_.size() && i < values_.size(); ++i) {
-    const double w = columnWidth(i);
-    p.setFont(nameFont_);
-    p.setPen(colors_[static_cast<std::size_t>(i)]);
-    p.drawText(QRectF(x, 0, w, nameH), Qt::AlignHCenter | Qt::AlignVCenter, names_[i]);
-    p.setFont(valueFont_);
-    p.setPen(Qt::black);
-    p.drawText(QRectF(x, nameH, w, valueH), Qt::AlignHCenter | Qt::AlignVCenter, values_[i]);
-    x += w + gap;
+  for (int first = 0, line = 0; first < 8; first += per, ++line) {
+    // Evenly spaced across the width, as far as the line's texts leave room.
+    const double used = lineWidth(first, per) - kGap * (per - 1);
+    const double gap = std::max(0.0, (width() - used) / (per + 1));
+    double x = gap;
+    const double y = line * (lineHeight() + kLineGap);
+    for (int i = first; i < first + per && i < names_.size() && i < values_.size(); ++i) {
+      const double w = columnWidth(i);
+      p.setFont(nameFont_);
+      p.setPen(colors_[static_cast<std::size_t>(i)]);
+      p.drawText(QRectF(x, y, w, nameH), Qt::AlignHCenter | Qt::AlignVCenter, names_[i]);
+      p.setFont(valueFont_);
+      p.setPen(Qt::black);
+      p.drawText(QRectF(x, y + nameH, w, valueH), Qt::AlignHCenter | Qt::AlignVCenter, values_[i]);
+      x += w + gap;
+    }
   }
 }
 
@@ -115,24 +138,26 @@ EnemyResistanceCard::EnemyResistanceCard(HomePageState& page, QWidget* parent)
     : PanelCard("EnemyResistance Panel", parent), page_(page) {
   setObjectName("EnemyResistance Panel");
   page.addPanel(this, this);
+  // The caption and the drop-down side by side, or the drop-down under the
+  // caption where the card is too narrow; a name longer than the card is
+  // elided in the box and shown whole in its tool tip and open list.
   auto* typeRow = new QWidget(this);
-  typeRow->setFixedHeight(50);
-  auto* h = new QHBoxLayout(typeRow);
-  h->setContentsMargins(0, 0, 0, 0);
-  h->addStretch(1);
+  typeRow->setMinimumHeight(50);
+  auto* flow = new FlowLayout(typeRow, 8, 4);
+  flow->setCentredRuns(true);
+  flow->setShrinking(true);
   typeLabel_ = makeText(kNamePx, true, typeRow);
-  h->addWidget(typeLabel_);
+  flow->addWidget(typeLabel_);
   type_ = new QComboBox(typeRow);
   type_->setObjectName("enemyType");
   QFont f = type_->font();
   f.setPixelSize(kNamePx);
   type_->setFont(f);
-  type_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  type_->setMinimumContentsLength(8);  // long names show in full in the open list
+  type_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  type_->setMinimumWidth(120);
   type_->setMaxVisibleItems(15);
   for (const EnemyInfo& e : enemyinfo()) type_->addItem(QString(), e.type);
-  h->addWidget(type_, 1);
-  h->addStretch(1);
+  flow->addWidget(type_);
   addWidget(typeRow);
 
   row_ = new ResistanceRow(this);
@@ -164,13 +189,14 @@ void EnemyResistanceCard::refresh(const CalcState& s) {
     const QSignalBlocker block(type_);
     type_->setCurrentIndex(index);  // -1 shows no item for a type the table lacks
   }
+  if (type_->toolTip() != type_->currentText()) type_->setToolTip(type_->currentText());
   QStringList names, values;
   std::array<QColor, 8> colors{};
   std::size_t i = 0;
   for (const panels::ResistanceColumn& c : panels::resistanceColumns()) {
     names << T(c.key);
     values << QString::number(s.*(c.value));
-    colors[i++] = swatchColor(c.color);
+    colors[i++] = textSwatchColor(c.color);  // the pale element colours deepen for text
   }
   row_->setColumns(names, colors, values);
 }
@@ -208,13 +234,13 @@ void EnemyDefenceCard::refresh(const CalcState& s) {
     if (!slider->slider()->isSliderDown()) slider->setValue(value);
     slider->slider()->setToolTip(QString::number(value));
   }
-  const QColor accent = page_.themes().current().secondary;
-  if (accent != accent_) {
-    accent_ = accent;
-    QColor inactive = accent;
-    inactive.setAlphaF(0.35);
-    level_->setAccent(accent, inactive);
-    def_->setAccent(accent, inactive);
+  // As the option sliders: the primary colour on the pale secondary, which
+  // both stay visible on white in the grey theme too.
+  const Theme& theme = page_.themes().current();
+  if (theme.primary != accent_) {
+    accent_ = theme.primary;
+    level_->setAccent(theme.primary, theme.secondary);
+    def_->setAccent(theme.primary, theme.secondary);
   }
 }
 

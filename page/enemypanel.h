@@ -18,8 +18,9 @@ namespace qm {
 
 class HomePageState;
 
-// Eight columns, element name over resistance, scaled down to fit the width
-// and spaced evenly when there is room.
+// Eight columns, element name over resistance, spaced evenly; where they do
+// not fit the width they break into two rows of four (or four of two), so no
+// text is cut or shrunk.
 class ResistanceRow : public QWidget {
   Q_OBJECT
  public:
@@ -27,15 +28,21 @@ class ResistanceRow : public QWidget {
   void setColumns(const QStringList& names, const std::array<QColor, 8>& colors, const QStringList& values);
   const QStringList& names() const { return names_; }
   const QStringList& values() const { return values_; }
+  const std::array<QColor, 8>& colors() const { return colors_; }
+  // Columns in each line at a width: 8, 4, 2 or 1.
+  int columnsPerLine(int width) const;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
 
  private:
-  double naturalWidth() const;
+  double lineWidth(int first, int count) const;
   double columnWidth(int i) const;
+  double lineHeight() const;
   QFont nameFont_, valueFont_;
   QStringList names_, values_;
   std::array<QColor, 8> colors_{};

@@ -50,6 +50,8 @@ namespace {
 
 QColor shade(Hue hue, int s) { return QColor::fromRgb(*materialShade(hue, s)); }
 
+constexpr int kVersionBoxTall = 46;  // the version box with two lines, inside the 56-high bar
+
 // A column of panels that scrolls on its own while it has a fixed height, and
 // otherwise reports the height of all its panels.
 class ColumnScroll : public QScrollArea {
@@ -348,8 +350,12 @@ QWidget* PageFrame::makeAppBar() {
   box->setStyleSheet("background: white; border-radius: 10px;");
   auto* boxLayout = new QHBoxLayout(box);
   boxLayout->setContentsMargins(4, 0, 4, 0);
-  version_ = new FitLabel(15, 6, false, box);  // a long character name scales down in the box
-  version_->setAlignment(Qt::AlignCenter);
+  auto* version = new FitLabel(15, kMinTextPx, false, box);  // a long character name scales down, then wraps
+  version->setAlignment(Qt::AlignCenter);
+  version->setFixedWidth(112);
+  version->resize(112, 30);  // laid out at once, so the first refresh fits the text
+  version->setTwoLines(kVersionBoxTall);
+  version_ = version;
   boxLayout->addWidget(version_);
   row->addWidget(box);
   row->addStretch(1);
@@ -511,6 +517,9 @@ void PageFrame::refresh(const CalcState& state) {
     fitTitle();
   }
   setTextIfChanged(version_, QStringLiteral("ver ") + T(state.character) + QString::fromStdString(state.appversion));
+  // A name that needs two lines makes the box taller rather than the text tiny.
+  const int boxHeight = version_->wordWrap() ? kVersionBoxTall : 30;
+  if (version_->parentWidget()->height() != boxHeight) version_->parentWidget()->setFixedHeight(boxHeight);
   applyTheme();
   for (PanelCard* c : placeholders_) c->retranslate();
   for (auto& [button, key] : buttons_) setTextIfChanged(button, T(key));
@@ -531,7 +540,7 @@ void PageFrame::applyTheme() {
   if (index == themeIndex_) return;
   themeIndex_ = index;
   const Theme& t = page_.themes().current();
-  setTextColor(version_, t.primary);
+  setTextColor(version_, t.primaryText);
   setTextColor(title_, t.onSecondary);
   dial_->setColors(t.secondary, t.onSecondary);
   if (auto* menu = appBar_->findChild<QToolButton*>("drawerButton"))
@@ -564,7 +573,7 @@ void PageFrame::fitTitle() {
   QFont f = title_->font();
   int px = 20;
   f.setPixelSize(px);
-  while (px > 8 && QFontMetrics(f).horizontalAdvance(title_->text()) > room) f.setPixelSize(--px);
+  while (px > kMinTextPx && QFontMetrics(f).horizontalAdvance(title_->text()) > room) f.setPixelSize(--px);
   if (title_->font().pixelSize() != px) title_->setFont(f);
 }
 

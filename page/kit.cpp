@@ -20,7 +20,9 @@
 #include <QVBoxLayout>
 #include <QWidgetItem>
 
+#include "app/core/contrast.h"
 #include "app/core/materialcolors.h"
+#include "app/core/themes.h"
 #include "app/pagefields.h"
 #include "app/translator.h"
 
@@ -80,6 +82,12 @@ void selectableOnHover(QLabel* label) {
 
 }  // namespace
 
+QColor readableColor(const QColor& c, const QColor& ground) {
+  return QColor::fromRgb(readableOn(c.rgb() & 0xFFFFFFu, ground.rgb() & 0xFFFFFFu));
+}
+
+QColor textSwatchColor(const Swatch& s) { return readableColor(swatchColor(s), QColor::fromRgb(kCardTextGround)); }
+
 QLabel* makeText(int pixelSize, bool selectable, QWidget* parent) {
   auto* l = new QLabel(parent);
   QFont f = l->font();
@@ -90,7 +98,7 @@ QLabel* makeText(int pixelSize, bool selectable, QWidget* parent) {
 }
 
 FitLabel::FitLabel(int pixelSize, int minPixelSize, bool selectable, QWidget* parent)
-    : QLabel(parent), full_(pixelSize), min_(std::min(pixelSize, minPixelSize)) {
+    : QLabel(parent), full_(pixelSize), min_(std::min(pixelSize, std::max(minPixelSize, kMinTextPx))) {
   QFont f = font();
   f.setPixelSize(full_);
   setFont(f);
@@ -113,12 +121,47 @@ QSize FitLabel::minimumSizeHint() const { return {textSize(min_).width(), textSi
 
 void FitLabel::refit() {
   if (width() <= 0) return;  // not laid out yet: the resize will come
+  auto fitsOneLine = [this](int px) { return textSize(px).width() <= width(); };
+  // Two lines (where allowed) within the height allowed, no word wider than the label.
+  auto fitsTwoLines = [this](int px) {
+    QFont f = font();
+    f.setPixelSize(px);
+    const QRect r = QFontMetrics(f).boundingRect(QRect(0, 0, width(), 10000), Qt::TextWordWrap, text());
+    return r.width() <= width() && r.height() <= twoLinesHeight_;
+  };
   int px = full_;
-  while (px > min_ && textSize(px).width() > width()) --px;
+  while (px > min_ && !fitsOneLine(px)) --px;
+  bool wrap = false;
+  if (!fitsOneLine(px) && twoLinesHeight_ > 0) {
+    for (int p = full_; p >= min_ && !wrap; --p)
+      if (fitsTwoLines(p)) {
+        px = p;
+        wrap = true;
+      }
+  }
+  if (wordWrap() != wrap) setWordWrap(wrap);
+  // Still too long at the smallest size: cut short with "…", whole in the tool tip.
+  const bool elide = !wrap && !fitsOneLine(px);
+  if (elide != elided_ || (elide && toolTip() != text())) {
+    elided_ = elide;
+    setToolTip(elide ? text() : QString());
+    update();
+  }
   if (font().pixelSize() == px) return;
   QFont f = font();
   f.setPixelSize(px);
   setFont(f);
+}
+
+void FitLabel::paintEvent(QPaintEvent* e) {
+  if (!elided_) {
+    QLabel::paintEvent(e);
+    return;
+  }
+  QPainter p(this);
+  p.setPen(palette().color(foregroundRole()));
+  const QRect r = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+  p.drawText(r, static_cast<int>(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
 }
 
 void FitLabel::resizeEvent(QResizeEvent* e) {
@@ -353,13 +396,17 @@ void Chip::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const QColor fill = selected_ ? accent_ : base_;
+  // Dark text, or white on a fill too deep for it.
+  const QColor ink = contrastRatio(0x212121, fill.rgb() & 0xFFFFFFu) >= kTextContrast ? QColor(0x212121)
+                                                                                      : QColor(Qt::white);
   p.setPen(QPen(QColor(0xBDBDBD), 1));
-  p.setBrush(selected_ ? accent_ : base_);
+  p.setBrush(fill);
   const qreal radius = std::min<qreal>(r.height() / 2, kChipHeight / 2);
   p.drawRoundedRect(r, radius, radius);
   int x = kChipPad;
   if (selected_ && kind_ != Kind::choice) {
-    QPen pen(QColor(0x212121), 2);
+    QPen pen(ink, 2);
     p.setPen(pen);
     const qreal cy = r.center().y();
     QPainterPath tick;
@@ -370,7 +417,7 @@ void Chip::paintEvent(QPaintEvent*) {
     p.drawPath(tick);
     x += 18;
   }
-  p.setPen(isEnabled() ? QColor(0x212121) : QColor(0x9E9E9E));
+  p.setPen(isEnabled() ? ink : QColor(0x9E9E9E));
   p.drawText(QRect(x, 0, width() - x - kChipPad, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
              text());
 }

@@ -52,15 +52,25 @@ void setTextIfChanged(QAbstractButton* button, const QString& text);
 QString labelString(const Label& label);
 // A named Material colour; black for a name the colour table does not know.
 QColor swatchColor(const Swatch& s);
+// The colour for text: itself where it reads on ground (4.5:1), else a deeper
+// shade of its hue. Bars and chips keep the light swatch.
+QColor readableColor(const QColor& c, const QColor& ground);
+// A swatch as the colour of text on a card (checked on the darkest column tint).
+QColor textSwatchColor(const Swatch& s);
 // A label with the page's text look: pixel size, colour, selectable or not
 // (a selectable one takes the flag when the pointer first enters it).
 QLabel* makeText(int pixelSize, bool selectable = true, QWidget* parent = nullptr);
 // Sets a label's text colour (style sheet) only when it changes.
 void setTextColor(QLabel* label, const QColor& c);
 
+// No text of the page is drawn smaller than this; a label that would need
+// less wraps or is cut short with "…" and a tool tip.
+inline constexpr int kMinTextPx = 11;
+
 // A one-line label whose text scales down to fit its width, down to
-// `minPixelSize`. It asks for the width of its text at full size, but a
-// narrow column squeezes it instead of growing wider.
+// `minPixelSize` (never below kMinTextPx), then is cut short with "…". It
+// asks for the width of its text at full size, but a narrow column squeezes
+// it instead of growing wider.
 class FitLabel : public QLabel {
   Q_OBJECT
  public:
@@ -68,15 +78,29 @@ class FitLabel : public QLabel {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
   int fullPixelSize() const { return full_; }
+  int minPixelSize() const { return min_; }
   // Picks the size for the current text and width; setTextIfChanged calls it.
   void refit();
+  // Cut short with "…" (the whole text in the tool tip): even the smallest
+  // size does not fit.
+  bool isElided() const { return elided_; }
+  // Before it is cut short, the text may break into lines as long as they
+  // take no more than `maxHeight` (0: one line only); whoever places the
+  // label gives it that height while wordWrap() is on.
+  void setTwoLines(int maxHeight) {
+    twoLinesHeight_ = maxHeight;
+    refit();
+  }
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   QSize textSize(int pixelSize) const;
   int full_, min_;
+  bool elided_ = false;
+  int twoLinesHeight_ = 0;
 };
 
 // ---- Panel card ---------------------------------------------------------------------------

@@ -381,7 +381,7 @@ void OptionSectionView::push(Slot& slot, const opt::ControlView& v, const QColor
       break;
     case opt::Kind::text: {
       setTextIfChanged(slot.caption, qs(v.label));
-      if (c.hasColour) setTextColor(slot.caption, own);
+      if (c.hasColour) setTextColor(slot.caption, textSwatchColor(c.colour));
       break;
     }
   }

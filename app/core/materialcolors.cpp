@@ -90,6 +90,18 @@ std::optional<std::uint32_t> materialAccent(Hue hue, int shade) {
   return swatch(hue).accents[i];
 }
 
+std::optional<std::pair<Hue, int>> findMaterialShade(std::uint32_t rgb) {
+  static constexpr int kShades[10] = {50, 100, 200, 300, 400, 500, 600, 700, 800, 900};
+  static constexpr int kAccentAs[4] = {200, 400, 500, 700};
+  for (const Swatch& s : kSwatches)
+    for (int i = 0; i < 10; ++i)
+      if (s.shades[i] == rgb) return std::pair{s.hue, kShades[i]};
+  for (const Swatch& s : kSwatches)
+    for (int i = 0; i < 4; ++i)
+      if (s.accents[i] != 0 && s.accents[i] == rgb) return std::pair{s.hue, kAccentAs[i]};
+  return std::nullopt;
+}
+
 std::uint32_t materialPrimary(Hue hue) { return swatch(hue).shades[5]; }
 
 std::optional<Hue> hueByName(std::string_view name) {

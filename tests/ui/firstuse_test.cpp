@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -18,6 +19,8 @@
 
 #include "app/application.h"
 #include "app/core/buildcode.h"
+#include "app/core/contrast.h"
+#include "app/core/themes.h"
 #include "app/drawer.h"
 #include "app/homepage.h"
 #include "app/showcaseimport.h"
@@ -33,6 +36,9 @@
 #include "app/mainwindow.h"
 #include "app/wheelguard.h"
 #include "page/bars.h"
+#include "page/enemypanel.h"
+#include "page/frame.h"
+#include "page/kit.h"
 #include "tests/ui/app_fixture.h"
 
 namespace {
@@ -189,6 +195,51 @@ TEST_F(FirstUseTest, TheAppBarTakesTheColourOfTheChosenCharacter) {
     const QImage shot = bar->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(bar->width() / 3, 4)), app->themes().current().secondary) << "theme " << theme;
   }
+}
+
+// Every coloured text of the page reads on its ground in every theme (each
+// theme is also a character, with its own damage lines): the version label
+// on its white box, the app bar title, the element names of the resistance
+// row and every label of columns 2 to 4 given a colour of its own, checked
+// on the darkest column tint; the buttons' white text on their fill.
+TEST_F(FirstUseTest, EveryColouredTextReadsInEveryTheme) {
+  auto* frame = qobject_cast<PageFrame*>(app->page().frame());
+  ASSERT_NE(frame, nullptr);
+  auto* resistance = app->window().findChild<EnemyResistanceCard*>();
+  ASSERT_NE(resistance, nullptr);
+  auto rgb = [](const QColor& c) { return static_cast<std::uint32_t>(c.rgb() & 0xFFFFFFu); };
+  auto needed = [](const QLabel* l) { return neededContrast(l->font().pixelSize(), l->font().bold()); };
+  auto text = [](const QLabel* l) { return l->palette().color(QPalette::WindowText); };
+  int coloured = 0;
+  for (int theme = 0; theme <= kThemeCount; ++theme) {  // kThemeCount: the plain fallback theme
+    SCOPED_TRACE(testing::Message() << "theme " << theme);
+    app->themes().setTheme(theme);
+    settle();
+    const Theme& t = app->themes().current();
+    QLabel* version = frame->versionLabel();
+    EXPECT_GE(contrastRatio(rgb(text(version)), 0xFFFFFF), needed(version));
+    for (QLabel* l : frame->findChildren<QLabel*>()) {
+      if (!l->isVisibleTo(frame) || l->text().isEmpty()) continue;
+      if (l->parentWidget() && l->parentWidget()->objectName() == "appBar") {
+        EXPECT_GE(contrastRatio(rgb(text(l)), rgb(t.secondary)), needed(l)) << l->text().toStdString();
+      }
+      bool inCards = false;
+      for (int c = 1; c <= 3; ++c) inCards = inCards || frame->column(c)->isAncestorOf(l);
+      if (!inCards || !l->property("qmTextColor").isValid()) continue;
+      ++coloured;
+      EXPECT_GE(contrastRatio(rgb(text(l)), kCardTextGround), needed(l)) << l->text().toStdString();
+    }
+    const auto& colours = resistance->resistances()->colors();
+    for (std::size_t i = 0; i < colours.size(); ++i)
+      EXPECT_GE(contrastRatio(rgb(colours[i]), kCardTextGround), kTextContrast)
+          << resistance->resistances()->names()[static_cast<qsizetype>(i)].toStdString();
+    for (QPushButton* b : frame->column(4)->findChildren<QPushButton*>()) {
+      EXPECT_TRUE(b->styleSheet().contains(t.primaryText.name(), Qt::CaseInsensitive));
+      EXPECT_GE(contrastRatio(rgb(t.onPrimary), rgb(t.primaryText)), kTextContrast);
+      EXPECT_GE(contrastRatio(rgb(t.onPrimary), rgb(t.primaryTextHover)), kTextContrast);
+    }
+  }
+  EXPECT_GT(coloured, 100);  // the damage lines of every character were seen
 }
 
 TEST_F(FirstUseTest, EveryPictureOfTheBuildIsNamedInTheLanguageInUse) {

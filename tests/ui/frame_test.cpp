@@ -193,7 +193,8 @@ void FrameTest::expectAgainstTheRightEdge(int width) {
 }
 
 // The version box holds "ver " + the character's name + the version, scaled
-// down to fit its 120-wide box in every language.
+// down to fit its 120-wide box in every language, never below 11 px; what
+// still does not fit one line breaks into two inside the box.
 TEST_F(FrameTest, VersionTextFitsItsBox) {
   resize(1600, 900);
   for (const LocaleId& loc : {LocaleId{"en", ""}, LocaleId{"zh", "CN"}, LocaleId{"ja", ""}}) {
@@ -204,7 +205,12 @@ TEST_F(FrameTest, VersionTextFitsItsBox) {
       settle();
       QLabel* v = frame->versionLabel();
       ASSERT_EQ(v->text(), "ver " + T(state.character) + QString::fromStdString(state.appversion));
-      EXPECT_LE(v->fontMetrics().horizontalAdvance(v->text()), v->width()) << v->text().toStdString();
+      EXPECT_GE(v->font().pixelSize(), 11) << v->text().toStdString();
+      const QRect need = v->fontMetrics().boundingRect(QRect(0, 0, v->width(), 1000),
+                                                       v->wordWrap() ? Qt::TextWordWrap : 0, v->text());
+      EXPECT_LE(need.width(), v->width()) << v->text().toStdString();
+      EXPECT_LE(need.height(), v->parentWidget()->height()) << v->text().toStdString();
+      EXPECT_FALSE(qobject_cast<FitLabel*>(v)->isElided()) << v->text().toStdString();
     }
   }
   translator->setLocale(LocaleId{"en", ""});
@@ -334,12 +340,17 @@ TEST_F(FrameTest, DamageLineShowsExactTextsAndElementColours) {
   EXPECT_DOUBLE_EQ(bars[2].width, 1234.56 / 50);
   EXPECT_EQ(bars[0].color, swatchColor(Swatch{"grey", 900}));
 
-  // A cryo line: value texts and bars in light blue 500, 700, 900.
+  // A cryo line: bars in light blue 500, 700, 900; the texts in the shade of
+  // that blue deep enough to read (the light 500 does not).
   const auto values = lines[0]->findChildren<QLabel*>();
   const QColor nc = swatchColor(Swatch{"light blue", 500});
+  const QColor ncText = textSwatchColor(Swatch{"light blue", 500});
+  EXPECT_NE(ncText, nc);
   bool found = false;
-  for (QLabel* l : values)
-    if (l->palette().color(QPalette::WindowText) == nc) found = true;
+  for (QLabel* l : values) {
+    EXPECT_NE(l->palette().color(QPalette::WindowText), nc) << l->text().toStdString();
+    if (l->palette().color(QPalette::WindowText) == ncText) found = true;
+  }
   EXPECT_TRUE(found);
   EXPECT_EQ(lines[0]->bars()->targets()[2].color, nc);
 

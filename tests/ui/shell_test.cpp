@@ -393,7 +393,9 @@ TEST_F(ShellTest, ThemeFollowsTheCharacterAndPanelsSeeIt) {
   app->page().onSelectCharacter("karveth");
   settle();
   EXPECT_EQ(app->themes().currentIndex(), 25);
-  EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), QColor(0xF4, 0x43, 0x36));  // red 500
+  // Selections and buttons carry white text: the red deep enough for it (700).
+  EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), QColor(0xD3, 0x2F, 0x2F));  // red 700
+  EXPECT_EQ(app->themes().current().primary, QColor(0xF4, 0x43, 0x36));                   // red 500
   EXPECT_EQ(app->themes().current().onError, QColor(0xD3, 0x2F, 0x2F));                   // red 700
   ASSERT_FALSE(panel.characters.empty());
   EXPECT_EQ(panel.characters.back(), "karveth");
@@ -403,11 +405,11 @@ TEST_F(ShellTest, ThemeFollowsTheCharacterAndPanelsSeeIt) {
   EXPECT_TRUE(appBar->styleSheet().contains("#ffcdd2", Qt::CaseInsensitive));  // red 100
   QPushButton later;
   later.setProperty("qmRole", "primaryButton");
-  EXPECT_TRUE(later.styleSheet().contains("#f44336", Qt::CaseInsensitive));
+  EXPECT_TRUE(later.styleSheet().contains("#d32f2f", Qt::CaseInsensitive));
   // Every other widget takes the new palette (no style sheet holds it back).
   EXPECT_EQ(drawer().panelDojo()->palette().color(QPalette::Button), QColor(0xFF, 0xCD, 0xD2));
   EXPECT_EQ(drawer().findChild<QScrollBar*>()->palette().color(QPalette::Highlight),
-            QColor(0xF4, 0x43, 0x36));
+            QColor(0xD3, 0x2F, 0x2F));
 
   // The character always comes from the theme index, whatever wrote `character`.
   app->state().character = "quessa";
@@ -418,9 +420,9 @@ TEST_F(ShellTest, ThemeFollowsTheCharacterAndPanelsSeeIt) {
   app->page().onSelectCharacter("diy");
   settle();
   EXPECT_EQ(app->themes().currentIndex(), 17);
-  EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), QColor(0x9E, 0x9E, 0x9E));  // grey
+  EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), QColor(0x75, 0x75, 0x75));  // grey 600
   EXPECT_TRUE(appBar->styleSheet().contains("#f5f5f5", Qt::CaseInsensitive));            // grey 100
-  EXPECT_TRUE(later.styleSheet().contains("#9e9e9e", Qt::CaseInsensitive));
+  EXPECT_TRUE(later.styleSheet().contains("#757575", Qt::CaseInsensitive));
   app->page().removePanel(&panel);
 }
 
