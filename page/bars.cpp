@@ -214,7 +214,7 @@ void DamageLineWidget::update(const LineView& v, int dmgScale, bool noGap) {
       setShown(title_, v.header);
       setTextIfChanged(labels_[0], labelString(v.label) + QLatin1Char(':'));
       setTextIfChanged(values_[0], QString::fromStdString(v.valueTexts[0]));
-      setTextColor(values_[0], swatchColor(v.colours.nc));
+      setTextColor(values_[0], textSwatchColor(v.colours.nc));
       bars_->setBar(swatchColor(v.colours.nc), v.width);
       break;
   }

@@ -211,12 +211,18 @@ class EndAlignedRow : public QWidget {
  private:
   void place() {
     // Laid out across the whole width first; at the width of its widest run
-    // the row breaks into the same runs.
+    // the row breaks into the same runs. A group broken into lines may be
+    // narrower than the box it was given: its items count, not the box.
     row_->setGeometry(0, 0, width(), height());
     row_->layout()->activate();
+    for (QWidget* group : row_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (group->layout()) group->layout()->activate();
     int used = 0;
-    for (QWidget* c : row_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      if (c->isVisibleTo(row_)) used = std::max(used, c->geometry().right() + 1);
+    for (QWidget* group : row_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!group->isVisibleTo(row_)) continue;
+      for (QWidget* c : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c->isVisibleTo(row_)) used = std::max(used, c->mapTo(row_, QPoint(c->width(), 0)).x());
+    }
     if (used > 0 && used < width()) row_->setGeometry(width() - used, 0, used, height());
   }
 
@@ -368,8 +374,18 @@ QWidget* PageFrame::makeFunctions() {
   auto* v = new QVBoxLayout(col);
   v->setContentsMargins(10, 10, 10, 10);
   v->setSpacing(10);
+  // Two groups that wrap as wholes: the six buttons, then the two scales. A
+  // group wider than the column breaks into even lines of equal cells.
   auto* flowBox = new QWidget;
   auto* flow = new FlowLayout(flowBox, 10, 10);
+  auto* buttonBox = new QWidget(flowBox);
+  buttonBox->setObjectName("buildButtons");
+  auto* buttonGrid = new EvenGridLayout(buttonBox, 10, 10);
+  auto* scaleBox = new QWidget(flowBox);
+  scaleBox->setObjectName("barScales");
+  auto* scaleGrid = new EvenGridLayout(scaleBox, 10, 10);
+  flow->addWidget(buttonBox);
+  flow->addWidget(scaleBox);
   struct Button {
     const char* key;
     const char* icon;
@@ -384,25 +400,25 @@ QWidget* PageFrame::makeFunctions() {
       {QM_KEY("Save Build"), "save", &FrameActions::saveBuild},
   };
   for (const Button& b : kButtons) {
-    auto* button = new QPushButton(flowBox);
+    auto* button = new QPushButton(buttonBox);
     button->setProperty("qmRole", "primaryButton");
     button->setIcon(kitIcon(b.icon, Qt::white, 24));
     button->setIconSize(QSize(24, 24));
     button->setCursor(Qt::PointingHandCursor);
     const auto action = b.action;
     connect(button, &QPushButton::clicked, this, [this, action] { runAction(action); });
-    flow->addWidget(button);
+    buttonGrid->addWidget(button);
     buttons_.emplace_back(button, b.key);
     actionControls_.push_back({action, button, -1});
   }
-  auto slider = [this, flowBox, flow](const char* key, QLabel*& label, StopSlider*& s, int HomePageState::*field) {
-    auto* box = new QWidget(flowBox);
+  auto slider = [this, scaleBox, scaleGrid](const char* key, QLabel*& label, StopSlider*& s, int HomePageState::*field) {
+    auto* box = new QWidget(scaleBox);
     auto* h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(8);
     label = makeText(15, false, box);
     label->setProperty("qmKey", key);
-    h->addWidget(label);
+    h->addWidget(label, 1);  // the wider cell's room goes to the label: stacked sliders line up
     s = new StopSlider(1, 10, 9, box);
     s->setFixedWidth(300);
     s->setAccent(shade(Hue::Grey, 500), shade(Hue::Grey, 200));
@@ -411,7 +427,7 @@ QWidget* PageFrame::makeFunctions() {
       page_.*field = value;
       page_.requestRefresh();
     });
-    flow->addWidget(box);
+    scaleGrid->addWidget(box);
   };
   slider(QM_KEY("Stat scale"), statLabel_, statSlider_, &HomePageState::statScale);
   slider(QM_KEY("Dmg scale"), dmgLabel_, dmgSlider_, &HomePageState::dmgScale);

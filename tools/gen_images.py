@@ -2,13 +2,15 @@
 """Makes the app's pictures in assets/images with nothing but the standard library.
 
 Every image path that the sources name ("images/...png") gets a picture:
-character icons and splash pictures in the character's element colour with
-its initials, weapon pictures (the weapon type's shape under the weapon's
-initials in an accent colour of its own), artifact-set emblems, and a
-plain placeholder for anything else. The element icons, the artifact slot
+character icons and splash pictures in the character's element colour with a
+silhouette, a sign and its initials of its own, weapon pictures (the weapon
+type's shape on a badge of the weapon's own silhouette, sign and accent
+colour), artifact-set emblems (hue, silhouette and sign per set), and a plain
+placeholder for anything else. The element icons, the artifact slot
 icons, the drawer icons and the placeholder are made as well. Colours come
 from the app's Material colour table (app/core/materialcolors.cpp) and the
-roster (calc/tables_roster.cpp), so there is one source for each.
+roster (calc/characters.def, calc/tables_roster.cpp), so there is one source
+for each.
 
     python3 tools/gen_images.py [--check]
 
@@ -52,9 +54,11 @@ def roster():
     text = read("calc/tables_roster.cpp")
     hues = dict(re.findall(r'constexpr std::string_view (k\w+) = "([a-z ]+)";', text))
     rows = []
+    # One QM_CHARACTER row per character in the declaration list.
     pat = re.compile(
-        r'\{"(\w+)", "(images/[^"]+)", "(images/[^"]+)", "(\w+)", "(\w+)", (\w+), "([^"]+)", \d+, (k\w+|"[a-z ]+")')
-    for m in pat.finditer(text):
+        r'QM_CHARACTER\((\w+), "(images/[^"]+)", "(images/[^"]+)", "(\w+)", "(\w+)", (\w+), "([^"]+)", \d+, '
+        r'(k\w+|"[a-z ]+")')
+    for m in pat.finditer(read("calc/characters.def")):
         tint = m.group(8)
         hue = hues.get(tint, tint.strip('"'))
         rows.append(dict(key=m.group(1), icon=m.group(2), splash=m.group(3), element=m.group(4),
@@ -161,6 +165,111 @@ def rgb(v):
 
 def mix(a, b, t):
     return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+
+
+def entry_pick(key, salt, n):
+    """A stable choice among n for an entry; crc32, not hash(), so every run
+    draws the same picture."""
+    return zlib.crc32((salt + ":" + key).encode("utf-8")) % n
+
+
+def regular(cx, cy, r, n, turn=0.0):
+    return [(cx + r * math.cos(math.radians(turn - 90 + i * 360 / n)),
+             cy + r * math.sin(math.radians(turn - 90 + i * 360 / n))) for i in range(n)]
+
+
+def star(cx, cy, outer, inner, n, turn=0.0):
+    pts = []
+    for i in range(2 * n):
+        r = outer if i % 2 == 0 else inner
+        a = math.radians(turn - 90 + i * 180 / n)
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+FRAMES = ["circle", "hexagon", "diamond", "shield", "octagon", "petals", "square", "star"]
+
+
+def frame_shape(c, kind, cx, cy, r, color, alpha=1.0):
+    """The outline of an emblem: each entry takes one of these, so entries of
+    one colour still differ in silhouette."""
+    if kind == "circle":
+        c.circle(cx, cy, r, color, alpha)
+    elif kind == "hexagon":
+        c.polygon(regular(cx, cy, r, 6, 30), color, alpha)
+    elif kind == "diamond":
+        c.polygon(regular(cx, cy, r, 4), color, alpha)
+    elif kind == "shield":
+        c.polygon([(cx - r * 0.85, cy - r * 0.85), (cx + r * 0.85, cy - r * 0.85), (cx + r * 0.85, cy + r * 0.1),
+                   (cx, cy + r), (cx - r * 0.85, cy + r * 0.1)], color, alpha)
+    elif kind == "octagon":
+        c.polygon(regular(cx, cy, r, 8, 22.5), color, alpha)
+    elif kind == "petals":
+        for i in range(6):
+            a = math.radians(i * 60)
+            c.circle(cx + r * 0.45 * math.cos(a), cy + r * 0.45 * math.sin(a), r * 0.55, color, alpha)
+    elif kind == "square":
+        k = r * 0.8
+        c.polygon([(cx - k, cy - k), (cx + k, cy - k), (cx + k, cy + k), (cx - k, cy + k)], color, alpha)
+    else:
+        c.polygon(star(cx, cy, r, r * 0.62, 8), color, alpha)
+
+
+MOTIFS = ["spark", "crescent", "bolt", "leaf", "drop", "ring", "triad", "cross", "wave", "eye"]
+
+
+def motif_shape(c, kind, cx, cy, r, color, alpha=1.0):
+    """A small sign inside an emblem, one per entry."""
+    if kind == "spark":
+        c.polygon(star(cx, cy, r, r * 0.3, 4), color, alpha)
+    elif kind == "crescent":
+        m = Canvas(c.w, c.h, coverage=True)
+        m.circle(cx, cy, r, WHITE)
+        hole = Canvas(c.w, c.h, coverage=True)
+        hole.circle(cx + r * 0.45, cy - r * 0.25, r * 0.85, WHITE)
+        for i, p in enumerate(m.px):
+            cov = p[3] / 255.0 * (1 - hole.px[i][3] / 255.0)
+            if cov > 0:
+                c.blend(i % c.w, i // c.w, color, alpha * cov)
+    elif kind == "bolt":
+        k = r / 10.0
+        c.polygon([(cx + 2 * k, cy - 10 * k), (cx - 6 * k, cy + 1 * k), (cx, cy + 1 * k), (cx - 2 * k, cy + 10 * k),
+                   (cx + 6 * k, cy - 2 * k), (cx, cy - 2 * k)], color, alpha)
+    elif kind == "leaf":
+        c.polygon([(cx, cy - r)] + [(cx + r * 0.6 * math.sin(math.radians(a)), cy - r * math.cos(math.radians(a)))
+                                   for a in range(20, 180, 20)] +
+                  [(cx, cy + r)] + [(cx - r * 0.6 * math.sin(math.radians(a)), cy + r * math.cos(math.radians(a)))
+                                    for a in range(20, 180, 20)], color, alpha)
+    elif kind == "drop":
+        c.circle(cx, cy + r * 0.3, r * 0.62, color, alpha)
+        c.polygon([(cx, cy - r), (cx + r * 0.55, cy + r * 0.1), (cx - r * 0.55, cy + r * 0.1)], color, alpha)
+    elif kind == "ring":
+        c.circle(cx, cy, r * 0.9, color, alpha, inner=r * 0.55)
+        c.circle(cx, cy, r * 0.25, color, alpha)
+    elif kind == "triad":
+        for (x, y) in regular(cx, cy, r * 0.55, 3):
+            c.circle(x, y, r * 0.38, color, alpha)
+    elif kind == "cross":
+        c.line(cx - r, cy, cx + r, cy, r * 0.45, color, alpha)
+        c.line(cx, cy - r, cx, cy + r, r * 0.45, color, alpha)
+    elif kind == "wave":
+        for row in (-0.45, 0.2):
+            pts = [(cx - r + i * r / 6, cy + row * r + math.sin(i * math.pi / 3) * r * 0.22) for i in range(13)]
+            for a, b in zip(pts, pts[1:]):
+                c.line(a[0], a[1], b[0], b[1], r * 0.28, color, alpha)
+    else:  # eye
+        c.polygon([(cx - r, cy)] + [(cx - r + i * r / 5, cy - math.sin(i * math.pi / 10) * r * 0.6) for i in range(1, 10)] +
+                  [(cx + r, cy)] + [(cx + r - i * r / 5, cy + math.sin(i * math.pi / 10) * r * 0.6) for i in range(1, 10)],
+                  color, alpha)
+        c.circle(cx, cy, r * 0.3, WHITE, alpha)
+
+
+ENTRY_HUES = ["red", "pink", "purple", "deep purple", "indigo", "blue", "light blue", "cyan", "teal", "green",
+              "light green", "lime", "amber", "orange", "deep orange", "brown", "blue grey"]
 
 
 class Canvas:
@@ -308,25 +417,29 @@ def initials(name):
     return (words[0][:2] if words else "?").upper()
 
 
-WHITE = (255, 255, 255)
-BLACK = (0, 0, 0)
 
 
 def character_icon(shades, name):
+    """The element's colour, and a silhouette and sign of the character's own,
+    so that two characters of one element differ at a glance."""
+    frame = FRAMES[entry_pick(name, "frame", len(FRAMES))]
+    sign = MOTIFS[entry_pick(name, "motif", len(MOTIFS))]
     c = Canvas(96, 96)
-    c.circle(48, 48, 47, rgb(shades[700]))
-    c.circle(48, 48, 42, rgb(shades[500]))
-    c.circle(48, 30, 26, WHITE, 0.12)
-    c.text(initials(name), 48, 50, 5, WHITE)
+    frame_shape(c, frame, 48, 48, 47, rgb(shades[800]))
+    frame_shape(c, frame, 48, 48, 41, rgb(shades[500]))
+    motif_shape(c, sign, 48, 30, 14, WHITE, 0.85)
+    c.text(initials(name), 48, 66, 3.2, WHITE)
     return c
 
 
 def character_splash(shades, name):
+    frame = FRAMES[entry_pick(name, "frame", len(FRAMES))]
+    sign = MOTIFS[entry_pick(name, "motif", len(MOTIFS))]
     c = Canvas(240, 480)
     c.vgradient(rgb(shades[200]), rgb(shades[700]))
-    c.circle(120, 170, 90, WHITE, 0.18)
-    c.circle(120, 170, 70, WHITE, 0.15)
-    c.text(initials(name), 120, 170, 11, WHITE, 0.9)
+    frame_shape(c, frame, 120, 170, 92, WHITE, 0.18)
+    motif_shape(c, sign, 120, 150, 48, WHITE, 0.3)
+    c.text(initials(name), 120, 230, 7, WHITE, 0.9)
     c.polygon([(20, 420), (120, 330), (220, 420), (120, 400)], WHITE, 0.25)
     return c
 
@@ -382,27 +495,35 @@ def accent_colors(key):
 
 
 def weapon_picture(kind, key, colors):
-    """The type's shape, faded, under the weapon's initials in its own accent colour."""
+    """The type's shape over a badge of the weapon's own silhouette and accent
+    colour, with a sign of its own and its initials in a corner."""
     tint, ring, ink = accent_colors(key)
+    frame = FRAMES[entry_pick(key, "frame", len(FRAMES))]
+    sign = MOTIFS[entry_pick(key, "motif", len(MOTIFS))]
     c = Canvas(96, 96)
-    c.circle(48, 48, 46, tint)
-    c.circle(48, 48, 46, ring, 1.0, 42)
-    motif = Canvas(96, 96)
-    weapon_motif(motif, kind, colors)
-    c.paste(motif, 0.5)
+    frame_shape(c, frame, 48, 48, 46, ring)
+    frame_shape(c, frame, 48, 48, 41, tint)
+    motif_shape(c, sign, 48, 48, 26, ring, 0.35)
+    shape = Canvas(96, 96)
+    weapon_motif(shape, kind, colors)
+    c.paste(shape, 0.85)
     label = initials(key)
-    c.text(label, 48, 49, 4, WHITE, 1.0, 2.4)
-    c.text(label, 48, 49, 4, ink, 1.0, 1.3)
+    c.circle(72, 74, 17, ink)
+    c.text(label, 72, 74, 2, WHITE)
     return c
 
 
-def set_emblem(label, colors):
+def set_emblem(key, label, mat):
+    """A set's emblem: a hue, a silhouette and a sign of its own (taken from
+    its key), its initials small under the sign."""
+    shades = mat[ENTRY_HUES[entry_pick(key, "hue", len(ENTRY_HUES))]]
+    frame = FRAMES[entry_pick(key, "frame", len(FRAMES))]
+    sign = MOTIFS[entry_pick(key, "motif", len(MOTIFS))]
     c = Canvas(96, 96)
-    for i in range(5):
-        a = math.radians(-90 + i * 72)
-        c.circle(48 + 22 * math.cos(a), 48 + 22 * math.sin(a), 18, rgb(colors[300]))
-    c.circle(48, 48, 24, rgb(colors[700]))
-    c.text(label, 48, 49, 3, WHITE)
+    frame_shape(c, frame, 48, 48, 46, rgb(shades[300]))
+    frame_shape(c, frame, 48, 48, 34, rgb(shades[700]))
+    motif_shape(c, sign, 48, 42, 17, WHITE, 0.95)
+    c.text(label, 48, 68, 1.6, WHITE)
     return c
 
 
@@ -589,7 +710,7 @@ def plan():
             kind, key = weapons.get(ref, (None, label_of(ref)))
             jobs[ref] = lambda k=kind, w=key: weapon_picture(k, w, mat["blue grey"])
         elif "/Item_" in ref or "RelicIcon" in ref:
-            jobs[ref] = lambda l=label_of(ref): set_emblem(l, mat["amber"])
+            jobs[ref] = lambda k=ref, l=label_of(ref): set_emblem(k, l, mat)
         else:
             jobs[ref] = lambda l=label_of(ref): placeholder(l)
     return jobs

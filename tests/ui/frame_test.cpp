@@ -2,6 +2,8 @@
 // sliders, the coalesced refresh and the damage line views.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -171,6 +173,61 @@ TEST_F(FrameTest, FunctionsRowStandsAgainstTheRightEdge) {
     settle();
     QApplication::processEvents();
     expectAgainstTheRightEdge(1300);
+  }
+  translator->setLocale(LocaleId{"en", ""});
+}
+
+// The buttons and the two scales wrap as two whole groups: a line holds
+// buttons only or scales only unless everything fits one line; the buttons
+// break into even lines (never one left alone) of cells that line up.
+TEST_F(FrameTest, FunctionsRowWrapsAsWholeGroups) {
+  auto none = [] {};
+  FrameActions& a = frame->actions();
+  a.importData = a.exportData = a.shareBuild = a.pasteBuild = a.saveBuild = a.importFromUid = none;
+  for (const LocaleId& loc : {LocaleId{"en", ""}, LocaleId{"zh", "CN"}, LocaleId{"ja", ""}}) {
+    translator->setLocale(loc);
+    for (int width : {700, 1000, 1280, 1600, 1920}) {
+      SCOPED_TRACE(testing::Message() << width << " " << loc.language);
+      page->requestRefresh();
+      settle();
+      resize(width, 900);
+      QWidget* col = frame->column(4);
+      std::map<int, std::vector<QRect>> buttonLines;  // by top
+      std::vector<QRect> scales;
+      for (auto* b : col->findChildren<QPushButton*>())
+        if (b->isVisibleTo(col)) {
+          const QRect r(b->mapTo(col, QPoint(0, 0)), b->size());
+          buttonLines[r.top()].push_back(r);
+        }
+      for (StopSlider* sl : {frame->statScaleSlider(), frame->dmgScaleSlider()})
+        scales.emplace_back(sl->parentWidget()->mapTo(col, QPoint(0, 0)), sl->parentWidget()->size());
+      ASSERT_FALSE(buttonLines.empty());
+      int buttonsBottom = 0;
+      for (const auto& [top, line] : buttonLines)
+        for (const QRect& r : line) buttonsBottom = std::max(buttonsBottom, r.bottom());
+      const bool oneLine = buttonLines.size() == 1 && scales[0].top() < buttonsBottom;
+      for (const QRect& r : scales) {
+        if (!oneLine) {
+          EXPECT_GT(r.top(), buttonsBottom) << "a scale beside the buttons";
+        }
+        EXPECT_LE(r.right(), col->width() - 11);
+      }
+      // Even lines: the first is the longest, none shorter by more than one.
+      const std::size_t first = buttonLines.begin()->second.size();
+      for (const auto& [top, line] : buttonLines) {
+        EXPECT_LE(line.size(), first);
+        EXPECT_GE(line.size() + 1, first);
+        for (std::size_t i = 0; i < line.size(); ++i) {
+          EXPECT_EQ(line[i].left(), buttonLines.begin()->second[i].left()) << "cells line up";
+          EXPECT_EQ(line[i].width(), buttonLines.begin()->second[0].width());
+        }
+      }
+      // Stacked scales line up too.
+      if (scales[1].top() > scales[0].top()) {
+        EXPECT_EQ(frame->statScaleSlider()->mapTo(col, QPoint(0, 0)).x(),
+                  frame->dmgScaleSlider()->mapTo(col, QPoint(0, 0)).x());
+      }
+    }
   }
   translator->setLocale(LocaleId{"en", ""});
 }
