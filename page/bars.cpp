@@ -371,7 +371,6 @@ StatLegendEntry::StatLegendEntry(QWidget* parent) : QWidget(parent) {
   v->setSpacing(0);
   label_ = makeText(kLegendPx, true, this);
   value_ = makeText(kLegendPx, true, this);
-  label_->setWordWrap(true);  // a set name longer than the column breaks its line
   v->addWidget(label_);
   v->addWidget(value_);
 }
@@ -393,6 +392,22 @@ void StatLegendEntry::paintEvent(QPaintEvent*) {
   p.fillRect(QRect(0, (height() - 10) / 2, 10, 10), color_);
 }
 
+namespace {
+// The legend entries' box: at least as tall as its lines at its width, also
+// where a layout around it sized it from a stale hint.
+class LegendBox : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    const int h = layout() ? layout()->heightForWidth(width()) : 0;
+    if (h > 0 && minimumHeight() != h) setMinimumHeight(h);
+  }
+};
+}  // namespace
+
 StatBlockWidget::StatBlockWidget(const panels::BlockDef& def, QWidget* parent, int rowsPadding)
     : QWidget(parent), def_(def) {
   auto* v = new QVBoxLayout(this);
@@ -406,7 +421,7 @@ StatBlockWidget::StatBlockWidget(const panels::BlockDef& def, QWidget* parent, i
   auto* pad = new QVBoxLayout(rows_);
   pad->setContentsMargins(rowsPadding, rowsPadding, rowsPadding, rowsPadding);
   pad->setSpacing(2);
-  auto* legendBox = new QWidget(rows_);
+  auto* legendBox = new LegendBox(rows_);
   legendRow_ = new FlowLayout(legendBox, 8, 2);
   pad->addWidget(legendBox);
   bar_ = new BarStrip(BarStrip::Mode::stacked);

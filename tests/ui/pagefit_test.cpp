@@ -102,7 +102,7 @@ class PageFitTest : public ::testing::Test {
       QWidget* parent = w->parentWidget();
       if (parent != column && !qobject_cast<QAbstractScrollArea*>(parent->parentWidget()) &&
           !parent->rect().contains(w->geometry()))
-        out << QString("%1 leaves its parent %2").arg(name, parent->objectName());
+        out << QString("%1 leaves its parent %2 (%3,%4 %5x%6 in %7x%8)").arg(name, parent->objectName()).arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height()).arg(parent->width()).arg(parent->height());
       auto* label = qobject_cast<QLabel*>(w);
       // Sub-stat lines clip on purpose; wrapping labels break their lines.
       if (!label || label->wordWrap() || label->text().isEmpty() ||
