@@ -8,9 +8,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyleOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,6 +47,43 @@ QIcon arrowIcon(bool left, const QColor& colour) {
   return QIcon(pm);
 }
 
+// The editor's tick boxes: 22 px instead of the 14 px pale square of the
+// base style, a 2 px border in the theme's deep primary (the highlight, at
+// least 4.5:1 on white), filled with a white tick when ticked.
+class TickStyle : public QProxyStyle {
+ public:
+  TickStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+  int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override {
+    if (m == PM_IndicatorWidth || m == PM_IndicatorHeight) return 22;
+    return QProxyStyle::pixelMetric(m, o, w);
+  }
+  void drawPrimitive(PrimitiveElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
+    if (e != PE_IndicatorCheckBox) {
+      QProxyStyle::drawPrimitive(e, o, p, w);
+      return;
+    }
+    const bool on = o->state & State_On;
+    const QColor ink = o->state & State_Enabled ? o->palette.color(QPalette::Highlight)
+                                                : o->palette.color(QPalette::Disabled, QPalette::Text);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(o->rect).adjusted(1, 1, -1, -1);
+    p->setPen(QPen(ink, 2));
+    p->setBrush(on ? ink : QColor(Qt::white));
+    p->drawRoundedRect(r, 3, 3);
+    if (on) {
+      QPainterPath tick;
+      tick.moveTo(r.left() + r.width() * 0.22, r.center().y());
+      tick.lineTo(r.left() + r.width() * 0.42, r.bottom() - r.height() * 0.25);
+      tick.lineTo(r.right() - r.width() * 0.2, r.top() + r.height() * 0.25);
+      p->setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p->setBrush(Qt::NoBrush);
+      p->drawPath(tick);
+    }
+    p->restore();
+  }
+};
+
 }  // namespace
 
 SubStatEditor::SubStatEditor(CalcState& state, int piece, LabelSetter setLabel, QWidget* parent)
@@ -52,10 +91,13 @@ SubStatEditor::SubStatEditor(CalcState& state, int piece, LabelSetter setLabel, 
   setObjectName("subStatEditor");
   QVBoxLayout* list = addTitledScrollBody(this, T("Set artifact stats:"), QMargins(12, 0, 16, 12), 2);
   QWidget* body = list->parentWidget();
+  tickStyle_ = new TickStyle;
   for (int i = 0; i < kSubStatCount; ++i) {
     buildRow(i, body);
     list->insertWidget(i, rows_[static_cast<std::size_t>(i)].widget);
   }
+  // The dialog's last child: it goes after the tick boxes that use it.
+  tickStyle_->setParent(this);
   setMinimumWidth(body->sizeHint().width() + 24);
   refreshRows();
 }
@@ -72,6 +114,7 @@ void SubStatEditor::buildRow(int i, QWidget* parent) {
 
   r.tick = new QCheckBox;
   r.tick->setObjectName("tick");
+  r.tick->setStyle(tickStyle_);
   line->addWidget(r.tick, 0, Qt::AlignVCenter);
   connect(r.tick, &QCheckBox::clicked, this, [this, i](bool ticked) {
     const bool taken = subStatSetTicked(state_, piece_, i, ticked);

@@ -11,6 +11,7 @@
 #include "dialogs/pickerdialog.h"
 
 class QCheckBox;
+class QStyle;
 class QLabel;
 class QSlider;
 class QToolButton;
@@ -49,6 +50,7 @@ class SubStatEditor : public QDialog {
   int piece_;
   LabelSetter setLabel_;
   std::array<Row, kSubStatCount> rows_;
+  QStyle* tickStyle_ = nullptr;  // the tick boxes' look, a child of the dialog
 };
 
 // Opens the piece's editor over `parent` and returns at once. The piece's tick

@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QCheckBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -31,6 +33,7 @@
 #include "dialogs/importdialog.h"
 #include "dialogs/pickerdialog.h"
 #include "dialogs/setpicker.h"
+#include "dialogs/substateditor.h"
 #include "dialogs/weaponpicker.h"
 #include "page/equipmentcolumn.h"
 #include "app/mainwindow.h"
@@ -240,6 +243,28 @@ TEST_F(FirstUseTest, EveryColouredTextReadsInEveryTheme) {
     }
   }
   EXPECT_GT(coloured, 100);  // the damage lines of every character were seen
+}
+
+// The sub-stat editor's tick boxes are large and drawn in a colour that
+// stands out on white, also in the grey theme of the custom character.
+TEST_F(FirstUseTest, SubStatTickBoxesAreLargeAndClear) {
+  for (int theme : {17, 16, 0}) {
+    SCOPED_TRACE(testing::Message() << "theme " << theme);
+    app->themes().setTheme(theme);
+    SubStatEditor editor(app->state(), 1, [](const std::optional<QString>&) {});
+    editor.show();
+    QApplication::processEvents();
+    auto* tick = editor.findChild<QCheckBox*>("tick");
+    ASSERT_NE(tick, nullptr);
+    QStyleOptionButton o;
+    o.initFrom(tick);
+    const QRect box = tick->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, tick);
+    EXPECT_GE(box.width(), 20);
+    EXPECT_GE(box.height(), 20);
+    const QImage shot = tick->grab().toImage();
+    const QColor border = shot.pixelColor(box.left() + 1, box.center().y());
+    EXPECT_GE(contrastRatio(border.rgb() & 0xFFFFFFu, 0xFFFFFF), kLargeTextContrast) << border.name().toStdString();
+  }
 }
 
 TEST_F(FirstUseTest, EveryPictureOfTheBuildIsNamedInTheLanguageInUse) {
