@@ -2,9 +2,12 @@
 // texts, amounts and visibility. The tables live in statpanels_*.cpp.
 #include "calc/statpanels.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "calc/format.h"
+#include "calc/statpanels_rows.h"
 #include "calc/tables.h"
 
 namespace qm::panels {
@@ -53,6 +56,14 @@ void setIfDifferent(T& field, T&& value) {
 
 }  // namespace
 
+Num rowAmount(const Row& r, const CalcState& s) {
+  const Num v = r.value.num(s);
+  if (r.extra.isZero()) return v;
+  const Num e = r.extra.num(s);
+  if (v.isInt && e.isInt) return Num(v.i + e.i);
+  return Num(v.v + e.v);
+}
+
 void evaluate(const BlockDef& b, const CalcState& s, const Translate& tr, BlockView& out) {
   const double total = b.total(s).v;
   out.headerVisible = holds(b.header, total);
@@ -71,13 +82,15 @@ void evaluate(const BlockDef& b, const CalcState& s, const Translate& tr, BlockV
 
   std::size_t li = 0, si = 0;
   for (const Row& r : b.table) {
-    const bool shown = out.rowsVisible && r.when(s);
+    bool shown = out.rowsVisible && r.when(s);
     Num v;
-    if (shown) v = r.value.num(s);
+    if (shown) v = rowAmount(r, s);
+    if (shown && r.zeroHidden) shown = v.v != 0;
     if (r.show != Show::segmentOnly) {
       EntryView& e = out.legend[li++];
       e.visible = shown;
       e.color = r.color;
+      e.amount = shown ? v.v : 0.0;
       if (shown) {
         setIfDifferent(e.label, labelString(r.label, s, tr));
         setIfDifferent(e.value, format(v, r.fmt));
@@ -91,12 +104,67 @@ void evaluate(const BlockDef& b, const CalcState& s, const Translate& tr, BlockV
       g.amount = std::isfinite(a) ? a : 0.0;
     }
   }
+  // A segment placed later than its entry moves past the next ones.
+  si = 0;
+  for (const Row& r : b.table) {
+    if (r.show == Show::legendOnly) continue;
+    if (r.segmentShift > 0) {
+      const std::size_t to = std::min(si + static_cast<std::size_t>(r.segmentShift), ns - 1);
+      std::rotate(out.segments.begin() + static_cast<std::ptrdiff_t>(si),
+                  out.segments.begin() + static_cast<std::ptrdiff_t>(si) + 1,
+                  out.segments.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+    }
+    ++si;
+  }
 }
 
 BlockView evaluate(const BlockDef& block, const CalcState& s, const Translate& tr) {
   BlockView v;
   evaluate(block, s, tr, v);
   return v;
+}
+
+// ---- The engine's sums ------------------------------------------------------------
+
+const StatTable& statTable(Stat stat) {
+  static const std::array<const StatTable*, kStatCount> tables = [] {
+    std::array<const StatTable*, kStatCount> t{};
+    for (int i = 0; i < kStatCount; ++i) {
+      const Stat st = static_cast<Stat>(i);
+      const StatTable* found = rows::basicStatTable(st);
+      if (!found) found = rows::bonusStatTable(st);
+      if (!found) found = rows::reactionStatTable(st);
+      t[static_cast<std::size_t>(i)] = found;
+    }
+    return t;
+  }();
+  return *tables[static_cast<std::size_t>(stat)];
+}
+
+double bonusSum(Stat stat, const CalcState& s) {
+  const StatTable& t = statTable(stat);
+  double b = 0.0;
+  for (const std::uint8_t i : t.order) {
+    const Row& r = t.rows[i];
+    if (!r.when(s)) continue;
+    b += r.value(s);
+    if (!r.extra.isZero()) b += r.extra(s);
+  }
+  return b;
+}
+
+double partSum(Stat stat, std::int16_t part, const CalcState& s) {
+  double b = 0.0;
+  for (const Row& r : statTable(stat).rows)
+    if (r.sum == part && r.when(s)) b += r.value(s);
+  return b;
+}
+
+long long baseSumInt(Stat stat, const CalcState& s) {
+  long long b = 0;
+  for (const Row& r : statTable(stat).rows)
+    if (r.sum == kBase && r.when(s)) b += r.value.num(s).i;
+  return b;
 }
 
 const BlockDef* findBlock(std::string_view id) {

@@ -45,6 +45,15 @@ double barWidth(Bar bar, double amount, int statScale);
 // one of the two (an entry without segment, a segment placed elsewhere).
 enum class Show { both, legendOnly, segmentOnly };
 
+// How the stat engine counts a row: at a place (0, 1, ...) in the sum of its
+// block's bonus, as a part of the block's base, or in the block's second sum
+// (the incoming healing bonus, the party's Elemental Mastery share).
+enum : std::int16_t { kBase = -2, kSecond = -3, kUnplaced = -100 };
+
+// One contribution to a stat, declared once: the engine adds `value` (and
+// then `extra`, on its own) while `when` holds, and the panel draws the same
+// amount under the same condition. Engine and legend may list the rows in
+// different orders; `sum` is the row's place in the engine's order.
 struct Row {
   Swatch color;
   LabelDesc label;
@@ -53,7 +62,14 @@ struct Row {
   StateCond when;
   Show show = Show::both;
   std::optional<Swatch> segment{};  // segment colour where it differs
+  std::int16_t sum = kUnplaced;
+  StateNum extra{};         // a second addend the engine adds after `value`
+  bool zeroHidden = false;  // the panel leaves out the entry while its amount is 0
+  std::int8_t segmentShift = 0;  // the segment stands this many segments later
 };
+
+// The amount the panel shows for a row whose condition holds.
+Num rowAmount(const Row& r, const CalcState& s);
 
 // When a header, or a block's legend and bar rows, are present.
 enum class Presence {
@@ -91,6 +107,7 @@ struct EntryView {
   Swatch color;
   std::string label;
   std::string value;
+  double amount = 0.0;  // the number the value text shows, before formatting
 };
 
 struct SegmentView {
@@ -128,6 +145,30 @@ const PanelDef& critPanel();
 const PanelDef& damageBonusPanel();
 // Reaction: the Elemental Mastery block, then the thirteen reaction blocks.
 const PanelDef& reactionPanel();
+
+// ---- The engine's sums ---------------------------------------------------------
+
+// Every stat the engine sums from rows; each is one block of a panel.
+enum class Stat : std::uint8_t {
+  er, hp, def, em, atk, critRate, critDmg, shield, healing,
+  normal, charged, plunge, skill, burst, all,
+  physical, pyro, hydro, cryo, electro, anemo, geo, dendro, burstCrit,
+};
+inline constexpr int kStatCount = 24;
+
+// A stat's rows in panel order, and the engine's order of its bonus rows.
+struct StatTable {
+  std::span<const Row> rows;
+  std::span<const std::uint8_t> order;
+};
+const StatTable& statTable(Stat stat);
+
+// The bonus of a stat: its counted rows, in the engine's order, from 0.0.
+double bonusSum(Stat stat, const CalcState& s);
+// The rows marked kBase or kSecond, in table order, from 0.0.
+double partSum(Stat stat, std::int16_t part, const CalcState& s);
+// The kBase rows as whole numbers, summed in 64 bits.
+long long baseSumInt(Stat stat, const CalcState& s);
 
 // The block with this id in any of the four panels; nullptr when none has it.
 const BlockDef* findBlock(std::string_view id);

@@ -19,10 +19,16 @@ long long brellavonBonus(const CalcState& s) {
   return 10 * r + 30;
 }
 
+// A key outside the roster reads like the custom character: no element, no
+// weapon type, no burst energy.
+const CharacterInfo& rosterRow(const CalcState& s) {
+  if (const CharacterInfo* c = findCharacter(s.character)) return *c;
+  return *findCharacter(name(CharacterId::diy));
+}
+
 // Weapon types that a 4-piece melee bonus leaves out.
 bool rangedCharacter(const CalcState& s) {
-  const CharacterInfo* c = findCharacter(s.character);
-  const std::string_view wtype = c ? c->wtype : findCharacter("diy")->wtype;
+  const std::string_view wtype = rosterRow(s).wtype;
   return wtype == "bow" || wtype == "catalyst";
 }
 
@@ -30,9 +36,7 @@ double ambreveldBonus(const CalcState& s) { return std::min(s.finalEM * 0.06, 60
 
 // A party member's skill bonus, scaled by the selected character's burst energy.
 double talvessaSkillBonus(const CalcState& s) {
-  const CharacterInfo* c = findCharacter(s.character);
-  const int energy = c ? c->energy : 0;
-  return energy * supportTable(SupportTable::talvessaelvtoratio).at(s.talvessaelv);
+  return rosterRow(s).energy * supportTable(SupportTable::talvessaelvtoratio).at(s.talvessaelv);
 }
 
 // ---- Attack types ---------------------------------------------------------------
@@ -63,127 +67,133 @@ constexpr Row kLumarra4{C("pink", 300), K("Lumarra4"), QM_NUM(8 * static_cast<lo
 constexpr Row kTessarin{C("blue", 300), K("Tessarin"), QM_NUM(3 * r + 9), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::tessarin))};
 
 constexpr Row kNormal[] = {
-    kDurmaveld1,
-    kDurmaveld2,
-    {C("gold"), K("Brellavon2"), QM_NUM(brellavonBonus(s)), Fmt::asIs, &on<&S::skorvaneOn2>},
-    {C("teal", 300), K("Vollicant"), QM_NUM(10 * r + 30), Fmt::asIs, &on<&S::corradinOn>},
-    kWistarel4,
-    kQadrenne4,
-    kShalmorren,
-    {C("red"), K("Valorane"), QM_NUM(35), Fmt::asIs, QM_WHEN(s.valorane4On && !rangedCharacter(s))},
-    kKaverrin,
-    kIsveltHold,
-    {C("orange"), K("Lirabel(Constellation2)"), QM_NUM(15), Fmt::asIs, &on<&S::lirabelc2On>},
-    kMalvorrane,
-    kMeteorel4,
-    kDolvenne4,
-    {C("purple", 200), K("Kelvarro"), QM_NUM(s.kelvarroOn ? 8 * r + 24 : 4 * r + 12), Fmt::asIs,
-     QM_WHEN(isWeapon(s, WeaponId::kelvarro))},
-    {C("grey"), K("Albrisse"), QM_NUM(6 * r + 18), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::albrisse))},
-    {C("indigo", 300), K("Kirovane"), QM_NUM((5 * r + 15) * s.kirovanestack), Fmt::asIs,
-     QM_WHEN(isWeapon(s, WeaponId::kirovane))},
-    {C("blue", 300), K("Orbenel Art:Ombrisa"), &get<&S::marrekOmbrisaNormalATKDMGBonus>, Fmt::asIs,
-     QM_WHEN(isChar(s, CharacterId::marrek) && s.marrekqOn)},
-    kCorvaigneBuff,
-    kKottrel,
-    {C("cyan"), K("Qassareth"), QM_NUM((3.6 + 1.2 * r) * s.qassarethstack), Fmt::oneDecimal,
-     QM_WHEN(isWeapon(s, WeaponId::qassareth))},
+    at(0, kDurmaveld1),
+    at(1, kDurmaveld2),
+    at(7, {C("gold"), K("Brellavon2"), QM_NUM(brellavonBonus(s)), Fmt::asIs, &on<&S::skorvaneOn2>}),
+    at(2, {C("teal", 300), K("Vollicant"), QM_NUM(10 * r + 30), Fmt::asIs, &on<&S::corradinOn>}),
+    at(3, kWistarel4),
+    at(4, kQadrenne4),
+    at(5, kShalmorren),
+    at(6, {C("red"), K("Valorane"), QM_NUM(35), Fmt::asIs, QM_WHEN(s.valorane4On && !rangedCharacter(s))}),
+    at(8, kKaverrin),
+    at(9, kIsveltHold),
+    at(10, {C("orange"), K("Lirabel(Constellation2)"), QM_NUM(15), Fmt::asIs, &on<&S::lirabelc2On>}),
+    at(12, kMalvorrane),
+    at(11, kMeteorel4),
+    at(17, kDolvenne4),
+    at(13, {C("purple", 200), K("Kelvarro"), QM_NUM(s.kelvarroOn ? 8 * r + 24 : 4 * r + 12), Fmt::asIs,
+     QM_WHEN(isWeapon(s, WeaponId::kelvarro))}),
+    at(14, {C("grey"), K("Albrisse"), QM_NUM(6 * r + 18), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::albrisse))}),
+    at(15, {C("indigo", 300), K("Kirovane"), QM_NUM((5 * r + 15) * s.kirovanestack), Fmt::asIs,
+     QM_WHEN(isWeapon(s, WeaponId::kirovane))}),
+    at(16, {C("blue", 300), K("Orbenel Art:Ombrisa"), &get<&S::marrekOmbrisaNormalATKDMGBonus>, Fmt::asIs,
+     QM_WHEN(isChar(s, CharacterId::marrek) && s.marrekqOn)}),
+    at(18, kCorvaigneBuff),
+    at(19, kKottrel),
+    at(20, {C("cyan"), K("Qassareth"), QM_NUM((3.6 + 1.2 * r) * s.qassarethstack), Fmt::oneDecimal,
+     QM_WHEN(isWeapon(s, WeaponId::qassareth))}),
 };
+QM_STAT_TABLE(kNormalTable, kNormal);
 
 constexpr Row kCharged[] = {
-    kDurmaveld1,
-    kDurmaveld2,
-    {C("green", 400), K("Mellibrand 4 set"), QM_NUM(35), Fmt::asIs, &on<&S::mellibrand4On>},
-    kWistarel4,
-    kQadrenne4,
+    at(2, kDurmaveld1),
+    at(3, kDurmaveld2),
+    at(7, {C("green", 400), K("Mellibrand 4 set"), QM_NUM(35), Fmt::asIs, &on<&S::mellibrand4On>}),
+    at(0, kWistarel4),
+    at(1, kQadrenne4),
     // A negative amount: named in the legend, no segment.
-    {C("teal", 300), K("Vollicant"), QM_NUM(-10), Fmt::asIs, &on<&S::corradinOn>, Show::legendOnly},
-    kShalmorren,
-    kKaverrin,
-    {C("grey"), K("sivetteconstellation6"), QM_NUM(298), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::sivette) && s.sivettec6On)},
-    kIsveltHold,
-    kMalvorrane,
-    kMeteorel4,
-    kDolvenne4,
-    {C("purple", 200), K("Kelvarro"), QM_NUM(s.kelvarroOn ? 6 * r + 18 : 3 * r + 9), Fmt::asIs,
-     QM_WHEN(isWeapon(s, WeaponId::kelvarro))},
-    kCorvaigneBuff,
-    kAmbreveld,
-    kKottrel,
-    {C("yellow", 400), K("Tarvanne(C2)"), QM_NUM(15), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::tarvanne) && s.tarvannec2On)},
+    at(4, {C("teal", 300), K("Vollicant"), QM_NUM(-10), Fmt::asIs, &on<&S::corradinOn>, Show::legendOnly}),
+    at(5, kShalmorren),
+    at(8, kKaverrin),
+    at(6, {C("grey"), K("sivetteconstellation6"), QM_NUM(298), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::sivette) && s.sivettec6On)}),
+    at(9, kIsveltHold),
+    at(12, kMalvorrane),
+    at(10, kMeteorel4),
+    at(11, kDolvenne4),
+    at(13, {C("purple", 200), K("Kelvarro"), QM_NUM(s.kelvarroOn ? 6 * r + 18 : 3 * r + 9), Fmt::asIs,
+     QM_WHEN(isWeapon(s, WeaponId::kelvarro))}),
+    at(14, kCorvaigneBuff),
+    at(15, kAmbreveld),
+    at(16, kKottrel),
+    at(17, {C("yellow", 400), K("Tarvanne(C2)"), QM_NUM(15), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::tarvanne) && s.tarvannec2On)}),
 };
+QM_STAT_TABLE(kChargedTable, kCharged);
 
 constexpr Row kPlunge[] = {
-    kWistarel4,
-    kQadrenne4,
-    kIsveltHold,
-    kMalvorrane,
-    kCorvaigneBuff,
+    at(0, kWistarel4),
+    at(1, kQadrenne4),
+    at(2, kIsveltHold),
+    at(3, kMalvorrane),
+    at(4, kCorvaigneBuff),
 };
+QM_STAT_TABLE(kPlungeTable, kPlunge);
 
 constexpr Row kSkill[] = {
-    kIsveltPress,
-    kTessarin,
-    {C("green"), K("Tolvinaire"), &get<&S::pellarntalent4DMGpercent>, Fmt::asIs,
-     QM_WHEN(isChar(s, CharacterId::pellarn) && s.pellarntalent4DMGpercent > 0)},
-    {C("purple", 300), K("Ostrevine"), QM_NUM(s.finalEM * 0.15), Fmt::oneDecimal,
-     QM_WHEN(isChar(s, CharacterId::quessa) && s.finalEM > 0)},
-    {C("purple", 200), K("Mirethal"), QM_NUM((3 * r + 9) * s.mirethalstack), Fmt::asIs,
-     QM_WHEN(isWeapon(s, WeaponId::mirethal))},
-    kNimbrel,
-    kLumarra4,
+    at(0, kIsveltPress),
+    at(2, kTessarin),
+    at(3, hideZero({C("green"), K("Tolvinaire"), &get<&S::pellarntalent4DMGpercent>, Fmt::asIs,
+     QM_WHEN(isChar(s, CharacterId::pellarn))})),
+    at(1, hideZero({C("purple", 300), K("Ostrevine"), QM_NUM(0.15 * s.finalEM), Fmt::oneDecimal,
+     QM_WHEN(isChar(s, CharacterId::quessa))})),
+    at(4, {C("purple", 200), K("Mirethal"), QM_NUM((3 * r + 9) * s.mirethalstack), Fmt::asIs,
+     QM_WHEN(isWeapon(s, WeaponId::mirethal))}),
+    at(5, kNimbrel),
+    at(6, kLumarra4),
 };
+QM_STAT_TABLE(kSkillTable, kSkill);
 
 constexpr Row kBurst[] = {
-    {C("blue"), K("Regalind 2 Set"), QM_NUM(20), Fmt::asIs, &on<&S::regalind2On>},
-    {C("deep purple"), K("Coravenne"), QM_NUM(std::min(s.finalER / 4, 75.0)), Fmt::noDecimals,
-     &on<&S::coravenne4On>},
-    {C("light blue"), K("Trawnix"), QM_NUM(4 * r + 12), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::trawnix))},
-    kTessarin,
-    {C("purple"), K("Solthrane"), QM_NUM(s.talvessaSolthranebuff * 90), Fmt::noDecimals,
-     QM_WHEN(isChar(s, CharacterId::talvessa))},
-    {C("purple"), K("Talvessa(skill)"), QM_NUM(talvessaSkillBonus(s)), Fmt::noDecimals,
-     QM_WHEN(!isChar(s, CharacterId::talvessa) && s.talvessaeOn)},
-    {C("blue grey"), K("Maressan"), QM_NUM(3 * r + 9), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::pescarel))},
-    kIsveltPress,
-    kNimbrel,
-    kAmbreveld,
-    kLumarra4,
+    at(0, {C("blue"), K("Regalind 2 Set"), QM_NUM(20), Fmt::asIs, &on<&S::regalind2On>}),
+    at(1, {C("deep purple"), K("Coravenne"), QM_NUM(std::min(s.finalER / 4, 75.0)), Fmt::noDecimals,
+     &on<&S::coravenne4On>}),
+    at(2, {C("light blue"), K("Trawnix"), QM_NUM(4 * r + 12), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::trawnix))}),
+    at(3, kTessarin),
+    at(4, {C("purple"), K("Solthrane"), QM_NUM(s.talvessaSolthranebuff * 90), Fmt::noDecimals,
+     QM_WHEN(isChar(s, CharacterId::talvessa))}),
+    at(5, {C("purple"), K("Talvessa(skill)"), QM_NUM(talvessaSkillBonus(s)), Fmt::noDecimals,
+     QM_WHEN(!isChar(s, CharacterId::talvessa) && s.talvessaeOn)}),
+    at(6, {C("blue grey"), K("Maressan"), QM_NUM(3 * r + 9), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::pescarel))}),
+    at(7, kIsveltPress),
+    at(8, kNimbrel),
+    at(9, kAmbreveld),
+    at(10, kLumarra4),
 };
+QM_STAT_TABLE(kBurstTable, kBurst);
 
 constexpr Row kAll[] = {
-    {C("purple", 300), K("Astrel(burst)"), QM_NUM(supportTable(SupportTable::astrelqlvtoratio).at(s.astrelqlv)),
-     Fmt::oneDecimal, &on<&S::astrelqOn>},
-    {RGB(0x6480FF), K("Calmessor 4 Set"), QM_NUM(35), Fmt::asIs, &on<&S::calmessor4On>},
-    {A("green"), K("Aquilorne"), QM_NUM(3 * r + 9), Fmt::noDecimals, &on<&S::calvoranOn2>},
-    {C("red", 700), K("Mersevane"), QM_NUM(4 * r + 16), Fmt::noDecimals, &on<&S::ferrogastOn>},
-    {C("red", 300), K("Manual"), &get<&S::manualDMGpercent>, Fmt::oneDecimal, &on<&S::manualDMGpercentOn>},
-    {A("teal"), K("Velskarin1"), QM_NUM(2 * r + 6), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::aulderon))},
-    {C("blue"), K("Sorvaline"), QM_NUM(s.sorvalinestack * (2 * r + 6)), Fmt::noDecimals,
-     QM_WHEN(isWeapon(s, WeaponId::sorvaline))},
-    {A("teal"), K("Aurenthe"), QM_NUM(3 * r + 9), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::aurenthe))},
-    {C("grey"), K("Brevanol"), QM_NUM((r + 5) * s.lissanderstack), Fmt::noDecimals,
-     QM_WHEN(isWeapon(s, WeaponId::lissander) && s.lissanderstack != 0)},
-    {C("yellow", 300), K("2 Geo"), QM_NUM(15), Fmt::asIs, &on<&S::geo2On>},
-    {C("green"), K("Drevaunt"), &get<&S::pellarntalent1DMGpercent>, Fmt::asIs,
-     QM_WHEN(isChar(s, CharacterId::pellarn) && s.pellarnqOn)},
-    {C("purple", 200), K("Mirethal"), QM_NUM(3 * r + 9), Fmt::asIs,
-     QM_WHEN(isWeapon(s, WeaponId::mirethal) && s.mirethalstack == 3)},
-    {C("grey"), K("Tarrisel"), QM_NUM(12 * r + 36), Fmt::asIs,
-     QM_WHEN(isWeapon(s, WeaponId::tarrisel) && s.tarriselmode == 2)},
-    {C("indigo", 200), K("Lumivesk"), QM_NUM(5 * r + 15), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::lumivesk))},
-    {C("blue", 300), K("Tovarisse"), &get<&S::siraventalent4DMGpercent>, Fmt::asIs,
-     QM_WHEN(isChar(s, CharacterId::siraven) && s.siraventalent4On)},
-    {C("blue"), K("Corvaigne"), QM_NUM(7.5 + 2.5 * r), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::corvaigne))},
-    {C("grey", 400), K("Garrowin"), QM_NUM((4.5 + 1.5 * r) * s.garrowinstack), Fmt::asIs,
-     QM_WHEN(isWeapon(s, WeaponId::garrowin))},
-    {C("green", 300), K("somnivel"), QM_NUM((4 * r + 6) * (4 - static_cast<long long>(s.somnivelstack))),
-     Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::somnivel))},
-    {C("blue grey", 300), K("Tolvenic"), QM_NUM(3 * r + 9), Fmt::asIs, &on<&S::tolvenicOn>},
-    {C("red", 700), K("Rumbrecht"), QM_NUM(4 * r + 16), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::rumbrecht))},
-    {C("green"), K("Esmervane"), QM_NUM(std::min(s.finalHP / 1000 * (0.1 + 0.2 * r), static_cast<double>(8 * r + 4))),
-     Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::esmervane))},
+    at(0, {C("purple", 300), K("Astrel(burst)"), QM_NUM(supportTable(SupportTable::astrelqlvtoratio).at(s.astrelqlv)),
+     Fmt::oneDecimal, &on<&S::astrelqOn>}),
+    at(1, {RGB(0x6480FF), K("Calmessor 4 Set"), QM_NUM(35), Fmt::asIs, &on<&S::calmessor4On>}),
+    at(2, {A("green"), K("Aquilorne"), QM_NUM(3 * r + 9), Fmt::noDecimals, &on<&S::calvoranOn2>}),
+    at(3, {C("red", 700), K("Mersevane"), QM_NUM(4 * r + 16), Fmt::noDecimals, &on<&S::ferrogastOn>}),
+    at(4, {C("red", 300), K("Manual"), &get<&S::manualDMGpercent>, Fmt::oneDecimal, &on<&S::manualDMGpercentOn>}),
+    at(5, {A("teal"), K("Velskarin1"), QM_NUM(2 * r + 6), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::aulderon))}),
+    at(6, {C("blue"), K("Sorvaline"), QM_NUM(s.sorvalinestack * (2 * r + 6)), Fmt::noDecimals,
+     QM_WHEN(isWeapon(s, WeaponId::sorvaline))}),
+    at(7, {A("teal"), K("Aurenthe"), QM_NUM(3 * r + 9), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::aurenthe))}),
+    at(8, hideZero({C("grey"), K("Brevanol"), QM_NUM((r + 5) * s.lissanderstack), Fmt::noDecimals,
+     QM_WHEN(isWeapon(s, WeaponId::lissander))})),
+    at(9, {C("yellow", 300), K("2 Geo"), QM_NUM(15), Fmt::asIs, &on<&S::geo2On>}),
+    at(10, {C("green"), K("Drevaunt"), &get<&S::pellarntalent1DMGpercent>, Fmt::asIs,
+     QM_WHEN(isChar(s, CharacterId::pellarn) && s.pellarnqOn)}),
+    at(11, {C("purple", 200), K("Mirethal"), QM_NUM(3 * r + 9), Fmt::asIs,
+     QM_WHEN(isWeapon(s, WeaponId::mirethal) && s.mirethalstack == 3)}),
+    at(12, {C("grey"), K("Tarrisel"), QM_NUM(12 * r + 36), Fmt::asIs,
+     QM_WHEN(isWeapon(s, WeaponId::tarrisel) && s.tarriselmode == 2)}),
+    at(13, {C("indigo", 200), K("Lumivesk"), QM_NUM(5 * r + 15), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::lumivesk))}),
+    at(14, {C("blue", 300), K("Tovarisse"), &get<&S::siraventalent4DMGpercent>, Fmt::asIs,
+     QM_WHEN(isChar(s, CharacterId::siraven) && s.siraventalent4On)}),
+    at(15, {C("blue"), K("Corvaigne"), QM_NUM(7.5 + 2.5 * r), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::corvaigne))}),
+    at(16, {C("grey", 400), K("Garrowin"), QM_NUM((4.5 + 1.5 * r) * s.garrowinstack), Fmt::asIs,
+     QM_WHEN(isWeapon(s, WeaponId::garrowin))}),
+    at(17, {C("green", 300), K("somnivel"), QM_NUM((4 * r + 6) * (4 - static_cast<long long>(s.somnivelstack))),
+     Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::somnivel))}),
+    at(18, {C("blue grey", 300), K("Tolvenic"), QM_NUM(3 * r + 9), Fmt::asIs, &on<&S::tolvenicOn>}),
+    at(19, {C("red", 700), K("Rumbrecht"), QM_NUM(4 * r + 16), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::rumbrecht))}),
+    at(20, {C("green"), K("Esmervane"), QM_NUM(std::min(s.finalHP / 1000 * (0.1 + 0.2 * r), static_cast<double>(8 * r + 4))),
+     Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::esmervane))}),
 };
+QM_STAT_TABLE(kAllTable, kAll);
 
 // ---- Elements -------------------------------------------------------------------
 
@@ -216,8 +226,7 @@ bool gobletIs(const CalcState& s) {
 
 template <int E>
 bool caldrisseOwnElement(const CalcState& s) {
-  const CharacterInfo* c = findCharacter(s.character);
-  return s.caldrisseOn2 && c && c->element == kElements[E].key;
+  return s.caldrisseOn2 && rosterRow(s).element == kElements[E].key;
 }
 
 long long caldrisseStackBonus(const CalcState& s) {
@@ -253,16 +262,17 @@ constexpr Row kDalvorin{C("green", 300), K("Dalvorin"), QM_NUM(3 * r + 9), Fmt::
                         QM_WHEN(isWeapon(s, WeaponId::dalvorin))};
 
 constexpr Row kPhysical[] = {
-    {C("red"), K("character"), &get<&S::clevelPhysicalDMGpercent>, Fmt::asIs, &nonZero<&S::clevelPhysicalDMGpercent>},
-    {C("blue"), K("weapon"), &get<&S::weaponPhysicalDMGpercent>, Fmt::asIs, &nonZero<&S::weaponPhysicalDMGpercent>},
-    {C("purple"), K("a4"), &get<&S::a4PhysicalDMGpercentvalue>, Fmt::asIs, QM_WHEN(s.artifact4mainstatcat == 5)},
-    {C("blue grey", 300), K("ashvane2"), QM_NUM(25 + (s.ashvane4On && s.ashvane4stack == 2 ? 25 : 0)), Fmt::asIs,
-     &on<&S::ashvane2On>},
-    {C("grey"), K("Constellation1"), QM_NUM(30), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::brenwyn) && s.brenwync1On)},
-    {C("grey", 400), K("gorevant2"), QM_NUM(25), Fmt::asIs, &on<&S::gorevant2On>},
-    {C("blue", 400), K("Teodric(Talent)"), QM_NUM(10 * static_cast<long long>(s.teodricscount)), Fmt::asIs,
-     &on<&S::teodricsOn>},
+    at(0, {C("red"), K("character"), &get<&S::clevelPhysicalDMGpercent>, Fmt::asIs, &nonZero<&S::clevelPhysicalDMGpercent>}),
+    at(1, {C("blue"), K("weapon"), &get<&S::weaponPhysicalDMGpercent>, Fmt::asIs, &nonZero<&S::weaponPhysicalDMGpercent>}),
+    at(2, {C("purple"), K("a4"), &get<&S::a4PhysicalDMGpercentvalue>, Fmt::asIs, QM_WHEN(s.artifact4mainstatcat == 5)}),
+    at(3, {C("blue grey", 300), K("ashvane2"), QM_NUM(25 + (s.ashvane4On && s.ashvane4stack == 2 ? 25 : 0)), Fmt::asIs,
+     &on<&S::ashvane2On>}),
+    at(4, {C("grey"), K("Constellation1"), QM_NUM(30), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::brenwyn) && s.brenwync1On)}),
+    at(5, {C("grey", 400), K("gorevant2"), QM_NUM(25), Fmt::asIs, &on<&S::gorevant2On>}),
+    at(6, {C("blue", 400), K("Teodric(Talent)"), QM_NUM(10 * static_cast<long long>(s.teodricscount)), Fmt::asIs,
+     &on<&S::teodricsOn>}),
 };
+QM_STAT_TABLE(kPhysicalTable, kPhysical);
 
 // 15, or 15 + 7.5 per stack (a double, so 15.0 at no stack) with the 4-piece.
 Num pyrelleBonus(const CalcState& s) {
@@ -271,23 +281,24 @@ Num pyrelleBonus(const CalcState& s) {
 }
 
 constexpr Row kPyroRows[] = {
-    characterRow<kPyro>(),
-    weaponRow<kPyro>(),
-    gobletRow<kPyro>(),
-    {C("red"), K("Jestramel"), QM_NUM(2 * static_cast<long long>(s.callisratalent1stack)), Fmt::asIs,
-     QM_WHEN(isChar(s, CharacterId::callisra) && s.callisratalent1stack != 0)},
-    {C("red", 400), K("Ostravale"), &get<&S::callisratalent1stack>, Fmt::asIs,
-     QM_WHEN(isChar(s, CharacterId::callisra) && s.callisratalent4On)},
-    {C("gold"), K("Lanthraven"), QM_NUM(25), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::callisra) && s.callisraLanthravenOn)},
-    kCaldrisse1,
-    caldrisse2Row<kPyro>(),
-    {C("red", 600), K("pyrelle2"), &pyrelleBonus, Fmt::asIs, &on<&S::pyrelle2On>},
-    {C("gold"), K("Corravine"), QM_NUM(33), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::velnira) && s.lowHPOn)},
-    kRyndal,
-    kKirovane,
-    kDalvorin,
-    {C("red", 400), K("Condensed Furnivane"), QM_NUM(15), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::pipsa) && s.pipsac6On)},
+    at(0, characterRow<kPyro>()),
+    at(1, weaponRow<kPyro>()),
+    at(2, gobletRow<kPyro>()),
+    at(3, hideZero({C("red"), K("Jestramel"), QM_NUM(2 * static_cast<long long>(s.callisratalent1stack)), Fmt::asIs,
+     QM_WHEN(isChar(s, CharacterId::callisra))})),
+    at(4, {C("red", 400), K("Ostravale"), &get<&S::callisratalent1stack>, Fmt::asIs,
+     QM_WHEN(isChar(s, CharacterId::callisra) && s.callisratalent4On)}),
+    at(5, {C("gold"), K("Lanthraven"), QM_NUM(25), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::callisra) && s.callisraLanthravenOn)}),
+    at(6, kCaldrisse1),
+    at(8, caldrisse2Row<kPyro>()),
+    at(9, {C("red", 600), K("pyrelle2"), &pyrelleBonus, Fmt::asIs, &on<&S::pyrelle2On>}),
+    at(10, {C("gold"), K("Corravine"), QM_NUM(33), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::velnira) && s.lowHPOn)}),
+    at(11, kRyndal),
+    at(7, kKirovane),
+    at(13, kDalvorin),
+    at(12, {C("red", 400), K("Condensed Furnivane"), QM_NUM(15), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::pipsa) && s.pipsac6On)}),
 };
+QM_STAT_TABLE(kPyroRowsTable, kPyroRows);
 
 int oshavelleHydroBonus(const CalcState& s) {
   switch (s.oshavelle4stack) {
@@ -299,100 +310,106 @@ int oshavelleHydroBonus(const CalcState& s) {
 }
 
 constexpr Row kHydroRows[] = {
-    characterRow<kHydro>(),
-    weaponRow<kHydro>(),
-    gobletRow<kHydro>(),
-    kCaldrisse1,
-    caldrisse2Row<kHydro>(),
-    kRyndal,
-    kKirovane,
-    kDalvorin,
-    {C("red", 400), K("Dolvenne2"), QM_NUM(15), Fmt::asIs, &on<&S::dolvenne2On>},
-    {C("green", 400), K("Oshavelle2"), QM_NUM(15), Fmt::asIs, &on<&S::oshavelle2On>},
-    {C("green", 600), K("Oshavelle4"), QM_NUM(oshavelleHydroBonus(s)), Fmt::asIs, &on<&S::oshavelle4On>},
-    {C("blue", 400), K("Thessavel"), QM_NUM(20), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::loranth) && s.loranthtalent4On)},
-    {C("blue", 400), K("Dovrasi(Constellation6)"), QM_NUM(40), Fmt::asIs,
-     QM_WHEN(isChar(s, CharacterId::dovrasi) && s.dovrasic6On)},
+    at(0, characterRow<kHydro>()),
+    at(1, weaponRow<kHydro>()),
+    at(2, gobletRow<kHydro>()),
+    at(3, kCaldrisse1),
+    at(9, caldrisse2Row<kHydro>()),
+    at(5, kRyndal),
+    at(4, kKirovane),
+    at(12, kDalvorin),
+    at(6, {C("red", 400), K("Dolvenne2"), QM_NUM(15), Fmt::asIs, &on<&S::dolvenne2On>}),
+    at(7, {C("green", 400), K("Oshavelle2"), QM_NUM(15), Fmt::asIs, &on<&S::oshavelle2On>}),
+    at(8, {C("green", 600), K("Oshavelle4"), QM_NUM(oshavelleHydroBonus(s)), Fmt::asIs, &on<&S::oshavelle4On>}),
+    at(10, {C("blue", 400), K("Thessavel"), QM_NUM(20), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::loranth) && s.loranthtalent4On)}),
+    at(11, {C("blue", 400), K("Dovrasi(Constellation6)"), QM_NUM(40), Fmt::asIs,
+     QM_WHEN(isChar(s, CharacterId::dovrasi) && s.dovrasic6On)}),
 };
+QM_STAT_TABLE(kHydroRowsTable, kHydroRows);
 
 constexpr Row kCryoRows[] = {
-    characterRow<kCryo>(),
-    weaponRow<kCryo>(),
-    gobletRow<kCryo>(),
-    {C("blue", 300), K("Skadrine2"), QM_NUM(15), Fmt::asIs, &on<&S::skadrine2On>},
-    {C("gold"), K("Quenvarda"), QM_NUM(20), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::tervane) && s.tervanetalent4On)},
-    {C("blue"), K("shivarell"), QM_NUM(18), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::sivette) && s.sivettetalent4On)},
-    kCaldrisse1,
-    caldrisse2Row<kCryo>(),
-    kRyndal,
-    {C("blue"), K("Isvelt(burst)"), QM_NUM(15), Fmt::asIs, &on<&S::isveltqOn>},
-    kKirovane,
-    kDalvorin,
+    at(0, characterRow<kCryo>()),
+    at(1, weaponRow<kCryo>()),
+    at(2, gobletRow<kCryo>()),
+    at(3, {C("blue", 300), K("Skadrine2"), QM_NUM(15), Fmt::asIs, &on<&S::skadrine2On>}),
+    at(5, {C("gold"), K("Quenvarda"), QM_NUM(20), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::tervane) && s.tervanetalent4On)}),
+    at(6, {C("blue"), K("shivarell"), QM_NUM(18), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::sivette) && s.sivettetalent4On)}),
+    at(8, kCaldrisse1),
+    at(10, caldrisse2Row<kCryo>()),
+    at(4, kRyndal),
+    at(7, {C("blue"), K("Isvelt(burst)"), QM_NUM(15), Fmt::asIs, &on<&S::isveltqOn>}),
+    at(9, kKirovane),
+    at(11, kDalvorin),
 };
+QM_STAT_TABLE(kCryoRowsTable, kCryoRows);
 
 constexpr Row kElectroRows[] = {
-    characterRow<kElectro>(),
-    weaponRow<kElectro>(),
-    gobletRow<kElectro>(),
-    {C("purple", 400), K("Stormaval 2 Set"), QM_NUM(15), Fmt::asIs, &on<&S::stormaval2On>},
-    kCaldrisse1,
-    caldrisse2Row<kElectro>(),
-    {C("purple", 400), K("Pallavine"), QM_NUM((s.finalER - 100) * 0.4), Fmt::oneDecimal,
-     QM_WHEN(isChar(s, CharacterId::talvessa))},
-    kRyndal,
-    {C("purple", 400), K("Quessa(Constellation4)"), QM_NUM(20), Fmt::asIs,
-     QM_WHEN(s.quessac4On && isChar(s, CharacterId::quessa))},
-    kKirovane,
-    kDalvorin,
-    {C("purple", 300), K("Vorhun(Constellation2)"), QM_NUM(10 * static_cast<long long>(s.vorhunc2stack)),
-     Fmt::asIs, QM_WHEN(s.vorhunc2On && isChar(s, CharacterId::vorhun))},
-    {C("purple", 300), K("Strevia(Constellation6)"), QM_NUM(6 * static_cast<long long>(s.streviac6stack)),
-     Fmt::asIs, QM_WHEN(s.streviac6On && isChar(s, CharacterId::strevia))},
+    at(0, characterRow<kElectro>()),
+    at(1, weaponRow<kElectro>()),
+    at(2, gobletRow<kElectro>()),
+    at(4, {C("purple", 400), K("Stormaval 2 Set"), QM_NUM(15), Fmt::asIs, &on<&S::stormaval2On>}),
+    at(5, kCaldrisse1),
+    at(7, caldrisse2Row<kElectro>()),
+    at(8, {C("purple", 400), K("Pallavine"), QM_NUM((s.finalER - 100) * 0.4), Fmt::oneDecimal,
+     QM_WHEN(isChar(s, CharacterId::talvessa))}),
+    at(3, kRyndal),
+    at(9, {C("purple", 400), K("Quessa(Constellation4)"), QM_NUM(20), Fmt::asIs,
+     QM_WHEN(s.quessac4On && isChar(s, CharacterId::quessa))}),
+    at(6, kKirovane),
+    at(10, kDalvorin),
+    at(11, {C("purple", 300), K("Vorhun(Constellation2)"), QM_NUM(10 * static_cast<long long>(s.vorhunc2stack)),
+     Fmt::asIs, QM_WHEN(s.vorhunc2On && isChar(s, CharacterId::vorhun))}),
+    at(12, {C("purple", 300), K("Strevia(Constellation6)"), QM_NUM(6 * static_cast<long long>(s.streviac6stack)),
+     Fmt::asIs, QM_WHEN(s.streviac6On && isChar(s, CharacterId::strevia))}),
 };
+QM_STAT_TABLE(kElectroRowsTable, kElectroRows);
 
 constexpr Row kAnemoRows[] = {
-    characterRow<kAnemo>(),
-    weaponRow<kAnemo>(),
-    gobletRow<kAnemo>(),
-    kCaldrisse1,
-    caldrisse2Row<kAnemo>(),
-    {C("green", 300), K("Torvalis2"), QM_NUM(15), Fmt::asIs, &on<&S::torvalis2On>},
-    {C("light blue", 300), K("Qadrenne2"), QM_NUM(15), Fmt::asIs, &on<&S::qadrenne2On>},
-    kKirovane,
-    kDalvorin,
-    {C("teal"), K("Tavizen(burst)"), QM_NUM(supportTable(SupportTable::tavizenqlvtoratio).at(s.tavizenqlv)),
-     Fmt::asIs, &on<&S::tavizenqOn>},
+    at(0, characterRow<kAnemo>()),
+    at(1, weaponRow<kAnemo>()),
+    at(2, gobletRow<kAnemo>()),
+    at(5, kCaldrisse1),
+    at(7, caldrisse2Row<kAnemo>()),
+    at(3, {C("green", 300), K("Torvalis2"), QM_NUM(15), Fmt::asIs, &on<&S::torvalis2On>}),
+    at(4, {C("light blue", 300), K("Qadrenne2"), QM_NUM(15), Fmt::asIs, &on<&S::qadrenne2On>}),
+    at(6, kKirovane),
+    at(8, kDalvorin),
+    at(9, {C("teal"), K("Tavizen(burst)"), QM_NUM(supportTable(SupportTable::tavizenqlvtoratio).at(s.tavizenqlv)),
+     Fmt::asIs, &on<&S::tavizenqOn>}),
 };
+QM_STAT_TABLE(kAnemoRowsTable, kAnemoRows);
 
 constexpr Row kGeoRows[] = {
-    characterRow<kGeo>(),
-    weaponRow<kGeo>(),
-    gobletRow<kGeo>(),
-    kCaldrisse1,
-    caldrisse2Row<kGeo>(),
-    {C("yellow", 900), K("lustrovar4"), QM_NUM(6 * static_cast<long long>(s.lustrovar4stack)), Fmt::asIs,
-     QM_WHEN(s.lustrovar4On && s.lustrovar4stack >= 1)},
-    {C("yellow", 800), K("Tobrask(skill:3 geo)"), QM_NUM(15), Fmt::asIs, &on<&S::tobraske3On>},
-    {C("brown", 300), K("Gravolan2"), QM_NUM(15), Fmt::asIs, &on<&S::gravolan2On>},
-    kKirovane,
-    kDalvorin,
+    at(0, characterRow<kGeo>()),
+    at(1, weaponRow<kGeo>()),
+    at(2, gobletRow<kGeo>()),
+    at(3, kCaldrisse1),
+    at(5, caldrisse2Row<kGeo>()),
+    at(6, hideZero({C("yellow", 900), K("lustrovar4"), QM_NUM(6 * static_cast<long long>(s.lustrovar4stack)), Fmt::asIs,
+     &on<&S::lustrovar4On>})),
+    at(7, {C("yellow", 800), K("Tobrask(skill:3 geo)"), QM_NUM(15), Fmt::asIs, &on<&S::tobraske3On>}),
+    at(8, {C("brown", 300), K("Gravolan2"), QM_NUM(15), Fmt::asIs, &on<&S::gravolan2On>}),
+    at(4, kKirovane),
+    at(9, kDalvorin),
 };
+QM_STAT_TABLE(kGeoRowsTable, kGeoRows);
 
 constexpr Row kDendroRows[] = {
-    characterRow<kDendro>(),
-    weaponRow<kDendro>(),
-    gobletRow<kDendro>(),
-    kCaldrisse1,
-    caldrisse2Row<kDendro>(),
-    kKirovane,
-    kDalvorin,
-    {C("green", 300), K("Sylvaren2"), QM_NUM(15), Fmt::asIs, &on<&S::sylvaren2On>},
-    {C("light green", 700), K("Tamsel(Constellation2)"), QM_NUM(20), Fmt::asIs,
-     QM_WHEN(isChar(s, CharacterId::tamsel) && s.tamselc2On)},
-    {C("green", 900), K("Zerevan(Constellation4)"), QM_NUM(10 * static_cast<long long>(s.zerevanc4stack)),
-     Fmt::asIs, QM_WHEN(isChar(s, CharacterId::zerevan) && s.zerevanc4On)},
-    {C("green", 500), K("Lammarine"), QM_NUM(25), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::lommen) && s.lommentalent1On2)},
+    at(0, characterRow<kDendro>()),
+    at(1, weaponRow<kDendro>()),
+    at(2, gobletRow<kDendro>()),
+    at(3, kCaldrisse1),
+    at(5, caldrisse2Row<kDendro>()),
+    at(4, kKirovane),
+    at(6, kDalvorin),
+    at(7, {C("green", 300), K("Sylvaren2"), QM_NUM(15), Fmt::asIs, &on<&S::sylvaren2On>}),
+    at(8, {C("light green", 700), K("Tamsel(Constellation2)"), QM_NUM(20), Fmt::asIs,
+     &on<&S::tamselc2On>}),
+    at(9, {C("green", 900), K("Zerevan(Constellation4)"), QM_NUM(10 * static_cast<long long>(s.zerevanc4stack)),
+     Fmt::asIs, QM_WHEN(isChar(s, CharacterId::zerevan) && s.zerevanc4On)}),
+    at(10, {C("green", 500), K("Lammarine"), QM_NUM(25), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::lommen) && s.lommentalent1On2)}),
 };
+QM_STAT_TABLE(kDendroRowsTable, kDendroRows);
 
 constexpr auto kOneDec = HeaderStyle::oneDecimal;
 constexpr auto kNonZero = Presence::nonZero;
@@ -426,5 +443,25 @@ constexpr PanelDef kBonus{"Damageplus Panel", kBonusBlocks};
 }  // namespace
 
 const PanelDef& damageBonusPanel() { return kBonus; }
+
+const StatTable* rows::bonusStatTable(Stat stat) {
+  switch (stat) {
+    case Stat::normal: return &kNormalTable;
+    case Stat::charged: return &kChargedTable;
+    case Stat::plunge: return &kPlungeTable;
+    case Stat::skill: return &kSkillTable;
+    case Stat::burst: return &kBurstTable;
+    case Stat::all: return &kAllTable;
+    case Stat::physical: return &kPhysicalTable;
+    case Stat::pyro: return &kPyroRowsTable;
+    case Stat::hydro: return &kHydroRowsTable;
+    case Stat::cryo: return &kCryoRowsTable;
+    case Stat::electro: return &kElectroRowsTable;
+    case Stat::anemo: return &kAnemoRowsTable;
+    case Stat::geo: return &kGeoRowsTable;
+    case Stat::dendro: return &kDendroRowsTable;
+    default: return nullptr;
+  }
+}
 
 }  // namespace qm::panels

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/engine_stats.h"
 #include "calc/format.h"
 #include "calc/statpanels_rows.h"
 
@@ -32,59 +33,63 @@ namespace {
 
 // ---- Elemental Mastery ----------------------------------------------------------
 
-long long dendroResonanceEM(const CalcState& s) {
-  return (s.dendro2p1On ? 70 : 50) + (s.dendro2p2On ? 30 : 0);
-}
+// A rounded share of max HP, half away from zero.
+int roundedHpShare(double amount) { return steps::num::roundHalfAway(amount); }
 
-// A quarter of the party's highest EM, to the nearest integer, at most 250.
-long long orravailEM(const CalcState& s) {
-  return std::min(static_cast<long long>(std::llround(0.25 * s.teamhighestEM)), 250LL);
-}
+// A quarter of the party's highest EM, rounded, at most 250.
+int orravailEM(const CalcState& s) { return std::min(roundedHpShare(s.teamhighestEM * 0.25), 250); }
 
 constexpr Row kEm[] = {
-    {C("red"), K("baseEM"), QM_NUM(charLevelInt(CharTable::ascEMbyLVL, s.character, s.level)), Fmt::asIs,
-     QM_WHEN(hasCharRow(CharTable::ascEMbyLVL, s.character))},
-    {C("blue"), K("weapon"), &get<&S::weaponEM>, Fmt::asIs, &nonZero<&S::weaponEM>},
-    {C("yellow"), K("a1"), &get<&S::stat1EM>, Fmt::asIs, &on<&S::stat1EMOn>},
-    {C("pink"), K("a2"), &get<&S::stat2EM>, Fmt::asIs, &on<&S::stat2EMOn>},
-    {C("blue grey"), K("a3"), &get<&S::a3EMvalue>, Fmt::asIs, QM_WHEN(s.artifact3mainstatcat == 4)},
-    {C("blue grey"), K("a3"), &get<&S::stat3EM>, Fmt::asIs, &on<&S::stat3EMOn>},
-    {C("purple"), K("a4"), &get<&S::a4EMvalue>, Fmt::asIs, QM_WHEN(s.artifact4mainstatcat == 4)},
-    {C("purple"), K("a4"), &get<&S::stat4EM>, Fmt::asIs, &on<&S::stat4EMOn>},
-    {C("teal"), K("a5"), &get<&S::a5EMvalue>, Fmt::asIs, QM_WHEN(s.artifact5mainstatcat == 4)},
-    {C("teal"), K("a5"), &get<&S::stat5EM>, Fmt::asIs, &on<&S::stat5EMOn>},
-    {C("green", 400), K("Mellibrand 2 set"), QM_NUM(80), Fmt::asIs, &on<&S::mellibrand2On>},
-    {C("grey"), K("Tarrisel"), QM_NUM(60 * r + 180), Fmt::asIs,
-     QM_WHEN(isWeapon(s, WeaponId::tarrisel) && s.tarriselmode == 3)},
-    {C("red", 300), K("Manual"), &get<&S::manualEM>, Fmt::oneDecimal, &on<&S::manualEMOn>},
-    {C("blue", 600), K("Halveric"), QM_NUM(25 * static_cast<long long>(s.halvericref) + 75), Fmt::asIs,
-     &on<&S::halvericbuffOn>},
-    {C("green", 300), K("Perrivant"), QM_NUM(50), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::tamsel) && s.tamseltalent1On)},
-    {C("light green", 700), K("Tamsel(Constellation4-1)"), QM_NUM(60), Fmt::asIs,
-     QM_WHEN(isChar(s, CharacterId::tamsel) && s.tamselc4On1)},
-    {C("light green", 900), K("Tamsel(Constellation4-2)"), QM_NUM(60), Fmt::asIs,
-     QM_WHEN(isChar(s, CharacterId::tamsel) && s.tamselc4On2)},
-    {A("blue"), K("Maurivelle"), QM_NUM(100), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::sennali) && s.sennalitalent1On)},
-    {C("light green"), K("2 Dendro"), QM_NUM(dendroResonanceEM(s)), Fmt::asIs, &on<&S::dendro2On>},
-    {C("brown", 400), K("aurivane2"), QM_NUM(80), Fmt::asIs, &on<&S::aurivane2On>},
-    {C("deep purple", 400), K("Ilvendry2"), QM_NUM(80), Fmt::asIs, &on<&S::ilvendry2On>},
-    {C("blue grey"), K("aurivane4"), QM_NUM(150 - 50 * static_cast<long long>(s.aurivane4num)), Fmt::asIs,
-     &on<&S::aurivane4On>},
-    {C("yellow", 400), K("Vedrossin", "1"), QM_NUM(s.finalHP * (0.09 + 0.03 * r) * s.vedrossinstack / 100),
-     Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::vedrossin))},
-    {C("brown", 200), K("Vedrossin", "2"), QM_NUM(s.finalHP * (0.15 + 0.05 * r) / 100), Fmt::noDecimals,
-     &on<&S::vedrossinOn>},
-    {C("purple", 300), K("Garmossa"), QM_NUM(100), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::vorhun) && s.vorhunqOn)},
-    {C("green", 300), K("somnivel"), QM_NUM((8 * r + 24) * (static_cast<long long>(s.somnivelstack) - 1)),
-     Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::somnivel))},
-    {C("green", 600), K("Orravail"), QM_NUM(orravailEM(s)), Fmt::noDecimals,
-     QM_WHEN(isChar(s, CharacterId::faylinne) && s.faylinneqOn && s.faylinnetalent1On)},
-    {C("green", 900), K("Faylinne(Constellation4)"), QM_NUM(20 * static_cast<long long>(s.faylinnec4num) + 80),
-     Fmt::noDecimals, QM_WHEN(isChar(s, CharacterId::faylinne) && s.faylinnec4On)},
-    {C("green", 600), K("Zerevan(Constellation2)"), QM_NUM(50 * static_cast<long long>(s.zerevanc2stack)),
-     Fmt::noDecimals, QM_WHEN(isChar(s, CharacterId::zerevan) && s.zerevanc2On)},
-    {C("green", 500), K("Lommen(C4)"), QM_NUM(80), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::lommen) && s.lommenc4On)},
+    base(hideZero({C("red"), K("baseEM"), QM_NUM(charLevelInt(CharTable::ascEMbyLVL, s.character, s.level)),
+                   Fmt::asIs, always})),
+    base({C("blue"), K("weapon"), &get<&S::weaponEM>, Fmt::asIs, &nonZero<&S::weaponEM>}),
+    at(3, {C("yellow"), K("a1"), &get<&S::stat1EM>, Fmt::asIs, &on<&S::stat1EMOn>}),
+    at(4, {C("pink"), K("a2"), &get<&S::stat2EM>, Fmt::asIs, &on<&S::stat2EMOn>}),
+    at(0, {C("blue grey"), K("a3"), &get<&S::a3EMvalue>, Fmt::asIs, QM_WHEN(s.artifact3mainstatcat == 4)}),
+    at(5, {C("blue grey"), K("a3"), &get<&S::stat3EM>, Fmt::asIs, &on<&S::stat3EMOn>}),
+    at(1, {C("purple"), K("a4"), &get<&S::a4EMvalue>, Fmt::asIs, QM_WHEN(s.artifact4mainstatcat == 4)}),
+    at(6, {C("purple"), K("a4"), &get<&S::stat4EM>, Fmt::asIs, &on<&S::stat4EMOn>}),
+    at(2, {C("teal"), K("a5"), &get<&S::a5EMvalue>, Fmt::asIs, QM_WHEN(s.artifact5mainstatcat == 4)}),
+    at(7, {C("teal"), K("a5"), &get<&S::stat5EM>, Fmt::asIs, &on<&S::stat5EMOn>}),
+    at(8, {C("green", 400), K("Mellibrand 2 set"), QM_NUM(80), Fmt::asIs, &on<&S::mellibrand2On>}),
+    at(9, {C("grey"), K("Tarrisel"), QM_NUM(60 * r + 180), Fmt::asIs,
+           QM_WHEN(isWeapon(s, WeaponId::tarrisel) && s.tarriselmode == 3)}),
+    at(12, {C("red", 300), K("Manual"), &get<&S::manualEM>, Fmt::oneDecimal, &on<&S::manualEMOn>}),
+    at(13, {C("blue", 600), K("Halveric"), QM_NUM(25 * static_cast<long long>(s.halvericref) + 75), Fmt::asIs,
+            &on<&S::halvericbuffOn>}),
+    at(10, {C("green", 300), K("Perrivant"), QM_NUM(50), Fmt::asIs,
+            QM_WHEN(isChar(s, CharacterId::tamsel) && s.tamseltalent1On)}),
+    // Counted for whoever is selected, as the engine counts them.
+    at(17, {C("light green", 700), K("Tamsel(Constellation4-1)"), QM_NUM(60), Fmt::asIs, &on<&S::tamselc4On1>}),
+    at(18, {C("light green", 900), K("Tamsel(Constellation4-2)"), QM_NUM(60), Fmt::asIs, &on<&S::tamselc4On2>}),
+    at(19, {A("blue"), K("Maurivelle"), QM_NUM(100), Fmt::asIs,
+            QM_WHEN(isChar(s, CharacterId::sennali) && s.sennalitalent1On)}),
+    at(11, {C("light green"), K("2 Dendro"), QM_NUM(50 + (s.dendro2p1On ? 20 : 0) + (s.dendro2p2On ? 30 : 0)),
+            Fmt::asIs, &on<&S::dendro2On>}),
+    at(14, {C("brown", 400), K("aurivane2"), QM_NUM(80), Fmt::asIs, &on<&S::aurivane2On>}),
+    at(15, {C("deep purple", 400), K("Ilvendry2"), QM_NUM(80), Fmt::asIs, &on<&S::ilvendry2On>}),
+    at(16, {C("blue grey"), K("aurivane4"), QM_NUM(150 - 50 * static_cast<long long>(s.aurivane4num)), Fmt::asIs,
+            &on<&S::aurivane4On>}),
+    at(20, {C("yellow", 400), K("Vedrossin", "1"),
+            QM_NUM(roundedHpShare(s.finalHP * (0.09 + 0.03 * r) * s.vedrossinstack / 100.0)), Fmt::noDecimals,
+            QM_WHEN(isWeapon(s, WeaponId::vedrossin))}),
+    at(21, {C("brown", 200), K("Vedrossin", "2"), QM_NUM(roundedHpShare(s.finalHP * (0.15 + 0.05 * r) / 100.0)),
+            Fmt::noDecimals, &on<&S::vedrossinOn>}),
+    at(22, {C("purple", 300), K("Garmossa"), QM_NUM(100), Fmt::asIs,
+            QM_WHEN(isChar(s, CharacterId::vorhun) && s.vorhunqOn)}),
+    at(23, {C("green", 300), K("somnivel"), QM_NUM((8 * r + 24) * (static_cast<long long>(s.somnivelstack) - 1)),
+            Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::somnivel))}),
+    // The party's share, added after the bonus is known.
+    second({C("green", 600), K("Orravail"), QM_NUM(orravailEM(s)), Fmt::noDecimals,
+            QM_WHEN(isChar(s, CharacterId::faylinne) && s.faylinneqOn && s.faylinnetalent1On)}),
+    at(24, {C("green", 900), K("Faylinne(Constellation4)"), QM_NUM(20 * static_cast<long long>(s.faylinnec4num) + 80),
+            Fmt::noDecimals, QM_WHEN(isChar(s, CharacterId::faylinne) && s.faylinnec4On)}),
+    at(25, {C("green", 600), K("Zerevan(Constellation2)"), QM_NUM(50 * static_cast<long long>(s.zerevanc2stack)),
+            Fmt::noDecimals, QM_WHEN(isChar(s, CharacterId::zerevan) && s.zerevanc2On)}),
+    at(26, {C("green", 500), K("Lommen(C4)"), QM_NUM(80), Fmt::asIs,
+            QM_WHEN(isChar(s, CharacterId::lommen) && s.lommenc4On)}),
 };
+QM_STAT_TABLE(kEmTable, kEm);
 
 std::string emHeader(const CalcState& s, const Translate& tr) {
   std::string t = tr("Elemental Mastery");
@@ -161,5 +166,7 @@ constexpr PanelDef kReaction{"Reaction Panel", kReactionBlocks};
 }  // namespace
 
 const PanelDef& reactionPanel() { return kReaction; }
+
+const StatTable* rows::reactionStatTable(Stat stat) { return stat == Stat::em ? &kEmTable : nullptr; }
 
 }  // namespace qm::panels

@@ -1,6 +1,9 @@
 #pragma once
 // Shorthands for writing the stat-panel tables. Only the table files include
 // this header.
+#include <array>
+#include <cstddef>
+
 #include "calc/statpanels.h"
 #include "calc/tables.h"
 
@@ -44,6 +47,66 @@ bool nonZero(const CalcState& s) {
   return s.*Member != 0;
 }
 inline bool always(const CalcState&) { return true; }
+
+// The row at place n of the engine's sum.
+constexpr Row at(int n, Row r) {
+  r.sum = static_cast<std::int16_t>(n);
+  return r;
+}
+// A row that is a part of the block's base, or of its second sum.
+constexpr Row base(Row r) {
+  r.sum = kBase;
+  return r;
+}
+constexpr Row second(Row r) {
+  r.sum = kSecond;
+  return r;
+}
+// The entry is left out while the amount is 0.
+constexpr Row hideZero(Row r) {
+  r.zeroHidden = true;
+  return r;
+}
+
+// The engine's order of a table's counted rows, checked when it compiles:
+// every row says how it is counted, and the places 0..n-1 are each taken by
+// exactly one row.
+template <std::size_t N>
+struct SumOrder {
+  std::array<std::uint8_t, N> index{};
+  std::size_t size = 0;
+};
+template <std::size_t N>
+consteval SumOrder<N> sumOrder(const Row (&t)[N]) {
+  SumOrder<N> o;
+  for (const Row& r : t) {
+    if (r.sum == kUnplaced) throw "a row without its place in the engine's sum";
+    if (r.sum >= 0) ++o.size;
+  }
+  for (std::size_t k = 0; k < o.size; ++k) {
+    int found = -1;
+    for (std::size_t i = 0; i < N; ++i)
+      if (t[i].sum == static_cast<int>(k)) {
+        if (found >= 0) throw "two rows at one place of the engine's sum";
+        found = static_cast<int>(i);
+      }
+    if (found < 0) throw "a place of the engine's sum without a row";
+    o.index[k] = static_cast<std::uint8_t>(found);
+  }
+  return o;
+}
+
+// A stat table and its checked order, named `name`.
+#define QM_STAT_TABLE(name, table)                                           \
+  constexpr auto table##Order = ::qm::panels::rows::sumOrder(table);        \
+  constexpr StatTable name {                                                \
+    table, std::span<const std::uint8_t>(table##Order.index.data(), table##Order.size) \
+  }
+
+// The stat tables of each table file; nullptr for a stat kept elsewhere.
+const StatTable* basicStatTable(Stat stat);
+const StatTable* bonusStatTable(Stat stat);
+const StatTable* reactionStatTable(Stat stat);
 
 inline bool isChar(const CalcState& s, CharacterKey c) { return is(s.character, c.id); }
 inline bool isWeapon(const CalcState& s, WeaponKey w) { return is(s.weapon, w.id); }

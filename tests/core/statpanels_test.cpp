@@ -204,6 +204,9 @@ TEST(StatPanelsBasic, AtkEntriesWithComputedLabels) {
       {"atk",
        [](CalcState& s) { s.halvericbuffOn = true; s.halvericref = 1; s.corvaigneref = 5; },
        "Halveric%(20)", "160.0"},
+      {"atk",
+       [](CalcState& s) { s.corvaignebuffOn = true; s.halvericref = 1; s.corvaigneref = 2; },
+       "Corvaigne%(25)", "200.0"},
       // both team buffs use the larger refinement
       {"atk",
        [](CalcState& s) { s.halvericbuffOn = s.corvaignebuffOn = true; s.halvericref = 2; s.corvaigneref = 4; },
@@ -694,7 +697,8 @@ TEST(StatPanelsReaction, MasteryEntries) {
       {[](CalcState& s) { s.manualEMOn = true; s.manualEM = 120; }, "Manual", "120.0"},
       {[](CalcState& s) { s.character = "faylinne"; s.teamhighestEM = 1002; }, "Orravail", "250"},
       {[](CalcState& s) { s.character = "faylinne"; s.teamhighestEM = 602; }, "Orravail", "151"},
-      {[](CalcState& s) { s.character = "tervane"; s.tamselc4On1 = true; }, "Tamsel(Constellation4-1)", ""},
+      // the engine counts it whoever is selected, so the panel names it too
+      {[](CalcState& s) { s.character = "tervane"; s.tamselc4On1 = true; }, "Tamsel(Constellation4-1)", "60"},
       {[](CalcState& s) { s.weapon = "somnivel"; s.somnivelstack = 3; }, "somnivel", "64"},
       {[](CalcState& s) { s.aurivane4On = true; s.aurivane4num = 2; }, "aurivane4", "50"},
   };
@@ -765,13 +769,14 @@ TEST(StatPanelsEnemy, ReactionChipsFollowTheElement) {
 
 TEST(StatPanelsTranslations, EveryKeyOfTheCardsIsInEveryLanguage) {
   std::set<std::string> keys = {"Incoming Healing Bonus", "Enemytype", "EnemyLv", "EnemyDefenceDebuff",
-                                "EnemyResistance Panel", "EnemyDefence Panel", "Aggravate On", "Spread On"};
+                                "EnemyResistance Panel", "EnemyDefence Panel", "Aggravate On", "Spread On",
+                                "Halveric", "Corvaigne", "Aenvorst"};
   for (const PanelDef* p : {&basicPanel(), &critPanel(), &damageBonusPanel(), &reactionPanel()}) {
     keys.emplace(p->title);
     for (const BlockDef& b : p->blocks) {
       keys.emplace(b.key);
       for (const Row& r : b.table) {
-        keys.emplace(r.label.key);
+        if (!r.label.key.empty() || !r.label.fill) keys.emplace(r.label.key);
         if (!r.label.key2.empty()) keys.emplace(r.label.key2);
       }
     }

@@ -1,0 +1,201 @@
+// Each stat row is declared once and read twice: by the engine's sum and by
+// the panel's legend and bar. Walking every character, weapon and row, the
+// shown entries must add up to the number the engine computed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calc/engine.h"
+#include "calc/statpanels.h"
+#include "calc/tables.h"
+#include "calc/weapontable.h"
+
+namespace qm::panels {
+namespace {
+
+std::string keyAsText(std::string_view key) { return std::string(key); }
+
+struct StatCase {
+  Stat stat;
+  const char* block;
+  double (*bonus)(const CalcState&);
+  double (*base)(const CalcState&);    // nullptr: the block shows no base rows
+  double (*second)(const CalcState&);  // nullptr: no second sum
+};
+
+#define QM_READ(expr) [](const CalcState& s) -> double { return static_cast<double>(expr); }
+
+const StatCase kStats[] = {
+    {Stat::atk, "atk", QM_READ(s.bonusATK), QM_READ(s.baseATK), nullptr},
+    {Stat::hp, "hp", QM_READ(s.bonusHP), QM_READ(s.baseHP), nullptr},
+    {Stat::def, "def", QM_READ(s.bonusDEF), QM_READ(s.baseDEF), nullptr},
+    {Stat::er, "er", QM_READ(s.bonusERpercent), QM_READ(s.baseER), nullptr},
+    {Stat::em, "em", QM_READ(s.bonusEM), QM_READ(s.baseEM), QM_READ(s.faylinnetalent1EM)},
+    {Stat::critRate, "critrate", QM_READ(s.bonusCRpercent), QM_READ(s.baseCR), nullptr},
+    {Stat::critDmg, "critdmg", QM_READ(s.bonusCDpercent), QM_READ(s.baseCD), nullptr},
+    {Stat::burstCrit, "burstcrit", QM_READ(s.trawnixburstCRpercent), nullptr, nullptr},
+    {Stat::shield, "shield", QM_READ(s.shieldstrengthpercent), nullptr, nullptr},
+    {Stat::healing, "healing", QM_READ(s.HBpercent), nullptr, QM_READ(s.healingreceivedpercent)},
+    {Stat::normal, "normal", QM_READ(s.normalatkDMGpercent), nullptr, nullptr},
+    {Stat::charged, "charged", QM_READ(s.chargedatkDMGpercent), nullptr, nullptr},
+    {Stat::plunge, "plunge", QM_READ(s.plungeatkDMGpercent), nullptr, nullptr},
+    {Stat::skill, "skill", QM_READ(s.eskillDMGpercent), nullptr, nullptr},
+    {Stat::burst, "burst", QM_READ(s.eburstDMGpercent), nullptr, nullptr},
+    {Stat::all, "all", QM_READ(s.allDMGpercent), nullptr, nullptr},
+    {Stat::physical, "physical", QM_READ(s.PhysicalDMGpercent), nullptr, nullptr},
+    {Stat::pyro, "pyro", QM_READ(s.PyroDMGpercent), nullptr, nullptr},
+    {Stat::hydro, "hydro", QM_READ(s.HydroDMGpercent), nullptr, nullptr},
+    {Stat::cryo, "cryo", QM_READ(s.CryoDMGpercent), nullptr, nullptr},
+    {Stat::electro, "electro", QM_READ(s.ElectroDMGpercent), nullptr, nullptr},
+    {Stat::anemo, "anemo", QM_READ(s.AnemoDMGpercent), nullptr, nullptr},
+    {Stat::geo, "geo", QM_READ(s.GeoDMGpercent), nullptr, nullptr},
+    {Stat::dendro, "dendro", QM_READ(s.DendroDMGpercent), nullptr, nullptr},
+};
+
+bool isCountName(std::string_view n) {
+  for (std::string_view part : {"stack", "num", "count"})
+    if (n.find(part) != std::string_view::npos) return true;
+  return false;
+}
+
+// Every option and saved switch on, every stack, count and mode at `k`, the
+// artifact main stats turned by `k` so that each Sands, Goblet and Circlet
+// main stat comes round.
+void switchEverythingOn(CalcState& s, int k) {
+  for (const VarInfo& v : allVars()) {
+    if (v.role != Role::saved && v.role != Role::option) continue;
+    if (v.type == VarType::Bool) setVar(s, v.name, true);
+    if (v.type == VarType::Int && isCountName(v.name)) setVar(s, v.name, k % 5);
+  }
+  s.pellarntalent4DMGpercent = 15 * (k % 4);
+  s.tarriselmode = 1 + k % 3;
+  s.artifact3mainstatcat = 1 + k % 5;
+  s.artifact4mainstatcat = 1 + k % 12;
+  s.artifact5mainstatcat = 1 + k % 7;
+}
+
+// Tolerance for sums that differ only in how two parts of one entry are
+// grouped ("Tobrask(C6)" shows 10 + 30 as one entry, the engine adds them one
+// by one); a missing or extra entry is far larger.
+void expectSum(double panel, double engine, const std::string& what) {
+  EXPECT_NEAR(panel, engine, 1e-9 * std::max(1.0, std::fabs(engine))) << what;
+}
+
+// Level tables that no built-in character or weapon fills; a walk that
+// wants to see their rows fills them at the walk's levels.
+constexpr LevelEntry kSomeBonus[] = {{80, 7.5}, {90, 9.0}};
+void fillElementTables(CalcState& s) {
+  for (LevelTable CalcState::*t :
+       {&CalcState::cleveltoPhysicalDMGpercent, &CalcState::cleveltoPyroDMGpercent,
+        &CalcState::cleveltoCryoDMGpercent, &CalcState::cleveltoElectroDMGpercent,
+        &CalcState::cleveltoAnemoDMGpercent, &CalcState::weapontoPhysicalDMGpercent,
+        &CalcState::weapontoPyroDMGpercent, &CalcState::weapontoHydroDMGpercent,
+        &CalcState::weapontoCryoDMGpercent, &CalcState::weapontoElectroDMGpercent,
+        &CalcState::weapontoAnemoDMGpercent, &CalcState::weapontoGeoDMGpercent,
+        &CalcState::weapontoDendroDMGpercent})
+    s.*t = LevelTable(kSomeBonus);
+}
+
+// The two entries that the panels name without drawing a segment: negative
+// amounts that a bar cannot show.
+bool hasNoSegment(std::string_view block, std::string_view label) {
+  return (block == "critrate" && label == "dovrasi") || (block == "charged" && label == "Vollicant");
+}
+
+class StatRowsWalk : public ::testing::Test {
+ protected:
+  // (stat, row) pairs seen shown at least once.
+  std::set<std::pair<int, std::size_t>> seen_;
+  int states_ = 0;
+
+  void check(const CalcState& s, const std::string& where) {
+    ++states_;
+    for (const StatCase& c : kStats) {
+      const StatTable& t = statTable(c.stat);
+      const BlockDef* b = findBlock(c.block);
+      ASSERT_NE(b, nullptr) << c.block;
+      // The panel shows the very table the engine sums.
+      ASSERT_EQ(b->table.data(), t.rows.data()) << c.block;
+      const BlockView v = evaluate(*b, s, keyAsText);
+      ASSERT_EQ(v.legend.size(), t.rows.size()) << c.block;
+
+      double bonus = 0.0, base = 0.0, second = 0.0, legendWithSegment = 0.0;
+      for (const std::uint8_t i : t.order)
+        if (v.legend[i].visible) bonus += v.legend[i].amount;
+      for (std::size_t i = 0; i < t.rows.size(); ++i) {
+        const EntryView& e = v.legend[i];
+        if (!e.visible) continue;
+        seen_.emplace(static_cast<int>(c.stat), i);
+        if (t.rows[i].sum == kBase) base += e.amount;
+        if (t.rows[i].sum == kSecond) second += e.amount;
+        if (!hasNoSegment(c.block, e.label)) legendWithSegment += e.amount * b->segmentScale;
+      }
+      const std::string what = where + " " + c.block;
+      expectSum(bonus, c.bonus(s), what + " bonus");
+      if (c.base) expectSum(base, c.base(s), what + " base");
+      if (c.second) expectSum(second, c.second(s), what + " second");
+      // The bar draws the same amounts, whatever order its segments take.
+      double segments = 0.0;
+      for (const SegmentView& g : v.segments)
+        if (g.visible) segments += g.amount;
+      expectSum(segments, legendWithSegment, what + " segments");
+    }
+  }
+};
+
+TEST_F(StatRowsWalk, ShownEntriesAddUpToTheEnginesNumberForEveryCharacterWeaponAndRow) {
+  // Every character with its default weapon, switches off and then on.
+  for (const CharacterInfo& ch : characterinfo()) {
+    for (int k = -1; k <= 11; ++k) {
+      CalcState s;
+      s.character = std::string(ch.key);
+      buildcalc(s);
+      if (k >= 0) switchEverythingOn(s, k);
+      if (k >= 6) fillElementTables(s);
+      buildcalc(s);
+      check(s, std::string(ch.key) + " preset " + std::to_string(k));
+    }
+  }
+  // Every weapon, for a melee and a ranged character.
+  for (const WeaponInfo& w : weaponCatalogue()) {
+    for (const char* character : {"tervane", "velnira"}) {
+      for (int k = 0; k <= 4; ++k) {
+        CalcState s;
+        s.character = character;
+        buildcalc(s);
+        weaponstatcontrol(s, w.key);
+        switchEverythingOn(s, k);
+        buildcalc(s);
+        check(s, std::string(character) + " " + std::string(w.key) + " preset " + std::to_string(k));
+      }
+    }
+  }
+  // Every row the engine counts was shown, and so checked, at least once.
+  for (const StatCase& c : kStats) {
+    const StatTable& t = statTable(c.stat);
+    for (std::size_t i = 0; i < t.rows.size(); ++i)
+      EXPECT_TRUE(seen_.count({static_cast<int>(c.stat), i}))
+          << c.block << " row " << i << " (" << t.rows[i].label.key << ") never shown";
+  }
+  EXPECT_GT(states_, 500);
+}
+
+TEST(StatRows, EveryStatHasATableAndEachCountedRowOnePlace) {
+  for (const StatCase& c : kStats) {
+    const StatTable& t = statTable(c.stat);
+    std::vector<int> places;
+    for (const Row& r : t.rows)
+      if (r.sum >= 0) places.push_back(r.sum);
+    EXPECT_EQ(places.size(), t.order.size()) << c.block;
+    for (std::size_t k = 0; k < t.order.size(); ++k) EXPECT_EQ(t.rows[t.order[k]].sum, static_cast<int>(k));
+  }
+}
+
+}  // namespace
+}  // namespace qm::panels
