@@ -1,5 +1,6 @@
 #include "calc/card.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -143,70 +144,96 @@ ChipPiece K(std::string_view key) { return {key, true}; }
 ChipPiece L(std::string_view text) { return {text, false}; }
 ChipPiece N(int S::*n) { return {{}, false, n}; }
 
-std::vector<CardChipDesc> makeChips() {
+// The label of each buff switch, in card order.
+struct ChipLabel {
+  bool CalcState::*flag;
+  std::vector<ChipPiece> pieces;
+};
+
+std::vector<ChipLabel> chipLabels() {
   return {
-      {&S::pyro2On, {}, {K("2 Pyro"), L(": "), K("ATK"), L(" + 25%")}},
-      {&S::hydro2On, {}, {K("2 Hydro"), L(": "), K("HP"), L(" + 25%")}},
-      {&S::cryo2On, {}, {K("2 Cryo"), L(": "), K("Crit Rate"), L(" +15%")}},
-      {&S::geo2On, {}, {K("2 Geo"), L(": "), K("DMG"), L(" +15% "), K("Enemy GEO res"), L(" -20%")}},
-      {&S::dendro2On, {}, {K("2 Dendro"), L(": "), K("EM"), L(" + 50")}},
-      {&S::dendro2p1On, {}, {K("2 Dendro"), L(": "), K("EM"), L(" + 20")}},
-      {&S::dendro2p2On, {}, {K("2 Dendro"), L(": "), K("EM"), L(" + 30")}},
-      {&S::morvatheOn, {}, {K("Morvath(skill):Enemy All res - 20%")}},
-      {&S::torvalisOn, {}, {K("Torvalis:Enemy Pyro/Electro/Hydro/Cryo res - 40%")}},
-      {&S::sylvaren4On, {}, {K("Sylvaren:Enemy Dendro res - 30%")}},
-      {&S::superconductOn, {}, {K("Superconduct:Enemy Physical res - 40%")}},
-      {&S::stalwen4pOn, {}, {K("Stalwen4: ATK +20%")}},
-      {&S::regalind4pOn, {}, {K("Regalind 4: ATK +20%")}},
-      {&S::faylinneconstellation2On2, {}, {K("Faylinne C2(Bloom)")}},
-      {&S::faylinneconstellation2On1, {}, {K("Faylinne C2(Quicken)")}},
-      {&S::holgarqOn, {},
+      {&S::pyro2On, {K("2 Pyro"), L(": "), K("ATK"), L(" + 25%")}},
+      {&S::hydro2On, {K("2 Hydro"), L(": "), K("HP"), L(" + 25%")}},
+      {&S::cryo2On, {K("2 Cryo"), L(": "), K("Crit Rate"), L(" +15%")}},
+      {&S::geo2On, {K("2 Geo"), L(": "), K("DMG"), L(" +15% "), K("Enemy GEO res"), L(" -20%")}},
+      {&S::dendro2On, {K("2 Dendro"), L(": "), K("EM"), L(" + 50")}},
+      {&S::dendro2p1On, {K("2 Dendro"), L(": "), K("EM"), L(" + 20")}},
+      {&S::dendro2p2On, {K("2 Dendro"), L(": "), K("EM"), L(" + 30")}},
+      {&S::morvatheOn, {K("Morvath(skill):Enemy All res - 20%")}},
+      {&S::torvalisOn, {K("Torvalis:Enemy Pyro/Electro/Hydro/Cryo res - 40%")}},
+      {&S::sylvaren4On, {K("Sylvaren:Enemy Dendro res - 30%")}},
+      {&S::superconductOn, {K("Superconduct:Enemy Physical res - 40%")}},
+      {&S::stalwen4pOn, {K("Stalwen4: ATK +20%")}},
+      {&S::regalind4pOn, {K("Regalind 4: ATK +20%")}},
+      {&S::faylinneconstellation2On2, {K("Faylinne C2(Bloom)")}},
+      {&S::faylinneconstellation2On1, {K("Faylinne C2(Quicken)")}},
+      {&S::holgarqOn,
        {K("Holgar(burst)"), K("Holgar Basic atk"), L(":"), N(&S::holgarbasicatk), K("Holgar Burst lv"), L(":"),
         N(&S::holgarqlv)}},
-      {&S::holgarc1On, {}, {K("Holgar(C1)")}},
-      {&S::corvessaeOn, {},
+      {&S::holgarc1On, {K("Holgar(C1)")}},
+      {&S::corvessaeOn,
        {K("Corvessa(skill)"), K("Corvessa Basic atk"), L(":"), N(&S::corvessabasicatk), K("Corvessa Skill lv"), L(":"),
         N(&S::corvessaelv)}},
-      {&S::corvessac6On, {}, {K("Corvessa(C6)")}},
-      {&S::ryndaltOn, {}, {K("Ryndal(talent)"), K("Ryndal EM"), L(":"), N(&S::ryndalem)}},
-      {&S::olmveridanOn, "lommen", {K("Lommen(talent)"), K("Lommen HP"), L(":"), N(&S::lommenhp)}},
-      {&S::astrelqOn, {}, {K("Astrel(burst)"), K("Astrel Burst lv"), L(":"), N(&S::astrelqlv)}},
-      {&S::talvessaeOn, "talvessa", {K("Talvessa(skill)"), K("Talvessa skill lv"), L(":"), N(&S::talvessaelv)}},
-      {&S::tobraske1On, {}, {K("Tobrask(skill:1 geo)"), K("Tobrask skill lv"), L(":"), N(&S::tobraskelv)}},
-      {&S::tobraske3On, {}, {K("Tobrask(skill:3 geo)")}},
-      {&S::tobrasktalentOn, {}, {K("Tobrask(talent)")}},
-      {&S::tobraskc6On, {}, {K("Tobrask(C6)")}},
-      {&S::lirabelqOn, {},
+      {&S::corvessac6On, {K("Corvessa(C6)")}},
+      {&S::ryndaltOn, {K("Ryndal(talent)"), K("Ryndal EM"), L(":"), N(&S::ryndalem)}},
+      {&S::olmveridanOn, {K("Lommen(talent)"), K("Lommen HP"), L(":"), N(&S::lommenhp)}},
+      {&S::astrelqOn, {K("Astrel(burst)"), K("Astrel Burst lv"), L(":"), N(&S::astrelqlv)}},
+      {&S::talvessaeOn, {K("Talvessa(skill)"), K("Talvessa skill lv"), L(":"), N(&S::talvessaelv)}},
+      {&S::tobraske1On, {K("Tobrask(skill:1 geo)"), K("Tobrask skill lv"), L(":"), N(&S::tobraskelv)}},
+      {&S::tobraske3On, {K("Tobrask(skill:3 geo)")}},
+      {&S::tobrasktalentOn, {K("Tobrask(talent)")}},
+      {&S::tobraskc6On, {K("Tobrask(C6)")}},
+      {&S::lirabelqOn,
        {K("Lirabel(burst)"), K("Lirabel def"), L(":"), N(&S::lirabeldef), K("Lirabel Burst lv"), L(":"),
         N(&S::lirabelqlv), K("Party Elemental Types"), L(":"), N(&S::lirabelpartynum)}},
-      {&S::lirabelc2On, {}, {K("Lirabel(Constellation2)")}},
-      {&S::isveltepressOn, {},
+      {&S::lirabelc2On, {K("Lirabel(Constellation2)")}},
+      {&S::isveltepressOn,
        {K("Isvelt(skill:press)"), K("Isvelt atk"), L(":"), N(&S::isveltatk), K("Isvelt Skill lv"), L(":"),
         N(&S::isveltelv)}},
-      {&S::isvelteholdOn, {},
+      {&S::isvelteholdOn,
        {K("Isvelt(skill:hold)"), K("Isvelt atk"), L(":"), N(&S::isveltatk), K("Isvelt Skill lv"), L(":"),
         N(&S::isveltelv)}},
-      {&S::isveltqOn, {}, {K("Isvelt(burst)"), K("Isvelt Burst lv"), L(":"), N(&S::isveltqlv)}},
-      {&S::tavizenqOn, {}, {K("Tavizen(burst)"), K("Tavizen Burst lv"), L(":"), N(&S::tavizenqlv)}},
-      {&S::tavizentalentOn, {}, {K("Tavizen(Talent)"), K("Tavizen basic atk"), L(":"), N(&S::tavizenbasicatk)}},
-      {&S::tavizenc6On, {}, {K("Tavizen(C6)")}},
-      {&S::teodricsOn, {}, {K("Teodric(Talent)"), K("Talent Stack"), L(":"), N(&S::teodricscount)}},
-      {&S::teodricc6On, {}, {K("Teodric(C6)")}},
-      {&S::tellavossOn, {}, {K("Tellavoss(R5): ATK +48%")}},
-      {&S::halvericbuffOn, {}, {K("Halveric"), K("Refinement"), L(":"), N(&S::halvericref)}},
-      {&S::corvaignebuffOn, {}, {K("Corvaigne"), K("Refinement"), L(":"), N(&S::corvaigneref)}},
-      {&S::manualatkOn, {}, {K("Bonus atk"), L(":"), N(&S::manualatk)}},
-      {&S::manualCRpercentOn, {}, {K("Bonus Crit Rate"), L(":"), N(&S::manualCRpercent), L("%")}},
-      {&S::manualatkpercentOn, {}, {K("Bonus atk"), L(":"), N(&S::manualatkpercent), L("%")}},
-      {&S::manualCDpercentOn, {}, {K("Crit Damage"), L(":"), N(&S::manualCDpercent), L("%")}},
-      {&S::manualEMOn, {}, {K("Bonus EM"), L(":"), N(&S::manualEM)}},
-      {&S::manualDMGpercentOn, {}, {K("Damage Bonus"), L(":"), N(&S::manualDMGpercent), L("%")}},
-      {&S::manualresdebuffOn, {}, {K("Enemy Res Decrease"), L(":"), N(&S::manualresdebuff)}},
-      {&S::manualbasicatkOn, {}, {K("Bonus basic atk"), L(":"), N(&S::manualbasicatk)}},
-      {&S::manualhppercentOn, {}, {K("Bonus hp"), L(":"), N(&S::manualhppercent), L("%")}},
-      {&S::manualdefpercentOn, {}, {K("Bonus def"), L(":"), N(&S::manualdefpercent), L("%")}},
-      {&S::manualERpercentOn, {}, {K("Bonus ER"), L(":"), N(&S::manualERpercent), L("%")}},
+      {&S::isveltqOn, {K("Isvelt(burst)"), K("Isvelt Burst lv"), L(":"), N(&S::isveltqlv)}},
+      {&S::tavizenqOn, {K("Tavizen(burst)"), K("Tavizen Burst lv"), L(":"), N(&S::tavizenqlv)}},
+      {&S::tavizentalentOn, {K("Tavizen(Talent)"), K("Tavizen basic atk"), L(":"), N(&S::tavizenbasicatk)}},
+      {&S::tavizenc6On, {K("Tavizen(C6)")}},
+      {&S::teodricsOn, {K("Teodric(Talent)"), K("Talent Stack"), L(":"), N(&S::teodricscount)}},
+      {&S::teodricc6On, {K("Teodric(C6)")}},
+      {&S::tellavossOn, {K("Tellavoss(R5): ATK +48%")}},
+      {&S::halvericbuffOn, {K("Halveric"), K("Refinement"), L(":"), N(&S::halvericref)}},
+      {&S::corvaignebuffOn, {K("Corvaigne"), K("Refinement"), L(":"), N(&S::corvaigneref)}},
+      {&S::manualatkOn, {K("Bonus atk"), L(":"), N(&S::manualatk)}},
+      {&S::manualCRpercentOn, {K("Bonus Crit Rate"), L(":"), N(&S::manualCRpercent), L("%")}},
+      {&S::manualatkpercentOn, {K("Bonus atk"), L(":"), N(&S::manualatkpercent), L("%")}},
+      {&S::manualCDpercentOn, {K("Crit Damage"), L(":"), N(&S::manualCDpercent), L("%")}},
+      {&S::manualEMOn, {K("Bonus EM"), L(":"), N(&S::manualEM)}},
+      {&S::manualDMGpercentOn, {K("Damage Bonus"), L(":"), N(&S::manualDMGpercent), L("%")}},
+      {&S::manualresdebuffOn, {K("Enemy Res Decrease"), L(":"), N(&S::manualresdebuff)}},
+      {&S::manualbasicatkOn, {K("Bonus basic atk"), L(":"), N(&S::manualbasicatk)}},
+      {&S::manualhppercentOn, {K("Bonus hp"), L(":"), N(&S::manualhppercent), L("%")}},
+      {&S::manualdefpercentOn, {K("Bonus def"), L(":"), N(&S::manualdefpercent), L("%")}},
+      {&S::manualERpercentOn, {K("Bonus ER"), L(":"), N(&S::manualERpercent), L("%")}},
   };
+}
+
+// The switches of "Reset Buffs", one chip each, in card order; a switch
+// without a label of its own shows its name. The chip of a character's own
+// effect is left out while that character is selected.
+std::vector<CardChipDesc> makeChips() {
+  const std::span<const BuffToggle> toggles = buffToggles();
+  const auto toggleOf = [&](bool CalcState::*flag) {
+    return std::find_if(toggles.begin(), toggles.end(), [flag](const BuffToggle& t) { return t.flag == flag; });
+  };
+  const auto desc = [](const BuffToggle& t, std::vector<ChipPiece> pieces) {
+    return CardChipDesc{t.flag, t.ownEffectOf ? name(*t.ownEffectOf) : std::string_view{}, std::move(pieces)};
+  };
+  std::vector<CardChipDesc> chips;
+  for (ChipLabel& l : chipLabels())
+    if (const auto t = toggleOf(l.flag); t != toggles.end()) chips.push_back(desc(*t, std::move(l.pieces)));
+  for (const BuffToggle& t : toggles)
+    if (std::none_of(chips.begin(), chips.end(), [&](const CardChipDesc& c) { return c.flag == t.flag; }))
+      chips.push_back(desc(t, {L(t.name)}));
+  return chips;
 }
 
 }  // namespace

@@ -428,7 +428,8 @@ TEST_F(EquipmentTest, ColumnsSitInTheFrameAndFollowTheCharacter) {
 // writes both columns at their full height, an open editor and the pickers
 // (QM_SCREENSHOT_LOCALE=zh_CN or ja for another language).
 TEST_F(EquipmentTest, DISABLED_Screenshots) {
-  const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR", QDir::tempPath());
+  const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "set QM_SCREENSHOT_DIR to a folder to write screenshots";
   if (auto locale = qm::parseSavedLocale(qEnvironmentVariable("QM_SCREENSHOT_LOCALE").toStdString()))
     app->translator().setLocale(*locale);
   page().window()->resize(1600, 1000);

@@ -169,7 +169,8 @@ TEST_F(PanelAnalysisTest, ANarrowWindowShrinksTheBoxWhole) {
 // writes the dialog of four characters in three languages at four widths
 // (the narrowest shrinks the boxes).
 TEST_F(PanelAnalysisTest, DISABLED_Screenshots) {
-  const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR", QDir::tempPath());
+  const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "set QM_SCREENSHOT_DIR to a folder to write screenshots";
   page().window()->show();
   for (const char* locale : {"en", "zh_CN", "ja"}) {
     app->translator().setLocale(*qm::parseSavedLocale(locale));

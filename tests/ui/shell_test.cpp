@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -556,21 +557,28 @@ TEST_F(ShellTest, DrawerEntriesAndLinksOpenTheirPages) {
   EXPECT_TRUE(console.contains("no link handler valid"));
 }
 
+// The window in three languages, the drawer's end and the notifications; the
+// pictures are written only into QM_SCREENSHOT_DIR when it is set.
 TEST_F(ShellTest, ScreenshotsInEnglishAndChinese) {
+  const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+  const auto keep = [&dir](const QPixmap& shot, const char* name) {
+    EXPECT_FALSE(shot.isNull()) << name;
+    if (!dir.isEmpty()) {
+      EXPECT_TRUE(shot.save(QDir(dir).filePath(name))) << name;
+    }
+  };
   start(options());
   app->window().resize(1280, 800);
   app->window().show();
   app->page().onSelectCharacter("faylinne");
   app->state().emergencytext = "Maintenance on Friday";
   app->page().openDrawer();
-  for (auto [locale, file] : {std::pair{qm::LocaleId{"en", ""}, "/tmp/quellmark_en.png"},
-                              std::pair{qm::LocaleId{"zh", "CN"}, "/tmp/quellmark_zh.png"}}) {
+  for (auto [locale, file] : {std::pair{qm::LocaleId{"en", ""}, "quellmark_en.png"},
+                              std::pair{qm::LocaleId{"zh", "CN"}, "quellmark_zh.png"}}) {
     app->translator().setLocale(locale);
     settle();
     QTest::qWait(30);
-    QPixmap shot = app->window().grab();
-    EXPECT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(file));
+    keep(app->window().grab(), file);
   }
   // The end of the drawer: languages, settings and the trailing entry.
   app->translator().setLocale({"ja", ""});
@@ -581,18 +589,18 @@ TEST_F(ShellTest, ScreenshotsInEnglishAndChinese) {
   QScrollBar* scroll = drawer().findChild<QScrollArea*>()->verticalScrollBar();
   scroll->setValue(scroll->maximum());
   QTest::qWait(10);
-  EXPECT_TRUE(app->window().grab().save("/tmp/quellmark_ja_drawer_end.png"));
+  keep(app->window().grab(), "quellmark_ja_drawer_end.png");
   app->translator().setLocale({"zh", "CN"});
   settle();
   app->page().closeDrawer();
   QTest::qWait(10);
-  EXPECT_TRUE(app->window().grab().save("/tmp/quellmark_zh_page.png"));
+  keep(app->window().grab(), "quellmark_zh_page.png");
   app->state().historytext = "2.8: new characters\n2.7: faster start\n2.6: Japanese interface";
   app->page().onNotifications();
   auto* dlg = app->window().findChild<QDialog*>("notificationsDialog");
   ASSERT_NE(dlg, nullptr);
   QTest::qWait(10);
-  EXPECT_TRUE(dlg->grab().save("/tmp/quellmark_notifications.png"));
+  keep(dlg->grab(), "quellmark_notifications.png");
   dlg->reject();
 }
 

@@ -241,7 +241,8 @@ TEST_F(StatCardsTest, ReactionChipsFollowTheElementAndKeepTheirState) {
 // Developer aid: QM_SCREENSHOT_DIR=/tmp ... --gtest_also_run_disabled_tests
 // writes each card for two characters of different elements.
 TEST_F(StatCardsTest, DISABLED_Screenshots) {
-  const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR", QDir::tempPath());
+  const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "set QM_SCREENSHOT_DIR to a folder to write screenshots";
   std::vector<std::pair<const char*, QWidget*>> all = {
       {"basic", add(makeBasicPanel(page()))},           {"crit", add(makeCritPanel(page()))},
       {"bonus", add(makeDamageBonusPanel(page()))},     {"reaction", add(makeReactionPanel(page()))},
