@@ -141,17 +141,7 @@ const StatTable& statTable(Stat stat) {
   return *tables[static_cast<std::size_t>(stat)];
 }
 
-double bonusSum(Stat stat, const CalcState& s) {
-  const StatTable& t = statTable(stat);
-  double b = 0.0;
-  for (const std::uint8_t i : t.order) {
-    const Row& r = t.rows[i];
-    if (!r.when(s)) continue;
-    b += r.value(s);
-    if (!r.extra.isZero()) b += r.extra(s);
-  }
-  return b;
-}
+double bonusSum(Stat stat, const CalcState& s) { return statTable(stat).sum(s); }
 
 double partSum(Stat stat, std::int16_t part, const CalcState& s) {
   double b = 0.0;

@@ -160,6 +160,7 @@ inline constexpr int kStatCount = 24;
 struct StatTable {
   std::span<const Row> rows;
   std::span<const std::uint8_t> order;
+  double (*sum)(const CalcState&);  // the bonus rows added in order, from 0.0
 };
 const StatTable& statTable(Stat stat);
 

@@ -3,6 +3,7 @@
 // this header.
 #include <array>
 #include <cstddef>
+#include <utility>
 
 #include "calc/statpanels.h"
 #include "calc/tables.h"
@@ -96,11 +97,28 @@ consteval SumOrder<N> sumOrder(const Row (&t)[N]) {
   return o;
 }
 
+// One row of the engine's sum. Called with a row of a constant table at a
+// constant place, so the compiler sees the row's functions and inlines them.
+[[gnu::always_inline]] inline void addRow(const Row& r, const CalcState& s, double& b) {
+  if (!r.when(s)) return;
+  b += r.value(s);
+  if (!r.extra.isZero()) b += r.extra(s);
+}
+template <const auto& Table, const auto& Order>
+double sumInOrder(const CalcState& s) {
+  return [&s]<std::size_t... K>(std::index_sequence<K...>) {
+    double b = 0.0;
+    (addRow(Table[Order.index[K]], s, b), ...);
+    return b;
+  }(std::make_index_sequence<Order.size>{});
+}
+
 // A stat table and its checked order, named `name`.
-#define QM_STAT_TABLE(name, table)                                           \
-  constexpr auto table##Order = ::qm::panels::rows::sumOrder(table);        \
-  constexpr StatTable name {                                                \
-    table, std::span<const std::uint8_t>(table##Order.index.data(), table##Order.size) \
+#define QM_STAT_TABLE(name, table)                                                       \
+  constexpr auto table##Order = ::qm::panels::rows::sumOrder(table);                    \
+  constexpr StatTable name {                                                            \
+    table, std::span<const std::uint8_t>(table##Order.index.data(), table##Order.size), \
+        &::qm::panels::rows::sumInOrder<table, table##Order>                            \
   }
 
 // The stat tables of each table file; nullptr for a stat kept elsewhere.
