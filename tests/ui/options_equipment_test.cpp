@@ -28,38 +28,8 @@ namespace {
 using namespace qm;
 using Slot = OptionSectionView::Slot;
 
-class EquipmentTilesTest : public ::testing::Test {
+class EquipmentTilesTest : public qmtest::StartedPageTest {
  protected:
-  void SetUp() override {
-    QSettings().clear();
-    setBarAnimationsEnabled(false);
-    app = std::make_unique<Application>(qmtest::testAppOptions());
-    app->start(false);
-    frame = qobject_cast<PageFrame*>(app->page().frame());
-    ASSERT_NE(frame, nullptr);
-    app->window().resize(1600, 1000);
-    app->window().show();
-    settle();
-  }
-  void TearDown() override {
-    app.reset();
-    setBarAnimationsEnabled(true);
-    QSettings().clear();
-  }
-
-  CalcState& state() { return app->state(); }
-  void settle() {
-    const int before = app->page().refreshCount();
-    app->page().requestRefresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->page().refreshCount() > before; }, 1000));
-    QApplication::processEvents();
-  }
-  void select(std::string_view character) {
-    const CharacterInfo* c = findCharacter(character);
-    ASSERT_NE(c, nullptr) << character;
-    app->themes().setTheme(c->color);
-    settle();
-  }
   // As the pickers do: the loader, then a rebuild.
   void equip(std::string_view weapon) {
     weaponstatcontrol(state(), weapon);
@@ -102,8 +72,6 @@ class EquipmentTilesTest : public ::testing::Test {
     return refreshed;
   }
 
-  std::unique_ptr<Application> app;
-  PageFrame* frame = nullptr;
 };
 
 TEST_F(EquipmentTilesTest, TilesStandOpenAfterTheCharacterTile) {

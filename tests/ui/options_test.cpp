@@ -34,42 +34,12 @@ namespace {
 using namespace qm;
 using Slot = OptionSectionView::Slot;
 
-class OptionsTileTest : public ::testing::Test {
+class OptionsTileTest : public qmtest::StartedPageTest {
  protected:
-  void SetUp() override {
-    QSettings().clear();
-    setBarAnimationsEnabled(false);
-    app = std::make_unique<Application>(qmtest::testAppOptions());
-    app->start(false);
-    frame = qobject_cast<PageFrame*>(app->page().frame());
-    ASSERT_NE(frame, nullptr);
-    app->window().resize(1600, 1000);
-    app->window().show();
-    settle();
-  }
-  void TearDown() override {
-    app.reset();
-    setBarAnimationsEnabled(true);
-    QSettings().clear();
-  }
-
-  CalcState& state() { return app->state(); }
-  void settle() {
-    const int before = app->page().refreshCount();
-    app->page().requestRefresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->page().refreshCount() > before; }, 1000));
-    QApplication::processEvents();
-  }
   // After a control reported: the one refresh it asked for.
   void refreshed(int before) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->page().refreshCount() > before; }, 1000));
     QApplication::processEvents();
-  }
-  void select(std::string_view character) {
-    const CharacterInfo* c = findCharacter(character);
-    ASSERT_NE(c, nullptr) << character;
-    app->themes().setTheme(c->color);
-    settle();
   }
   OptionsPanelCard* card() const {
     return qobject_cast<OptionsPanelCard*>(frame->slotWidget(PageFrame::Slot::optionsPanel));
@@ -104,8 +74,6 @@ class OptionsTileTest : public ::testing::Test {
     refreshed(before);
   }
 
-  std::unique_ptr<Application> app;
-  PageFrame* frame = nullptr;
 };
 
 // ---- The "Usual Buffs", "Manual Adjusts" and custom-character tiles ----------------------
