@@ -34,7 +34,7 @@ Application::Application(const AppOptions& options, QObject* parent)
   themes_->apply();
   platform::setDiagnosticSink([](const QString& line) { consoleLine(line); });
   registerCompanionPages();
-  new MyCustomScrollBehavior(this);
+  new DragScrollBehavior(this);
   new WheelGuard(this);
   page_ = new HomePageState(*state_, *themes_, *translator_, options.settings, options.timings);
   page_->setNavigator(window_->navigator());

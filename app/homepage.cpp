@@ -114,7 +114,7 @@ void HomePageState::removePanel(Panel* panel) {
   }
 }
 
-void HomePageState::_setLabel(const std::optional<QString>& text) {
+void HomePageState::setLabelAndRefresh(const std::optional<QString>& text) {
   if (!text) return;
   label = *text;
   requestRefresh();
@@ -281,7 +281,7 @@ void HomePageState::autosave() {
 
 // ---- Drawer actions ------------------------------------------------------------------
 
-void HomePageState::onNotifications() { _showSimpleDialogN(); }
+void HomePageState::onNotifications() { openNotifications(); }
 
 void HomePageState::onOfficialWebsite() {
   if (settings_.webSite.empty()) {
@@ -313,7 +313,7 @@ void HomePageState::onLanguageEn() { translator_.setLocale({"en", ""}); }
 void HomePageState::onLanguageZhCN() { translator_.setLocale({"zh", "CN"}); }
 void HomePageState::onLanguageJa() { translator_.setLocale({"ja", ""}); }
 
-void HomePageState::_showSimpleDialogN() {
+void HomePageState::openNotifications() {
   auto* dlg = new QDialog(window());
   dlg->setObjectName("notificationsDialog");
   dlg->setAttribute(Qt::WA_DeleteOnClose);
@@ -358,7 +358,7 @@ void HomePageState::_showSimpleDialogN() {
   col->addWidget(box);
   col->addSpacing(10);
   // A simple dialog closes without a result: the label setter does nothing.
-  connect(dlg, &QDialog::finished, this, [this] { _setLabel(std::nullopt); });
+  connect(dlg, &QDialog::finished, this, [this] { setLabelAndRefresh(std::nullopt); });
   dlg->open();
 }
 

@@ -111,7 +111,7 @@ class HomePageState : public QWidget {
 
   // The label setter every dialog hands its result to: a text is stored in
   // `label` and refreshes the page; no text (a dismissed dialog) does nothing.
-  void _setLabel(const std::optional<QString>& text);
+  void setLabelAndRefresh(const std::optional<QString>& text);
 
   // ---- Page frame and navigation -----------------------------------------------
   // Puts the page frame (app bar, columns, speed dial) in the page's central
@@ -157,7 +157,7 @@ class HomePageState : public QWidget {
   void onAppIcon();
   void onSetupWidget();
   // The notifications dialog; opens and returns at once.
-  void _showSimpleDialogN();
+  void openNotifications();
 
   // ---- Deep links -----------------------------------------------------------------
   void initUniLinks();

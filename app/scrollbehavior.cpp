@@ -46,15 +46,15 @@ QScrollBar* barOf(QAbstractScrollArea* a, Qt::Orientation axis) {
 
 }  // namespace
 
-MyCustomScrollBehavior::MyCustomScrollBehavior(QObject* parent) : QObject(parent) {
+DragScrollBehavior::DragScrollBehavior(QObject* parent) : QObject(parent) {
   if (qApp) qApp->installEventFilter(this);
 }
 
-MyCustomScrollBehavior::~MyCustomScrollBehavior() {
+DragScrollBehavior::~DragScrollBehavior() {
   if (qApp) qApp->removeEventFilter(this);
 }
 
-void MyCustomScrollBehavior::reset() {
+void DragScrollBehavior::reset() {
   press_ = nullptr;
   receiver_ = nullptr;
   button_ = nullptr;
@@ -62,7 +62,7 @@ void MyCustomScrollBehavior::reset() {
   area_ = nullptr;
 }
 
-bool MyCustomScrollBehavior::eventFilter(QObject* watched, QEvent* event) {
+bool DragScrollBehavior::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type t = event->type();
   if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove && t != QEvent::MouseButtonRelease)
     return false;
@@ -76,7 +76,7 @@ bool MyCustomScrollBehavior::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-bool MyCustomScrollBehavior::onPress(QWidget* w, QMouseEvent* e) {
+bool DragScrollBehavior::onPress(QWidget* w, QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) {
     reset();
     return false;
@@ -99,7 +99,7 @@ bool MyCustomScrollBehavior::onPress(QWidget* w, QMouseEvent* e) {
   return false;
 }
 
-bool MyCustomScrollBehavior::tryStart(QAbstractScrollArea* area, const QPointF& now) {
+bool DragScrollBehavior::tryStart(QAbstractScrollArea* area, const QPointF& now) {
   if (!area || isTextArea(area)) return false;
   const QPointF d = now - start_;
   const int slop = QApplication::startDragDistance();
@@ -119,7 +119,7 @@ bool MyCustomScrollBehavior::tryStart(QAbstractScrollArea* area, const QPointF& 
   return true;
 }
 
-bool MyCustomScrollBehavior::onMove(QWidget* w, QMouseEvent* e) {
+bool DragScrollBehavior::onMove(QWidget* w, QMouseEvent* e) {
   if (!(e->buttons() & Qt::LeftButton) || !receiver_ || blocked_) return false;
   // The moves of a press come first to the widget that got the press; act
   // there, before a parent (such as a swipe detector) takes them.

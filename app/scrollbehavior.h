@@ -16,12 +16,12 @@ class QWidget;
 
 namespace qm {
 
-class MyCustomScrollBehavior : public QObject {
+class DragScrollBehavior : public QObject {
   Q_OBJECT
  public:
   // Watches the whole application while it lives.
-  explicit MyCustomScrollBehavior(QObject* parent = nullptr);
-  ~MyCustomScrollBehavior() override;
+  explicit DragScrollBehavior(QObject* parent = nullptr);
+  ~DragScrollBehavior() override;
 
   bool dragging() const { return area_ != nullptr; }
 

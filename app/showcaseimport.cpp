@@ -27,7 +27,7 @@ ShowcaseImport::ShowcaseImport(HomePageState& page, QObject* parent)
   // old frame deleted after its successor never takes the hook away.
   QPointer<ShowcaseImport> self(this);
   page_.openImportDialog = [self] {
-    if (self) self->_showSimpleDialogu();
+    if (self) self->openImportDialog();
   };
   notices_ = pageNoticeSink(page);
 }
@@ -38,7 +38,7 @@ ShowcaseImport::~ShowcaseImport() {
 
 const ShowcaseSlots& ShowcaseImport::characterSlots() const { return page_.showcaseCharacters; }
 
-ImportDialog* ShowcaseImport::_showSimpleDialogu() {
+ImportDialog* ShowcaseImport::openImportDialog() {
   if (page_.state.uid.empty()) {
     const std::string stored = sanitizeUid(QSettings().value(kUidKey).toString().toStdString());
     page_.state.uid = stored;
@@ -52,7 +52,7 @@ ImportDialog* ShowcaseImport::_showSimpleDialogu() {
   dialog_ = new ImportDialog(page_, *this, page_.window());
   QPointer<HomePageState> page(&page_);
   connect(dialog_, &QDialog::finished, this, [page] {
-    if (page) page->_setLabel(std::nullopt);
+    if (page) page->setLabelAndRefresh(std::nullopt);
   });
   dialog_->open();
   return dialog_;

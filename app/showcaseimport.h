@@ -30,7 +30,7 @@ class ShowcaseImport : public QObject {
   void setNotices(NoticeSink sink) { notices_ = std::move(sink); }
 
   // Opens the dialog with the id of the state, or else the last id fetched with.
-  ImportDialog* _showSimpleDialogu();
+  ImportDialog* openImportDialog();
   ImportDialog* dialog() const { return dialog_; }
 
   // The import button's tap: starts the 100-second countdown when idle, then fetches.

@@ -235,11 +235,11 @@ void BuildTransports::onShareBuild() {
       showNotice(notices_, failureNotice(share.error));
       return;
     }
-    _showSimpleDialogs(fromStd(share.id));
+    openShareDialog(fromStd(share.id));
   }, options);
 }
 
-QDialog* BuildTransports::_showSimpleDialogs(const QString& id) {
+QDialog* BuildTransports::openShareDialog(const QString& id) {
   // Each language may name its own build page: the address is a translation key.
   const QString link = T(fromStd(shareLinkPrefix(page_.settings().webSite))) + id;
   auto* dlg = new ShareLinkDialog(
@@ -251,7 +251,7 @@ QDialog* BuildTransports::_showSimpleDialogs(const QString& id) {
   QPointer<HomePageState> page(&page_);
   // A simple dialog closes without a result.
   connect(dlg, &QDialog::finished, this, [page] {
-    if (page) page->_setLabel(std::nullopt);
+    if (page) page->setLabelAndRefresh(std::nullopt);
   });
   dlg->open();
   emit shareDialogOpened(dlg);

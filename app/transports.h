@@ -74,7 +74,7 @@ class BuildTransports : public QObject {
   void onUnreleasedSwipe(bool completed);
 
   // The share-link dialog for a build id; its result goes to the label setter.
-  QDialog* _showSimpleDialogs(const QString& id);
+  QDialog* openShareDialog(const QString& id);
 
   // Files larger than this are not build codes.
   static constexpr qint64 kMaxImportBytes = 1024 * 1024;

@@ -840,7 +840,7 @@ void DamageCard::showCard() {
   dialog_ = d;
   d->setModal(true);
   HomePageState* page = &page_;
-  connect(d, &QDialog::finished, page, [page] { page->_setLabel(std::nullopt); });
+  connect(d, &QDialog::finished, page, [page] { page->setLabelAndRefresh(std::nullopt); });
   d->open();
   emit cardOpened(d);
 }

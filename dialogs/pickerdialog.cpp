@@ -30,7 +30,7 @@ void TapArea::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 LabelSetter pageLabelSetter(HomePageState& page) {
-  return [&page](const std::optional<QString>& t) { page._setLabel(t); };
+  return [&page](const std::optional<QString>& t) { page.setLabelAndRefresh(t); };
 }
 
 PictureCard::PictureCard(QSize pictureSize, int elevation, QWidget* parent) : QWidget(parent) {

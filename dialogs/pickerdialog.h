@@ -19,7 +19,7 @@ class HomePageState;
 // What every dialog hands its result to: a text rebuilds the page, none (a
 // dismissed dialog) does nothing.
 using LabelSetter = std::function<void(const std::optional<QString>&)>;
-// The page's own label setter, _setLabel.
+// The page's own label setter, setLabelAndRefresh.
 LabelSetter pageLabelSetter(HomePageState& page);
 
 // The frame of the equipment dialogs: the title (16 pt) over a vertically

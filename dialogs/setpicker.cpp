@@ -36,17 +36,17 @@ PickerDialog* openSetPicker(CalcState& state, char slot, LabelSetter setLabel, Q
 
 }  // namespace
 
-PickerDialog* _showSimpleDialogasA(CalcState& state, LabelSetter setLabel, QWidget* parent) {
+PickerDialog* openSetPickerA(CalcState& state, LabelSetter setLabel, QWidget* parent) {
   return openSetPicker(state, 'A', std::move(setLabel), parent);
 }
-PickerDialog* _showSimpleDialogasB(CalcState& state, LabelSetter setLabel, QWidget* parent) {
+PickerDialog* openSetPickerB(CalcState& state, LabelSetter setLabel, QWidget* parent) {
   return openSetPicker(state, 'B', std::move(setLabel), parent);
 }
-PickerDialog* _showSimpleDialogasA(HomePageState& page) {
-  return _showSimpleDialogasA(page.state, pageLabelSetter(page), page.window());
+PickerDialog* openSetPickerA(HomePageState& page) {
+  return openSetPickerA(page.state, pageLabelSetter(page), page.window());
 }
-PickerDialog* _showSimpleDialogasB(HomePageState& page) {
-  return _showSimpleDialogasB(page.state, pageLabelSetter(page), page.window());
+PickerDialog* openSetPickerB(HomePageState& page) {
+  return openSetPickerB(page.state, pageLabelSetter(page), page.window());
 }
 
 }  // namespace qm

@@ -14,9 +14,9 @@ PickerDialog* makeSetPicker(CalcState& state, char slot, QWidget* parent = nullp
 
 // Open the picker of slot A or B over `parent` and return at once; the result
 // ("user1", or none when dismissed) goes to setLabel.
-PickerDialog* _showSimpleDialogasA(CalcState& state, LabelSetter setLabel, QWidget* parent);
-PickerDialog* _showSimpleDialogasB(CalcState& state, LabelSetter setLabel, QWidget* parent);
-PickerDialog* _showSimpleDialogasA(HomePageState& page);
-PickerDialog* _showSimpleDialogasB(HomePageState& page);
+PickerDialog* openSetPickerA(CalcState& state, LabelSetter setLabel, QWidget* parent);
+PickerDialog* openSetPickerB(CalcState& state, LabelSetter setLabel, QWidget* parent);
+PickerDialog* openSetPickerA(HomePageState& page);
+PickerDialog* openSetPickerB(HomePageState& page);
 
 }  // namespace qm

@@ -228,16 +228,8 @@ SubStatEditor* openSubStatEditor(CalcState& state, int piece, LabelSetter setLab
   return editor;
 }
 
-namespace {
-SubStatEditor* openOnPage(HomePageState& page, int piece) {
+SubStatEditor* openSubStatEditor(HomePageState& page, int piece) {
   return openSubStatEditor(page.state, piece, pageLabelSetter(page), page.window());
 }
-}  // namespace
-
-SubStatEditor* _showSimpleDialog(HomePageState& page) { return openOnPage(page, 1); }
-SubStatEditor* _showSimpleDialog2(HomePageState& page) { return openOnPage(page, 2); }
-SubStatEditor* _showSimpleDialog3(HomePageState& page) { return openOnPage(page, 3); }
-SubStatEditor* _showSimpleDialog4(HomePageState& page) { return openOnPage(page, 4); }
-SubStatEditor* _showSimpleDialog5(HomePageState& page) { return openOnPage(page, 5); }
 
 }  // namespace qm

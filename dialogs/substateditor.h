@@ -58,11 +58,7 @@ class SubStatEditor : public QDialog {
 // goes to setLabel too.
 SubStatEditor* openSubStatEditor(CalcState& state, int piece, LabelSetter setLabel, QWidget* parent);
 
-// The page's openers of the Flower, Plume, Sands, Goblet and Circlet editors.
-SubStatEditor* _showSimpleDialog(HomePageState& page);
-SubStatEditor* _showSimpleDialog2(HomePageState& page);
-SubStatEditor* _showSimpleDialog3(HomePageState& page);
-SubStatEditor* _showSimpleDialog4(HomePageState& page);
-SubStatEditor* _showSimpleDialog5(HomePageState& page);
+// The page opens piece 1–5 (Flower, Plume, Sands, Goblet, Circlet) with this.
+SubStatEditor* openSubStatEditor(HomePageState& page, int piece);
 
 }  // namespace qm

@@ -26,14 +26,14 @@ PickerDialog* makeWeaponPicker(CalcState& state, QWidget* parent) {
   return dialog;
 }
 
-PickerDialog* _showSimpleDialogw(CalcState& state, LabelSetter setLabel, QWidget* parent) {
+PickerDialog* openWeaponPicker(CalcState& state, LabelSetter setLabel, QWidget* parent) {
   PickerDialog* dialog = makeWeaponPicker(state, parent);
   openWithResult(dialog, std::move(setLabel));
   return dialog;
 }
 
-PickerDialog* _showSimpleDialogw(HomePageState& page) {
-  return _showSimpleDialogw(page.state, pageLabelSetter(page), page.window());
+PickerDialog* openWeaponPicker(HomePageState& page) {
+  return openWeaponPicker(page.state, pageLabelSetter(page), page.window());
 }
 
 }  // namespace qm

@@ -14,7 +14,7 @@ PickerDialog* makeWeaponPicker(CalcState& state, QWidget* parent = nullptr);
 
 // Opens the picker over `parent` and returns at once; its result ("user1", or
 // none when dismissed) goes to setLabel.
-PickerDialog* _showSimpleDialogw(CalcState& state, LabelSetter setLabel, QWidget* parent);
-PickerDialog* _showSimpleDialogw(HomePageState& page);
+PickerDialog* openWeaponPicker(CalcState& state, LabelSetter setLabel, QWidget* parent);
+PickerDialog* openWeaponPicker(HomePageState& page);
 
 }  // namespace qm

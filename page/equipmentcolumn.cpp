@@ -86,9 +86,6 @@ constexpr int kSetGap = 16;
 constexpr int kSlotPartWidth = 110;  // slot label and main stat
 constexpr int kSlotPartMin = 100;
 
-using EditorOpener = SubStatEditor* (*)(HomePageState&);
-constexpr EditorOpener kEditors[kPieceCount] = {_showSimpleDialog, _showSimpleDialog2, _showSimpleDialog3,
-                                                _showSimpleDialog4, _showSimpleDialog5};
 
 QString mainStatText(const MainStatItem& item) { return T(item.key) + (item.percent ? "%" : ""); }
 
@@ -165,7 +162,7 @@ QWidget* EquipmentColumn::makeWeaponCard() {
   card->setFixedHeight(kWeaponCardHeight);
   weaponCard_ = new FittedPicture(kWeaponPicture, 3);
   weaponCard_->setObjectName("weaponPicture");
-  connect(weaponCard_, &PictureCard::clicked, this, [this] { _showSimpleDialogw(page_); });
+  connect(weaponCard_, &PictureCard::clicked, this, [this] { openWeaponPicker(page_); });
   card->body()->addWidget(weaponCard_, 0, Qt::AlignHCenter);
   card->body()->addSpacing(kWeaponGap);
   for (std::size_t i = 0; i < weaponRows_.size(); ++i)
@@ -189,9 +186,9 @@ QWidget* EquipmentColumn::makeArtifactCard() {
     setCards_[slot]->setObjectName(slot == 0 ? "setPictureA" : "setPictureB");
     connect(setCards_[slot], &PictureCard::clicked, this, [this, slot] {
       if (slot == 0)
-        _showSimpleDialogasA(page_);
+        openSetPickerA(page_);
       else
-        _showSimpleDialogasB(page_);
+        openSetPickerB(page_);
     });
     setCaptions_[slot] = new FitLabel(20, 12, false);
     setCaptions_[slot]->setAlignment(Qt::AlignCenter);
@@ -274,8 +271,7 @@ QWidget* EquipmentColumn::makePieceRow(PieceRow& r, const ArtifactPiece& piece) 
   line->addWidget(levelsPart);
 
   // c. Sub-stat card.
-  EditorOpener open = kEditors[piece.number - 1];
-  r.subStatCard = new SubStatCardArea([this, open] { open(page_); }, row);
+  r.subStatCard = new SubStatCardArea([this, n = piece.number] { openSubStatEditor(page_, n); }, row);
   r.subStatCard->setObjectName("subStatCard");
   // 170 x 100 where there is room; it gives way before it wraps.
   r.subStatCard->setFixedHeight(100);

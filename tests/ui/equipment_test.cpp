@@ -212,7 +212,7 @@ TEST_F(EquipmentTest, SubStatCardShowsTickedStatsOnly) {
   settle();
   EXPECT_EQ(cardLines(1), (QStringList{"ATK%:10.0", "Elemental Mastery:23"}));
   // A dialog's result changes nothing visible here.
-  page()._setLabel(QString("user1"));
+  page().setLabelAndRefresh(QString("user1"));
   settle();
   EXPECT_EQ(cardLines(1), (QStringList{"ATK%:10.0", "Elemental Mastery:23"}));
   EXPECT_TRUE(equipmentColumn->hiddenLabel()->isHidden());
@@ -370,7 +370,7 @@ TEST_F(EquipmentTest, DismissingAPickerChangesNothing) {
   settle();
   const CalcState before = state();
   const QString label = page().label;
-  PickerDialog* picker = qm::_showSimpleDialogasA(page());
+  PickerDialog* picker = qm::openSetPickerA(page());
   picker->reject();
   EXPECT_EQ(settle(), 0);
   EXPECT_EQ(page().label, label);
@@ -447,11 +447,11 @@ TEST_F(EquipmentTest, DISABLED_Screenshots) {
   for (auto [name, w] : {std::pair<const char*, QWidget*>{"character", characterColumn}, {"equipment", equipmentColumn}})
     w->grab(QRect(QPoint(0, 0), QSize(w->width(), std::max(w->height(), w->sizeHint().height()))))
         .save(dir + "/column_" + name + ".png");
-  SubStatEditor* editor = qm::_showSimpleDialog4(page());
+  SubStatEditor* editor = qm::openSubStatEditor(page(), 4);
   QTest::qWait(50);
   editor->grab().save(dir + "/editor_goblet.png");
   editor->reject();
-  for (PickerDialog* picker : {qm::_showSimpleDialogw(page()), qm::_showSimpleDialogasB(page())}) {
+  for (PickerDialog* picker : {qm::openWeaponPicker(page()), qm::openSetPickerB(page())}) {
     QTest::qWait(50);
     picker->grab().save(dir + "/" + picker->objectName() + ".png");
     picker->reject();

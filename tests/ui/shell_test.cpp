@@ -374,8 +374,8 @@ TEST_F(ShellTest, RequestsOfOneTurnMakeOneRefresh) {
   settle();
   int before = app->page().refreshCount();
   for (int i = 0; i < 50; ++i) app->page().requestRefresh();
-  app->page()._setLabel(QString("user1"));
-  app->page()._setLabel(std::nullopt);
+  app->page().setLabelAndRefresh(QString("user1"));
+  app->page().setLabelAndRefresh(std::nullopt);
   QTest::qWait(20);
   EXPECT_EQ(app->page().refreshCount(), before + 1);
   EXPECT_EQ(app->page().label, "user1");
@@ -658,7 +658,7 @@ struct DragScrollFixture {
   QSlider* slider = new QSlider(Qt::Horizontal);
   QLabel* selectable = new QLabel("selectable text");
   int clicks = 0;
-  qm::MyCustomScrollBehavior behavior;
+  qm::DragScrollBehavior behavior;
 
   DragScrollFixture() {
     auto* content = new QWidget;

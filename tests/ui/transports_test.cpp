@@ -473,7 +473,7 @@ TEST_F(TransportsTest, ShowcaseFetchFillsTheSlotsAndACardAppliesItsCharacter) {
   server.set("/api/uid/812345678/", 200, fixtureText());
   start(server.base());
   state().uid = "812345678";
-  qm::ImportDialog* dlg = import->_showSimpleDialogu();
+  qm::ImportDialog* dlg = import->openImportDialog();
   ASSERT_NE(dlg, nullptr);
   EXPECT_FALSE(dlg->hint()->isVisibleTo(dlg));
   EXPECT_EQ(dlg->uidField()->text(), "812345678");
@@ -617,7 +617,7 @@ TEST_F(TransportsTest, ANewerImportKeepsThePageHookWhenAnOlderOneGoes) {
 TEST_F(TransportsTest, DialogOpensWithTheLastFetchedId) {
   start();
   QSettings().setValue("uid", "812345678");
-  qm::ImportDialog* dlg = import->_showSimpleDialogu();
+  qm::ImportDialog* dlg = import->openImportDialog();
   EXPECT_EQ(dlg->uidField()->text(), "812345678");
   EXPECT_EQ(state().uid, "812345678");
   // The field takes digits only and keeps the state's id in step.
