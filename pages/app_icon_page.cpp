@@ -12,6 +12,7 @@
 #include "app/assets.h"
 #include "app/core/companionsetup.h"
 #include "pages/app_icon.h"
+#include "pages/companionkit.h"
 
 namespace qm {
 
@@ -43,12 +44,7 @@ void IconSelector::paintEvent(QPaintEvent*) {
 
 AppIconPage::AppIconPage(HomePageState&, QWidget* parent) : QWidget(parent) {
   setObjectName("appIconPage");
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  outer->addWidget(scroll);
+  QScrollArea* scroll = fillWithScrollArea(this);
   grid_ = new QWidget;
   auto* grid = new QGridLayout(grid_);
   grid->setContentsMargins(16, 16, 16, 16);

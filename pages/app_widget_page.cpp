@@ -29,12 +29,7 @@ constexpr const char* kServerKey = "server";
 AppWidgetPage::AppWidgetPage(HomePageState& home, QWidget* parent)
     : QWidget(parent), home_(home), selectedserver_(serverTable()[0]) {
   setObjectName("appWidgetPage");
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  outer->addWidget(scroll);
+  QScrollArea* scroll = fillWithScrollArea(this);
   auto* body = new QWidget;
   scroll->setWidget(body);
   auto* col = new QVBoxLayout(body);

@@ -9,9 +9,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "app/console.h"
 #include "app/core/buildexchange.h"
@@ -247,6 +249,16 @@ QImage decodePicture(const std::string& bytes) {
   const QSize full = reader.size();
   if (!full.isValid() || full.width() > kMaxSide || full.height() > kMaxSide) return {};
   return reader.read();
+}
+
+QScrollArea* fillWithScrollArea(QWidget* page) {
+  auto* outer = new QVBoxLayout(page);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  outer->addWidget(scroll);
+  return scroll;
 }
 
 QLabel* makeHeading(const QString& text, QWidget* parent) {

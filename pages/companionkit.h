@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QWidget>
 
+class QScrollArea;
+
 #include "app/core/contentlists.h"
 
 class QLabel;
@@ -95,6 +97,10 @@ void copyToClipboard(QWidget* context, const QString& text);
 // The picture of downloaded bytes; a null image when they are no picture or
 // a picture wider or higher than 4096 (checked before it is decoded).
 QImage decodePicture(const std::string& bytes);
+
+// Fills `page` with one frameless scroll area that sizes its content to its
+// width; the page puts its body into it.
+QScrollArea* fillWithScrollArea(QWidget* page);
 
 // A bold heading of size 20.
 QLabel* makeHeading(const QString& text, QWidget* parent = nullptr);

@@ -53,12 +53,7 @@ PanelDojoPage::PanelDojoPage(HomePageState& home, QWidget* parent) : QWidget(par
   verified_.verified = true;
   const QColor accent = home_.themes().current().primary;
 
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  outer->addWidget(scroll);
+  QScrollArea* scroll = fillWithScrollArea(this);
   auto* body = new QWidget;
   scroll->setWidget(body);
   auto* col = new QVBoxLayout(body);
