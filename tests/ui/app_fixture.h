@@ -1,20 +1,29 @@
 #pragma once
 // The application as widget tests start it: English, the source tree's
-// assets, and no autosave while a test runs.
+// assets, and no autosave while a test runs; each test leaves nothing behind
+// for the next.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QSettings>
+#include <QSize>
+#include <QStringList>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "app/application.h"
+#include "app/console.h"
+#include "app/homepage.h"
 #include "app/mainwindow.h"
 #include "app/themestore.h"
+#include "app/translator.h"
 #include "calc/tables.h"
 #include "page/bars.h"
 #include "page/frame.h"
+#include "platform/platforminfo.h"
+#include "platform/secretstore.h"
 
 namespace qmtest {
 
@@ -26,42 +35,142 @@ inline qm::AppOptions testAppOptions() {
   return o;
 }
 
-// The started page, shown at 1600 x 1000 with no bar animations, for tests
-// that tap its widgets and wait for the one refresh a change asks for.
-class StartedPageTest : public ::testing::Test {
+// For an app that talks to a test's own loopback servers (the caller names
+// them): a short time-out, and a web site that is only ever named.
+inline qm::AppOptions serverAppOptions(int httpTimeoutMs = 3000) {
+  qm::AppOptions o = testAppOptions();
+  o.settings.webSite = "https://quellmark.example";
+  o.settings.httpTimeoutMs = httpTimeoutMs;
+  return o;
+}
+
+// Asks the page for a refresh and waits for it; fitted labels and pictures
+// take a second layout pass after it.
+inline void refresh(qm::HomePageState& page) {
+  const int before = page.refreshCount();
+  page.requestRefresh();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page.refreshCount() > before; }, 1000));
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// Lets the refreshes already asked for run, waiting up to `ms` for the
+// first; returns how many ran.
+inline int settle(qm::HomePageState& page, int ms) {
+  const int before = page.refreshCount();
+  QTest::qWait(1);
+  (void)QTest::qWaitFor([&] { return page.refreshCount() > before; }, ms);
+  return page.refreshCount() - before;
+}
+
+// Selects a character by its theme, as the character list does.
+inline void selectCharacter(qm::ThemeStore& themes, qm::HomePageState& page, std::string_view character) {
+  const qm::CharacterInfo* c = qm::findCharacter(character);
+  ASSERT_NE(c, nullptr) << character;
+  themes.setTheme(c->color);
+  refresh(page);
+}
+
+// Empty preferences and secrets, the platform posing as Linux, bar
+// animations off and the console kept in `console`; a subclass drops what
+// it made before calling TearDown.
+class IsolatedTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QSettings().clear();
+    qm::platform::SecretStore::instance().useMemoryOnly();
+    qm::platform::overrideOs(qm::OsKind::Linux);
     qm::setBarAnimationsEnabled(false);
-    app = std::make_unique<qm::Application>(testAppOptions());
-    app->start(false);
-    frame = qobject_cast<qm::PageFrame*>(app->page().frame());
-    ASSERT_NE(frame, nullptr);
-    app->window().resize(1600, 1000);
-    app->window().show();
-    settle();
+    qm::setConsoleSink([this](const QString& line) { console << line; });
   }
   void TearDown() override {
-    app.reset();
+    qm::setConsoleSink(nullptr);
     qm::setBarAnimationsEnabled(true);
+    qm::platform::overrideOs(std::nullopt);
     QSettings().clear();
   }
 
-  qm::CalcState& state() { return app->state(); }
-  void settle() {
-    const int before = app->page().refreshCount();
-    app->page().requestRefresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->page().refreshCount() > before; }, 1000));
-    QApplication::processEvents();
-  }
-  void select(std::string_view character) {
-    const qm::CharacterInfo* c = qm::findCharacter(character);
-    ASSERT_NE(c, nullptr) << character;
-    app->themes().setTheme(c->color);
-    settle();
+  QStringList console;
+};
+
+// The app, made by the test with the options it needs.
+class AppTest : public IsolatedTest {
+ protected:
+  void TearDown() override {
+    app.reset();
+    IsolatedTest::TearDown();
   }
 
+  // With `started`, the start-up tasks run; the window stays hidden.
+  qm::Application& makeApp(const qm::AppOptions& options = testAppOptions(), bool started = true) {
+    app.reset();
+    app = std::make_unique<qm::Application>(options);
+    if (started) app->start(false);
+    return *app;
+  }
+  qm::HomePageState& page() { return app->page(); }
+  qm::CalcState& state() { return app->state(); }
+  void refresh() { qmtest::refresh(page()); }
+  int settle(int ms = 30) { return qmtest::settle(page(), ms); }
+  void select(std::string_view character) { selectCharacter(app->themes(), page(), character); }
+
   std::unique_ptr<qm::Application> app;
+};
+
+// The started page after its first refresh, for tests that tap its widgets.
+// By default the window is shown at 1600 x 1000; an empty size keeps the
+// window's own.
+class StartedPageTest : public AppTest {
+ protected:
+  explicit StartedPageTest(QSize window = {1600, 1000}, bool shown = true) : window_(window), shown_(shown) {}
+
+  void SetUp() override {
+    AppTest::SetUp();
+    makeApp();
+    frame = qobject_cast<qm::PageFrame*>(page().frame());
+    ASSERT_NE(frame, nullptr);
+    if (window_.isValid()) app->window().resize(window_);
+    if (shown_) app->window().show();
+    refresh();
+  }
+
+  qm::PageFrame* frame = nullptr;
+
+ private:
+  QSize window_;
+  bool shown_;
+};
+
+// A page of its own, outside the app's window, for tests that give it the
+// frame they need.
+class BarePageTest : public IsolatedTest {
+ protected:
+  void SetUp() override {
+    IsolatedTest::SetUp();
+    translator = std::make_unique<qm::Translator>(QM_SOURCE_DIR "/assets", "en_US");
+    themes = std::make_unique<qm::ThemeStore>();
+    page = std::make_unique<qm::HomePageState>(state, *themes, *translator, qm::AppSettings{},
+                                               qm::StartupTimings{});
+  }
+  void TearDown() override {
+    page.reset();
+    themes.reset();
+    translator.reset();
+    IsolatedTest::TearDown();
+  }
+
+  // Puts the frame on the page and shows the page.
+  void showFrame(qm::PageFrame* f) {
+    frame = f;
+    page->setFrame(frame);
+    page->show();
+  }
+  void refresh() { qmtest::refresh(*page); }
+  void select(std::string_view character) { selectCharacter(*themes, *page, character); }
+
+  qm::CalcState state;
+  std::unique_ptr<qm::Translator> translator;
+  std::unique_ptr<qm::ThemeStore> themes;
+  std::unique_ptr<qm::HomePageState> page;
   qm::PageFrame* frame = nullptr;
 };
 

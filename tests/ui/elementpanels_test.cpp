@@ -14,15 +14,20 @@
 #include "calc/engine.h"
 #include "calc/format.h"
 #include "page/bars.h"
+#include "tests/ui/app_fixture.h"
 
 namespace qm {
 namespace {
 
-class ElementCards : public ::testing::Test {
+class ElementCards : public qmtest::IsolatedTest {
  protected:
   void SetUp() override {
-    setBarAnimationsEnabled(false);
+    IsolatedTest::SetUp();
     translator = std::make_unique<Translator>(QM_SOURCE_DIR "/assets", "en_US");
+  }
+  void TearDown() override {
+    translator.reset();
+    IsolatedTest::TearDown();
   }
   CalcState stateOf(const char* character) {
     CalcState s;

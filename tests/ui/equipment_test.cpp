@@ -32,36 +32,17 @@ using qm::CalcState;
 using qm::PickerDialog;
 using qm::SubStatEditor;
 
-class EquipmentTest : public ::testing::Test {
+class EquipmentTest : public qmtest::StartedPageTest {
  protected:
+  EquipmentTest() : StartedPageTest(QSize(), false) {}
+
   void SetUp() override {
-    QSettings().clear();
-    qm::setConsoleSink([this](const QString& l) { console << l; });
-    app = std::make_unique<Application>(qmtest::testAppOptions());
-    app->start(false);
-    // The columns the page's own frame holds.
-    auto* frame = qobject_cast<qm::PageFrame*>(page().frame());
-    ASSERT_NE(frame, nullptr);
+    StartedPageTest::SetUp();
     characterColumn = qobject_cast<qm::CharacterColumn*>(frame->slotWidget(qm::PageFrame::Slot::characterColumn));
     equipmentColumn = qobject_cast<qm::EquipmentColumn*>(frame->slotWidget(qm::PageFrame::Slot::equipmentColumn));
     ASSERT_TRUE(characterColumn && equipmentColumn);
-    settle();
-  }
-  void TearDown() override {
-    app.reset();
-    qm::setConsoleSink(nullptr);
-    QSettings().clear();
   }
 
-  qm::HomePageState& page() { return app->page(); }
-  CalcState& state() { return app->state(); }
-  // Lets the queued refresh run; returns how many refreshes happened.
-  int settle() {
-    const int before = page().refreshCount();
-    QTest::qWait(1);
-    (void)QTest::qWaitFor([&] { return page().refreshCount() > before; }, 30);
-    return page().refreshCount() - before;
-  }
   const qm::EquipmentColumn::PieceRow& piece(int n) { return equipmentColumn->pieceRow(n); }
   QStringList cardLines(int n) {
     QStringList out;
@@ -72,7 +53,6 @@ class EquipmentTest : public ::testing::Test {
   }
   // The texts the Basic and Crit panels show.
   QStringList shownStats() {
-    auto* frame = qobject_cast<qm::PageFrame*>(page().frame());
     QStringList out;
     for (auto slot : {qm::PageFrame::Slot::basicPanel, qm::PageFrame::Slot::critPanel})
       for (QLabel* l : frame->slotWidget(slot)->findChildren<QLabel*>())
@@ -83,10 +63,8 @@ class EquipmentTest : public ::testing::Test {
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
   }
 
-  std::unique_ptr<Application> app;
   qm::CharacterColumn* characterColumn = nullptr;
   qm::EquipmentColumn* equipmentColumn = nullptr;
-  QStringList console;
 };
 
 // ---- Sliders --------------------------------------------------------------------------

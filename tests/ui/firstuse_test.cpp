@@ -48,26 +48,10 @@ namespace {
 
 using namespace qm;
 
-class FirstUseTest : public ::testing::Test {
+class FirstUseTest : public qmtest::StartedPageTest {
  protected:
-  void SetUp() override {
-    QSettings().clear();
-    setBarAnimationsEnabled(false);
-    app = std::make_unique<Application>(qmtest::testAppOptions());
-    app->start(false);
-    app->window().resize(1000, 700);  // one scrolling page
-    app->window().show();
-    settle();
-  }
-  void TearDown() override {
-    app.reset();
-    setBarAnimationsEnabled(true);
-    QSettings().clear();
-  }
-  void settle() {
-    app->page().requestRefresh();
-    for (int i = 0; i < 4; ++i) QApplication::processEvents();
-  }
+  FirstUseTest() : StartedPageTest({1000, 700}) {}  // one scrolling page
+
   // One notch of the wheel over the middle of `w`, downwards.
   static void wheel(QWidget* w, int notches = -1) {
     const QPointF local(w->width() / 2.0, w->height() / 2.0);
@@ -85,7 +69,6 @@ class FirstUseTest : public ::testing::Test {
     return out;
   }
   std::string build() { return exportdata(app->state()); }
-  std::unique_ptr<Application> app;
 };
 
 TEST_F(FirstUseTest, UnfocusedControlsLeaveTheBuildAloneAndTheWheelScrolls) {
@@ -100,7 +83,7 @@ TEST_F(FirstUseTest, UnfocusedControlsLeaveTheBuildAloneAndTheWheelScrolls) {
   const std::string before = build();
   for (QWidget* c : all) {
     for (int notches : {-1, 1, -3}) wheel(c, notches);
-    settle();
+    refresh();
     ASSERT_TRUE(build() == before) << "a wheel over an unfocused " << c->metaObject()->className()
                                   << " changed the build";
   }
@@ -156,14 +139,14 @@ TEST_F(FirstUseTest, NotificationsWithoutNoticesSaySo) {
 
 TEST_F(FirstUseTest, EscapeClosesTheDrawerWhichMarksTheLanguageInUse) {
   app->page().openDrawer();
-  settle();
+  refresh();
   ASSERT_TRUE(app->page().isDrawerOpen());
   auto* drawer = app->window().findChild<Drawer*>();
   ASSERT_NE(drawer, nullptr);
   EXPECT_TRUE(drawer->english()->isMarked());
   EXPECT_FALSE(drawer->chinese()->isMarked());
   drawer->chinese()->click();
-  settle();
+  refresh();
   EXPECT_TRUE(drawer->chinese()->isMarked());
   EXPECT_FALSE(drawer->english()->isMarked());
 
@@ -175,7 +158,7 @@ TEST_F(FirstUseTest, EscapeClosesTheDrawerWhichMarksTheLanguageInUse) {
 TEST_F(FirstUseTest, ImportDialogHasNoEmptyCardRowOrStrayScrollBar) {
   ASSERT_TRUE(app->page().openImportDialog);
   app->page().openImportDialog();
-  settle();
+  refresh();
   auto* dlg = app->window().findChild<ImportDialog*>();
   ASSERT_NE(dlg, nullptr);
   auto* cards = dlg->findChild<QScrollArea*>("showcaseCards");
@@ -194,7 +177,7 @@ TEST_F(FirstUseTest, TheAppBarTakesTheColourOfTheChosenCharacter) {
     if (theme == 1) app->window().hide();
     app->themes().setTheme(theme);
     app->window().show();
-    settle();
+    refresh();
     const QImage shot = bar->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(bar->width() / 3, 4)), app->themes().current().secondary) << "theme " << theme;
   }
@@ -217,7 +200,7 @@ TEST_F(FirstUseTest, EveryColouredTextReadsInEveryTheme) {
   for (int theme = 0; theme <= kThemeCount; ++theme) {  // kThemeCount: the plain fallback theme
     SCOPED_TRACE(testing::Message() << "theme " << theme);
     app->themes().setTheme(theme);
-    settle();
+    refresh();
     const Theme& t = app->themes().current();
     QLabel* version = frame->versionLabel();
     EXPECT_GE(contrastRatio(rgb(text(version)), 0xFFFFFF), needed(version));
@@ -272,7 +255,7 @@ TEST_F(FirstUseTest, EveryPictureOfTheBuildIsNamedInTheLanguageInUse) {
   ASSERT_NE(column, nullptr);
   for (const char* locale : {"en", "zh_CN"}) {
     app->translator().setLocale(*parseSavedLocale(locale));
-    settle();
+    refresh();
     std::vector<PictureCard*> pictures = {column->weaponCard(), column->setCard(0), column->setCard(1)};
     for (int piece = 1; piece <= 5; ++piece) pictures.push_back(column->pieceRow(piece).icon);
     for (PictureCard* p : pictures) {

@@ -26,6 +26,7 @@
 #include "page/frame.h"
 #include "page/kit.h"
 #include "page/mainpage.h"
+#include "tests/ui/app_fixture.h"
 
 namespace qm {
 namespace {
@@ -47,24 +48,11 @@ const PanelDesc& testPanel() {
   return panel;
 }
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public qmtest::BarePageTest {
  protected:
   void SetUp() override {
-    QSettings().clear();
-    setBarAnimationsEnabled(false);
-    translator = std::make_unique<Translator>(QM_SOURCE_DIR "/assets", "en_US");
-    themes = std::make_unique<ThemeStore>();
-    page = std::make_unique<HomePageState>(state, *themes, *translator, AppSettings{}, StartupTimings{});
-    frame = new PageFrame(*page);
-    page->setFrame(frame);
-    page->show();
-  }
-  void TearDown() override {
-    page.reset();
-    themes.reset();
-    translator.reset();
-    setBarAnimationsEnabled(true);
-    QSettings().clear();
+    BarePageTest::SetUp();
+    showFrame(new PageFrame(*page));
   }
   // Resizes the page and lets the layouts settle.
   void resize(int w, int h) {
@@ -74,21 +62,10 @@ class FrameTest : public ::testing::Test {
     QApplication::processEvents();
   }
   // Runs queued refreshes; returns how many ran.
-  int settle() {
-    const int before = page->refreshCount();
-    QTest::qWait(1);
-    QApplication::processEvents();
-    return page->refreshCount() - before;
-  }
+  int settle() { return qmtest::settle(*page, 0); }
   QRect cell(int i) const { return frame->column(i)->geometry(); }
   // Column 5's buttons and sliders end at its right edge and start at one left edge.
   void expectAgainstTheRightEdge(int width);
-
-  CalcState state;
-  std::unique_ptr<Translator> translator;
-  std::unique_ptr<ThemeStore> themes;
-  std::unique_ptr<HomePageState> page;
-  PageFrame* frame = nullptr;
 };
 
 TEST(FrameRules, TiersSpansAndColumnHeight) {

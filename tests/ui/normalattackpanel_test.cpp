@@ -22,39 +22,17 @@
 #include "page/frame.h"
 #include "page/kit.h"
 #include "page/mainpage.h"
+#include "tests/ui/app_fixture.h"
 
 namespace qm {
 namespace {
 
-class NormalAttackCardTest : public ::testing::Test {
+class NormalAttackCardTest : public qmtest::BarePageTest {
  protected:
   void SetUp() override {
-    QSettings().clear();
-    setBarAnimationsEnabled(false);
-    translator = std::make_unique<Translator>(QM_SOURCE_DIR "/assets", "en_US");
-    themes = std::make_unique<ThemeStore>();
-    page = std::make_unique<HomePageState>(state, *themes, *translator, AppSettings{}, StartupTimings{});
-    frame = makeMainPage(*page);
-    page->setFrame(frame);
+    BarePageTest::SetUp();
     page->resize(1600, 1000);
-    page->show();
-  }
-  void TearDown() override {
-    page.reset();
-    themes.reset();
-    translator.reset();
-    setBarAnimationsEnabled(true);
-    QSettings().clear();
-  }
-  void select(std::string_view character) {
-    themes->setTheme(findCharacter(character)->color);
-    refresh();
-  }
-  void refresh() {
-    const int before = page->refreshCount();
-    page->requestRefresh();
-    while (page->refreshCount() == before) QApplication::processEvents();
-    QApplication::processEvents();
+    showFrame(makeMainPage(*page));
   }
   DamagePanelCard* card() const {
     return qobject_cast<DamagePanelCard*>(frame->slotWidget(PageFrame::Slot::normalAttackPanel));
@@ -67,12 +45,6 @@ class NormalAttackCardTest : public ::testing::Test {
         if (!l->isHidden()) out << l->titleText();  // open or not
     return out;
   }
-
-  CalcState state;
-  std::unique_ptr<Translator> translator;
-  std::unique_ptr<ThemeStore> themes;
-  std::unique_ptr<HomePageState> page;
-  PageFrame* frame = nullptr;
 };
 
 TEST_F(NormalAttackCardTest, ShowsTheSelectedCharactersBlockThenTheGapAndWeaponBlocks) {

@@ -33,12 +33,12 @@ class EquipmentTilesTest : public qmtest::StartedPageTest {
   // As the pickers do: the loader, then a rebuild.
   void equip(std::string_view weapon) {
     weaponstatcontrol(state(), weapon);
-    settle();
+    refresh();
   }
   void sets(std::string_view a, std::string_view b) {
     artifactstatcontrol(state(), "A", a);
     artifactstatcontrol(state(), "B", b);
-    settle();
+    refresh();
   }
   OptionsPanelCard* card() const {
     return qobject_cast<OptionsPanelCard*>(frame->slotWidget(PageFrame::Slot::optionsPanel));
@@ -99,7 +99,7 @@ TEST_F(EquipmentTilesTest, BlocksAreMadePerChoiceAndUpdatedInPlace) {
   EXPECT_TRUE(click(chip(w, "3")));
   EXPECT_FALSE(startingWith(w, "Aquilorne2")->isSelected());
   state().weaponref = 5;
-  settle();
+  refresh();
   EXPECT_EQ(startingWith(w, "Aquilorne2")->text(), "Aquilorne2: While in maximum stacks, DMG increased by24%");
   EXPECT_EQ(w->buildCount(), builds);  // taps and refinements update in place
   equip("qassareth");
@@ -107,7 +107,7 @@ TEST_F(EquipmentTilesTest, BlocksAreMadePerChoiceAndUpdatedInPlace) {
   EXPECT_EQ(texts(w).size(), 11);
   // The tile reads the translations of the language in use.
   app->translator().setLocale(*parseSavedLocale("zh_CN"));
-  settle();
+  refresh();
   EXPECT_TRUE(texts(w).front().startsWith(QString::fromUtf8("普通攻击伤害")));
 }
 

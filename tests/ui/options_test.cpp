@@ -165,7 +165,7 @@ TEST_F(BuffTilesTest, FieldsFilterEveryKeystrokeAndWriteIt) {
   holgar->selectAll();
   holgar->insert("12a345");  // a paste: the digits that fit stay
   holgar->textEdited(holgar->text());
-  settle();
+  refresh();
   EXPECT_EQ(holgar->text(), "123");
   EXPECT_EQ(state().holgarbasicatk, 123);
   EXPECT_EQ(app->page().controller("holgarbasicatk")->text(), "123");
@@ -198,7 +198,7 @@ TEST_F(BuffTilesTest, LoadedValuesShowAsLoadedUntilEdited) {
   const BuildResult r = setbuild(state(), exportdata(loaded));
   ASSERT_TRUE(r.ok) << r.error;
   applyBuildToPage(app->page(), r);
-  settle();
+  refresh();
   openAll();
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(field("Bonus Crit Rate%:")->text(), "150");
@@ -208,7 +208,7 @@ TEST_F(BuffTilesTest, LoadedValuesShowAsLoadedUntilEdited) {
     EXPECT_EQ(level->placeholderText(), "14");
     EXPECT_EQ(state().holgarqlv, 14);
     EXPECT_EQ(state().manualCRpercent, 150);
-    settle();
+    refresh();
   }
   // The drop-down writes what is chosen, also the item it shows.
   QComboBox* refinement = nullptr;
@@ -303,12 +303,12 @@ TEST_F(OptionsTileTest, ComputedChipTextsOnThePage) {
   EXPECT_TRUE(pallavine->chip->isSelected());
   // A tap on a display chip changes nothing.
   QTest::mouseClick(pallavine->chip, Qt::LeftButton);
-  settle();
+  refresh();
   EXPECT_TRUE(slot("Pallavine")->chip->isSelected());
 
   select("faylinne");
   app->translator().setLocale(*parseSavedLocale("ja"));
-  settle();
+  refresh();
   EXPECT_TRUE(slot(T("Constellation4: Faylinne’s EM +"))->chip->text().endsWith("+100"));
 }
 
@@ -370,14 +370,14 @@ TEST_F(OptionsTileTest, PartyEmFieldFiltersAndShowsTheValueInUseWhenBuiltAgain) 
   field->setFocus();
   QTest::keyClicks(field, "12a345");
   EXPECT_EQ(field->text(), "1234");
-  settle();
+  refresh();
   EXPECT_EQ(state().faylinnetalent1manualEM, 1234);
   field->selectAll();
   QTest::keyClick(field, Qt::Key_Backspace);
-  settle();
+  refresh();
   EXPECT_EQ(state().faylinnetalent1manualEM, 0);
   QTest::keyClicks(field, "0042");
-  settle();
+  refresh();
   EXPECT_EQ(state().faylinnetalent1manualEM, 42);
   // Another character and back: the field is made again and shows 42.
   select("tervane");

@@ -29,47 +29,19 @@ namespace {
 
 using namespace qm;
 
-class PageFitTest : public ::testing::Test {
+class PageFitTest : public qmtest::StartedPageTest {
  protected:
-  void SetUp() override {
-    QSettings().clear();
-    setBarAnimationsEnabled(false);
-    app = std::make_unique<Application>(qmtest::testAppOptions());
-    app->start(false);
-    frame = qobject_cast<PageFrame*>(app->page().frame());
-    ASSERT_NE(frame, nullptr);
-    app->window().show();
-    settle();
-  }
-  void TearDown() override {
-    app.reset();
-    setBarAnimationsEnabled(true);
-    QSettings().clear();
-  }
+  PageFitTest() : StartedPageTest(QSize()) {}
 
-  CalcState& state() { return app->state(); }
-  void settle() {
-    const int before = app->page().refreshCount();
-    app->page().requestRefresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->page().refreshCount() > before; }, 1000));
-    // Fitted labels and pictures take a second layout pass.
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  }
   void resize(int w, int h) {
     app->window().resize(w, h);
-    settle();
+    refresh();
   }
   void setLocale(const char* name) {
     const auto locale = parseSavedLocale(name);
     ASSERT_TRUE(locale.has_value()) << name;
     app->translator().setLocale(*locale);
-    settle();
-  }
-  void select(std::string_view character) {
-    const CharacterInfo* c = findCharacter(character);
-    ASSERT_NE(c, nullptr) << character;
-    app->themes().setTheme(c->color);
-    settle();
+    refresh();
   }
   CharacterColumn* characterColumn() const {
     return qobject_cast<CharacterColumn*>(frame->slotWidget(PageFrame::Slot::characterColumn));
@@ -114,9 +86,6 @@ class PageFitTest : public ::testing::Test {
     }
     return out.join("; ").toStdString();
   }
-
-  std::unique_ptr<Application> app;
-  PageFrame* frame = nullptr;
 };
 
 TEST_F(PageFitTest, FirstThreeColumnsKeepTheirContentInside) {
@@ -205,7 +174,7 @@ TEST_F(PageFitTest, ReactionChipsWriteTheirTogglesAndKeepThemWhileHidden) {
   EXPECT_FALSE(state().spreadOn);
   QTest::mouseClick(chips->spread(), Qt::LeftButton);
   EXPECT_TRUE(state().spreadOn);
-  settle();
+  refresh();
   EXPECT_TRUE(chips->aggravate()->isSelected());
   EXPECT_TRUE(chips->spread()->isSelected());
 
@@ -217,7 +186,7 @@ TEST_F(PageFitTest, ReactionChipsWriteTheirTogglesAndKeepThemWhileHidden) {
   QTest::mouseClick(chips->spread(), Qt::LeftButton);
   EXPECT_FALSE(state().spreadOn);
   EXPECT_TRUE(state().aggravateOn);
-  settle();
+  refresh();
   EXPECT_FALSE(chips->spread()->isSelected());
 }
 

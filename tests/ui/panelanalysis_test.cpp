@@ -22,38 +22,18 @@ using qm::AnalysisBlockWidget;
 using qm::Application;
 using qm::PanelAnalysisDialog;
 
-class PanelAnalysisTest : public ::testing::Test {
+class PanelAnalysisTest : public qmtest::StartedPageTest {
  protected:
-  void SetUp() override {
-    QSettings().clear();
-    qm::setConsoleSink([](const QString&) {});
-    app = std::make_unique<Application>(qmtest::testAppOptions());
-    app->start(false);
-    page().window()->resize(1280, 900);
-    settle();
-  }
-  void TearDown() override {
-    app.reset();
-    qm::setConsoleSink(nullptr);
-    QSettings().clear();
-  }
+  PanelAnalysisTest() : StartedPageTest({1280, 900}, false) {}
 
-  qm::HomePageState& page() { return app->page(); }
-  int settle() {
-    const int before = page().refreshCount();
-    QTest::qWait(1);
-    (void)QTest::qWaitFor([&] { return page().refreshCount() > before; }, 30);
-    return page().refreshCount() - before;
-  }
   void select(const std::string& character) {
     page().onSelectCharacter(character);
     settle();
   }
   // Opens the dialog the way the speed dial does.
   PanelAnalysisDialog* open() {
-    auto* frame = qobject_cast<qm::PageFrame*>(page().frame());
-    EXPECT_TRUE(frame && frame->actions().openPanelAnalysis);
-    if (!frame || !frame->actions().openPanelAnalysis) return nullptr;
+    EXPECT_TRUE(frame->actions().openPanelAnalysis);
+    if (!frame->actions().openPanelAnalysis) return nullptr;
     frame->actions().openPanelAnalysis();
     auto* d = page().window()->findChild<PanelAnalysisDialog*>();
     if (d) QTest::qWait(1);
@@ -64,8 +44,6 @@ class PanelAnalysisTest : public ::testing::Test {
     const QRectF box = b->boxRect();
     return (box.topLeft() + p * b->scale()).toPoint();
   }
-
-  std::unique_ptr<Application> app;
 };
 
 TEST_F(PanelAnalysisTest, BrunovShowsBothBlocksInOrder) {

@@ -18,6 +18,7 @@
 #include "page/bars.h"
 #include "page/enemypanel.h"
 #include "page/statpanels.h"
+#include "tests/ui/app_fixture.h"
 
 namespace {
 
@@ -25,25 +26,16 @@ using namespace qm;
 
 std::string translated(std::string_view key) { return T(key).toStdString(); }
 
-class StatCardsTest : public ::testing::Test {
+class StatCardsTest : public qmtest::AppTest {
  protected:
   void SetUp() override {
-    QSettings().clear();
-    setBarAnimationsEnabled(false);
-    AppOptions o;
-    o.systemLocale = "en_US";
-    o.assetDir = QM_SOURCE_DIR "/assets";
-    app = std::make_unique<Application>(o);
+    AppTest::SetUp();
+    makeApp(qmtest::testAppOptions(), false);
   }
   void TearDown() override {
     cards.clear();
-    app.reset();
-    setBarAnimationsEnabled(true);
-    QSettings().clear();
+    AppTest::TearDown();
   }
-
-  HomePageState& page() { return app->page(); }
-  CalcState& state() { return app->state(); }
 
   template <typename W>
   W* add(W* w) {
@@ -52,20 +44,6 @@ class StatCardsTest : public ::testing::Test {
     w->resize(420, 600);
     return w;
   }
-  // Selects a character by its theme and lets one refresh run.
-  void select(std::string_view character) {
-    const CharacterInfo* c = findCharacter(character);
-    ASSERT_NE(c, nullptr);
-    app->themes().setTheme(c->color);
-    refresh();
-  }
-  void refresh() {
-    const int n = page().refreshCount();
-    page().requestRefresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page().refreshCount() > n; }, 1000));
-  }
-
-  std::unique_ptr<Application> app;
   std::vector<std::unique_ptr<QWidget>> cards;
 };
 
