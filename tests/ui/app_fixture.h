@@ -100,9 +100,9 @@ class AppTest : public IsolatedTest {
     IsolatedTest::TearDown();
   }
 
-  // With `started`, the start-up tasks run; the window stays hidden.
+  // With `started`, the start-up tasks run; the window stays hidden. A
+  // restart makes the new app before the old one goes, as a second launch.
   qm::Application& makeApp(const qm::AppOptions& options = testAppOptions(), bool started = true) {
-    app.reset();
     app = std::make_unique<qm::Application>(options);
     if (started) app->start(false);
     return *app;
@@ -112,6 +112,15 @@ class AppTest : public IsolatedTest {
   void refresh() { qmtest::refresh(page()); }
   int settle(int ms = 30) { return qmtest::settle(page(), ms); }
   void select(std::string_view character) { selectCharacter(app->themes(), page(), character); }
+  // Until the start-up version check has an answer either way.
+  bool waitForVersionCheck(int ms = 5000) {
+    return QTest::qWaitFor(
+        [&] {
+          const qm::VersionCheck v = page().versionCheck();
+          return v == qm::VersionCheck::Known || v == qm::VersionCheck::Failed;
+        },
+        ms);
+  }
 
   std::unique_ptr<qm::Application> app;
 };

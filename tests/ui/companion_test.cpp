@@ -41,6 +41,7 @@
 #include "platform/platforminfo.h"
 #include "platform/secretstore.h"
 #include "platform/urllauncher.h"
+#include "tests/ui/app_fixture.h"
 #include "tests/ui/shell_loopback.h"
 
 namespace {
@@ -94,13 +95,10 @@ std::string pngBytes() {
   return bytes.toStdString();
 }
 
-class CompanionTest : public ::testing::Test {
+class CompanionTest : public qmtest::AppTest {
  protected:
   void SetUp() override {
-    QSettings().clear();
-    qm::setConsoleSink([this](const QString& l) { console << l; });
-    qm::platform::overrideOs(qm::OsKind::Linux);
-    qm::platform::SecretStore::instance().useMemoryOnly();
+    AppTest::SetUp();
     qm::platform::UrlLauncher l;
     l.canLaunch = [this](const QUrl& u) {
       asked << u.toString();
@@ -115,23 +113,15 @@ class CompanionTest : public ::testing::Test {
   }
   void TearDown() override {
     app.reset();
-    qm::setConsoleSink(nullptr);
-    qm::platform::overrideOs(std::nullopt);
     qm::platform::setUrlLauncher({});
     qm::platform::setChannelRecorder(nullptr);
-    QSettings().clear();
+    AppTest::TearDown();
   }
 
   void start(const std::string& server, int timeoutMs = 3000) {
-    qm::AppOptions o;
+    qm::AppOptions o = qmtest::serverAppOptions(timeoutMs);
     o.settings.contentServer = server;
-    o.settings.webSite = "https://quellmark.example";
-    o.settings.httpTimeoutMs = timeoutMs;
-    o.systemLocale = "en_US";
-    o.assetDir = QM_SOURCE_DIR "/assets";
-    o.timings = {1000000, 1000000};
-    app = std::make_unique<qm::Application>(o);
-    app->start(false);
+    makeApp(o);
     app->window().resize(1280, 900);
   }
 
@@ -172,8 +162,7 @@ class CompanionTest : public ::testing::Test {
     return out;
   }
 
-  std::unique_ptr<qm::Application> app;
-  QStringList console, asked, launched;
+  QStringList asked, launched;
   bool refuseLaunch = false;
   std::vector<qm::platform::ChannelCall> calls;
 };
@@ -652,17 +641,12 @@ TEST_F(CompanionTest, Screenshots) {
                     QString::fromStdString(code("faylinne", 2))};
   QSettings().setValue("items", items);
 
-  qm::AppOptions o;
+  qm::AppOptions o = qmtest::serverAppOptions();
   o.settings.contentServer = server.base();
-  o.settings.webSite = "https://quellmark.example";
   o.settings.wikiTool = "https://wiki.example";
   o.settings.trackerTool = "https://tracker.example";
   o.settings.trackerPicture = server.base() + "/thumb.png";
-  o.systemLocale = "en_US";
-  o.assetDir = QM_SOURCE_DIR "/assets";
-  o.timings = {1000000, 1000000};
-  app = std::make_unique<qm::Application>(o);
-  app->start(false);
+  makeApp(o);
   app->page().onSelectCharacter("faylinne");
   app->window().show();
   qm::Navigator* nav = app->window().navigator();

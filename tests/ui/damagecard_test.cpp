@@ -21,6 +21,7 @@
 #include "dialogs/damagecard.h"
 #include "page/frame.h"
 #include "page/kit.h"
+#include "tests/ui/app_fixture.h"
 #include "tests/ui/shell_loopback.h"
 
 namespace {
@@ -32,27 +33,12 @@ using qmtest::DroppingServer;
 const std::string kGood =
     R"({"allpt":35.5,"stat1pt":12,"stat2pt":7.5,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"SS"})";
 
-class DamageCardTest : public ::testing::Test {
+class DamageCardTest : public qmtest::AppTest {
  protected:
-  void SetUp() override {
-    QSettings().clear();
-    qm::setConsoleSink([this](const QString& l) { console << l; });
-  }
-  void TearDown() override {
-    app.reset();
-    qm::setConsoleSink(nullptr);
-    QSettings().clear();
-  }
-
   void start(const std::string& ratingServer, int timeoutMs = 3000) {
-    qm::AppOptions o;
+    qm::AppOptions o = qmtest::serverAppOptions(timeoutMs);
     o.settings.ratingServer = ratingServer;
-    o.settings.webSite = "https://quellmark.example";
-    o.settings.httpTimeoutMs = timeoutMs;
-    o.systemLocale = "en_US";
-    o.assetDir = QM_SOURCE_DIR "/assets";
-    o.timings = {1000000, 1000000};
-    app = std::make_unique<qm::Application>(o);
+    makeApp(o, false);
     frame = qobject_cast<qm::PageFrame*>(app->page().frame());
     ASSERT_NE(frame, nullptr);
     card = frame->findChild<qm::DamageCard*>();
@@ -77,15 +63,12 @@ class DamageCardTest : public ::testing::Test {
   bool waitForCards(std::size_t n, int ms = 5000) {
     return QTest::qWaitFor([&] { return dialogs.size() >= n; }, ms);
   }
-  qm::CalcState& state() { return app->state(); }
   qm::RatingTexts texts() { return qm::ratingTexts(state()); }
 
-  std::unique_ptr<qm::Application> app;
   qm::PageFrame* frame = nullptr;
   qm::DamageCard* card = nullptr;
   std::vector<QPointer<qm::DamageCardDialog>> dialogs;
   std::vector<Notice> notices;
-  QStringList console;
   QString savePath, suggested;
 };
 

@@ -28,6 +28,7 @@
 #include "app/transports.h"
 #include "dialogs/importdialog.h"
 #include "platform/platforminfo.h"
+#include "tests/ui/transports_fixture.h"
 
 namespace {
 
@@ -216,70 +217,33 @@ constexpr int kTimeoutMs = 400;
 // that the time-out does not end would run for seconds more.
 constexpr int kSlackMs = 4000;
 
-class HostileServerTest : public ::testing::Test {
+class HostileServerTest : public qmtest::TransportsAppTest {
  protected:
-  void SetUp() override {
-    QSettings().clear();
-    qm::setConsoleSink([this](const QString& l) { console << l; });
-    qm::platform::overrideOs(qm::OsKind::Linux);
-  }
-  void TearDown() override {
-    stop();
-    qm::setConsoleSink(nullptr);
-    qm::platform::overrideOs(std::nullopt);
-    QSettings().clear();
-  }
-
   void start(const std::string& base, bool contentServer, bool counter = false) {
-    qm::AppOptions o;
+    qm::AppOptions o = qmtest::serverAppOptions(kTimeoutMs);
     if (contentServer) o.settings.contentServer = base;
     o.settings.showcaseServer = base;
-    o.settings.webSite = "https://quellmark.example";
     o.settings.shareToken = std::string(256, 'a');
     if (counter) {
       o.settings.hitCounter = base;
       o.settings.hitCounterNamespace = "ns";
     }
-    o.settings.httpTimeoutMs = kTimeoutMs;
-    o.systemLocale = "en_US";
-    o.assetDir = QM_SOURCE_DIR "/assets";
-    o.timings = {1000000, 1000000};
-    app = std::make_unique<qm::Application>(o);
-    transports = std::make_unique<qm::BuildTransports>(app->page());
-    import = std::make_unique<qm::ShowcaseImport>(app->page());
-    qm::NoticeSink sink{[this](const qm::Notice& n, const QString&) { notices.push_back(n); },
-                        [this] { ++hides; }};
-    transports->setNotices(sink);
-    import->setNotices(sink);
+    makeApp(o, false);
+    makeTransports();
     QObject::connect(transports.get(), &qm::BuildTransports::shareDialogOpened,
                      [this](QDialog*) { ++shareDialogs; });
     app->start(false);
   }
   void stop() {
-    import.reset();
-    transports.reset();
+    dropTransports();
     app.reset();
     notices.clear();
     hides = 0;
     shareDialogs = 0;
     console.clear();
   }
-  bool waitForVersionCheck() {
-    return QTest::qWaitFor(
-        [&] {
-          auto v = app->page().versionCheck();
-          return v == qm::VersionCheck::Known || v == qm::VersionCheck::Failed;
-        },
-        kTimeoutMs + kSlackMs);
-  }
 
-  std::unique_ptr<qm::Application> app;
-  std::unique_ptr<qm::BuildTransports> transports;
-  std::unique_ptr<qm::ShowcaseImport> import;
-  std::vector<qm::Notice> notices;
-  int hides = 0;
   int shareDialogs = 0;
-  QStringList console;
 };
 
 // The second server stands on another loopback address with good replies: a
@@ -303,7 +267,7 @@ TEST_F(HostileServerTest, VersionCheckStopsQuietlyAndClaimsNothing) {
     QElapsedTimer t;
     t.start();
     start(s.home.base(), true);
-    ASSERT_TRUE(waitForVersionCheck());
+    ASSERT_TRUE(waitForVersionCheck(kTimeoutMs + kSlackMs));
     EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
     EXPECT_EQ(app->page().versionCheck(), qm::VersionCheck::Failed);
     EXPECT_EQ(app->state().serverversion, qm::CalcState{}.serverversion);
@@ -325,7 +289,7 @@ TEST_F(HostileServerTest, NoticeThatCannotBeReadLeavesTheNoticesEmpty) {
     QElapsedTimer t;
     t.start();
     start(s.home.base(), true);
-    ASSERT_TRUE(waitForVersionCheck());
+    ASSERT_TRUE(waitForVersionCheck(kTimeoutMs + kSlackMs));
     EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
     EXPECT_EQ(app->page().versionCheck(), qm::VersionCheck::Known);
     EXPECT_EQ(app->state().serverversion, "9.9");
@@ -376,7 +340,7 @@ TEST_F(HostileServerTest, ShowcaseImportShowsTheFailureAndKeepsSlotsAndBuild) {
     QElapsedTimer t;
     t.start();
     import->fetch();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.size() >= 2; }, kTimeoutMs + kSlackMs));
+    ASSERT_TRUE(waitForNotice(2, kTimeoutMs + kSlackMs));
     EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
     // "Loading....." gives way to the failure.
     EXPECT_EQ(notices[0].text, "Loading.....");
@@ -402,7 +366,7 @@ TEST_F(HostileServerTest, ShareShowsTheFailureAndOpensNoDialog) {
     QElapsedTimer t;
     t.start();
     transports->onShareBuild();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.size() >= 2; }, kTimeoutMs + kSlackMs));
+    ASSERT_TRUE(waitForNotice(2, kTimeoutMs + kSlackMs));
     EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
     EXPECT_EQ(notices[0].text, "Loading.....");
     EXPECT_EQ(hides, 1);
@@ -444,7 +408,7 @@ TEST_F(HostileServerTest, RefusalsNameTheirReason) {
     s.serve(kShowcase, c.how);
     notices.clear();
     import->fetch();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.size() >= 2; }, 20000));
+    ASSERT_TRUE(waitForNotice(2, 20000));
     EXPECT_EQ(notices[1].text, c.shown);
   }
 }
@@ -463,7 +427,7 @@ TEST_F(HostileServerTest, ShareReplyOverItsLimitIsRefusedWhole) {
   // Time enough for the 2 MB on a loaded machine: the size alone must refuse it.
   app->page().http().setTimeoutMs(20000);
   transports->onShareBuild();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return notices.size() >= 2; }, 20000));
+  ASSERT_TRUE(waitForNotice(2, 20000));
   EXPECT_EQ(notices[1].text, "Error: the reply is too large");
   QTest::qWait(20);
   EXPECT_EQ(shareDialogs, 0);

@@ -28,7 +28,8 @@
 #include "calc/tables.h"
 #include "page/kit.h"
 #include "platform/platforminfo.h"
-#include "shell_loopback.h"
+#include "tests/ui/app_fixture.h"
+#include "tests/ui/shell_loopback.h"
 
 namespace {
 
@@ -44,59 +45,26 @@ std::string versionBody(const std::string& v) {
   return R"({"data":{"id":1,"attributes":{"version":")" + v + R"("}}})";
 }
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public qmtest::AppTest {
  protected:
-  void SetUp() override {
-    QSettings().clear();
-    qm::setConsoleSink([this](const QString& l) { console << l; });
-    qm::platform::overrideOs(qm::OsKind::Linux);
-  }
-  void TearDown() override {
-    app.reset();
-    qm::setConsoleSink(nullptr);
-    qm::platform::overrideOs(std::nullopt);
-    QSettings().clear();
-  }
-
+  // Autosave soon after start and then often, so that tests can wait for it.
   AppOptions options(const std::string& contentServer = "") {
-    AppOptions o;
+    AppOptions o = qmtest::testAppOptions();
     o.settings.contentServer = contentServer;
     o.settings.httpTimeoutMs = 3000;
-    o.systemLocale = "en_US";
-    o.assetDir = QM_SOURCE_DIR "/assets";
     o.timings = {0, 20};
     return o;
   }
-  Application& start(const AppOptions& o) {
-    app = std::make_unique<Application>(o);
-    app->start(false);
-    return *app;
-  }
   qm::Drawer& drawer() { return *app->page().drawer(); }
-  // Lets queued refreshes run.
-  void settle() {
-    int n = app->page().refreshCount();
-    QTest::qWait(5);
-    (void)QTest::qWaitFor([&] { return app->page().refreshCount() > n; }, 50);
-  }
-  bool waitForVersionCheck() {
-    return QTest::qWaitFor(
-        [&] {
-          auto v = app->page().versionCheck();
-          return v == VersionCheck::Known || v == VersionCheck::Failed;
-        },
-        5000);
-  }
-
-  std::unique_ptr<Application> app;
-  QStringList console;
+  // Start-up replies may ask for their refresh a little later.
+  void settle() { AppTest::settle(50); }
 };
 
 TEST_F(ShellTest, NoticeAndNewVersionShowInTheDrawerAsPlainText) {
   qmtest::LoopbackServer server;
   server.set("/api/version", 200, versionBody("10.1"));  // 10.1 > 2.8 numerically
   server.set("/api/notificaiton", 200, kNotice);
-  start(options(server.base()));
+  makeApp(options(server.base()));
   ASSERT_TRUE(waitForVersionCheck());
   settle();
   EXPECT_EQ(app->page().versionCheck(), VersionCheck::Known);
@@ -136,7 +104,7 @@ TEST_F(ShellTest, NoticeLanguageFollowsTheInterfaceLanguage) {
   for (auto [locale, notice] : cases) {
     SCOPED_TRACE(locale);
     QSettings().setValue("locale", locale);
-    start(options(server.base()));
+    makeApp(options(server.base()));
     ASSERT_TRUE(waitForVersionCheck());
     settle();
     EXPECT_EQ(app->state().emergencytext, notice);
@@ -164,7 +132,7 @@ TEST_F(ShellTest, AFailedVersionCheckClaimsNothing) {
     qmtest::LoopbackServer server;
     server.set("/api/version", c.status, c.body);
     server.set("/api/notificaiton", 200, kNotice);
-    start(options(server.base()));
+    makeApp(options(server.base()));
     ASSERT_TRUE(waitForVersionCheck());
     settle();
     EXPECT_EQ(app->page().versionCheck(), VersionCheck::Failed);
@@ -181,7 +149,7 @@ TEST_F(ShellTest, ASlowServerRunsIntoTheTimeOut) {
   server.set("/api/notificaiton", 200, kNotice);
   AppOptions o = options(server.base());
   o.settings.httpTimeoutMs = 150;
-  start(o);
+  makeApp(o);
   ASSERT_TRUE(waitForVersionCheck());
   EXPECT_EQ(app->page().versionCheck(), VersionCheck::Failed);
   EXPECT_FALSE(app->state().newversionOn);
@@ -192,7 +160,7 @@ TEST_F(ShellTest, NoServerMeansNoRequestAndNoVersionText) {
   // Nothing listens on the first address; the second is not configured at all.
   for (std::string server : {std::string("http://127.0.0.1:1"), std::string()}) {
     SCOPED_TRACE(server);
-    start(options(server));
+    makeApp(options(server));
     if (!server.empty()) {
       ASSERT_TRUE(waitForVersionCheck());
     }
@@ -209,13 +177,13 @@ TEST_F(ShellTest, HitCounterIsCalledOnceOnThisPlatformsPath) {
   AppOptions o = options();
   o.settings.hitCounter = server.base();
   o.settings.hitCounterNamespace = "quellmark-test";
-  start(o);
+  makeApp(o);
   EXPECT_TRUE(QTest::qWaitFor([&] { return console.contains(R"(hit counter: {"count":7})"); }, 5000));
   EXPECT_EQ(server.hits("/hit/quellmark-test/linuxcounter"), 1);
 }
 
 TEST_F(ShellTest, AutosaveStoresTheBuildAndARestartRestoresIt) {
-  start(options());
+  makeApp(options());
   app->page().onSelectCharacter("karveth");
   app->state().level = 90;
   app->state().holgarbasicatk = 650;
@@ -226,7 +194,7 @@ TEST_F(ShellTest, AutosaveStoresTheBuildAndARestartRestoresIt) {
   EXPECT_EQ(QSettings().value("selectedThemeId").toInt(), 25);
 
   app.reset();
-  start(options());
+  makeApp(options());
   EXPECT_EQ(app->state().level, 90);
   EXPECT_EQ(app->state().holgarbasicatk, 650);
   EXPECT_EQ(app->page().holgarbasicatkController.text(), "650");
@@ -249,7 +217,7 @@ TEST_F(ShellTest, UnreadableSavedBuildStartsCleanAndIsKeptUntilTheUserChangesSom
     SCOPED_TRACE(stored);
     QSettings().clear();
     QSettings().setValue("savedstate", stored);
-    start(options());
+    makeApp(options());
     EXPECT_EQ(app->state().level, 80);
     EXPECT_EQ(app->themes().currentIndex(), 0);
     EXPECT_EQ(qm::exportdata(app->state()), startCode);
@@ -266,7 +234,7 @@ TEST_F(ShellTest, UnreadableSavedBuildStartsCleanAndIsKeptUntilTheUserChangesSom
 
 TEST_F(ShellTest, NothingSavedStoresTheStartBuild) {
   QSettings().setValue("savedstate", "999");
-  start(options());
+  makeApp(options());
   EXPECT_TRUE(QTest::qWaitFor(
       [] { return QSettings().value("savedstate").toString().startsWith("{"); }, 3000));
 }
@@ -282,7 +250,7 @@ TEST_F(ShellTest, AutosaveWaitsForItsDelayThenTicksEveryPeriod) {
     if (l == "saved") ticks.push_back(clock.elapsed());
   });
   clock.start();
-  start(o);
+  makeApp(o);
   ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 3; }, 5000));
   EXPECT_GE(ticks[0], 450);
   // A repeating timer keeps its schedule: one late tick makes the next gap
@@ -305,7 +273,7 @@ TEST_F(ShellTest, WindowIsTitledQuellmarkAndOpensMaximised) {
 // where they take their natural height, the window settles: a column's bar
 // and width used to toggle without end here, down to a stack overflow.
 TEST_F(ShellTest, NarrowingTheWindowBelowTheOwnScrollWidthSettlesTheColumns) {
-  start(options());
+  makeApp(options());
   app->page().onSelectCharacter("faylinne");
   app->window().resize(1280, 800);
   app->window().show();
@@ -326,7 +294,7 @@ TEST_F(ShellTest, NarrowingTheWindowBelowTheOwnScrollWidthSettlesTheColumns) {
 }
 
 TEST_F(ShellTest, MouseDragScrollsThePageAndTheSwipeStillWorks) {
-  start(options());
+  makeApp(options());
   app->window().resize(700, 800);  // columns stacked: the page body scrolls
   app->window().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->window()));
@@ -370,7 +338,7 @@ TEST_F(ShellTest, MouseDragScrollsThePageAndTheSwipeStillWorks) {
 }
 
 TEST_F(ShellTest, RequestsOfOneTurnMakeOneRefresh) {
-  start(options());
+  makeApp(options());
   settle();
   int before = app->page().refreshCount();
   for (int i = 0; i < 50; ++i) app->page().requestRefresh();
@@ -388,7 +356,7 @@ struct RecordingPanel : qm::Panel {
 };
 
 TEST_F(ShellTest, ThemeFollowsTheCharacterAndPanelsSeeIt) {
-  start(options());
+  makeApp(options());
   RecordingPanel panel;
   app->page().addPanel(&panel);
   app->page().onSelectCharacter("karveth");
@@ -432,7 +400,7 @@ TEST_F(ShellTest, StoredThemeIndexOutsideTheRosterShowsTheFallbackTheme) {
     SCOPED_TRACE(stored);
     QSettings().clear();
     QSettings().setValue("selectedThemeId", stored);
-    start(options());
+    makeApp(options());
     settle();
     EXPECT_TRUE(app->themes().current().fallback);
     EXPECT_EQ(app->state().character, "tervane");
@@ -444,7 +412,7 @@ TEST_F(ShellTest, StoredThemeIndexOutsideTheRosterShowsTheFallbackTheme) {
 }
 
 TEST_F(ShellTest, LanguageSwitchRetitlesTheDrawerAtOnceAndSurvivesARestart) {
-  start(options());
+  makeApp(options());
   settle();
   EXPECT_EQ(drawer().panelDojo()->title(), "Panel Dojo");
   EXPECT_FALSE(drawer().recommendedVideo()->isVisibleTo(&drawer()));
@@ -459,7 +427,7 @@ TEST_F(ShellTest, LanguageSwitchRetitlesTheDrawerAtOnceAndSurvivesARestart) {
   EXPECT_EQ(QSettings().value("locale").toString(), "zh_CN");
 
   app.reset();
-  start(options());
+  makeApp(options());
   settle();
   EXPECT_EQ(app->translator().locale().text(), "zh_CN");
   EXPECT_EQ(drawer().panelDojo()->title(), "面板道场");
@@ -473,7 +441,7 @@ TEST_F(ShellTest, LanguageSwitchRetitlesTheDrawerAtOnceAndSurvivesARestart) {
 TEST_F(ShellTest, EveryTextThePageShowsHasAnEnglishKey) {
   // Keys reach the lookup from tables too; any that falls through to itself
   // is missing from en.json. Walk every character with every tile open.
-  start(options());
+  makeApp(options());
   app->window().resize(1600, 1000);
   app->window().show();
   app->state().spoilermode = true;
@@ -500,14 +468,14 @@ TEST_F(ShellTest, FirstStartFollowsTheSystemLocale) {
     QSettings().clear();
     AppOptions o = options();
     o.systemLocale = system;
-    start(o);
+    makeApp(o);
     EXPECT_EQ(app->translator().locale().text(), expected);
     app.reset();
   }
 }
 
 TEST_F(ShellTest, DrawerListsTheRosterAndHidesMobileEntries) {
-  start(options());
+  makeApp(options());
   settle();
   auto visibleCharacters = [&] {
     int n = 0;
@@ -534,7 +502,7 @@ TEST_F(ShellTest, DrawerListsTheRosterAndHidesMobileEntries) {
 }
 
 TEST_F(ShellTest, DrawerEntriesAndLinksOpenTheirPages) {
-  start(options());
+  makeApp(options());
   qm::Navigator* nav = app->window().navigator();
   drawer().panelDojo()->click();
   ASSERT_EQ(nav->depth(), 2);
@@ -567,7 +535,7 @@ TEST_F(ShellTest, ScreenshotsInEnglishAndChinese) {
       EXPECT_TRUE(shot.save(QDir(dir).filePath(name))) << name;
     }
   };
-  start(options());
+  makeApp(options());
   app->window().resize(1280, 800);
   app->window().show();
   app->page().onSelectCharacter("faylinne");

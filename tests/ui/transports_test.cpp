@@ -33,6 +33,7 @@
 #include "app/themestore.h"
 #include "app/transports.h"
 #include "tests/ui/shell_loopback.h"
+#include "tests/ui/transports_fixture.h"
 #include "dialogs/importdialog.h"
 #include "dialogs/sharedialog.h"
 #include "page/frame.h"
@@ -61,40 +62,18 @@ using Server = qmtest::LoopbackServer;
 
 using qmtest::DroppingServer;
 
-class TransportsTest : public ::testing::Test {
+class TransportsTest : public qmtest::TransportsAppTest {
  protected:
-  void SetUp() override {
-    QSettings().clear();
-    qm::setConsoleSink([this](const QString& l) { console << l; });
-    qm::platform::overrideOs(qm::OsKind::Linux);
-  }
-  void TearDown() override {
-    import.reset();
-    transports.reset();
-    app.reset();
-    qm::setConsoleSink(nullptr);
-    qm::platform::overrideOs(std::nullopt);
-    QSettings().clear();
-  }
-
   void start(const std::string& server = "", const std::string& token = kToken) {
-    qm::AppOptions o;
+    qm::AppOptions o = qmtest::serverAppOptions();
     o.settings.contentServer = server;
     o.settings.showcaseServer = server;
-    o.settings.webSite = server.empty() ? "" : "https://quellmark.example";
+    if (server.empty()) o.settings.webSite.clear();
     o.settings.shareToken = token;
     o.settings.unreleasedCode = "vqz";
-    o.settings.httpTimeoutMs = 3000;
-    o.systemLocale = "en_US";
-    o.assetDir = QM_SOURCE_DIR "/assets";
-    o.timings = {1000000, 1000000};
-    app = std::make_unique<qm::Application>(o);
-    transports = std::make_unique<qm::BuildTransports>(app->page());
-    import = std::make_unique<qm::ShowcaseImport>(app->page());
-    qm::NoticeSink sink{[this](const Notice& n, const QString&) { notices.push_back(n); },
-                        [this] { ++hides; }};
-    transports->setNotices(sink);
-    import->setNotices(sink);
+    dropTransports();  // never beside an app that is gone
+    makeApp(o, false);
+    makeTransports();
     qm::TransportPlatform p;
     p.chooseSaveFile = [this](const QString& name) {
       suggested = name;
@@ -108,14 +87,10 @@ class TransportsTest : public ::testing::Test {
     transports->setPlatform(p);
   }
 
-  qm::CalcState& state() { return app->state(); }
   std::vector<std::string> texts() const {
     std::vector<std::string> t;
     for (const Notice& n : notices) t.push_back(n.text);
     return t;
-  }
-  bool waitForNotice(std::size_t count, int ms = 5000) {
-    return QTest::qWaitFor([&] { return notices.size() >= count; }, ms);
   }
   void setClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
   nlohmann::json wholeState() const {
@@ -129,12 +104,6 @@ class TransportsTest : public ::testing::Test {
       for (const QString& s : secrets) EXPECT_FALSE(line.contains(s)) << line.toStdString();
   }
 
-  std::unique_ptr<qm::Application> app;
-  std::unique_ptr<qm::BuildTransports> transports;
-  std::unique_ptr<qm::ShowcaseImport> import;
-  std::vector<Notice> notices;
-  int hides = 0;
-  QStringList console;
   QString savePath, openPath, suggested;
   QStringList opened;
   bool canOpen = true;
