@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include "app/console.h"
+#include "widgets/console.h"
 
 namespace qm {
 

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "app/translator.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

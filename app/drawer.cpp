@@ -13,9 +13,9 @@
 #include "app/core/materialcolors.h"
 #include "app/homepage.h"
 #include "app/themestore.h"
-#include "app/translator.h"
 #include "calc/tables.h"
 #include "platform/platforminfo.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

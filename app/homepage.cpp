@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "app/companionpages.h"
-#include "app/console.h"
 #include "app/core/buildcode.h"
 #include "app/core/deeplink.h"
 #include "app/core/urls.h"
@@ -20,10 +19,11 @@
 #include "app/navigator.h"
 #include "app/themestore.h"
 #include "app/transports.h"
-#include "app/translator.h"
 #include "calc/engine.h"
 #include "calc/tables.h"
 #include "platform/platforminfo.h"
+#include "widgets/console.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/console.h"
 #include "app/core/urls.h"
+#include "widgets/console.h"
 
 namespace qm {
 

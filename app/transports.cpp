@@ -11,18 +11,16 @@
 #include <QSettings>
 #include <QStringDecoder>
 
-#include "app/console.h"
 #include "app/core/buildcode.h"
 #include "app/core/contrast.h"
+#include "app/core/materialcolors.h"
 #include "app/core/urls.h"
 #include "app/homepage.h"
 #include "app/http.h"
 #include "app/themestore.h"
-#include "app/translator.h"
-#include "app/core/materialcolors.h"
-#include "dialogs/sharedialog.h"
-#include "page/frame.h"
-#include "page/kit.h"
+#include "widgets/console.h"
+#include "widgets/kit.h"
+#include "widgets/translator.h"
 
 namespace qm {
 
@@ -34,7 +32,14 @@ constexpr qint64 kMaxShareReplyBytes = 1024 * 1024;
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
+ShareDialogMaker& shareDialogMaker() {
+  static ShareDialogMaker maker;
+  return maker;
+}
+
 }  // namespace
+
+void setShareDialogMaker(ShareDialogMaker maker) { shareDialogMaker() = std::move(maker); }
 
 NoticeSink pageNoticeSink(HomePageState& page) {
   QPointer<HomePageState> guard(&page);
@@ -55,24 +60,6 @@ NoticeSink pageNoticeSink(HomePageState& page) {
     if (guard) SnackBarHost::of(guard)->hideCurrent();
   };
   return sink;
-}
-
-void bindFrameActions(FrameActions& actions, BuildTransports& t) {
-  QPointer<BuildTransports> p(&t);
-  auto call = [p](void (BuildTransports::*handler)()) {
-    return [p, handler] {
-      if (p) (p.data()->*handler)();
-    };
-  };
-  actions.saveBuild = call(&BuildTransports::onSaveBuild);
-  actions.pasteBuild = call(&BuildTransports::onPasteBuild);
-  actions.dialPasteBuild = call(&BuildTransports::onDialPasteBuild);
-  actions.shareBuild = call(&BuildTransports::onShareBuild);
-  actions.exportData = call(&BuildTransports::onExportData);
-  actions.importData = call(&BuildTransports::onImportData);
-  actions.unreleasedSwipe = [p](bool completed) {
-    if (p) p->onUnreleasedSwipe(completed);
-  };
 }
 
 void showNotice(const NoticeSink& sink, const Notice& notice) {
@@ -242,10 +229,14 @@ void BuildTransports::onShareBuild() {
 QDialog* BuildTransports::openShareDialog(const QString& id) {
   // Each language may name its own build page: the address is a translation key.
   const QString link = T(fromStd(shareLinkPrefix(page_.settings().webSite))) + id;
-  auto* dlg = new ShareLinkDialog(
-      link, page_.themes().current().primaryText, platform_.openUrl,
-      [this] { showNotice(notices_, copiedNotice()); },
-      [this](const QString& why) { showNotice(notices_, errorNotice(why.toStdString())); },
+  if (!shareDialogMaker()) {
+    consoleLine("no share dialog to show " + link);
+    return nullptr;
+  }
+  QDialog* dlg = shareDialogMaker()(
+      ShareDialogArgs{link, page_.themes().current().primaryText, platform_.openUrl,
+                      [this] { showNotice(notices_, copiedNotice()); },
+                      [this](const QString& why) { showNotice(notices_, errorNotice(why.toStdString())); }},
       page_.window());
   dlg->setAttribute(Qt::WA_DeleteOnClose);
   QPointer<HomePageState> page(&page_);

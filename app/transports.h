@@ -3,6 +3,7 @@
 // Share Build, Export Data and Import Data, and the notices they show.
 #include <functional>
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -16,7 +17,6 @@ namespace qm {
 
 class HomePageState;
 struct BuildResult;
-struct FrameActions;
 
 // Where the app's snack bars go. `show` gets the notice and its text as the
 // translation lookup gives it; `hide` hides the one shown. The page frame
@@ -49,10 +49,17 @@ TransportPlatform desktopPlatform(QWidget* dialogParent);
 // fields of the keys it held. The state itself was written by setbuild.
 void applyBuildToPage(HomePageState& page, const BuildResult& r);
 
-class BuildTransports;
-// Binds the page frame's build-function buttons, speed-dial paste and
-// unreleased-content swipe to the handlers.
-void bindFrameActions(FrameActions& actions, BuildTransports& transports);
+// What the share-link dialog is made from; the dialogs register the maker
+// (the services here do not know the dialog's class).
+struct ShareDialogArgs {
+  QString link;
+  QColor buttonColor;
+  std::function<bool(const QUrl&)> openUrl;
+  std::function<void()> copied;
+  std::function<void(const QString&)> failed;
+};
+using ShareDialogMaker = std::function<QDialog*(const ShareDialogArgs& args, QWidget* parent)>;
+void setShareDialogMaker(ShareDialogMaker maker);
 
 class BuildTransports : public QObject {
   Q_OBJECT
@@ -74,6 +81,7 @@ class BuildTransports : public QObject {
   void onUnreleasedSwipe(bool completed);
 
   // The share-link dialog for a build id; its result goes to the label setter.
+  // nullptr (and a console line) until the dialogs registered their maker.
   QDialog* openShareDialog(const QString& id);
 
   // Files larger than this are not build codes.

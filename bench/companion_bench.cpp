@@ -12,10 +12,10 @@
 #include "app/core/buildcode.h"
 #include "app/homepage.h"
 #include "app/themestore.h"
-#include "app/translator.h"
 #include "calc/tables.h"
 #include "pages/buildcards.h"
 #include "pages/paneldojo.h"
+#include "widgets/translator.h"
 
 namespace {
 

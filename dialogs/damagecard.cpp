@@ -24,16 +24,16 @@
 #include <QVBoxLayout>
 
 #include "app/assets.h"
-#include "app/console.h"
 #include "app/core/materialcolors.h"
 #include "app/core/rating.h"
 #include "app/homepage.h"
 #include "app/http.h"
 #include "app/themestore.h"
-#include "app/translator.h"
 #include "calc/artifactsets.h"
 #include "calc/tables.h"
 #include "calc/weapontable.h"
+#include "widgets/console.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

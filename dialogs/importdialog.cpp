@@ -12,12 +12,12 @@
 
 #include "app/assets.h"
 #include "app/core/showcase.h"
-#include "app/countdownbutton.h"
 #include "app/homepage.h"
-#include "app/showcaseimport.h"
 #include "app/themestore.h"
-#include "app/translator.h"
 #include "calc/tables.h"
+#include "dialogs/showcaseimport.h"
+#include "widgets/countdownbutton.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

@@ -15,8 +15,8 @@
 #include "app/assets.h"
 #include "app/homepage.h"
 #include "app/themestore.h"
-#include "app/translator.h"
 #include "calc/tables.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

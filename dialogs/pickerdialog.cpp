@@ -12,7 +12,7 @@
 
 #include "app/assets.h"
 #include "app/homepage.h"
-#include "app/translator.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/homepage.h"
-#include "app/translator.h"
 #include "calc/artifactsets.h"
 #include "calc/engine.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

@@ -7,11 +7,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/console.h"
 #include "app/core/urls.h"
-#include "app/translator.h"
+#include "app/transports.h"
+#include "widgets/console.h"
+#include "widgets/translator.h"
 
 namespace qm {
+
+void registerShareDialog() {
+  setShareDialogMaker([](const ShareDialogArgs& a, QWidget* parent) -> QDialog* {
+    return new ShareLinkDialog(a.link, a.buttonColor, a.openUrl, a.copied, a.failed, parent);
+  });
+}
 
 namespace {
 QPushButton* actionButton(const QString& text, const QString& icon, const QColor& color) {

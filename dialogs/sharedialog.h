@@ -30,4 +30,7 @@ class ShareLinkDialog : public QDialog {
   std::function<void(const QString&)> failed_;
 };
 
+// Makes the build transports' share dialog this one.
+void registerShareDialog();
+
 }  // namespace qm

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/homepage.h"
-#include "app/translator.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/homepage.h"
-#include "app/translator.h"
 #include "calc/engine.h"
 #include "calc/tables.h"
 #include "calc/weapontable.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

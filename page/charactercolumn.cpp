@@ -11,9 +11,9 @@
 #include "app/assets.h"
 #include "app/homepage.h"
 #include "app/themestore.h"
-#include "app/translator.h"
 #include "calc/tables.h"
-#include "page/kit.h"
+#include "widgets/kit.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

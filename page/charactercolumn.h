@@ -10,7 +10,7 @@
 
 #include "app/panel.h"
 #include "calc/equipment.h"
-#include "page/kit.h"
+#include "widgets/kit.h"
 
 class QLabel;
 

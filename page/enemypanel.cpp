@@ -11,9 +11,9 @@
 
 #include "app/homepage.h"
 #include "app/themestore.h"
-#include "app/translator.h"
 #include "calc/statpanels.h"
 #include "calc/tables.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

@@ -9,8 +9,8 @@
 #include <QStringList>
 
 #include "app/panel.h"
-#include "page/kit.h"
 #include "page/optionsview.h"
+#include "widgets/kit.h"
 
 class QComboBox;
 

@@ -12,17 +12,17 @@
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
-#include "app/console.h"
 #include "app/homepage.h"
 #include "app/themestore.h"
-#include "app/translator.h"
 #include "calc/artifactsets.h"
 #include "calc/weapontable.h"
 #include "dialogs/pickerdialog.h"
 #include "dialogs/setpicker.h"
 #include "dialogs/substateditor.h"
 #include "dialogs/weaponpicker.h"
-#include "page/kit.h"
+#include "widgets/console.h"
+#include "widgets/kit.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

@@ -17,12 +17,12 @@
 
 #include "app/core/materialcolors.h"
 #include "app/homepage.h"
-#include "app/swipedetector.h"
 #include "app/themestore.h"
-#include "app/translator.h"
 #include "calc/damagelines.h"
-#include "page/bars.h"
-#include "page/kit.h"
+#include "widgets/bars.h"
+#include "widgets/kit.h"
+#include "widgets/swipedetector.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

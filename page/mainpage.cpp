@@ -1,13 +1,15 @@
 #include "page/mainpage.h"
 
+#include <QPointer>
+
 #include "app/homepage.h"
-#include "app/showcaseimport.h"
-#include "dialogs/damagecard.h"
-#include "dialogs/importdialog.h"
-#include "dialogs/panelanalysis.h"
 #include "app/transports.h"
 #include "calc/damagepanels.h"
 #include "calc/elementpanels.h"
+#include "dialogs/damagecard.h"
+#include "dialogs/importdialog.h"
+#include "dialogs/panelanalysis.h"
+#include "dialogs/showcaseimport.h"
 #include "page/charactercolumn.h"
 #include "page/equipmentcolumn.h"
 #include "page/frame.h"
@@ -15,6 +17,24 @@
 #include "page/statpanels.h"
 
 namespace qm {
+
+void bindFrameActions(FrameActions& actions, BuildTransports& t) {
+  QPointer<BuildTransports> p(&t);
+  auto call = [p](void (BuildTransports::*handler)()) {
+    return [p, handler] {
+      if (p) (p.data()->*handler)();
+    };
+  };
+  actions.saveBuild = call(&BuildTransports::onSaveBuild);
+  actions.pasteBuild = call(&BuildTransports::onPasteBuild);
+  actions.dialPasteBuild = call(&BuildTransports::onDialPasteBuild);
+  actions.shareBuild = call(&BuildTransports::onShareBuild);
+  actions.exportData = call(&BuildTransports::onExportData);
+  actions.importData = call(&BuildTransports::onImportData);
+  actions.unreleasedSwipe = [p](bool completed) {
+    if (p) p->onUnreleasedSwipe(completed);
+  };
+}
 
 PageFrame* makeMainPage(HomePageState& page) {
   auto* frame = new PageFrame(page);

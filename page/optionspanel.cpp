@@ -3,9 +3,9 @@
 #include <QVBoxLayout>
 
 #include "app/homepage.h"
-#include "app/translator.h"
 #include "page/enemypanel.h"
 #include "page/optionsview.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

@@ -11,7 +11,7 @@
 
 #include "app/panel.h"
 #include "calc/options.h"
-#include "page/kit.h"
+#include "widgets/kit.h"
 
 namespace qm {
 

@@ -11,8 +11,8 @@
 
 #include "app/homepage.h"
 #include "app/themestore.h"
-#include "app/translator.h"
-#include "page/kit.h"
+#include "widgets/kit.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

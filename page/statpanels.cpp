@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 
 #include "app/homepage.h"
-#include "app/translator.h"
 #include "calc/tables.h"
-#include "page/bars.h"
 #include "page/enemypanel.h"
 #include "page/frame.h"
+#include "widgets/bars.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

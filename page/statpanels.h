@@ -7,7 +7,7 @@
 
 #include "app/panel.h"
 #include "calc/statpanels.h"
-#include "page/kit.h"
+#include "widgets/kit.h"
 
 namespace qm {
 

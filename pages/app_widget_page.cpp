@@ -7,17 +7,17 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-#include "app/console.h"
 #include "app/core/urls.h"
 #include "app/homepage.h"
 #include "app/navigator.h"
 #include "app/themestore.h"
-#include "app/translator.h"
 #include "pages/companionkit.h"
 #include "pages/wheelpicker.h"
 #include "platform/nativechannel.h"
 #include "platform/platforminfo.h"
 #include "platform/secretstore.h"
+#include "widgets/console.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

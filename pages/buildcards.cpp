@@ -9,11 +9,11 @@
 
 #include "app/assets.h"
 #include "app/core/materialcolors.h"
-#include "app/translator.h"
 #include "calc/artifactsets.h"
 #include "calc/tables.h"
 #include "calc/weapontable.h"
 #include "pages/companionkit.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

@@ -15,12 +15,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/console.h"
 #include "app/core/buildexchange.h"
 #include "app/core/urls.h"
-#include "app/translator.h"
-#include "page/kit.h"
 #include "platform/urllauncher.h"
+#include "widgets/console.h"
+#include "widgets/kit.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

@@ -9,17 +9,17 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-#include "app/console.h"
 #include "app/core/buildexchange.h"
 #include "app/core/savedbuilds.h"
 #include "app/core/urls.h"
 #include "app/homepage.h"
 #include "app/http.h"
 #include "app/themestore.h"
-#include "app/translator.h"
 #include "calc/tables.h"
 #include "pages/buildcards.h"
 #include "pages/companionkit.h"
+#include "widgets/console.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

@@ -8,14 +8,14 @@
 #include <QVBoxLayout>
 
 #include "app/assets.h"
-#include "app/console.h"
 #include "app/core/urls.h"
 #include "app/homepage.h"
 #include "app/http.h"
 #include "app/themestore.h"
-#include "app/translator.h"
-#include "page/kit.h"
 #include "pages/companionkit.h"
+#include "widgets/console.h"
+#include "widgets/kit.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

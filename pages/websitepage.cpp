@@ -6,14 +6,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/console.h"
 #include "app/core/companionsetup.h"
 #include "app/core/materialcolors.h"
 #include "app/core/urls.h"
 #include "app/homepage.h"
 #include "app/http.h"
-#include "app/translator.h"
 #include "pages/companionkit.h"
+#include "widgets/console.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

@@ -2,7 +2,7 @@
 // Which platform the app runs on, asked at run time.
 #include <optional>
 
-#include "app/core/startupreplies.h"
+#include "platform/oskind.h"
 
 namespace qm::platform {
 

@@ -19,16 +19,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "app/application.h"
 #include "app/core/translations.h"
 #include "app/homepage.h"
 #include "app/mainwindow.h"
 #include "app/themestore.h"
-#include "app/translator.h"
 #include "calc/engine.h"
 #include "dialogs/damagecard.h"
 #include "page/frame.h"
-#include "page/kit.h"
+#include "shell/application.h"
+#include "widgets/kit.h"
+#include "widgets/translator.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

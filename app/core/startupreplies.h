@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/core/reply.h"
+#include "platform/oskind.h"
 
 namespace qm {
 
@@ -34,8 +35,6 @@ std::optional<std::string> noticeSuffix(std::string_view starTranslation);
 
 // Reads data / attributes / "emergency" + suffix and "history" + suffix.
 NoticeTexts parseNoticeReply(const HttpReply& reply, std::string_view suffix);
-
-enum class OsKind { Android, IOS, Fuchsia, Linux, MacOS, Windows, Other };
 
 // "/hit/" + namespace + "/" + the platform's counter; nullopt on another platform.
 std::optional<std::string> counterPath(std::string_view counterNamespace, OsKind os);

@@ -13,17 +13,17 @@
 #include <optional>
 #include <string_view>
 
-#include "app/application.h"
-#include "app/console.h"
 #include "app/homepage.h"
 #include "app/mainwindow.h"
 #include "app/themestore.h"
-#include "app/translator.h"
 #include "calc/tables.h"
-#include "page/bars.h"
 #include "page/frame.h"
 #include "platform/platforminfo.h"
 #include "platform/secretstore.h"
+#include "shell/application.h"
+#include "widgets/bars.h"
+#include "widgets/console.h"
+#include "widgets/translator.h"
 
 namespace qmtest {
 

@@ -23,12 +23,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
-#include "app/application.h"
-#include "app/console.h"
 #include "app/mainwindow.h"
 #include "app/navigator.h"
-#include "app/translator.h"
-#include "page/kit.h"
 #include "pages/app_icon_page.h"
 #include "pages/app_widget_page.h"
 #include "pages/buildcards.h"
@@ -41,8 +37,12 @@
 #include "platform/platforminfo.h"
 #include "platform/secretstore.h"
 #include "platform/urllauncher.h"
+#include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/ui/shell_loopback.h"
+#include "widgets/console.h"
+#include "widgets/kit.h"
+#include "widgets/translator.h"
 
 namespace {
 

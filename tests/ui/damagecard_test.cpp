@@ -14,15 +14,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/application.h"
-#include "app/console.h"
 #include "app/core/rating.h"
 #include "app/homepage.h"
 #include "dialogs/damagecard.h"
 #include "page/frame.h"
-#include "page/kit.h"
+#include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/ui/shell_loopback.h"
+#include "widgets/console.h"
+#include "widgets/kit.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <QEnterEvent>
 #include <QLabel>
 
-#include "app/translator.h"
 #include "calc/elementpanels.h"
 #include "calc/engine.h"
 #include "calc/format.h"
-#include "page/bars.h"
 #include "tests/ui/app_fixture.h"
+#include "widgets/bars.h"
+#include "widgets/translator.h"
 
 namespace qm {
 namespace {

@@ -11,10 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/application.h"
-#include "app/console.h"
 #include "app/core/translations.h"
-#include "app/translator.h"
 #include "calc/tables.h"
 #include "dialogs/setpicker.h"
 #include "dialogs/substateditor.h"
@@ -22,8 +19,11 @@
 #include "page/charactercolumn.h"
 #include "page/equipmentcolumn.h"
 #include "page/frame.h"
-#include "page/kit.h"
+#include "shell/application.h"
 #include "tests/ui/app_fixture.h"
+#include "widgets/console.h"
+#include "widgets/kit.h"
+#include "widgets/translator.h"
 
 namespace {
 

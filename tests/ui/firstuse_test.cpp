@@ -19,30 +19,30 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "app/application.h"
 #include "app/core/buildcode.h"
 #include "app/core/contrast.h"
 #include "app/core/themes.h"
 #include "app/drawer.h"
 #include "app/homepage.h"
-#include "app/showcaseimport.h"
+#include "app/mainwindow.h"
 #include "app/themestore.h"
-#include "app/translator.h"
 #include "calc/artifactsets.h"
 #include "calc/weapontable.h"
 #include "dialogs/importdialog.h"
 #include "dialogs/pickerdialog.h"
 #include "dialogs/setpicker.h"
+#include "dialogs/showcaseimport.h"
 #include "dialogs/substateditor.h"
 #include "dialogs/weaponpicker.h"
-#include "page/equipmentcolumn.h"
-#include "app/mainwindow.h"
-#include "app/wheelguard.h"
-#include "page/bars.h"
 #include "page/enemypanel.h"
+#include "page/equipmentcolumn.h"
 #include "page/frame.h"
-#include "page/kit.h"
+#include "shell/application.h"
 #include "tests/ui/app_fixture.h"
+#include "widgets/bars.h"
+#include "widgets/kit.h"
+#include "widgets/translator.h"
+#include "widgets/wheelguard.h"
 
 namespace {
 

@@ -18,15 +18,15 @@
 #include "app/core/settings.h"
 #include "app/homepage.h"
 #include "app/themestore.h"
-#include "app/translator.h"
 #include "calc/damagelines.h"
 #include "calc/engine.h"
 #include "calc/tables.h"
-#include "page/bars.h"
 #include "page/frame.h"
-#include "page/kit.h"
 #include "page/mainpage.h"
 #include "tests/ui/app_fixture.h"
+#include "widgets/bars.h"
+#include "widgets/kit.h"
+#include "widgets/translator.h"
 
 namespace qm {
 namespace {

@@ -19,16 +19,16 @@
 #include <QTest>
 #include <QUrl>
 
-#include "app/application.h"
-#include "app/console.h"
 #include "app/core/buildcode.h"
 #include "app/homepage.h"
 #include "app/http.h"
-#include "app/showcaseimport.h"
 #include "app/transports.h"
 #include "dialogs/importdialog.h"
+#include "dialogs/showcaseimport.h"
 #include "platform/platforminfo.h"
+#include "shell/application.h"
 #include "tests/ui/transports_fixture.h"
+#include "widgets/console.h"
 
 namespace {
 

@@ -13,16 +13,16 @@
 #include "app/core/translations.h"
 #include "app/homepage.h"
 #include "app/themestore.h"
-#include "app/translator.h"
 #include "calc/damagepanels.h"
 #include "calc/engine.h"
 #include "calc/format.h"
 #include "calc/tables.h"
-#include "page/bars.h"
 #include "page/frame.h"
-#include "page/kit.h"
 #include "page/mainpage.h"
 #include "tests/ui/app_fixture.h"
+#include "widgets/bars.h"
+#include "widgets/kit.h"
+#include "widgets/translator.h"
 
 namespace qm {
 namespace {

@@ -9,19 +9,19 @@
 #include <QTest>
 #include <memory>
 
-#include "app/application.h"
 #include "app/mainwindow.h"
 #include "app/themestore.h"
-#include "app/translator.h"
 #include "calc/engine.h"
 #include "calc/tables.h"
-#include "page/bars.h"
 #include "page/frame.h"
-#include "page/kit.h"
 #include "page/optionspanel.h"
 #include "page/optionsview.h"
 #include "page/statpanels.h"
+#include "shell/application.h"
 #include "tests/ui/app_fixture.h"
+#include "widgets/bars.h"
+#include "widgets/kit.h"
+#include "widgets/translator.h"
 
 namespace {
 

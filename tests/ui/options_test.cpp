@@ -15,19 +15,19 @@
 #include <QSlider>
 #include <QTest>
 
-#include "app/application.h"
 #include "app/core/buildcode.h"
-#include "app/transports.h"
 #include "app/mainwindow.h"
 #include "app/themestore.h"
-#include "app/translator.h"
+#include "app/transports.h"
 #include "calc/tables.h"
-#include "page/bars.h"
 #include "page/frame.h"
 #include "page/optionspanel.h"
 #include "page/optionsview.h"
 #include "page/statpanels.h"
+#include "shell/application.h"
 #include "tests/ui/app_fixture.h"
+#include "widgets/bars.h"
+#include "widgets/translator.h"
 
 namespace {
 

@@ -10,20 +10,20 @@
 #include <QSettings>
 #include <QTest>
 
-#include "app/application.h"
 #include "app/core/translations.h"
 #include "app/mainwindow.h"
 #include "app/themestore.h"
-#include "app/translator.h"
 #include "calc/tables.h"
 #include "dialogs/pickerdialog.h"
-#include "page/bars.h"
 #include "page/charactercolumn.h"
 #include "page/enemypanel.h"
 #include "page/equipmentcolumn.h"
 #include "page/frame.h"
 #include "page/optionspanel.h"
+#include "shell/application.h"
 #include "tests/ui/app_fixture.h"
+#include "widgets/bars.h"
+#include "widgets/translator.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <QSettings>
 #include <QTest>
 
-#include "app/application.h"
-#include "app/console.h"
 #include "app/core/translations.h"
 #include "app/homepage.h"
-#include "app/translator.h"
 #include "dialogs/panelanalysis.h"
 #include "page/frame.h"
+#include "shell/application.h"
 #include "tests/ui/app_fixture.h"
+#include "widgets/console.h"
+#include "widgets/translator.h"
 
 namespace {
 

@@ -16,20 +16,20 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "app/application.h"
-#include "app/console.h"
 #include "app/core/buildcode.h"
 #include "app/drawer.h"
 #include "app/mainwindow.h"
 #include "app/navigator.h"
-#include "app/scrollbehavior.h"
 #include "app/themestore.h"
-#include "app/translator.h"
 #include "calc/tables.h"
-#include "page/kit.h"
 #include "platform/platforminfo.h"
+#include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/ui/shell_loopback.h"
+#include "widgets/console.h"
+#include "widgets/kit.h"
+#include "widgets/scrollbehavior.h"
+#include "widgets/translator.h"
 
 namespace {
 

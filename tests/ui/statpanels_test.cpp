@@ -11,14 +11,14 @@
 #include <QSlider>
 #include <QTest>
 
-#include "app/application.h"
 #include "app/themestore.h"
-#include "app/translator.h"
 #include "calc/tables.h"
-#include "page/bars.h"
 #include "page/enemypanel.h"
 #include "page/statpanels.h"
+#include "shell/application.h"
 #include "tests/ui/app_fixture.h"
+#include "widgets/bars.h"
+#include "widgets/translator.h"
 
 namespace {
 

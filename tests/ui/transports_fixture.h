@@ -6,8 +6,8 @@
 
 #include <QTest>
 
-#include "app/showcaseimport.h"
 #include "app/transports.h"
+#include "dialogs/showcaseimport.h"
 #include "tests/ui/app_fixture.h"
 
 namespace qmtest {

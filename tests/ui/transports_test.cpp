@@ -24,21 +24,22 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "app/application.h"
-#include "app/console.h"
 #include "app/core/buildcode.h"
-#include "app/countdownbutton.h"
-#include "app/showcaseimport.h"
-#include "app/swipedetector.h"
 #include "app/themestore.h"
 #include "app/transports.h"
-#include "tests/ui/shell_loopback.h"
-#include "tests/ui/transports_fixture.h"
 #include "dialogs/importdialog.h"
 #include "dialogs/sharedialog.h"
+#include "dialogs/showcaseimport.h"
 #include "page/frame.h"
-#include "page/kit.h"
+#include "page/mainpage.h"
 #include "platform/platforminfo.h"
+#include "shell/application.h"
+#include "tests/ui/shell_loopback.h"
+#include "tests/ui/transports_fixture.h"
+#include "widgets/console.h"
+#include "widgets/countdownbutton.h"
+#include "widgets/kit.h"
+#include "widgets/swipedetector.h"
 
 namespace {
 

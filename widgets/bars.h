@@ -21,7 +21,7 @@
 #include "calc/damagelines.h"
 #include "calc/statpanels.h"
 #include "calc/whatif.h"
-#include "page/kit.h"
+#include "widgets/kit.h"
 
 class QLabel;
 class QHBoxLayout;

@@ -1,4 +1,4 @@
-#include "app/scrollbehavior.h"
+#include "widgets/scrollbehavior.h"
 
 #include <cmath>
 

@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/showcase.h"
-#include "app/countdownbutton.h"
 #include "app/transports.h"
+#include "widgets/countdownbutton.h"
 
 namespace qm {
 

@@ -1,13 +1,13 @@
-#include "app/showcaseimport.h"
+#include "dialogs/showcaseimport.h"
 
 #include <QSettings>
 
-#include "app/console.h"
 #include "app/homepage.h"
 #include "app/http.h"
 #include "app/themestore.h"
 #include "dialogs/importdialog.h"
 #include "platform/platforminfo.h"
+#include "widgets/console.h"
 
 namespace qm {
 

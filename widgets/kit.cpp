@@ -1,4 +1,4 @@
-#include "page/kit.h"
+#include "widgets/kit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +23,8 @@
 #include "app/core/contrast.h"
 #include "app/core/materialcolors.h"
 #include "app/core/themes.h"
-#include "app/pagefields.h"
-#include "app/translator.h"
+#include "widgets/textcontroller.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

@@ -1,21 +1,22 @@
-#include "app/application.h"
+#include "shell/application.h"
 
 #include <QLocale>
 
 #include "app/appsettings.h"
 #include "app/assets.h"
-#include "app/console.h"
 #include "app/mainwindow.h"
 #include "app/navigator.h"
-#include "app/scrollbehavior.h"
-#include "app/wheelguard.h"
 #include "app/themestore.h"
-#include "app/translator.h"
+#include "dialogs/sharedialog.h"
 #include "page/frame.h"
 #include "page/mainpage.h"
 #include "pages/companionfactory.h"
 #include "platform/diagnostic.h"
 #include "platform/windowmanager.h"
+#include "widgets/console.h"
+#include "widgets/scrollbehavior.h"
+#include "widgets/translator.h"
+#include "widgets/wheelguard.h"
 
 namespace qm {
 
@@ -34,6 +35,7 @@ Application::Application(const AppOptions& options, QObject* parent)
   themes_->apply();
   platform::setDiagnosticSink([](const QString& line) { consoleLine(line); });
   registerCompanionPages();
+  registerShareDialog();
   new DragScrollBehavior(this);
   new WheelGuard(this);
   page_ = new HomePageState(*state_, *themes_, *translator_, options.settings, options.timings);

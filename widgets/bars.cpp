@@ -1,4 +1,4 @@
-#include "page/bars.h"
+#include "widgets/bars.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/translator.h"
+#include "widgets/translator.h"
 
 namespace qm {
 

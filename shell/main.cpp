@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QTimer>
 
-#include "app/application.h"
-#include "app/console.h"
 #include "app/mainwindow.h"
+#include "shell/application.h"
+#include "widgets/console.h"
 
 namespace {
 

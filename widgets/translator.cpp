@@ -1,11 +1,11 @@
-#include "app/translator.h"
+#include "widgets/translator.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFont>
 #include <QSettings>
 
-#include "app/console.h"
+#include "widgets/console.h"
 
 namespace qm {
 

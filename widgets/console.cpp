@@ -1,4 +1,4 @@
-#include "app/console.h"
+#include "widgets/console.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "app/countdownbutton.h"
+#include "widgets/countdownbutton.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

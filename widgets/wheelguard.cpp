@@ -1,4 +1,4 @@
-#include "app/wheelguard.h"
+#include "widgets/wheelguard.h"
 
 #include <cstdlib>
 

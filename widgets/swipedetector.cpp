@@ -1,4 +1,4 @@
-#include "app/swipedetector.h"
+#include "widgets/swipedetector.h"
 
 #include <QMouseEvent>
 #include <QVBoxLayout>
