@@ -27,6 +27,7 @@
 #include "dialogs/showcaseimport.h"
 #include "platform/platforminfo.h"
 #include "shell/application.h"
+#include "tests/ui/shell_loopback.h"
 #include "tests/ui/transports_fixture.h"
 #include "widgets/console.h"
 
@@ -100,19 +101,15 @@ const Endpoint kShare{"/api/dbuilds/", R"({"data":{"id":4242}})", R"({"data":{"i
 // well), on 127.0.0.1 or another loopback address.
 class HostileServer {
  public:
-  explicit HostileServer(const std::string& host = "127.0.0.1") : host_(host) {
+  explicit HostileServer(const std::string& host = "127.0.0.1") {
     auto handle = [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); };
-    server_.Get(R"(.*)", handle);
-    server_.Post(R"(.*)", handle);
-    server_.set_keep_alive_max_count(1);
-    port_ = server_.bind_to_any_port(host_);
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http_.routes().Get(R"(.*)", handle);
+    http_.routes().Post(R"(.*)", handle);
+    http_.start(host);
   }
   ~HostileServer() {
-    stopping_ = true;
-    server_.stop();
-    thread_.join();
+    stopping_ = true;  // ends the stalled and dripping replies
+    http_.stop();
   }
 
   // `how` unset: the good reply.
@@ -128,7 +125,7 @@ class HostileServer {
     std::lock_guard lock(mutex_);
     return hits_[path];
   }
-  std::string base() const { return "http://" + host_ + ":" + std::to_string(port_); }
+  std::string base() const { return http_.base(); }
 
  private:
   struct Route {
@@ -201,15 +198,12 @@ class HostileServer {
     }
   }
 
-  std::string host_;
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
   std::atomic<bool> stopping_{false};
   std::mutex mutex_;
   std::map<std::string, Route> routes_;
   std::map<std::string, int> hits_;
   std::string redirectBase_;
+  qmtest::LoopbackHttp http_;
 };
 
 constexpr int kTimeoutMs = 400;
@@ -241,6 +235,14 @@ class HostileServerTest : public qmtest::TransportsAppTest {
     hides = 0;
     shareDialogs = 0;
     console.clear();
+  }
+  // "Loading....." gave way to a red failure: the reply's error or the request's.
+  void expectLoadingThenFailure(const std::string& failedTo) {
+    ASSERT_GE(notices.size(), 2u);
+    EXPECT_EQ(notices[0].text, "Loading.....");
+    EXPECT_EQ(hides, 1);
+    EXPECT_EQ(notices[1].colour, qm::NoticeColour::Red);
+    EXPECT_TRUE(notices[1].text.starts_with("Error: ") || notices[1].text.starts_with(failedTo)) << notices[1].text;
   }
 
   int shareDialogs = 0;
@@ -342,12 +344,7 @@ TEST_F(HostileServerTest, ShowcaseImportShowsTheFailureAndKeepsSlotsAndBuild) {
     import->fetch();
     ASSERT_TRUE(waitForNotice(2, kTimeoutMs + kSlackMs));
     EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
-    // "Loading....." gives way to the failure.
-    EXPECT_EQ(notices[0].text, "Loading.....");
-    EXPECT_EQ(hides, 1);
-    EXPECT_EQ(notices[1].colour, qm::NoticeColour::Red);
-    EXPECT_TRUE(notices[1].text.starts_with("Error: ") || notices[1].text.starts_with("Failed to get "))
-        << notices[1].text;
+    expectLoadingThenFailure("Failed to get ");
     EXPECT_EQ(import->characterSlots(), filled);
     EXPECT_EQ(app->page().showcaseCharacters, filled);
     EXPECT_EQ(qm::exportdata(app->state()), build);
@@ -368,11 +365,7 @@ TEST_F(HostileServerTest, ShareShowsTheFailureAndOpensNoDialog) {
     transports->onShareBuild();
     ASSERT_TRUE(waitForNotice(2, kTimeoutMs + kSlackMs));
     EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
-    EXPECT_EQ(notices[0].text, "Loading.....");
-    EXPECT_EQ(hides, 1);
-    EXPECT_EQ(notices[1].colour, qm::NoticeColour::Red);
-    EXPECT_TRUE(notices[1].text.starts_with("Error: ") || notices[1].text.starts_with("Failed to post "))
-        << notices[1].text;
+    expectLoadingThenFailure("Failed to post ");
     QTest::qWait(20);
     EXPECT_EQ(shareDialogs, 0);
     EXPECT_EQ(qm::exportdata(app->state()), build);
@@ -415,15 +408,12 @@ TEST_F(HostileServerTest, RefusalsNameTheirReason) {
 
 // A share reply over its 1 MB is refused even when it comes in one piece.
 TEST_F(HostileServerTest, ShareReplyOverItsLimitIsRefusedWhole) {
-  httplib::Server server;
-  server.Post("/api/dbuilds/", [](const httplib::Request&, httplib::Response& res) {
+  qmtest::LoopbackHttp server;
+  server.routes().Post("/api/dbuilds/", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(R"({"data":{"id":7}})" + std::string(2 * 1024 * 1024, ' '), "application/json");
   });
-  server.set_keep_alive_max_count(1);
-  const int port = server.bind_to_any_port("127.0.0.1");
-  std::thread thread([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  start("http://127.0.0.1:" + std::to_string(port), true);
+  server.start();
+  start(server.base(), true);
   // Time enough for the 2 MB on a loaded machine: the size alone must refuse it.
   app->page().http().setTimeoutMs(20000);
   transports->onShareBuild();
@@ -432,8 +422,6 @@ TEST_F(HostileServerTest, ShareReplyOverItsLimitIsRefusedWhole) {
   QTest::qWait(20);
   EXPECT_EQ(shareDialogs, 0);
   stop();
-  server.stop();
-  thread.join();
 }
 
 // The token goes only to an https server, or over http to a loopback address.
@@ -477,19 +465,16 @@ TEST(HttpClientRules, RedirectsAreFollowedOnlyOnTheirOwnOrigin) {
     EXPECT_EQ(qm::HttpClient::sameOrigin(QUrl(c.from), QUrl(c.to)), c.same) << c.from << " -> " << c.to;
 
   // A redirect on the same server is followed.
-  httplib::Server server;
-  server.Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/new", 302); });
-  server.Get("/new", [](const httplib::Request& req, httplib::Response& res) {
+  qmtest::LoopbackHttp server;
+  server.routes().Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/new", 302); });
+  server.routes().Get("/new", [](const httplib::Request& req, httplib::Response& res) {
     res.set_content(req.get_header_value("User-Agent"), "text/plain");
   });
-  server.set_keep_alive_max_count(1);
-  const int port = server.bind_to_any_port("127.0.0.1");
-  std::thread thread([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  server.start();
   qm::HttpClient client(kTimeoutMs + kSlackMs, "Quellmark/test");
   std::optional<qm::HttpReply> got;
   QObject context;
-  client.get(QString("http://127.0.0.1:%1/old").arg(port), &context, [&](const qm::HttpReply& r) { got = r; });
+  client.get(QString::fromStdString(server.base() + "/old"), &context, [&](const qm::HttpReply& r) { got = r; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, kTimeoutMs + kSlackMs));
   EXPECT_EQ(got->status, 200);
   EXPECT_EQ(got->body, "Quellmark/test");
@@ -500,8 +485,6 @@ TEST(HttpClientRules, RedirectsAreFollowedOnlyOnTheirOwnOrigin) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, 1000));
   EXPECT_EQ(got->status, 0);
   EXPECT_EQ(got->failure, qm::HttpFailure::BadAddress);
-  server.stop();
-  thread.join();
 }
 
 // ---- Clean exits and what the user keeps --------------------------------------------------

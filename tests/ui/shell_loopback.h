@@ -1,7 +1,8 @@
 #pragma once
 // A canned HTTP server on 127.0.0.1 and a port of its own, for widget tests:
 // replies by path and query as sent (else by path) for GET and POST, with
-// every request kept. Also a server that drops every connection unanswered.
+// every request kept. Also the bare server it runs on, and a server that
+// drops every connection unanswered.
 #include <map>
 #include <mutex>
 #include <string>
@@ -17,6 +18,39 @@
 #include <QTcpSocket>
 
 namespace qmtest {
+
+// An HTTP server on a loopback address and a port of its own, served on a
+// thread from start() until it stops or goes. One request per connection:
+// stopping never waits for an idle keep-alive.
+class LoopbackHttp {
+ public:
+  LoopbackHttp() = default;
+  LoopbackHttp(const LoopbackHttp&) = delete;
+  LoopbackHttp& operator=(const LoopbackHttp&) = delete;
+  ~LoopbackHttp() { stop(); }
+
+  // Handlers go here before start().
+  httplib::Server& routes() { return server_; }
+  void start(const std::string& host = "127.0.0.1") {
+    host_ = host;
+    server_.set_keep_alive_max_count(1);
+    port_ = server_.bind_to_any_port(host_);
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  void stop() {
+    if (!thread_.joinable()) return;
+    server_.stop();
+    thread_.join();
+  }
+  std::string base() const { return "http://" + host_ + ":" + std::to_string(port_); }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  std::string host_;
+  int port_ = 0;
+};
 
 class LoopbackServer {
  public:
@@ -46,17 +80,9 @@ class LoopbackServer {
       res.status = reply.status;
       res.set_content(reply.body, "application/json");
     };
-    server_.Get(R"(.*)", handle);
-    server_.Post(R"(.*)", handle);
-    // One request per connection: stopping never waits for an idle keep-alive.
-    server_.set_keep_alive_max_count(1);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~LoopbackServer() {
-    server_.stop();
-    thread_.join();
+    http_.routes().Get(R"(.*)", handle);
+    http_.routes().Post(R"(.*)", handle);
+    http_.start();
   }
 
   void set(const std::string& path, int status, const std::string& body, int delayMs = 0) {
@@ -71,16 +97,14 @@ class LoopbackServer {
     std::lock_guard lock(mutex_);
     return seen_;
   }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string base() const { return http_.base(); }
 
  private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
   std::mutex mutex_;
   std::map<std::string, Reply> replies_;
   std::map<std::string, int> hits_;
   std::vector<Seen> seen_;
+  LoopbackHttp http_;  // last: stops before what its thread reads goes
 };
 
 // Accepts a connection, reads the request and closes without answering.
