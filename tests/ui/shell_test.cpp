@@ -253,9 +253,10 @@ TEST_F(ShellTest, AutosaveWaitsForItsDelayThenTicksEveryPeriod) {
   makeApp(o);
   ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 3; }, 5000));
   EXPECT_GE(ticks[0], 450);
-  // A repeating timer keeps its schedule: one late tick makes the next gap
-  // short, so the period is measured over two gaps.
-  EXPECT_GE(ticks[2] - ticks[0], 360);
+  // A repeating timer keeps its schedule, so a late tick (a loaded machine)
+  // shortens the gap after it: the third tick is measured from the start,
+  // at delay + 3 periods less what coarse timers may come early.
+  EXPECT_GE(ticks[2], 840);
   EXPECT_TRUE(QSettings().value("savedstate").toString().startsWith("{"));
   EXPECT_EQ(qm::StartupTimings{}.autosaveDelayMs, 10000);
   EXPECT_EQ(qm::StartupTimings{}.autosavePeriodMs, 5000);
