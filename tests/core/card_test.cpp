@@ -18,6 +18,7 @@
 #include "calc/engine.h"
 #include "calc/format.h"
 #include "qm_eval_runner.h"
+#include "tests/core/built_state.h"
 
 namespace {
 
@@ -238,20 +239,10 @@ const std::vector<Case>& cases() {
   return list;
 }
 
-CalcState builtState(const char* character) {
-  CalcState s;
-  s.character = character;
-  buildcalc(s);
-  return s;
-}
-
 CalcState stateFor(const Case& c) {
-  CalcState s;
-  s.character = c.character;
-  buildcalc(s);  // the character's default weapon
-  if (c.options) c.options(s);
-  buildcalc(s);
-  return s;
+  return qmtest::builtFor(c.character, [&](CalcState& s) {
+    if (c.options) c.options(s);
+  });
 }
 
 TEST(CardLines, EveryCharacterMatchesTheFormula) {
@@ -319,7 +310,7 @@ TEST(CardLines, OptionsThatChangeTheShapeOfALine) {
 
   // faylinne's Elemental Mastery extra and crit rate: none at 200, capped above 1000.
   for (auto [em, cr] : {std::pair{200, 0.0}, std::pair{201, 0.03}, std::pair{1500, 24.0}}) {
-    CalcState f = builtState("faylinne");
+    CalcState f = qmtest::builtFor("faylinne");
     f.finalEM = em;
     const DamageTriple want =
         one(f, {{f.faylinneDunsvariPurificationATKDMG, kAtk}, {f.faylinneDunsvariPurificationEMDMG, kEM}},
@@ -357,7 +348,7 @@ TEST(CardLines, LabelsAreJoinedExactly) {
   };
   for (const L& l : table) {
     SCOPED_TRACE(l.character);
-    CalcState s = builtState(l.character);
+    CalcState s = qmtest::builtFor(l.character);
     if (l.set) l.set(s);
     std::vector<std::string> got;
     for (const CardLine& c : cardLines(s)) got.push_back(c.label);
@@ -370,7 +361,7 @@ TEST(CardLines, BarsWithoutANonCriticalValue) {
   EXPECT_EQ(cardBars({std::nan(""), 1, 2}), (std::array<double, 3>{0, 0, 0}));
   EXPECT_EQ(cardBars({100, 150, 300}), (std::array<double, 3>{400, 600, 1200}));
   // A line with no damage: no bars and "0.0"; one that is not finite: "-".
-  CalcState s = builtState("orzella");
+  CalcState s = qmtest::builtFor("orzella");
   s.finalATK = 0;
   CardLine l = cardLines(s)[0];
   EXPECT_EQ(l.bars, (std::array<double, 3>{0, 0, 0}));

@@ -20,6 +20,7 @@
 #include "calc/state.h"
 #include "calc/tables.h"
 #include "calc/talents.h"
+#include "tests/core/built_state.h"
 
 namespace {
 
@@ -31,12 +32,7 @@ constexpr int kIntMin = std::numeric_limits<int>::min();
 
 // A state after its first run, with `character` selected and its default
 // weapon in place.
-CalcState started(const std::string& character = "tervane") {
-  CalcState s;
-  s.character = character;
-  qm::buildcalc(s);
-  return s;
-}
+CalcState started(std::string_view character = "tervane") { return qmtest::builtFor(character); }
 
 CalcState run(CalcState s, const Change& change) {
   change(s);

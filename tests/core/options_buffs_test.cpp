@@ -14,15 +14,12 @@
 
 #include "calc/engine.h"
 #include "calc/options.h"
+#include "tests/core/option_views.h"
 
 namespace qm::opt {
 namespace {
 
-CalcState stateOf(std::string_view character) {
-  CalcState s;
-  s.character = std::string(character);
-  return s;
-}
+using qmtest::stateOf;
 
 const std::vector<const Section*>& buffSections() {
   static const std::vector<const Section*> all = {&resonanceSection(), &partyBuffSection(), &weaponBuffSection(),
@@ -43,15 +40,7 @@ std::vector<const Control*> allControls() {
 }
 
 // The shown controls of the three buff tiles for the state (keys as texts).
-std::vector<ControlView> shown(const CalcState& s) {
-  std::vector<ControlView> out, v;
-  for (const Section* sec : buffSections()) {
-    evaluate(*sec, s, {}, v);
-    for (ControlView& c : v)
-      if (c.visible) out.push_back(std::move(c));
-  }
-  return out;
-}
+std::vector<ControlView> shown(const CalcState& s) { return qmtest::shownControls(buffSections(), s); }
 
 // The shown control with this text (the first, or the first of this kind).
 ControlView control(const CalcState& s, std::string_view label, std::optional<Kind> kind = {}) {

@@ -9,16 +9,13 @@
 #include "calc/options.h"
 #include "calc/statpanels.h"
 #include "calc/tables.h"
+#include "tests/core/built_state.h"
+#include "tests/core/option_views.h"
 
 namespace qm::opt {
 namespace {
 
-std::vector<ControlView> shown(const Section& sec, const CalcState& s) {
-  std::vector<ControlView> v;
-  evaluate(sec, s, {}, v);
-  std::erase_if(v, [](const ControlView& c) { return !c.visible; });
-  return v;
-}
+using qmtest::shown;
 
 std::vector<std::string> labels(const Section& sec, const CalcState& s) {
   std::vector<std::string> out;
@@ -46,23 +43,17 @@ bool tap(const Section& sec, CalcState& s, std::string_view label, int nth = 0) 
 
 // The state with `character`, then `weapon` equipped at refinement r, built.
 CalcState equipped(std::string_view weapon, int r = 1, std::string_view character = "tervane") {
-  CalcState s;
-  s.character = std::string(character);
-  buildcalc(s);
-  weaponstatcontrol(s, weapon);
-  s.weaponref = r;
-  buildcalc(s);
-  return s;
+  return qmtest::builtFor(character, [&](CalcState& s) {
+    weaponstatcontrol(s, weapon);
+    s.weaponref = r;
+  });
 }
 
 CalcState withSets(std::string_view a, std::string_view b, std::string_view character = "tervane") {
-  CalcState s;
-  s.character = std::string(character);
-  buildcalc(s);
-  artifactstatcontrol(s, "A", a);
-  artifactstatcontrol(s, "B", b);
-  buildcalc(s);
-  return s;
+  return qmtest::builtFor(character, [&](CalcState& s) {
+    artifactstatcontrol(s, "A", a);
+    artifactstatcontrol(s, "B", b);
+  });
 }
 
 const Section& W() { return weaponSection(); }

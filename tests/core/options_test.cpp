@@ -14,32 +14,22 @@
 #include "calc/engine.h"
 #include "calc/options.h"
 #include "calc/tables.h"
+#include "tests/core/option_views.h"
 
 namespace qm::opt {
 namespace {
 
 // Keys stand for their translations, so texts read as the keys joined.
-std::vector<ControlView> shown(const Section& sec, const CalcState& s) {
-  std::vector<ControlView> v;
-  evaluate(sec, s, {}, v);
-  std::erase_if(v, [](const ControlView& c) { return !c.visible; });
-  return v;
-}
+using qmtest::shown;
+using qmtest::stateOf;
 
 // The shown control whose text starts with `prefix` (in the talent and
 // constellation sections of the state's character).
 ControlView control(const CalcState& s, std::string_view prefix) {
-  for (const Section* sec : {&talentSection(), &constellationSection()})
-    for (const ControlView& c : shown(*sec, s))
-      if (std::string_view(c.label).starts_with(prefix)) return c;
+  for (const ControlView& c : qmtest::shownControls({&talentSection(), &constellationSection()}, s))
+    if (std::string_view(c.label).starts_with(prefix)) return c;
   ADD_FAILURE() << "no control starting with \"" << prefix << "\" for " << s.character;
   return {};
-}
-
-CalcState stateOf(std::string_view character) {
-  CalcState s;
-  s.character = std::string(character);
-  return s;
 }
 
 int countControls(const Section& sec, std::set<std::string_view>* keys = nullptr) {

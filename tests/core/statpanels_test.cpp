@@ -16,6 +16,7 @@
 #include "calc/engine.h"
 #include "calc/statpanels.h"
 #include "calc/tables.h"
+#include "tests/core/built_state.h"
 
 namespace qm::panels {
 namespace {
@@ -69,13 +70,10 @@ CalcState plain() {
 // before the second run.
 template <typename F>
 CalcState built(std::string_view character, std::string_view weapon, F&& options) {
-  CalcState s;
-  s.character = std::string(character);
-  buildcalc(s);  // applies the character's default weapon once
-  if (!weapon.empty()) weaponstatcontrol(s, weapon);
-  options(s);
-  buildcalc(s);
-  return s;
+  return qmtest::builtFor(character, [&](CalcState& s) {
+    if (!weapon.empty()) weaponstatcontrol(s, weapon);
+    options(s);
+  });
 }
 CalcState built(std::string_view character, std::string_view weapon = {}) {
   return built(character, weapon, [](CalcState&) {});

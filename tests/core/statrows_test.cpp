@@ -15,6 +15,7 @@
 #include "calc/statpanels.h"
 #include "calc/tables.h"
 #include "calc/weapontable.h"
+#include "tests/core/built_state.h"
 
 namespace qm::panels {
 namespace {
@@ -153,12 +154,10 @@ TEST_F(StatRowsWalk, ShownEntriesAddUpToTheEnginesNumberForEveryCharacterWeaponA
   // Every character with its default weapon, switches off and then on.
   for (const CharacterInfo& ch : characterinfo()) {
     for (int k = -1; k <= 11; ++k) {
-      CalcState s;
-      s.character = std::string(ch.key);
-      buildcalc(s);
-      if (k >= 0) switchEverythingOn(s, k);
-      if (k >= 6) fillElementTables(s);
-      buildcalc(s);
+      const CalcState s = qmtest::builtFor(ch.key, [&](CalcState& x) {
+        if (k >= 0) switchEverythingOn(x, k);
+        if (k >= 6) fillElementTables(x);
+      });
       check(s, std::string(ch.key) + " preset " + std::to_string(k));
     }
   }
@@ -166,12 +165,10 @@ TEST_F(StatRowsWalk, ShownEntriesAddUpToTheEnginesNumberForEveryCharacterWeaponA
   for (const WeaponInfo& w : weaponCatalogue()) {
     for (const char* character : {"tervane", "velnira"}) {
       for (int k = 0; k <= 4; ++k) {
-        CalcState s;
-        s.character = character;
-        buildcalc(s);
-        weaponstatcontrol(s, w.key);
-        switchEverythingOn(s, k);
-        buildcalc(s);
+        const CalcState s = qmtest::builtFor(character, [&](CalcState& x) {
+          weaponstatcontrol(x, w.key);
+          switchEverythingOn(x, k);
+        });
         check(s, std::string(character) + " " + std::string(w.key) + " preset " + std::to_string(k));
       }
     }
