@@ -19,7 +19,7 @@
 #include "app/http.h"
 #include "app/themestore.h"
 #include "widgets/console.h"
-#include "widgets/kit.h"
+#include "widgets/snackbarhost.h"
 #include "widgets/translator.h"
 
 namespace qm {

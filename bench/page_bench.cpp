@@ -23,7 +23,6 @@
 #include "calc/engine.h"
 #include "calc/statpanels.h"
 #include "calc/tables.h"
-#include "calc/tables.h"
 #include "dialogs/damagecard.h"
 #include "dialogs/panelanalysis.h"
 #include "page/frame.h"
@@ -31,7 +30,7 @@
 #include "page/optionspanel.h"
 #include "page/optionsview.h"
 #include "widgets/bars.h"
-#include "widgets/kit.h"
+#include "widgets/expansiontile.h"
 #include "widgets/translator.h"
 
 namespace {

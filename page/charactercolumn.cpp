@@ -12,7 +12,11 @@
 #include "app/homepage.h"
 #include "app/themestore.h"
 #include "calc/tables.h"
-#include "widgets/kit.h"
+#include "widgets/captionrowslayout.h"
+#include "widgets/fitlabel.h"
+#include "widgets/panelcard.h"
+#include "widgets/stopslider.h"
+#include "widgets/texts.h"
 #include "widgets/translator.h"
 
 namespace qm {

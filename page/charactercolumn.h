@@ -10,7 +10,8 @@
 
 #include "app/panel.h"
 #include "calc/equipment.h"
-#include "widgets/kit.h"
+#include "widgets/captionrowslayout.h"
+#include "widgets/stopslider.h"
 
 class QLabel;
 

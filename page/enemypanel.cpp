@@ -13,6 +13,13 @@
 #include "app/themestore.h"
 #include "calc/statpanels.h"
 #include "calc/tables.h"
+#include "widgets/captionrowslayout.h"
+#include "widgets/colors.h"
+#include "widgets/fitlabel.h"
+#include "widgets/flowlayout.h"
+#include "widgets/panelcard.h"
+#include "widgets/stopslider.h"
+#include "widgets/texts.h"
 #include "widgets/translator.h"
 
 namespace qm {

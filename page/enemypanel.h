@@ -10,7 +10,9 @@
 
 #include "app/panel.h"
 #include "page/optionsview.h"
-#include "widgets/kit.h"
+#include "widgets/chip.h"
+#include "widgets/panelcard.h"
+#include "widgets/stopslider.h"
 
 class QComboBox;
 

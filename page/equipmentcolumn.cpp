@@ -21,7 +21,10 @@
 #include "dialogs/substateditor.h"
 #include "dialogs/weaponpicker.h"
 #include "widgets/console.h"
-#include "widgets/kit.h"
+#include "widgets/fitlabel.h"
+#include "widgets/flowlayout.h"
+#include "widgets/panelcard.h"
+#include "widgets/texts.h"
 #include "widgets/translator.h"
 
 namespace qm {

@@ -20,8 +20,17 @@
 #include "app/themestore.h"
 #include "calc/damagelines.h"
 #include "widgets/bars.h"
-#include "widgets/kit.h"
+#include "widgets/evengridlayout.h"
+#include "widgets/fitlabel.h"
+#include "widgets/flowlayout.h"
+#include "widgets/kiticon.h"
+#include "widgets/listlayout.h"
+#include "widgets/panelcard.h"
+#include "widgets/snackbarhost.h"
+#include "widgets/speeddial.h"
+#include "widgets/stopslider.h"
 #include "widgets/swipedetector.h"
+#include "widgets/texts.h"
 #include "widgets/translator.h"
 
 namespace qm {

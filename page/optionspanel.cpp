@@ -1,10 +1,14 @@
 #include "page/optionspanel.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "app/homepage.h"
 #include "page/enemypanel.h"
 #include "page/optionsview.h"
+#include "widgets/expansiontile.h"
+#include "widgets/panelcard.h"
+#include "widgets/texts.h"
 #include "widgets/translator.h"
 
 namespace qm {

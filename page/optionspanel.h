@@ -11,7 +11,8 @@
 
 #include "app/panel.h"
 #include "calc/options.h"
-#include "widgets/kit.h"
+#include "widgets/expansiontile.h"
+#include "widgets/panelcard.h"
 
 namespace qm {
 

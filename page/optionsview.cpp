@@ -11,7 +11,12 @@
 
 #include "app/homepage.h"
 #include "app/themestore.h"
-#include "widgets/kit.h"
+#include "widgets/chip.h"
+#include "widgets/colors.h"
+#include "widgets/fitlabel.h"
+#include "widgets/flowlayout.h"
+#include "widgets/stopslider.h"
+#include "widgets/texts.h"
 #include "widgets/translator.h"
 
 namespace qm {

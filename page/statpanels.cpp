@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -12,6 +13,8 @@
 #include "page/enemypanel.h"
 #include "page/frame.h"
 #include "widgets/bars.h"
+#include "widgets/colors.h"
+#include "widgets/panelcard.h"
 #include "widgets/translator.h"
 
 namespace qm {

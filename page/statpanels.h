@@ -7,7 +7,7 @@
 
 #include "app/panel.h"
 #include "calc/statpanels.h"
-#include "widgets/kit.h"
+#include "widgets/panelcard.h"
 
 namespace qm {
 

@@ -19,7 +19,8 @@
 #include "app/core/urls.h"
 #include "platform/urllauncher.h"
 #include "widgets/console.h"
-#include "widgets/kit.h"
+#include "widgets/snackbarhost.h"
+#include "widgets/texts.h"
 #include "widgets/translator.h"
 
 namespace qm {

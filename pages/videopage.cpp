@@ -14,7 +14,8 @@
 #include "app/themestore.h"
 #include "pages/companionkit.h"
 #include "widgets/console.h"
-#include "widgets/kit.h"
+#include "widgets/flowlayout.h"
+#include "widgets/texts.h"
 #include "widgets/translator.h"
 
 namespace qm {

@@ -27,7 +27,8 @@
 #include "dialogs/damagecard.h"
 #include "page/frame.h"
 #include "shell/application.h"
-#include "widgets/kit.h"
+#include "widgets/expansiontile.h"
+#include "widgets/speeddial.h"
 #include "widgets/translator.h"
 
 int main(int argc, char** argv) {

@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "widgets/colors.h"
+#include "widgets/hscroll.h"
+#include "widgets/texts.h"
 #include "widgets/translator.h"
 
 namespace qm {

@@ -21,7 +21,9 @@
 #include "calc/damagelines.h"
 #include "calc/statpanels.h"
 #include "calc/whatif.h"
-#include "widgets/kit.h"
+#include "widgets/expansiontile.h"
+#include "widgets/flowlayout.h"
+#include "widgets/panelcard.h"
 
 class QLabel;
 class QHBoxLayout;

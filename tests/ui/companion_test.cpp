@@ -41,7 +41,7 @@
 #include "tests/ui/app_fixture.h"
 #include "tests/ui/shell_loopback.h"
 #include "widgets/console.h"
-#include "widgets/kit.h"
+#include "widgets/snackbarhost.h"
 #include "widgets/translator.h"
 
 namespace {

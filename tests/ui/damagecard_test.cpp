@@ -22,7 +22,7 @@
 #include "tests/ui/app_fixture.h"
 #include "tests/ui/shell_loopback.h"
 #include "widgets/console.h"
-#include "widgets/kit.h"
+#include "widgets/speeddial.h"
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/console.h"
-#include "widgets/kit.h"
 #include "widgets/translator.h"
 
 namespace {

@@ -40,7 +40,6 @@
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/bars.h"
-#include "widgets/kit.h"
 #include "widgets/translator.h"
 #include "widgets/wheelguard.h"
 

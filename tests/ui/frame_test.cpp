@@ -25,7 +25,14 @@
 #include "page/mainpage.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/bars.h"
-#include "widgets/kit.h"
+#include "widgets/chip.h"
+#include "widgets/colors.h"
+#include "widgets/decimalfield.h"
+#include "widgets/digitfield.h"
+#include "widgets/expansiontile.h"
+#include "widgets/fitlabel.h"
+#include "widgets/speeddial.h"
+#include "widgets/stopslider.h"
 #include "widgets/translator.h"
 
 namespace qm {

@@ -21,7 +21,8 @@
 #include "page/mainpage.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/bars.h"
-#include "widgets/kit.h"
+#include "widgets/colors.h"
+#include "widgets/expansiontile.h"
 #include "widgets/translator.h"
 
 namespace qm {

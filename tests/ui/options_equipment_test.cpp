@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QSettings>
 #include <QTest>
 #include <memory>
@@ -20,7 +21,7 @@
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/bars.h"
-#include "widgets/kit.h"
+#include "widgets/chip.h"
 #include "widgets/translator.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSlider>
@@ -27,6 +28,10 @@
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/bars.h"
+#include "widgets/chip.h"
+#include "widgets/expansiontile.h"
+#include "widgets/speeddial.h"
+#include "widgets/stopslider.h"
 #include "widgets/translator.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "tests/ui/app_fixture.h"
 #include "tests/ui/shell_loopback.h"
 #include "widgets/console.h"
-#include "widgets/kit.h"
+#include "widgets/expansiontile.h"
 #include "widgets/scrollbehavior.h"
 #include "widgets/translator.h"
 

@@ -38,7 +38,7 @@
 #include "tests/ui/transports_fixture.h"
 #include "widgets/console.h"
 #include "widgets/countdownbutton.h"
-#include "widgets/kit.h"
+#include "widgets/snackbarhost.h"
 #include "widgets/swipedetector.h"
 
 namespace {

@@ -1,0 +1,145 @@
+#include "widgets/chip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextBoundaryFinder>
+
+#include "app/core/contrast.h"
+
+namespace qm {
+
+Chip::Chip(Kind kind, QWidget* parent) : QAbstractButton(parent), kind_(kind), accent_(0xB3E5FC) {
+  setCursor(kind == Kind::display || kind == Kind::indicator ? Qt::ArrowCursor : Qt::PointingHandCursor);
+  QFont f = font();
+  f.setPixelSize(14);
+  setFont(f);
+  // A long text wraps rather than widening its column.
+  QSizePolicy policy = sizePolicy();
+  policy.setHorizontalPolicy(QSizePolicy::Preferred);
+  policy.setVerticalPolicy(QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  if (kind_ == Kind::display) selected_ = true;
+  connect(this, &QAbstractButton::clicked, this, [this] {
+    switch (kind_) {
+      case Kind::filter:
+        setSelected(!selected_);
+        emit activated(selected_);
+        break;
+      case Kind::choice: emit activated(true); break;
+      case Kind::display:
+      case Kind::indicator: break;
+    }
+  });
+}
+
+void Chip::setLabel(const QString& text) {
+  if (text == this->text()) return;
+  setText(text);
+  setToolTip(text);
+  updateGeometry();
+  update();
+}
+
+void Chip::setSelected(bool on) {
+  if (kind_ == Kind::display) on = true;
+  if (on == selected_) return;
+  selected_ = on;
+  updateGeometry();
+  update();
+}
+
+void Chip::setBase(const QColor& c) {
+  if (c == base_) return;
+  base_ = c;
+  update();
+}
+
+void Chip::setAccent(const QColor& c) {
+  if (c == accent_) return;
+  accent_ = c;
+  update();
+}
+
+namespace {
+constexpr int kChipPad = 12;     // left and right of the text
+constexpr int kChipHeight = 32;  // one line
+constexpr int kChipCheck = 18;   // the tick of a selected chip
+constexpr int kChipLinePad = 7;  // above and below wrapped lines
+}  // namespace
+
+namespace {
+// The width the text takes on one line, rounded up so that drawing it in that
+// width never wraps it.
+int oneLineWidth(const QFont& f, const QString& text) {
+  return static_cast<int>(std::ceil(QFontMetricsF(f).horizontalAdvance(text))) + 1;
+}
+}  // namespace
+
+QSize Chip::sizeHint() const {
+  const int check = selected_ && kind_ != Kind::choice ? kChipCheck : 0;
+  return {oneLineWidth(font(), text()) + 2 * kChipPad + check, kChipHeight};
+}
+
+QSize Chip::minimumSizeHint() const {
+  // Narrow enough to wrap a long text, never narrower than its longest word.
+  // The widest piece between two line-break opportunities (any character of
+  // Chinese or Japanese text, spaces and hyphens of English).
+  const QFontMetrics fm(font());
+  const QString t = text();
+  int word = 0;
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, t);
+  qsizetype from = 0;
+  while (breaks.toNextBoundary() != -1) {
+    const qsizetype at = breaks.position();
+    word = std::max(word, fm.horizontalAdvance(t.mid(from, at - from).trimmed()));
+    from = at;
+  }
+  const int check = selected_ && kind_ != Kind::choice ? kChipCheck : 0;
+  return {std::min(sizeHint().width(), std::max(word, 40) + 2 * kChipPad + check), kChipHeight};
+}
+
+int Chip::heightForWidth(int w) const {
+  const QFontMetrics fm(font());
+  const int check = selected_ && kind_ != Kind::choice ? kChipCheck : 0;
+  const int room = std::max(1, w - 2 * kChipPad - check);
+  if (oneLineWidth(font(), text()) <= room) return kChipHeight;
+  const QRect r = fm.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text());
+  return std::max(kChipHeight, r.height() + 2 * kChipLinePad);
+}
+
+void Chip::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const QColor fill = selected_ ? accent_ : base_;
+  // Dark text, or white on a fill too deep for it.
+  const QColor ink = contrastRatio(0x212121, fill.rgb() & 0xFFFFFFu) >= kTextContrast ? QColor(0x212121)
+                                                                                      : QColor(Qt::white);
+  p.setPen(QPen(QColor(0xBDBDBD), 1));
+  p.setBrush(fill);
+  const qreal radius = std::min<qreal>(r.height() / 2, kChipHeight / 2);
+  p.drawRoundedRect(r, radius, radius);
+  int x = kChipPad;
+  if (selected_ && kind_ != Kind::choice) {
+    QPen pen(ink, 2);
+    p.setPen(pen);
+    const qreal cy = r.center().y();
+    QPainterPath tick;
+    tick.moveTo(x, cy);
+    tick.lineTo(x + 4, cy + 4);
+    tick.lineTo(x + 12, cy - 5);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tick);
+    x += 18;
+  }
+  p.setPen(isEnabled() ? ink : QColor(0x9E9E9E));
+  p.drawText(QRect(x, 0, width() - x - kChipPad, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
+             text());
+}
+
+}  // namespace qm

@@ -1,0 +1,46 @@
+#pragma once
+#include <QAbstractButton>
+#include <QColor>
+
+namespace qm {
+
+// A rounded chip. A filter chip shows one bool and reports the new state; a
+// choice chip shows whether its number is the chosen one and reports a tap;
+// a display chip is drawn selected and changes nothing; an indicator is a
+// display chip whose selected state the page sets. Its text is also its
+// tooltip. The chip keeps no value: the page sets `selected` on every refresh.
+// A text wider than the room wraps onto more lines.
+class Chip : public QAbstractButton {
+  Q_OBJECT
+ public:
+  enum class Kind { filter, choice, display, indicator };
+  explicit Chip(Kind kind, QWidget* parent = nullptr);
+  Kind kind() const { return kind_; }
+  void setLabel(const QString& text);  // text and tooltip, when changed
+  void setSelected(bool on);           // no signal
+  bool isSelected() const { return selected_; }
+  // Selected colour (the theme's); unselected chips are grey 300 unless
+  // given their own colour.
+  void setAccent(const QColor& c);
+  void setBase(const QColor& c);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int w) const override;
+
+ signals:
+  // filter: the new state; choice: true; display and indicator: never.
+  void activated(bool state);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void nextCheckState() override {}
+
+ private:
+  Kind kind_;
+  bool selected_ = false;
+  QColor accent_;
+  QColor base_{0xE0E0E0};
+};
+
+}  // namespace qm

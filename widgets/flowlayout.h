@@ -1,0 +1,30 @@
+#pragma once
+#include "widgets/listlayout.h"
+
+namespace qm {
+
+// Items left to right, wrapping into runs; items centred vertically in a run.
+// An item wider than the whole width gets the width. With shrinking on, a run
+// takes items while their minimum widths fit, and the items of a run share
+// the room between their minimum and preferred widths; centred runs sit in
+// the middle of the width.
+class FlowLayout : public ListLayout {
+ public:
+  explicit FlowLayout(QWidget* parent = nullptr, int hSpacing = 0, int vSpacing = 10);
+  void setShrinking(bool on) { shrink_ = on; invalidate(); }
+  void setCentredRuns(bool on) { centred_ = on; invalidate(); }
+  Qt::Orientations expandingDirections() const override { return {}; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int w) const override;
+  QSize sizeHint() const override;
+  QSize minimumSize() const override;
+  void setGeometry(const QRect& r) override;
+
+ private:
+  int doLayout(const QRect& r, bool apply) const;
+  int hSpace_, vSpace_;
+  bool shrink_ = false;
+  bool centred_ = false;
+};
+
+}  // namespace qm

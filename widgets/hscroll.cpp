@@ -1,0 +1,49 @@
+#include "widgets/hscroll.h"
+
+#include <QEvent>
+#include <QScrollBar>
+
+namespace qm {
+
+HScroll::HScroll(QWidget* content, QWidget* parent) : QScrollArea(parent) {
+  setFrameShape(QFrame::NoFrame);
+  setWidget(content);
+  setWidgetResizable(true);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  // Transparent over the card; setWidget turned the content's fill on.
+  setAutoFillBackground(false);
+  viewport()->setAutoFillBackground(false);
+  content->setAutoFillBackground(false);
+  horizontalScrollBar()->setStyleSheet(QStringLiteral(
+      "QScrollBar:horizontal{height:6px;background:transparent;margin:0;border:none;}"
+      "QScrollBar::handle:horizontal{background:rgba(0,0,0,90);border-radius:3px;min-width:24px;}"
+      "QScrollBar::add-line:horizontal,QScrollBar::sub-line:horizontal{width:0;border:none;}"
+      "QScrollBar::add-page:horizontal,QScrollBar::sub-page:horizontal{background:transparent;}"));
+  content->installEventFilter(this);
+  horizontalScrollBar()->installEventFilter(this);
+}
+
+QSize HScroll::sizeHint() const {
+  const QWidget* w = widget();
+  const int h = w ? w->sizeHint().height() : 0;
+  const int bar = horizontalScrollBar()->isVisible() ? horizontalScrollBar()->sizeHint().height() : 0;
+  return {w ? w->sizeHint().width() : 0, h + bar};
+}
+
+QSize HScroll::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+bool HScroll::eventFilter(QObject* watched, QEvent* e) {
+  // The content's height or the bar's presence changed: our height follows.
+  if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show || e->type() == QEvent::Hide) {
+    const int h = sizeHint().height();
+    if (h != height() || minimumHeight() != h) {
+      setFixedHeight(h);
+      updateGeometry();
+    }
+  }
+  return QScrollArea::eventFilter(watched, e);
+}
+
+}  // namespace qm

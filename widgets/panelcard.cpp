@@ -1,0 +1,50 @@
+#include "widgets/panelcard.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "widgets/texts.h"
+#include "widgets/translator.h"
+
+namespace qm {
+
+PanelCard::PanelCard(std::string_view titleKey, QWidget* parent)
+    : QWidget(parent), titleKey_(titleKey) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(20, 20, 20, 20);  // 10 outside the box, 10 inside it
+  outer->setSpacing(0);
+  title_ = makeText(20, true, this);
+  title_->setWordWrap(true);  // a long title wraps rather than widen the column
+  title_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);  // cards centre their column across
+  outer->addWidget(title_);
+  outer->addSpacing(10);
+  body_ = new QVBoxLayout;
+  body_->setContentsMargins(0, 0, 0, 0);
+  body_->setSpacing(0);
+  outer->addLayout(body_);
+  title_->setVisible(!titleKey_.empty());
+  retranslate();
+}
+
+void PanelCard::addWidget(QWidget* w, int stretch, Qt::Alignment a) { body_->addWidget(w, stretch, a); }
+
+void PanelCard::setTitleKey(std::string_view key) {
+  titleKey_ = key;
+  title_->setVisible(!titleKey_.empty());
+  retranslate();
+}
+
+void PanelCard::retranslate() {
+  if (!titleKey_.empty()) setTextIfChanged(title_, T(std::string_view(titleKey_)));
+}
+
+void PanelCard::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 255, 204));
+  p.drawRoundedRect(QRectF(rect()).adjusted(10, 10, -10, -10), 10, 10);
+}
+
+}  // namespace qm

@@ -1,0 +1,145 @@
+#include "widgets/speeddial.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "widgets/kiticon.h"
+#include "widgets/texts.h"
+#include "widgets/translator.h"
+
+namespace qm {
+
+SpeedDial::SpeedDial(QWidget* over) : QWidget(over), over_(over) {
+  setAttribute(Qt::WA_TranslucentBackground);
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(12);
+  menu_ = new QWidget(this);
+  menuLayout_ = new QVBoxLayout(menu_);
+  menuLayout_->setContentsMargins(0, 0, 0, 0);
+  menuLayout_->setSpacing(10);
+  v->addWidget(menu_, 0, Qt::AlignRight);
+  auto* b = new QToolButton(this);
+  b->setFixedSize(56, 56);
+  b->setIconSize(QSize(28, 28));
+  b->setCursor(Qt::PointingHandCursor);
+  b->setObjectName(QStringLiteral("qmSpeedDialButton"));
+  v->addWidget(b, 0, Qt::AlignRight);
+  button_ = b;
+  connect(b, &QToolButton::clicked, this, [this] { setOpen(!open_); });
+  menu_->hide();
+  setColors(QColor(0xE0E0E0), Qt::black);
+  over_->installEventFilter(this);
+  place();
+}
+
+int SpeedDial::addEntry(std::string_view labelKey, std::string_view icon, std::function<void()> onTap) {
+  const int index = static_cast<int>(entries_.size());
+  auto* row = new QWidget(menu_);
+  auto* h = new QHBoxLayout(row);
+  h->setContentsMargins(0, 0, 4, 0);
+  h->setSpacing(12);
+  auto* label = makeText(14, false, row);
+  label->setStyleSheet(QStringLiteral("QLabel{background:white;border-radius:6px;padding:4px 8px;}"));
+  h->addStretch(1);
+  h->addWidget(label);
+  auto* b = new QToolButton(row);
+  b->setFixedSize(40, 40);
+  b->setIcon(kitIcon(icon, QColor(0x424242), 22));
+  b->setIconSize(QSize(22, 22));
+  b->setCursor(Qt::PointingHandCursor);
+  b->setStyleSheet(QStringLiteral("QToolButton{background:white;border-radius:20px;border:1px solid #E0E0E0;}"));
+  h->addWidget(b);
+  menuLayout_->addWidget(row);
+  entries_.push_back({std::string(labelKey), row, label, std::move(onTap), true});
+  connect(b, &QToolButton::clicked, this, [this, index] { trigger(index); });
+  label->installEventFilter(this);
+  retranslate();
+  return index;
+}
+
+void SpeedDial::setEntryVisible(int index, bool visible) {
+  if (index < 0 || index >= static_cast<int>(entries_.size())) return;
+  Entry& e = entries_[static_cast<std::size_t>(index)];
+  if (e.visible == visible) return;
+  e.visible = visible;
+  e.row->setVisible(visible);
+  if (open_) place();
+}
+
+bool SpeedDial::isEntryVisible(int index) const {
+  return index >= 0 && index < static_cast<int>(entries_.size()) &&
+         entries_[static_cast<std::size_t>(index)].visible;
+}
+
+int SpeedDial::entryIndex(std::string_view labelKey) const {
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].key == labelKey) return static_cast<int>(i);
+  return -1;
+}
+
+QStringList SpeedDial::visibleLabels() const {
+  QStringList out;
+  for (const Entry& e : entries_)
+    if (e.visible) out << e.label->text();
+  return out;
+}
+
+void SpeedDial::setEntryEnabled(int index, bool enabled) {
+  if (index < 0 || index >= static_cast<int>(entries_.size())) return;
+  Entry& e = entries_[static_cast<std::size_t>(index)];
+  e.enabled = enabled;
+  e.row->setEnabled(enabled);
+}
+
+bool SpeedDial::isEntryEnabled(int index) const {
+  return index >= 0 && index < static_cast<int>(entries_.size()) &&
+         entries_[static_cast<std::size_t>(index)].enabled;
+}
+
+void SpeedDial::trigger(int index) {
+  if (index < 0 || index >= static_cast<int>(entries_.size())) return;
+  if (!entries_[static_cast<std::size_t>(index)].enabled) return;
+  setOpen(false);
+  if (const auto& fn = entries_[static_cast<std::size_t>(index)].onTap) fn();
+}
+
+void SpeedDial::setColors(const QColor& button, const QColor& onButton) {
+  button_->setStyleSheet(QStringLiteral("QToolButton{background:%1;border-radius:28px;border:none;}")
+                             .arg(button.name()));
+  button_->setIcon(kitIcon(open_ ? "close" : "add", onButton, 28));
+  setProperty("qmOnButton", onButton);
+}
+
+void SpeedDial::setOpen(bool open) {
+  if (open == open_) return;
+  open_ = open;
+  menu_->setVisible(open);
+  button_->setIcon(kitIcon(open ? "close" : "add", property("qmOnButton").value<QColor>(), 28));
+  place();
+}
+
+void SpeedDial::retranslate() {
+  for (Entry& e : entries_) setTextIfChanged(e.label, T(std::string_view(e.key)));
+}
+
+bool SpeedDial::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == over_ && e->type() == QEvent::Resize) place();
+  if (e->type() == QEvent::MouseButtonRelease) {
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      if (watched == entries_[i].label) trigger(static_cast<int>(i));
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void SpeedDial::place() {
+  adjustSize();
+  const QSize s = sizeHint();
+  setGeometry(over_->width() - s.width() - 16, over_->height() - s.height() - 16, s.width(), s.height());
+  raise();
+}
+
+}  // namespace qm

@@ -1,0 +1,62 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QColor>
+#include <QStringList>
+#include <QWidget>
+
+class QAbstractButton;
+class QLabel;
+class QVBoxLayout;
+
+namespace qm {
+
+// A floating round button at the lower right of its parent; a tap opens a
+// column of labelled entries upwards, a tap on an entry runs it and closes.
+class SpeedDial : public QWidget {
+  Q_OBJECT
+ public:
+  explicit SpeedDial(QWidget* over);
+  // Adds an entry (in order from the top); returns its index.
+  int addEntry(std::string_view labelKey, std::string_view icon, std::function<void()> onTap);
+  void setEntryVisible(int index, bool visible);
+  bool isEntryVisible(int index) const;
+  // A disabled entry is shown dimmed and does nothing when tapped.
+  void setEntryEnabled(int index, bool enabled);
+  bool isEntryEnabled(int index) const;
+  // The index of the entry with this label key; -1 when there is none.
+  int entryIndex(std::string_view labelKey) const;
+  // The translated labels of the entries that are shown, top to bottom.
+  QStringList visibleLabels() const;
+  void trigger(int index);
+  void setColors(const QColor& button, const QColor& onButton);
+  bool isOpen() const { return open_; }
+  void setOpen(bool open);
+  void retranslate();
+  QAbstractButton* button() const { return button_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  struct Entry {
+    std::string key;
+    QWidget* row;
+    QLabel* label;
+    std::function<void()> onTap;
+    bool visible = true;
+    bool enabled = true;
+  };
+  void place();
+  QWidget* over_;
+  QAbstractButton* button_;
+  QWidget* menu_;
+  QVBoxLayout* menuLayout_;
+  std::vector<Entry> entries_;
+  bool open_ = false;
+};
+
+}  // namespace qm

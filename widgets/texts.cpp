@@ -1,0 +1,73 @@
+#include "widgets/texts.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QLabel>
+
+#include "widgets/fitlabel.h"
+#include "widgets/translator.h"
+
+namespace qm {
+
+void setTextIfChanged(QLabel* label, const QString& text) {
+  if (label->text() == text) return;
+  label->setText(text);
+  if (auto* fit = qobject_cast<FitLabel*>(label)) fit->refit();
+}
+
+void setTextIfChanged(QAbstractButton* button, const QString& text) {
+  if (button->text() != text) button->setText(text);
+}
+
+QString labelString(const Label& label) {
+  QString out;
+  for (const LabelPiece& p : label) {
+    if (p.translate) out += T(std::string_view(p.text));
+    else out += QString::fromUtf8(p.text.data(), static_cast<qsizetype>(p.text.size()));
+  }
+  return out;
+}
+
+namespace {
+
+// A selectable label keeps a text document that every setText lays out
+// again, which made most of a page refresh's layout time. The page's labels
+// become selectable when the pointer first reaches them instead.
+class SelectOnHover : public QObject {
+ public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Enter || e->type() == QEvent::MouseButtonPress) {
+      if (auto* l = qobject_cast<QLabel*>(o)) l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      o->removeEventFilter(this);
+    }
+    return false;
+  }
+};
+
+void selectableOnHover(QLabel* label) {
+  static SelectOnHover* filter = new SelectOnHover;
+  label->installEventFilter(filter);
+}
+
+}  // namespace
+
+QLabel* makeText(int pixelSize, bool selectable, QWidget* parent) {
+  auto* l = new QLabel(parent);
+  QFont f = l->font();
+  f.setPixelSize(pixelSize);
+  l->setFont(f);
+  if (selectable) selectableOnHover(l);
+  return l;
+}
+
+void setTextColor(QLabel* label, const QColor& c) {
+  const QVariant old = label->property("qmTextColor");
+  if (old.isValid() && old.value<QColor>() == c) return;
+  label->setProperty("qmTextColor", c);
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, c);
+  p.setColor(QPalette::Text, c);
+  label->setPalette(p);
+}
+
+}  // namespace qm

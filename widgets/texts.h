@@ -1,0 +1,30 @@
+#pragma once
+// Text helpers of the page: labels made with its look, updated only on a change.
+#include <QColor>
+#include <QString>
+
+#include "calc/vocab.h"
+
+class QAbstractButton;
+class QLabel;
+class QWidget;
+
+namespace qm {
+
+// Sets the text only when it differs (no relayout, no repaint otherwise).
+void setTextIfChanged(QLabel* label, const QString& text);
+void setTextIfChanged(QAbstractButton* button, const QString& text);
+// The pieces of a label joined, keys translated.
+QString labelString(const Label& label);
+
+// A label with the page's text look: pixel size, colour, selectable or not
+// (a selectable one takes the flag when the pointer first enters it).
+QLabel* makeText(int pixelSize, bool selectable = true, QWidget* parent = nullptr);
+// Sets a label's text colour (style sheet) only when it changes.
+void setTextColor(QLabel* label, const QColor& c);
+
+// No text of the page is drawn smaller than this; a label that would need
+// less wraps or is cut short with "…" and a tool tip.
+inline constexpr int kMinTextPx = 11;
+
+}  // namespace qm
