@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/core/translations.h"
 #include "app/homepage.h"
 #include "app/mainwindow.h"
 #include "app/themestore.h"
@@ -112,6 +113,13 @@ class AppTest : public IsolatedTest {
   void refresh() { qmtest::refresh(page()); }
   int settle(int ms = 30) { return qmtest::settle(page(), ms); }
   void select(std::string_view character) { selectCharacter(app->themes(), page(), character); }
+  // A language by its saved name ("en", "zh_CN", "ja"), then a refresh.
+  void setLocale(std::string_view name) {
+    const std::optional<qm::LocaleId> locale = qm::parseSavedLocale(name);
+    ASSERT_TRUE(locale.has_value()) << name;
+    app->translator().setLocale(*locale);
+    refresh();
+  }
   // Until the start-up version check has an answer either way.
   bool waitForVersionCheck(int ms = 5000) {
     return QTest::qWaitFor(

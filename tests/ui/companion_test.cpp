@@ -485,14 +485,10 @@ TEST_F(CompanionTest, VideoPageRequestsPagesAndLoadsThumbnails) {
 // ---- Web links --------------------------------------------------------------------------------
 
 TEST_F(CompanionTest, WebLinksOpenTheirSetAddressesOnly) {
-  qm::AppOptions o;
+  qm::AppOptions o = qmtest::testAppOptions();
   o.settings.wikiTool = "https://wiki.example";
   o.settings.trackerName = "Pull Counter";
-  o.systemLocale = "en_US";
-  o.assetDir = QM_SOURCE_DIR "/assets";
-  o.timings = {1000000, 1000000};
-  app = std::make_unique<qm::Application>(o);
-  app->start(false);
+  makeApp(o);
   qm::WebsitePage* page = open<qm::WebsitePage>(&qm::HomePageState::onToolbox);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->tabs()->currentIndex(), 0);

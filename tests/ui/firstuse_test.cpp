@@ -253,8 +253,7 @@ TEST_F(FirstUseTest, EveryPictureOfTheBuildIsNamedInTheLanguageInUse) {
   auto* column = app->window().findChild<EquipmentColumn*>();
   ASSERT_NE(column, nullptr);
   for (const char* locale : {"en", "zh_CN"}) {
-    app->translator().setLocale(*parseSavedLocale(locale));
-    refresh();
+    setLocale(locale);
     std::vector<PictureCard*> pictures = {column->weaponCard(), column->setCard(0), column->setCard(1)};
     for (int piece = 1; piece <= 5; ++piece) pictures.push_back(column->pieceRow(piece).icon);
     for (PictureCard* p : pictures) {

@@ -107,8 +107,7 @@ TEST_F(EquipmentTilesTest, BlocksAreMadePerChoiceAndUpdatedInPlace) {
   EXPECT_EQ(w->buildCount(), builds + 1);
   EXPECT_EQ(texts(w).size(), 11);
   // The tile reads the translations of the language in use.
-  app->translator().setLocale(*parseSavedLocale("zh_CN"));
-  refresh();
+  setLocale("zh_CN");
   EXPECT_TRUE(texts(w).front().startsWith(QString::fromUtf8("普通攻击伤害")));
 }
 
@@ -201,7 +200,7 @@ TEST_F(EquipmentTilesTest, DISABLED_EquipmentTileShots) {
   for (int width : {1000, 1280, 1920}) {
     app->window().resize(width, 1000);
     for (const char* locale : {"en", "zh_CN", "ja"}) {
-      app->translator().setLocale(*parseSavedLocale(locale));
+      setLocale(locale);
       for (const Shot& s : shots) {
         select(s.character);
         equip(s.weapon);

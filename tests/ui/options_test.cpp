@@ -312,8 +312,7 @@ TEST_F(OptionsTileTest, ComputedChipTextsOnThePage) {
   EXPECT_TRUE(slot("Pallavine")->chip->isSelected());
 
   select("faylinne");
-  app->translator().setLocale(*parseSavedLocale("ja"));
-  refresh();
+  setLocale("ja");
   EXPECT_TRUE(slot(T("Constellation4: Faylinne’s EM +"))->chip->text().endsWith("+100"));
 }
 
@@ -409,7 +408,7 @@ TEST_F(OptionsTileTest, DISABLED_OptionsTileShots) {
   for (int width : {1000, 1280, 1920}) {
     app->window().resize(width, 1000);
     for (const char* locale : {"en", "zh_CN", "ja"}) {
-      app->translator().setLocale(*parseSavedLocale(locale));
+      setLocale(locale);
       for (const char* character : {"faylinne", "siraven", "lommen", "brenwyn", "pellarn"}) {
         select(character);
         QApplication::processEvents();

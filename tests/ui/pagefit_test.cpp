@@ -38,12 +38,6 @@ class PageFitTest : public qmtest::StartedPageTest {
     app->window().resize(w, h);
     refresh();
   }
-  void setLocale(const char* name) {
-    const auto locale = parseSavedLocale(name);
-    ASSERT_TRUE(locale.has_value()) << name;
-    app->translator().setLocale(*locale);
-    refresh();
-  }
   CharacterColumn* characterColumn() const {
     return qobject_cast<CharacterColumn*>(frame->slotWidget(PageFrame::Slot::characterColumn));
   }

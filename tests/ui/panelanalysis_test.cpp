@@ -151,7 +151,7 @@ TEST_F(PanelAnalysisTest, DISABLED_Screenshots) {
   if (dir.isEmpty()) GTEST_SKIP() << "set QM_SCREENSHOT_DIR to a folder to write screenshots";
   page().window()->show();
   for (const char* locale : {"en", "zh_CN", "ja"}) {
-    app->translator().setLocale(*qm::parseSavedLocale(locale));
+    setLocale(locale);
     for (int width : {480, 1000, 1280, 1920}) {
       page().window()->resize(width, width * 9 / 16 + 100);
       for (const char* who : {"tervane", "talvessa", "brunov", "diy"}) {
