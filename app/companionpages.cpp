@@ -28,7 +28,7 @@ const char* companionPageTitle(CompanionPage page) {
 
 void setCompanionPageFactory(CompanionPageFactory f) { factory() = std::move(f); }
 
-QWidget* makeCompanionPage(CompanionPage page, HomePageState& home) {
+QWidget* makeCompanionPage(CompanionPage page, PageContext& home) {
   if (factory())
     if (QWidget* w = factory()(page, home)) return w;
   auto* w = new QWidget;

@@ -7,16 +7,16 @@ class QWidget;
 
 namespace qm {
 
-class HomePageState;
+struct PageContext;
 
 enum class CompanionPage { PanelDojo, Video, Website, AppWidget, AppIcon };
 
 // Translation key of the page's title.
 const char* companionPageTitle(CompanionPage page);
 
-using CompanionPageFactory = std::function<QWidget*(CompanionPage, HomePageState&)>;
+using CompanionPageFactory = std::function<QWidget*(CompanionPage, PageContext&)>;
 // A factory answers nullptr for the pages it does not make.
 void setCompanionPageFactory(CompanionPageFactory factory);
-QWidget* makeCompanionPage(CompanionPage page, HomePageState& home);
+QWidget* makeCompanionPage(CompanionPage page, PageContext& home);
 
 }  // namespace qm

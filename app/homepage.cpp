@@ -39,13 +39,16 @@ QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
 HomePageState::HomePageState(CalcState& s, ThemeStore& themes, Translator& translator,
                              const AppSettings& settings, StartupTimings timings, QWidget* parent)
-    : QWidget(parent), state(s), themes_(themes), translator_(translator), settings_(settings),
+    : QWidget(parent), state_(s), themes_(themes), translator_(translator), settings_(settings),
       timings_(timings),
-      http_(new HttpClient(settings.httpTimeoutMs, "Quellmark/" + fromStd(s.appversion), this)) {
+      http_(new HttpClient(settings.httpTimeoutMs, "Quellmark/" + fromStd(s.appversion), this)),
+      model_(s), refresher_(new PageRefresher(s, themes, this)),
+      context_{s, model_, *refresher_, themes, translator, settings_, *http_, *this} {
   setObjectName("homePage");
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(0);
+  context_.openDrawer = [this] { openDrawer(); };
 
   scrim_ = new QWidget(this);
   scrim_->setObjectName("drawerScrim");
@@ -55,69 +58,18 @@ HomePageState::HomePageState(CalcState& s, ThemeStore& themes, Translator& trans
   scrim_->installEventFilter(this);
   drawer_ = new Drawer(*this, this);
   drawer_->hide();
-  addPanel(drawer_, drawer_);
+  refresher_->addPanel(drawer_, drawer_);
 
-  connect(&translator_, &Translator::localeChanged, this, &HomePageState::scheduleRefresh);
+  connect(&translator_, &Translator::localeChanged, refresher_, &PageRefresher::scheduleRefresh);
+  // Every request of a handler is a change by the user: from now on the
+  // autosave may replace a stored build that could not be read.
+  connect(refresher_, &PageRefresher::changeRequested, this, [this] { keepStoredBuild_ = false; });
   autosaveTimer_.setInterval(timings_.autosavePeriodMs);
   connect(&autosaveTimer_, &QTimer::timeout, this, &HomePageState::autosave);
 }
 
 HomePageState::~HomePageState() {
   if (linkSubscription) disconnect(linkSubscription);
-  // The frame's panels are deleted after this object's members: none of them
-  // may reach the panel list on its way out.
-  for (auto& [panel, connection] : panelLifetimes_) disconnect(connection);
-  panelLifetimes_.clear();
-  panels_.clear();
-}
-
-// ---- Refresh -------------------------------------------------------------------
-
-void HomePageState::requestRefresh() {
-  // Every request of a handler is a change by the user: from now on the
-  // autosave may replace a stored build that could not be read.
-  keepStoredBuild_ = false;
-  scheduleRefresh();
-}
-
-void HomePageState::scheduleRefresh() {
-  if (refreshPending_) return;
-  refreshPending_ = true;
-  QTimer::singleShot(0, this, &HomePageState::refresh);
-}
-
-void HomePageState::refresh() {
-  refreshPending_ = false;
-  state.character = std::string(themetocharacter(themes_.currentIndex()));
-  buildcalc(state);
-  // A panel may add or remove panels while it refreshes.
-  const std::vector<Panel*> panels = panels_;
-  for (Panel* p : panels)
-    if (std::find(panels_.begin(), panels_.end(), p) != panels_.end()) p->refresh(state);
-  ++refreshCount_;
-  emit refreshed();
-}
-
-void HomePageState::addPanel(Panel* panel, QObject* lifetime) {
-  if (!panel || std::find(panels_.begin(), panels_.end(), panel) != panels_.end()) return;
-  panels_.push_back(panel);
-  if (lifetime)
-    panelLifetimes_[panel] =
-        connect(lifetime, &QObject::destroyed, this, [this, panel] { removePanel(panel); });
-}
-
-void HomePageState::removePanel(Panel* panel) {
-  panels_.erase(std::remove(panels_.begin(), panels_.end(), panel), panels_.end());
-  if (auto it = panelLifetimes_.find(panel); it != panelLifetimes_.end()) {
-    disconnect(it->second);
-    panelLifetimes_.erase(it);
-  }
-}
-
-void HomePageState::setLabelAndRefresh(const std::optional<QString>& text) {
-  if (!text) return;
-  label = *text;
-  requestRefresh();
 }
 
 // ---- Frame and drawer --------------------------------------------------------------
@@ -169,8 +121,8 @@ bool HomePageState::eventFilter(QObject* watched, QEvent* e) {
 
 void HomePageState::openCompanion(CompanionPage which) {
   closeDrawer();
-  if (!navigator_) return;
-  navigator_->push(makeCompanionPage(which, *this), T(companionPageTitle(which)));
+  if (!context_.navigator) return;
+  context_.navigator->push(makeCompanionPage(which, context_), T(companionPageTitle(which)));
 }
 
 // ---- Start-up tasks -----------------------------------------------------------------
@@ -182,7 +134,7 @@ void HomePageState::initState() {
   counter();
   QTimer::singleShot(timings_.autosaveDelayMs, this, [this] { autosaveTimer_.start(); });
   // Build the page once now so that the first frame shows the restored build.
-  refresh();
+  refresher_->refreshNow();
 }
 
 void HomePageState::fetchserverversion() {
@@ -211,28 +163,28 @@ void HomePageState::fetchserverversion() {
 }
 
 void HomePageState::applyStartupReplies(const HttpReply& version, const HttpReply& notice) {
-  VersionInfo v = parseVersionReply(version, state.appversion);
+  VersionInfo v = parseVersionReply(version, state_.appversion);
   if (!v.ok) {
     versionCheck_ = VersionCheck::Failed;
     consoleLine("version check failed: " + fromStd(v.error));
-    scheduleRefresh();
+    refresher_->scheduleRefresh();
     return;
   }
   consoleLine(consoleSafe(v.serverversion));
-  state.serverversion = v.serverversion;
-  state.newversionOn = v.newversionOn;
+  state_.serverversion = v.serverversion;
+  state_.newversionOn = v.newversionOn;
   versionCheck_ = VersionCheck::Known;
   if (auto suffix = noticeSuffix(T("Star").toStdString())) {
     NoticeTexts n = parseNoticeReply(notice, *suffix);
     if (n.ok) {
       consoleLine(consoleSafe(n.emergencytext));
-      state.emergencytext = n.emergencytext;
-      state.historytext = n.historytext;
+      state_.emergencytext = n.emergencytext;
+      state_.historytext = n.historytext;
     } else {
       consoleLine("notice not read: " + fromStd(n.error));
     }
   }
-  scheduleRefresh();
+  refresher_->scheduleRefresh();
 }
 
 void HomePageState::fetchsavedstate() {
@@ -240,7 +192,7 @@ void HomePageState::fetchsavedstate() {
   QVariant stored = settings.value(kSavedStateKey);
   QString text = stored.isValid() ? stored.toString() : QString(kNothingSaved);
   if (text == kNothingSaved) return;
-  BuildResult r = setbuild(state, text.toStdString());
+  BuildResult r = setbuild(state_, text.toStdString());
   for (const std::string& line : r.log) debugLine(fromStd(line));
   if (!r.ok) {
     // The inputs keep their start values; the stored text is kept for the
@@ -251,8 +203,8 @@ void HomePageState::fetchsavedstate() {
   }
   themes_.setTheme(r.theme);
   for (const BuildField& f : r.fields)
-    if (TextController* c = controller(f.key)) c->setText(fromStd(f.text));
-  scheduleRefresh();
+    if (TextController* c = model_.controller(f.key)) c->setText(fromStd(f.text));
+  refresher_->scheduleRefresh();
 }
 
 void HomePageState::counter() {
@@ -271,7 +223,7 @@ void HomePageState::autosave() {
   // Written through a save file: flushed to disk, then renamed over the old
   // one, so a crash leaves the previous build or the new one, never half.
   prefs.setAtomicSyncRequired(true);
-  prefs.setValue(kSavedStateKey, fromStd(exportdata(state)));
+  prefs.setValue(kSavedStateKey, fromStd(exportdata(state_)));
   prefs.sync();
   if (prefs.status() == QSettings::NoError)
     debugLine("saved");
@@ -286,7 +238,7 @@ void HomePageState::onNotifications() { openNotifications(); }
 void HomePageState::onOfficialWebsite() {
   if (settings_.webSite.empty()) {
     consoleLine("web site not set");
-    showNotice(pageNoticeSink(*this), webSiteNotSetUpNotice());
+    showNotice(pageNoticeSink(context_), webSiteNotSetUpNotice());
     return;
   }
   // Each language may name its own page: the address is a translation key.
@@ -304,9 +256,9 @@ void HomePageState::onSetupWidget() { openCompanion(CompanionPage::AppWidget); }
 void HomePageState::onSelectCharacter(const std::string& key) {
   const CharacterInfo* info = findCharacter(key);
   if (!info) return;
-  state.character = key;
+  state_.character = key;
   themes_.setTheme(info->color);
-  requestRefresh();
+  refresher_->requestRefresh();
 }
 
 void HomePageState::onLanguageEn() { translator_.setLocale({"en", ""}); }
@@ -329,8 +281,8 @@ void HomePageState::openNotifications() {
   tf.setPointSize(16);
   title->setFont(tf);
   col->addWidget(title);
-  if (!state.emergencytext.empty()) {
-    auto* bar = new QLabel(fromStd(state.emergencytext));
+  if (!state_.emergencytext.empty()) {
+    auto* bar = new QLabel(fromStd(state_.emergencytext));
     bar->setObjectName("noticeBar");
     bar->setTextFormat(Qt::PlainText);
     bar->setProperty("qmRole", "noticeBar");
@@ -345,8 +297,8 @@ void HomePageState::openNotifications() {
   box->setWidgetResizable(true);
   box->setFrameShape(QFrame::NoFrame);
   // An empty box looks broken: say that there is nothing to read.
-  const bool none = state.emergencytext.empty() && state.historytext.empty();
-  auto* history = new QLabel(none ? T("No notices") : fromStd(state.historytext));
+  const bool none = state_.emergencytext.empty() && state_.historytext.empty();
+  auto* history = new QLabel(none ? T("No notices") : fromStd(state_.historytext));
   if (none) history->setAlignment(Qt::AlignCenter);
   history->setObjectName("historyText");
   history->setTextFormat(Qt::PlainText);
@@ -358,7 +310,7 @@ void HomePageState::openNotifications() {
   col->addWidget(box);
   col->addSpacing(10);
   // A simple dialog closes without a result: the label setter does nothing.
-  connect(dlg, &QDialog::finished, this, [this] { setLabelAndRefresh(std::nullopt); });
+  connect(dlg, &QDialog::finished, this, [this] { context_.setLabelAndRefresh(std::nullopt); });
   dlg->open();
 }
 
@@ -382,17 +334,17 @@ void HomePageState::handleUniLink(const QString& link) {
 }
 
 void HomePageState::openAppWidgetPage() {
-  if (navigator_) navigator_->popToFirst();
+  if (context_.navigator) context_.navigator->popToFirst();
   openCompanion(CompanionPage::AppWidget);
 }
 
 void HomePageState::openAppImportUIDPage(const QString& uid) {
   if (uid.isEmpty()) return;
-  state.uid = uid.toStdString();
-  uidController.setText(uid);
-  if (navigator_) navigator_->popToFirst();
+  state_.uid = uid.toStdString();
+  model_.uidController.setText(uid);
+  if (context_.navigator) context_.navigator->popToFirst();
   closeDrawer();
-  if (openImportDialog) openImportDialog();
+  if (context_.openImportDialog) context_.openImportDialog();
 }
 
 }  // namespace qm

@@ -15,7 +15,7 @@
 #include "app/core/contrast.h"
 #include "app/core/materialcolors.h"
 #include "app/core/urls.h"
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "app/http.h"
 #include "app/themestore.h"
 #include "widgets/console.h"
@@ -41,17 +41,18 @@ ShareDialogMaker& shareDialogMaker() {
 
 void setShareDialogMaker(ShareDialogMaker maker) { shareDialogMaker() = std::move(maker); }
 
-NoticeSink pageNoticeSink(HomePageState& page) {
-  QPointer<HomePageState> guard(&page);
+NoticeSink pageNoticeSink(PageContext& page) {
+  QPointer<QWidget> guard(&page.host);
+  ThemeStore* themes = &page.themes;
   NoticeSink sink;
-  sink.show = [guard](const Notice& n, const QString& text) {
+  sink.show = [guard, themes](const Notice& n, const QString& text) {
     if (!guard) return;
     QColor background;
     switch (n.colour) {
       // The deeper shade where white text would not read on the plain one.
       case NoticeColour::Red: background = QColor::fromRgb(readableOn(materialPrimary(Hue::Red), 0xFFFFFF)); break;
       case NoticeColour::Blue: background = QColor::fromRgb(readableOn(materialPrimary(Hue::Blue), 0xFFFFFF)); break;
-      case NoticeColour::Primary: background = guard->themes().current().primaryText; break;
+      case NoticeColour::Primary: background = themes->current().primaryText; break;
       case NoticeColour::Default: background = QColor(0x32, 0x32, 0x32); break;
     }
     SnackBarHost::of(guard)->show(text, background, n.durationMs, n.closeAction);
@@ -86,16 +87,16 @@ TransportPlatform desktopPlatform(QWidget* dialogParent) {
   return p;
 }
 
-void applyBuildToPage(HomePageState& page, const BuildResult& r) {
+void applyBuildToPage(PageContext& page, const BuildResult& r) {
   if (!r.ok) return;
-  page.themes().setTheme(r.theme);
+  page.themes.setTheme(r.theme);
   for (const BuildField& f : r.fields)
-    if (TextController* c = page.controller(f.key)) c->setText(fromStd(f.text));
+    if (TextController* c = page.model.controller(f.key)) c->setText(fromStd(f.text));
 }
 
-BuildTransports::BuildTransports(HomePageState& page, QObject* parent)
+BuildTransports::BuildTransports(PageContext& page, QObject* parent)
     : QObject(parent), page_(page) {
-  platform_ = desktopPlatform(&page);
+  platform_ = desktopPlatform(&page.host);
   notices_ = pageNoticeSink(page);
 }
 
@@ -138,7 +139,7 @@ void BuildTransports::paste(bool acceptUnreleasedCode) {
   // The clipboard may hold anything the user copied: only its length is logged.
   debugLine(QString("clipboard: %1 characters, locale %2").arg(text.size()).arg(QLocale::system().name()));
   if (acceptUnreleasedCode &&
-      isUnreleasedCode(text.toStdString(), page_.settings().unreleasedCode)) {
+      isUnreleasedCode(text.toStdString(), page_.settings.unreleasedCode)) {
     activateUnreleasedMode();
     return;
   }
@@ -157,7 +158,7 @@ void BuildTransports::applyText(const QString& text) {
     return;
   }
   applyBuildToPage(page_, r);
-  page_.requestRefresh();
+  page_.refresher.requestRefresh();
   debugLine("build applied");
 }
 
@@ -165,7 +166,7 @@ void BuildTransports::activateUnreleasedMode() {
   page_.state.spoilermode = true;
   consoleLine("spoilermode: true");
   showNotice(notices_, unreleasedNotice());
-  page_.requestRefresh();
+  page_.refresher.requestRefresh();
 }
 
 void BuildTransports::onUnreleasedSwipe(bool completed) {
@@ -175,7 +176,7 @@ void BuildTransports::onUnreleasedSwipe(bool completed) {
 // ---- Share -------------------------------------------------------------------------------
 
 void BuildTransports::onShareBuild() {
-  const AppSettings& s = page_.settings();
+  const AppSettings& s = page_.settings;
   QStringList missing;
   if (!s.hasContentServer()) missing << "content server";
   if (!s.hasShareToken()) missing << "upload token";
@@ -209,7 +210,7 @@ void BuildTransports::onShareBuild() {
 
   showNotice(notices_, loadingNotice());
   const quint64 id = ++shareRequest_;
-  page_.http().post(url, body, this, [this, id](const HttpReply& r) {
+  page_.http.post(url, body, this, [this, id](const HttpReply& r) {
     if (id != shareRequest_) {
       consoleLine("share reply dropped: a newer upload was sent");
       return;
@@ -228,22 +229,19 @@ void BuildTransports::onShareBuild() {
 
 QDialog* BuildTransports::openShareDialog(const QString& id) {
   // Each language may name its own build page: the address is a translation key.
-  const QString link = T(fromStd(shareLinkPrefix(page_.settings().webSite))) + id;
+  const QString link = T(fromStd(shareLinkPrefix(page_.settings.webSite))) + id;
   if (!shareDialogMaker()) {
     consoleLine("no share dialog to show " + link);
     return nullptr;
   }
   QDialog* dlg = shareDialogMaker()(
-      ShareDialogArgs{link, page_.themes().current().primaryText, platform_.openUrl,
+      ShareDialogArgs{link, page_.themes.current().primaryText, platform_.openUrl,
                       [this] { showNotice(notices_, copiedNotice()); },
                       [this](const QString& why) { showNotice(notices_, errorNotice(why.toStdString())); }},
-      page_.window());
+      page_.dialogParent());
   dlg->setAttribute(Qt::WA_DeleteOnClose);
-  QPointer<HomePageState> page(&page_);
   // A simple dialog closes without a result.
-  connect(dlg, &QDialog::finished, this, [page] {
-    if (page) page->setLabelAndRefresh(std::nullopt);
-  });
+  connect(dlg, &QDialog::finished, &page_.host, [page = &page_] { page->setLabelAndRefresh(std::nullopt); });
   dlg->open();
   emit shareDialogOpened(dlg);
   return dlg;

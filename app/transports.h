@@ -15,7 +15,7 @@ class QDialog;
 
 namespace qm {
 
-class HomePageState;
+struct PageContext;
 struct BuildResult;
 
 // Where the app's snack bars go. `show` gets the notice and its text as the
@@ -28,7 +28,7 @@ struct NoticeSink {
 
 // The page's snack bars (at the foot of its window): red, blue, the theme's
 // primary colour or the toolkit's dark grey.
-NoticeSink pageNoticeSink(HomePageState& page);
+NoticeSink pageNoticeSink(PageContext& page);
 
 // Shows a notice through the sink, its whole text passed through the translation lookup.
 void showNotice(const NoticeSink& sink, const Notice& notice);
@@ -47,7 +47,7 @@ TransportPlatform desktopPlatform(QWidget* dialogParent);
 
 // Applies a read build to the page: the theme of its character and the text
 // fields of the keys it held. The state itself was written by setbuild.
-void applyBuildToPage(HomePageState& page, const BuildResult& r);
+void applyBuildToPage(PageContext& page, const BuildResult& r);
 
 // What the share-link dialog is made from; the dialogs register the maker
 // (the services here do not know the dialog's class).
@@ -64,7 +64,7 @@ void setShareDialogMaker(ShareDialogMaker maker);
 class BuildTransports : public QObject {
   Q_OBJECT
  public:
-  explicit BuildTransports(HomePageState& page, QObject* parent = nullptr);
+  explicit BuildTransports(PageContext& page, QObject* parent = nullptr);
 
   void setNotices(NoticeSink sink) { notices_ = std::move(sink); }
   const NoticeSink& notices() const { return notices_; }
@@ -95,7 +95,7 @@ class BuildTransports : public QObject {
   void applyText(const QString& text);
   void activateUnreleasedMode();
 
-  HomePageState& page_;
+  PageContext& page_;
   NoticeSink notices_;
   TransportPlatform platform_;
   // Each share upload gets a number; a reply to an older one is dropped.

@@ -68,7 +68,7 @@ Dojo& dojo() {
 void BM_SavedBuildsOpenAndPaint(benchmark::State& st) {
   Dojo& d = dojo();
   for (auto _ : st) {
-    auto page = std::make_unique<PanelDojoPage>(*d.home);
+    auto page = std::make_unique<PanelDojoPage>(d.home->context());
     page->resize(1280, 900);
     page->show();
     QApplication::processEvents();
@@ -82,7 +82,7 @@ BENCHMARK(BM_SavedBuildsOpenAndPaint)->Unit(benchmark::kMillisecond);
 // into view, and the window painted.
 void BM_SavedBandScrollFrame(benchmark::State& st) {
   Dojo& d = dojo();
-  auto page = std::make_unique<PanelDojoPage>(*d.home);
+  auto page = std::make_unique<PanelDojoPage>(d.home->context());
   page->resize(1280, 900);
   page->show();
   QApplication::processEvents();

@@ -107,7 +107,7 @@ struct Page {
     themes->setTheme(busiest().themeIndex);
     themes->apply();
     page = std::make_unique<HomePageState>(state, *themes, *translator, AppSettings{}, StartupTimings{});
-    frame = makeMainPage(*page);  // every panel that exists, as the app has it
+    frame = makeMainPage(page->context());  // every panel that exists, as the app has it
     page->setFrame(frame);
     // A typical build of the character with the most damage lines, a full set
     // of sub stats and a few buffs; every tile open.
@@ -135,9 +135,9 @@ struct Page {
   }
   std::vector<Panel*> panels;
   void refreshOnce() {
-    const int n = page->refreshCount();
-    page->requestRefresh();
-    while (page->refreshCount() == n) QApplication::processEvents();
+    const int n = page->refresher().refreshCount();
+    page->refresher().requestRefresh();
+    while (page->refresher().refreshCount() == n) QApplication::processEvents();
     QApplication::processEvents();  // the layout and paint the refresh asked for
   }
 };
@@ -346,17 +346,17 @@ void BM_FieldKeystrokeToPaintedFrame(benchmark::State& st) {
   if (!field) return st.SkipWithError("no Ryndal EM field");
   field->setFocus();
   field->end(false);
-  const int before = p.page->refreshCount();
+  const int before = p.page->refresher().refreshCount();
   long keys = 0;
   for (auto _ : st) {
     const bool digit = ++keys % 2;
     QKeyEvent press(QEvent::KeyPress, digit ? Qt::Key_1 : Qt::Key_Backspace, Qt::NoModifier, digit ? "1" : "");
     QApplication::sendEvent(field, &press);
-    const int n = p.page->refreshCount();
-    while (p.page->refreshCount() == n) QApplication::processEvents();
+    const int n = p.page->refresher().refreshCount();
+    while (p.page->refresher().refreshCount() == n) QApplication::processEvents();
     QApplication::processEvents();
   }
-  st.counters["refreshes per key"] = static_cast<double>(p.page->refreshCount() - before) / static_cast<double>(keys);
+  st.counters["refreshes per key"] = static_cast<double>(p.page->refresher().refreshCount() - before) / static_cast<double>(keys);
 }
 BENCHMARK(BM_FieldKeystrokeToPaintedFrame)->Unit(benchmark::kMillisecond);
 
@@ -427,7 +427,7 @@ void BM_CardReplyToPaintedCard(benchmark::State& st) {
   reply.body = R"({"allpt":35.5,"stat1pt":12,"stat2pt":7.5,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"SS"})";
   for (auto _ : st) {
     storeRatingTexts(p.state, applyRatingReply(ratingTexts(p.state), reply).texts);
-    auto* d = new DamageCardDialog(*p.page, {}, {}, p.page.get());
+    auto* d = new DamageCardDialog(p.page->context(), {}, {}, p.page.get());
     d->show();
     QApplication::processEvents();  // expose, layout and paint
     d->card()->repaint();           // at least one whole paint of the card
@@ -442,7 +442,7 @@ BENCHMARK(BM_CardReplyToPaintedCard)->Unit(benchmark::kMillisecond);
 // Save Card's capture and PNG encoding at a device pixel ratio (the argument).
 void BM_CardCaptureAndPng(benchmark::State& st) {
   Page& p = page();
-  auto* d = new DamageCardDialog(*p.page, {}, {}, p.page.get());
+  auto* d = new DamageCardDialog(p.page->context(), {}, {}, p.page.get());
   const qreal ratio = static_cast<qreal>(st.range(0));
   for (auto _ : st) {
     const QByteArray png = encodeCardPng(d->card()->renderImage(ratio));

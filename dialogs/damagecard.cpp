@@ -26,7 +26,7 @@
 #include "app/assets.h"
 #include "app/core/materialcolors.h"
 #include "app/core/rating.h"
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "app/http.h"
 #include "app/themestore.h"
 #include "calc/artifactsets.h"
@@ -687,7 +687,7 @@ CardPlatform desktopCardPlatform(QWidget* dialogParent) {
   return p;
 }
 
-DamageCardDialog::DamageCardDialog(HomePageState& page, CardPlatform platform, NoticeSink notices, QWidget* parent)
+DamageCardDialog::DamageCardDialog(PageContext& page, CardPlatform platform, NoticeSink notices, QWidget* parent)
     : QDialog(parent), page_(page), platform_(std::move(platform)), notices_(std::move(notices)) {
   setWindowTitle(T("Character Damage Card"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -737,12 +737,12 @@ DamageCardDialog::DamageCardDialog(HomePageState& page, CardPlatform platform, N
   col->addWidget(save_, 0, Qt::AlignHCenter);
   col->addStretch(1);
   pageScroll->setWidget(content);
-  page_.saveCardButtonKey.widget = save_;
-  page_.cardCaptureController.key.widget = card_;
+  page_.model.saveCardButtonKey.widget = save_;
+  page_.model.cardCaptureController.key.widget = card_;
 
-  const Theme& theme = page_.themes().current();
-  card_->setModel(makeCardModel(page_.state, theme.onError, theme.primary, qs(page_.settings().webSite)));
-  note_->setText(page_.cardNoteController.text());
+  const Theme& theme = page_.themes.current();
+  card_->setModel(makeCardModel(page_.state, theme.onError, theme.primary, qs(page_.settings.webSite)));
+  note_->setText(page_.model.cardNoteController.text());
   connect(note_, &QLineEdit::textChanged, this, &DamageCardDialog::onCardNoteChanged);
   connect(save_, &QPushButton::clicked, this, &DamageCardDialog::onSaveCard);
   resize(std::min(DamageCardView::kWidth + 40, parent ? parent->width() : DamageCardView::kWidth + 40),
@@ -759,7 +759,7 @@ void DamageCardDialog::onCardNoteChanged(const QString& text) {
     note_->setCursorPosition(pos);
   }
   page_.state.cardnote = kept.toStdString();
-  page_.cardNoteController.setText(kept);
+  page_.model.cardNoteController.setText(kept);
   card_->setNote(kept);
 }
 
@@ -794,8 +794,8 @@ void DamageCardDialog::exportCardImage(const QByteArray& png) {
 
 // ---- Opening ---------------------------------------------------------------------------------------
 
-DamageCard::DamageCard(HomePageState& page, QObject* parent) : QObject(parent), page_(page) {
-  platform_ = desktopCardPlatform(&page);
+DamageCard::DamageCard(PageContext& page, QObject* parent) : QObject(parent), page_(page) {
+  platform_ = desktopCardPlatform(&page.host);
   notices_ = pageNoticeSink(page);
 }
 
@@ -816,7 +816,7 @@ void DamageCard::openCard() {
 }
 
 void DamageCard::fetchstat(std::function<void()> done) {
-  const std::string& server = page_.settings().ratingServer;
+  const std::string& server = page_.settings.ratingServer;
   const RatingTexts before = ratingTexts(page_.state);
   if (server.empty()) {
     consoleLine("rating: no rating service is set");
@@ -825,22 +825,21 @@ void DamageCard::fetchstat(std::function<void()> done) {
     return;
   }
   const std::string url = ratingUrl(server, page_.state);
-  page_.http().get(qs(url), this, [this, url, done = std::move(done)](const HttpReply& reply) {
+  page_.http.get(qs(url), this, [this, url, done = std::move(done)](const HttpReply& reply) {
     consoleLine(qs(ratingConsoleLine(url, reply)));
     const RatingOutcome o = applyRatingReply(ratingTexts(page_.state), reply);
     if (!o.rated) consoleLine(qs("rating: " + o.problem));
     storeRatingTexts(page_.state, o.texts);
-    if (o.rated) page_.requestRefresh();
+    if (o.rated) page_.refresher.requestRefresh();
     done();
   });
 }
 
 void DamageCard::showCard() {
-  auto* d = new DamageCardDialog(page_, platform_, notices_, page_.window());
+  auto* d = new DamageCardDialog(page_, platform_, notices_, page_.dialogParent());
   dialog_ = d;
   d->setModal(true);
-  HomePageState* page = &page_;
-  connect(d, &QDialog::finished, page, [page] { page->setLabelAndRefresh(std::nullopt); });
+  connect(d, &QDialog::finished, &page_.host, [page = &page_] { page->setLabelAndRefresh(std::nullopt); });
   d->open();
   emit cardOpened(d);
 }

@@ -23,7 +23,7 @@ class QScrollArea;
 
 namespace qm {
 
-class HomePageState;
+struct PageContext;
 
 // Everything the card paints, read once from the state when the card is built.
 struct CardModel {
@@ -80,7 +80,7 @@ CardPlatform desktopCardPlatform(QWidget* dialogParent);
 class DamageCardDialog : public QDialog {
   Q_OBJECT
  public:
-  DamageCardDialog(HomePageState& page, CardPlatform platform, NoticeSink notices, QWidget* parent = nullptr);
+  DamageCardDialog(PageContext& page, CardPlatform platform, NoticeSink notices, QWidget* parent = nullptr);
 
   DamageCardView* card() const { return card_; }
   QLineEdit* noteField() const { return note_; }
@@ -100,7 +100,7 @@ class DamageCardDialog : public QDialog {
   void exported(const QString& path);
 
  private:
-  HomePageState& page_;
+  PageContext& page_;
   CardPlatform platform_;
   NoticeSink notices_;
   DamageCardView* card_ = nullptr;
@@ -119,7 +119,7 @@ QString limitGraphemes(const QString& text, int limit, bool* cut = nullptr);
 class DamageCard : public QObject {
   Q_OBJECT
  public:
-  explicit DamageCard(HomePageState& page, QObject* parent = nullptr);
+  explicit DamageCard(PageContext& page, QObject* parent = nullptr);
 
   void setPlatform(CardPlatform p) { platform_ = std::move(p); }
   void setNotices(NoticeSink n) { notices_ = std::move(n); }
@@ -140,7 +140,7 @@ class DamageCard : public QObject {
   void showCard();
   void setPending(bool p);
 
-  HomePageState& page_;
+  PageContext& page_;
   CardPlatform platform_;
   NoticeSink notices_;
   bool pending_ = false;

@@ -12,7 +12,7 @@
 
 #include "app/assets.h"
 #include "app/core/showcase.h"
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "app/themestore.h"
 #include "calc/tables.h"
 #include "dialogs/showcaseimport.h"
@@ -36,13 +36,13 @@ QFont sized(QFont f, int pixels, QFont::Weight weight = QFont::Normal) {
 }
 }  // namespace
 
-ImportDialog::ImportDialog(HomePageState& page, ShowcaseImport& import, QWidget* parent)
+ImportDialog::ImportDialog(PageContext& page, ShowcaseImport& import, QWidget* parent)
     : QDialog(parent), page_(page), import_(import) {
   setObjectName("importDialog");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(T("Import from uid"));
   setStyleSheet("QDialog#importDialog { background: white; }");
-  const Theme& theme = page_.themes().current();
+  const Theme& theme = page_.themes.current();
 
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(24, 20, 24, 0);
@@ -67,7 +67,7 @@ ImportDialog::ImportDialog(HomePageState& page, ShowcaseImport& import, QWidget*
   uid_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,10}"), uid_));
   uid_->setInputMethodHints(Qt::ImhDigitsOnly);
   idLabel->setBuddy(uid_);
-  bindLineEdit(uid_, &page_.uidController);
+  bindLineEdit(uid_, &page_.model.uidController);
   connect(uid_, &QLineEdit::textEdited, this,
           [this](const QString& t) { page_.state.uid = sanitizeUid(t.toStdString()); });
   idCol->addWidget(uid_);
@@ -151,7 +151,7 @@ void ImportDialog::rebuildCards() {
     cardLayout_->insertWidget(cardLayout_->count() - 1, card);
     cards_.push_back(card);
   }
-  hint_->setVisible(page_.showcaseData.has_value());
+  hint_->setVisible(page_.model.showcaseData.has_value());
   // The card row takes room only while it holds cards.
   cardScroll_->setVisible(!cards_.empty());
   adjustSize();

@@ -13,13 +13,13 @@ class QToolButton;
 namespace qm {
 
 class ArgonTimerButton;
-class HomePageState;
+struct PageContext;
 class ShowcaseImport;
 
 class ImportDialog : public QDialog {
   Q_OBJECT
  public:
-  ImportDialog(HomePageState& page, ShowcaseImport& import, QWidget* parent = nullptr);
+  ImportDialog(PageContext& page, ShowcaseImport& import, QWidget* parent = nullptr);
 
   QLineEdit* uidField() const { return uid_; }
   ArgonTimerButton* importButton() const { return button_; }
@@ -32,7 +32,7 @@ class ImportDialog : public QDialog {
  private:
   void rebuildCards();
 
-  HomePageState& page_;
+  PageContext& page_;
   ShowcaseImport& import_;
   QLineEdit* uid_;
   ArgonTimerButton* button_;

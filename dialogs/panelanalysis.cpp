@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/assets.h"
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "app/themestore.h"
 #include "calc/tables.h"
 #include "widgets/translator.h"
@@ -299,8 +299,8 @@ PanelAnalysisDialog* openPanelAnalysis(const CalcState& state, LabelSetter setLa
   return dialog;
 }
 
-PanelAnalysisDialog* openPanelAnalysis(HomePageState& page) {
-  return openPanelAnalysis(page.state, pageLabelSetter(page), page.window());
+PanelAnalysisDialog* openPanelAnalysis(PageContext& page) {
+  return openPanelAnalysis(page.state, pageLabelSetter(page), page.dialogParent());
 }
 
 }  // namespace qm

@@ -19,7 +19,7 @@
 
 namespace qm {
 
-class HomePageState;
+struct PageContext;
 
 // One block: a box of its fixed size, drawn whole and scaled down uniformly
 // when it is given less width than the box (never up). A tap anywhere on it
@@ -109,6 +109,6 @@ class PanelAnalysisDialog : public QDialog {
 // goes to `setLabel` when it closes.
 PanelAnalysisDialog* openPanelAnalysis(const CalcState& state, LabelSetter setLabel, QWidget* parent);
 // The speed dial's "Panel Analysis": the dialog over the page.
-PanelAnalysisDialog* openPanelAnalysis(HomePageState& page);
+PanelAnalysisDialog* openPanelAnalysis(PageContext& page);
 
 }  // namespace qm

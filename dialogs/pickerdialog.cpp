@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/assets.h"
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "widgets/translator.h"
 
 namespace qm {
@@ -29,7 +29,7 @@ void TapArea::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) onTap_();
 }
 
-LabelSetter pageLabelSetter(HomePageState& page) {
+LabelSetter pageLabelSetter(PageContext& page) {
   return [&page](const std::optional<QString>& t) { page.setLabelAndRefresh(t); };
 }
 

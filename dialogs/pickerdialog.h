@@ -14,13 +14,13 @@ class QVBoxLayout;
 
 namespace qm {
 
-class HomePageState;
+struct PageContext;
 
 // What every dialog hands its result to: a text rebuilds the page, none (a
 // dismissed dialog) does nothing.
 using LabelSetter = std::function<void(const std::optional<QString>&)>;
 // The page's own label setter, setLabelAndRefresh.
-LabelSetter pageLabelSetter(HomePageState& page);
+LabelSetter pageLabelSetter(PageContext& page);
 
 // The frame of the equipment dialogs: the title (16 pt) over a vertically
 // scrolling body. Returns the body's layout, which ends in a stretch.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "calc/artifactsets.h"
 #include "calc/engine.h"
 #include "widgets/translator.h"
@@ -42,11 +42,11 @@ PickerDialog* openSetPickerA(CalcState& state, LabelSetter setLabel, QWidget* pa
 PickerDialog* openSetPickerB(CalcState& state, LabelSetter setLabel, QWidget* parent) {
   return openSetPicker(state, 'B', std::move(setLabel), parent);
 }
-PickerDialog* openSetPickerA(HomePageState& page) {
-  return openSetPickerA(page.state, pageLabelSetter(page), page.window());
+PickerDialog* openSetPickerA(PageContext& page) {
+  return openSetPickerA(page.state, pageLabelSetter(page), page.dialogParent());
 }
-PickerDialog* openSetPickerB(HomePageState& page) {
-  return openSetPickerB(page.state, pageLabelSetter(page), page.window());
+PickerDialog* openSetPickerB(PageContext& page) {
+  return openSetPickerB(page.state, pageLabelSetter(page), page.dialogParent());
 }
 
 }  // namespace qm

@@ -6,7 +6,7 @@
 
 namespace qm {
 
-class HomePageState;
+struct PageContext;
 
 // The picker of slot 'A' or 'B'. Choosing an entry runs artifactstatcontrol
 // with the slot and the set key, which recomputes every set flag.
@@ -16,7 +16,7 @@ PickerDialog* makeSetPicker(CalcState& state, char slot, QWidget* parent = nullp
 // ("user1", or none when dismissed) goes to setLabel.
 PickerDialog* openSetPickerA(CalcState& state, LabelSetter setLabel, QWidget* parent);
 PickerDialog* openSetPickerB(CalcState& state, LabelSetter setLabel, QWidget* parent);
-PickerDialog* openSetPickerA(HomePageState& page);
-PickerDialog* openSetPickerB(HomePageState& page);
+PickerDialog* openSetPickerA(PageContext& page);
+PickerDialog* openSetPickerB(PageContext& page);
 
 }  // namespace qm

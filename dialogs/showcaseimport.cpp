@@ -2,7 +2,7 @@
 
 #include <QSettings>
 
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "app/http.h"
 #include "app/themestore.h"
 #include "dialogs/importdialog.h"
@@ -19,10 +19,10 @@ constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
-ShowcaseImport::ShowcaseImport(HomePageState& page, QObject* parent)
+ShowcaseImport::ShowcaseImport(PageContext& page, QObject* parent)
     : QObject(parent), page_(page) {
-  review_.isAvailable = [this] { return page_.reviewClient.isAvailable(); };
-  review_.request = [this] { page_.reviewClient.requestReview(); };
+  review_.isAvailable = [this] { return reviewClient_.isAvailable(); };
+  review_.request = [this] { reviewClient_.requestReview(); };
   // The newest import serves the page; one that is gone does nothing, so an
   // old frame deleted after its successor never takes the hook away.
   QPointer<ShowcaseImport> self(this);
@@ -36,24 +36,21 @@ ShowcaseImport::~ShowcaseImport() {
   if (dialog_) delete dialog_;
 }
 
-const ShowcaseSlots& ShowcaseImport::characterSlots() const { return page_.showcaseCharacters; }
+const ShowcaseSlots& ShowcaseImport::characterSlots() const { return page_.model.showcaseCharacters; }
 
 ImportDialog* ShowcaseImport::openImportDialog() {
   if (page_.state.uid.empty()) {
     const std::string stored = sanitizeUid(QSettings().value(kUidKey).toString().toStdString());
     page_.state.uid = stored;
-    page_.uidController.setText(fromStd(stored));
+    page_.model.uidController.setText(fromStd(stored));
   } else {
     // An id from a deep link is kept as the field would take it.
     page_.state.uid = sanitizeUid(page_.state.uid);
-    page_.uidController.setText(fromStd(page_.state.uid));
+    page_.model.uidController.setText(fromStd(page_.state.uid));
   }
   if (dialog_) dialog_->close();
-  dialog_ = new ImportDialog(page_, *this, page_.window());
-  QPointer<HomePageState> page(&page_);
-  connect(dialog_, &QDialog::finished, this, [page] {
-    if (page) page->setLabelAndRefresh(std::nullopt);
-  });
+  dialog_ = new ImportDialog(page_, *this, page_.dialogParent());
+  connect(dialog_, &QDialog::finished, &page_.host, [page = &page_] { page->setLabelAndRefresh(std::nullopt); });
   dialog_->open();
   return dialog_;
 }
@@ -67,7 +64,7 @@ void ShowcaseImport::onImportTap(ArgonTimerButton& button, ButtonState state) {
 void ShowcaseImport::fetch() {
   const std::string uid = sanitizeUid(page_.state.uid);
   if (!uid.empty()) QSettings().setValue(kUidKey, fromStd(uid));
-  const AppSettings& s = page_.settings();
+  const AppSettings& s = page_.settings;
   if (s.showcaseServer.empty()) {
     consoleLine("showcase service not set: nothing sent");
     showNotice(notices_, importNotSetUpNotice());
@@ -84,7 +81,7 @@ void ShowcaseImport::fetch() {
   HttpOptions options;
   options.userAgent =
       fromStd(showcaseUserAgent(page_.state.appversion, osName(platform::currentOs())));
-  page_.http().get(fromStd(*url), this, [this, id](const HttpReply& r) {
+  page_.http.get(fromStd(*url), this, [this, id](const HttpReply& r) {
     if (id != request_) {
       consoleLine("showcase reply dropped: a newer request was sent");
       return;
@@ -97,8 +94,8 @@ void ShowcaseImport::fetch() {
       showNotice(notices_, failureNotice(f.error));
       return;
     }
-    page_.showcaseData = nlohmann::json::parse(f.data.dump());
-    page_.showcaseCharacters = showcaseSlots(f.data);
+    page_.model.showcaseData = nlohmann::json::parse(f.data.dump());
+    page_.model.showcaseCharacters = showcaseSlots(f.data);
     reply_ = std::move(f.data);
     emit changed();
     inappreview();
@@ -108,7 +105,7 @@ void ShowcaseImport::fetch() {
 bool ShowcaseImport::applySlot(int index) {
   ShowcaseApply r;
   if (reply_)
-    r = setpanelfromuid(page_.state, page_.showcaseCharacters, index, *reply_);
+    r = setpanelfromuid(page_.state, page_.model.showcaseCharacters, index, *reply_);
   else
     r.error = "Error: no showcase has been fetched";
   for (const std::string& line : r.log) debugLine(fromStd(line));
@@ -117,8 +114,8 @@ bool ShowcaseImport::applySlot(int index) {
     showNotice(notices_, errorNotice(r.error));
     return false;
   }
-  page_.themes().setTheme(r.theme);
-  page_.requestRefresh();
+  page_.themes.setTheme(r.theme);
+  page_.refresher.requestRefresh();
   emit changed();
   return true;
 }

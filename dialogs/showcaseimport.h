@@ -12,11 +12,12 @@
 
 #include "app/core/showcase.h"
 #include "app/transports.h"
+#include "platform/storereview.h"
 #include "widgets/countdownbutton.h"
 
 namespace qm {
 
-class HomePageState;
+struct PageContext;
 class ImportDialog;
 
 class ShowcaseImport : public QObject {
@@ -24,7 +25,7 @@ class ShowcaseImport : public QObject {
  public:
   // Becomes the page's way to open the import dialog (page.openImportDialog)
   // until a newer import replaces it.
-  explicit ShowcaseImport(HomePageState& page, QObject* parent = nullptr);
+  explicit ShowcaseImport(PageContext& page, QObject* parent = nullptr);
   ~ShowcaseImport() override;
 
   void setNotices(NoticeSink sink) { notices_ = std::move(sink); }
@@ -63,7 +64,8 @@ class ShowcaseImport : public QObject {
   void changed();
 
  private:
-  HomePageState& page_;
+  PageContext& page_;
+  platform::StoreReview reviewClient_;
   NoticeSink notices_;
   Review review_;
   int reviewDelayMs_ = 10000;

@@ -16,7 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "widgets/translator.h"
 
 namespace qm {
@@ -228,8 +228,8 @@ SubStatEditor* openSubStatEditor(CalcState& state, int piece, LabelSetter setLab
   return editor;
 }
 
-SubStatEditor* openSubStatEditor(HomePageState& page, int piece) {
-  return openSubStatEditor(page.state, piece, pageLabelSetter(page), page.window());
+SubStatEditor* openSubStatEditor(PageContext& page, int piece) {
+  return openSubStatEditor(page.state, piece, pageLabelSetter(page), page.dialogParent());
 }
 
 }  // namespace qm

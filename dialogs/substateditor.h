@@ -59,6 +59,6 @@ class SubStatEditor : public QDialog {
 SubStatEditor* openSubStatEditor(CalcState& state, int piece, LabelSetter setLabel, QWidget* parent);
 
 // The page opens piece 1–5 (Flower, Plume, Sands, Goblet, Circlet) with this.
-SubStatEditor* openSubStatEditor(HomePageState& page, int piece);
+SubStatEditor* openSubStatEditor(PageContext& page, int piece);
 
 }  // namespace qm

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "calc/engine.h"
 #include "calc/tables.h"
 #include "calc/weapontable.h"
@@ -32,8 +32,8 @@ PickerDialog* openWeaponPicker(CalcState& state, LabelSetter setLabel, QWidget* 
   return dialog;
 }
 
-PickerDialog* openWeaponPicker(HomePageState& page) {
-  return openWeaponPicker(page.state, pageLabelSetter(page), page.window());
+PickerDialog* openWeaponPicker(PageContext& page) {
+  return openWeaponPicker(page.state, pageLabelSetter(page), page.dialogParent());
 }
 
 }  // namespace qm

@@ -6,7 +6,7 @@
 
 namespace qm {
 
-class HomePageState;
+struct PageContext;
 
 // The picker for the state's character ("diy" sees every type). Choosing an
 // entry runs weaponstatcontrol with its key; level and refinement stay.
@@ -15,6 +15,6 @@ PickerDialog* makeWeaponPicker(CalcState& state, QWidget* parent = nullptr);
 // Opens the picker over `parent` and returns at once; its result ("user1", or
 // none when dismissed) goes to setLabel.
 PickerDialog* openWeaponPicker(CalcState& state, LabelSetter setLabel, QWidget* parent);
-PickerDialog* openWeaponPicker(HomePageState& page);
+PickerDialog* openWeaponPicker(PageContext& page);
 
 }  // namespace qm

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/assets.h"
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "app/themestore.h"
 #include "calc/tables.h"
 #include "widgets/captionrowslayout.h"
@@ -42,7 +42,7 @@ class NamePlate : public QWidget {
 
 }  // namespace
 
-LevelRow LevelRow::make(HomePageState& page, const LevelSliderInfo& info, int fontPx, int captionWidth,
+LevelRow LevelRow::make(PageContext& page, const LevelSliderInfo& info, int fontPx, int captionWidth,
                         int sliderWidth) {
   LevelRow r;
   r.info = info;
@@ -54,9 +54,9 @@ LevelRow LevelRow::make(HomePageState& page, const LevelSliderInfo& info, int fo
   r.slider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   r.slider->setValueLabelVisible(false);
   int CalcState::*var = info.var;
-  QObject::connect(r.slider, &StopSlider::valueChanged, &page, [&page, var](int v) {
+  QObject::connect(r.slider, &StopSlider::valueChanged, &page.host, [&page, var](int v) {
     page.state.*var = v;
-    page.requestRefresh();
+    page.refresher.requestRefresh();
   });
   return r;
 }
@@ -82,7 +82,7 @@ CaptionRowsLayout* levelRowsLayout(std::span<LevelRow> rows, int rowSpacing, int
 
 // ---- Column ------------------------------------------------------------------------------
 
-CharacterColumn::CharacterColumn(HomePageState& page, QWidget* parent) : QWidget(parent), page_(page) {
+CharacterColumn::CharacterColumn(PageContext& page, QWidget* parent) : QWidget(parent), page_(page) {
   setObjectName("characterColumn");
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(0, 0, 0, 0);
@@ -119,7 +119,7 @@ CharacterColumn::CharacterColumn(HomePageState& page, QWidget* parent) : QWidget
   col->addWidget(card);
   col->addStretch(1);
 
-  page.addPanel(this, this);
+  page.refresher.addPanel(this, this);
   refresh(page.state);
 }
 
@@ -143,7 +143,7 @@ void CharacterColumn::refresh(const CalcState& s) {
     splash_ = splash.empty() ? QPixmap() : assetPixmap(splash);
     update();
   }
-  const Theme& theme = page_.themes().current();
+  const Theme& theme = page_.themes.current();
   for (LevelRow& r : rows_) r.refresh(s, theme.primary, theme.secondary);
 }
 
@@ -168,7 +168,7 @@ void CharacterColumn::fitElementIcon() {
 void CharacterColumn::paintEvent(QPaintEvent*) {
   // The theme's secondary colour under the splash picture, scaled to cover.
   QPainter p(this);
-  p.fillRect(rect(), page_.themes().current().secondary);
+  p.fillRect(rect(), page_.themes.current().secondary);
   if (splash_.isNull()) return;
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   const QSize cover = splash_.size().scaled(size(), Qt::KeepAspectRatioByExpanding);

@@ -17,7 +17,7 @@ class QLabel;
 
 namespace qm {
 
-class HomePageState;
+struct PageContext;
 class StopSlider;
 
 // A caption ("Lv: 80") beside a slider with stops, writing one whole number.
@@ -30,7 +30,7 @@ struct LevelRow {
   // Makes the caption (at most `captionWidth` wide; it scales down where it
   // must) and the slider (at most `sliderWidth`); moving the slider writes the
   // variable and refreshes.
-  static LevelRow make(HomePageState& page, const LevelSliderInfo& info, int fontPx, int captionWidth,
+  static LevelRow make(PageContext& page, const LevelSliderInfo& info, int fontPx, int captionWidth,
                        int sliderWidth);
   // The thumb and the track up to it in `active`, the rest in `inactive`.
   void refresh(const CalcState& s, const QColor& active, const QColor& inactive);
@@ -44,7 +44,7 @@ CaptionRowsLayout* levelRowsLayout(std::span<LevelRow> rows, int rowSpacing, int
 class CharacterColumn : public QWidget, public qm::Panel {
   Q_OBJECT
  public:
-  explicit CharacterColumn(HomePageState& page, QWidget* parent = nullptr);
+  explicit CharacterColumn(PageContext& page, QWidget* parent = nullptr);
   void refresh(const CalcState& state) override;
 
   QLabel* nameLabel() const { return name_; }
@@ -59,7 +59,7 @@ class CharacterColumn : public QWidget, public qm::Panel {
 
  private:
   void fitElementIcon();
-  HomePageState& page_;
+  PageContext& page_;
   QLabel* element_;
   QLabel* name_;
   std::array<LevelRow, kRows> rows_;

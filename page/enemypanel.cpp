@@ -9,7 +9,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "app/themestore.h"
 #include "calc/statpanels.h"
 #include "calc/tables.h"
@@ -141,10 +141,10 @@ void ResistanceRow::paintEvent(QPaintEvent*) {
 
 // ---- Enemy resistance card --------------------------------------------------------------
 
-EnemyResistanceCard::EnemyResistanceCard(HomePageState& page, QWidget* parent)
+EnemyResistanceCard::EnemyResistanceCard(PageContext& page, QWidget* parent)
     : PanelCard("EnemyResistance Panel", parent), page_(page) {
   setObjectName("EnemyResistance Panel");
-  page.addPanel(this, this);
+  page.refresher.addPanel(this, this);
   // The caption and the drop-down side by side, or the drop-down under the
   // caption where the card is too narrow; a name longer than the card is
   // elided in the box and shown whole in its tool tip and open list.
@@ -175,12 +175,12 @@ EnemyResistanceCard::EnemyResistanceCard(HomePageState& page, QWidget* parent)
     const QVariant id = type_->itemData(index);
     if (!id.isValid()) return;
     page_.state.enemytype = id.toInt();
-    page_.requestRefresh();
+    page_.refresher.requestRefresh();
   });
 }
 
 void EnemyResistanceCard::translateItems() {
-  const std::string locale = page_.translator().locale().text();
+  const std::string locale = page_.translator.locale().text();
   if (locale == itemsLocale_) return;
   itemsLocale_ = locale;
   int i = 0;
@@ -210,10 +210,10 @@ void EnemyResistanceCard::refresh(const CalcState& s) {
 
 // ---- Enemy defence card -------------------------------------------------------------------
 
-EnemyDefenceCard::EnemyDefenceCard(HomePageState& page, QWidget* parent)
+EnemyDefenceCard::EnemyDefenceCard(PageContext& page, QWidget* parent)
     : PanelCard("EnemyDefence Panel", parent), page_(page) {
   setObjectName("EnemyDefence Panel");
-  page.addPanel(this, this);
+  page.refresher.addPanel(this, this);
   levelCaption_ = new FitLabel(kNamePx, 10, true);
   level_ = new StopSlider(1, 100, 0);
   level_->setObjectName("enemyLevel");
@@ -224,11 +224,11 @@ EnemyDefenceCard::EnemyDefenceCard(HomePageState& page, QWidget* parent)
 
   connect(level_, &StopSlider::valueChanged, this, [this](int v) {
     page_.state.enemylv = panels::sliderValue(v, 1, 100);
-    page_.requestRefresh();
+    page_.refresher.requestRefresh();
   });
   connect(def_, &StopSlider::valueChanged, this, [this](int v) {
     page_.state.enemydefinput = panels::sliderValue(v, 0, 100);
-    page_.requestRefresh();
+    page_.refresher.requestRefresh();
   });
 }
 
@@ -243,7 +243,7 @@ void EnemyDefenceCard::refresh(const CalcState& s) {
   }
   // As the option sliders: the primary colour on the pale secondary, which
   // both stay visible on white in the grey theme too.
-  const Theme& theme = page_.themes().current();
+  const Theme& theme = page_.themes.current();
   if (theme.primary != accent_) {
     accent_ = theme.primary;
     level_->setAccent(theme.primary, theme.secondary);
@@ -253,7 +253,7 @@ void EnemyDefenceCard::refresh(const CalcState& s) {
 
 // ---- Reaction chips ------------------------------------------------------------------------
 
-ReactionChips::ReactionChips(HomePageState& page, QWidget* parent)
+ReactionChips::ReactionChips(PageContext& page, QWidget* parent)
     : OptionSectionView(page, opt::reactionSection(), parent) {
   setObjectName("reactionChips");
 }

@@ -18,7 +18,7 @@ class QComboBox;
 
 namespace qm {
 
-class HomePageState;
+struct PageContext;
 
 // Eight columns, element name over resistance, spaced evenly; where they do
 // not fit the width they break into two rows of four (or four of two), so no
@@ -53,7 +53,7 @@ class ResistanceRow : public QWidget {
 class EnemyResistanceCard : public PanelCard, public Panel {
   Q_OBJECT
  public:
-  explicit EnemyResistanceCard(HomePageState& page, QWidget* parent = nullptr);
+  explicit EnemyResistanceCard(PageContext& page, QWidget* parent = nullptr);
   void refresh(const CalcState& s) override;
   QComboBox* enemyType() const { return type_; }
   QLabel* typeLabel() const { return typeLabel_; }
@@ -61,7 +61,7 @@ class EnemyResistanceCard : public PanelCard, public Panel {
 
  private:
   void translateItems();
-  HomePageState& page_;
+  PageContext& page_;
   QLabel* typeLabel_;
   QComboBox* type_;
   ResistanceRow* row_;
@@ -71,7 +71,7 @@ class EnemyResistanceCard : public PanelCard, public Panel {
 class EnemyDefenceCard : public PanelCard, public Panel {
   Q_OBJECT
  public:
-  explicit EnemyDefenceCard(HomePageState& page, QWidget* parent = nullptr);
+  explicit EnemyDefenceCard(PageContext& page, QWidget* parent = nullptr);
   void refresh(const CalcState& s) override;
   QLabel* levelCaption() const { return levelCaption_; }
   QLabel* defenceCaption() const { return defCaption_; }
@@ -79,7 +79,7 @@ class EnemyDefenceCard : public PanelCard, public Panel {
   StopSlider* defenceSlider() const { return def_; }
 
  private:
-  HomePageState& page_;
+  PageContext& page_;
   QLabel* levelCaption_;
   QLabel* defCaption_;
   StopSlider* level_;
@@ -93,7 +93,7 @@ class EnemyDefenceCard : public PanelCard, public Panel {
 class ReactionChips : public OptionSectionView {
   Q_OBJECT
  public:
-  explicit ReactionChips(HomePageState& page, QWidget* parent = nullptr);
+  explicit ReactionChips(PageContext& page, QWidget* parent = nullptr);
   Chip* aggravate() const { return controls()[0].chip; }
   Chip* spread() const { return controls()[1].chip; }
 };

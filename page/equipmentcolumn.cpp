@@ -12,7 +12,7 @@
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "app/themestore.h"
 #include "calc/artifactsets.h"
 #include "calc/weapontable.h"
@@ -142,7 +142,7 @@ class MainStatBox : public QComboBox {
 
 }  // namespace
 
-EquipmentColumn::EquipmentColumn(HomePageState& page, QWidget* parent) : QWidget(parent), page_(page) {
+EquipmentColumn::EquipmentColumn(PageContext& page, QWidget* parent) : QWidget(parent), page_(page) {
   setObjectName("equipmentColumn");
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(0, 0, 0, 0);
@@ -155,7 +155,7 @@ EquipmentColumn::EquipmentColumn(HomePageState& page, QWidget* parent) : QWidget
   hiddenLabel_->hide();
   col->addStretch(1);
 
-  page.addPanel(this, this);
+  page.refresher.addPanel(this, this);
   refresh(page.state);
 }
 
@@ -248,7 +248,7 @@ QWidget* EquipmentColumn::makePieceRow(PieceRow& r, const ArtifactPiece& piece) 
     // activated: also when the item already shown is chosen again.
     connect(r.mainStat, &QComboBox::activated, this, [this, var, box = r.mainStat](int index) {
       page_.state.*var = box->itemData(index).toInt();
-      page_.requestRefresh();
+      page_.refresher.requestRefresh();
     });
     slot->addWidget(r.mainStat, 0, Qt::AlignHCenter);
   } else {
@@ -319,7 +319,7 @@ void EquipmentColumn::fitPictures() {
 }
 
 void EquipmentColumn::refresh(const CalcState& s) {
-  const Theme& theme = page_.themes().current();
+  const Theme& theme = page_.themes.current();
   weaponCard_->setImage(weaponImage(s.weapon));
   const std::string_view weaponKey = weaponName(s.weapon);
   weaponCard_->setName(weaponKey.empty() ? QString::fromStdString(s.weapon) : T(weaponKey));
@@ -333,7 +333,7 @@ void EquipmentColumn::refresh(const CalcState& s) {
   }
   for (QLabel* c : setCaptions_) setTextIfChanged(c, T("2 set"));
   for (PieceRow& r : pieces_) refreshPiece(r, s, theme.primary, theme.secondary);
-  setTextIfChanged(hiddenLabel_, page_.label);
+  setTextIfChanged(hiddenLabel_, page_.model.label);
 }
 
 void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor& active,

@@ -15,14 +15,14 @@ class QLabel;
 
 namespace qm {
 
-class HomePageState;
+struct PageContext;
 class PictureCard;
 class TapArea;
 
 class EquipmentColumn : public QWidget, public qm::Panel {
   Q_OBJECT
  public:
-  explicit EquipmentColumn(HomePageState& page, QWidget* parent = nullptr);
+  explicit EquipmentColumn(PageContext& page, QWidget* parent = nullptr);
   void refresh(const CalcState& state) override;
 
   struct PieceRow {
@@ -54,7 +54,7 @@ class EquipmentColumn : public QWidget, public qm::Panel {
   QWidget* makePieceRow(PieceRow& r, const ArtifactPiece& piece);
   void refreshPiece(PieceRow& r, const CalcState& s, const QColor& active, const QColor& inactive);
 
-  HomePageState& page_;
+  PageContext& page_;
   PictureCard* weaponCard_ = nullptr;
   std::array<LevelRow, 2> weaponRows_;
   CaptionRowsLayout* weaponRowsLayout_ = nullptr;

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/materialcolors.h"
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "app/themestore.h"
 #include "calc/damagelines.h"
 #include "widgets/bars.h"
@@ -268,7 +268,7 @@ struct PageFrame::DamageSlot {
   DamagePanelCard* card;
 };
 
-PageFrame::PageFrame(HomePageState& page, QWidget* parent) : QWidget(parent), page_(page) {
+PageFrame::PageFrame(PageContext& page, QWidget* parent) : QWidget(parent), page_(page) {
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(0);
@@ -298,7 +298,7 @@ PageFrame::PageFrame(HomePageState& page, QWidget* parent) : QWidget(parent), pa
   }
   columns_[4] = makeFunctions();
   for (QWidget* c : columns_) grid_->layout()->addWidget(c);
-  page_.dmgPanelKey.widget = columns_[3];
+  page_.model.dmgPanelKey.widget = columns_[3];
 
   for (int i = 0; i < kSlotCount; ++i) {
     const auto slot = static_cast<Slot>(i);
@@ -322,7 +322,7 @@ PageFrame::PageFrame(HomePageState& page, QWidget* parent) : QWidget(parent), pa
   detector->installEventFilter(this);
   body_->setWidget(detector);
   v->addWidget(body_, 1);
-  page_.pageScrollController.attach(body_);
+  page_.model.pageScrollController.attach(body_);
   shadow_ = new BarShadow(this);
   shadow_->hide();
   connect(body_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
@@ -332,7 +332,7 @@ PageFrame::PageFrame(HomePageState& page, QWidget* parent) : QWidget(parent), pa
 
   snack_ = new SnackBarHost(this);
   makeSpeedDial();
-  page_.addPanel(this, this);
+  page_.refresher.addPanel(this, this);
   applyTheme();
   applyWidth();
 }
@@ -420,7 +420,7 @@ QWidget* PageFrame::makeFunctions() {
     buttons_.emplace_back(button, b.key);
     actionControls_.push_back({action, button, -1});
   }
-  auto slider = [this, scaleBox, scaleGrid](const char* key, QLabel*& label, StopSlider*& s, int HomePageState::*field) {
+  auto slider = [this, scaleBox, scaleGrid](const char* key, QLabel*& label, StopSlider*& s, int PageModel::*field) {
     auto* box = new QWidget(scaleBox);
     auto* h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 0, 0);
@@ -433,13 +433,13 @@ QWidget* PageFrame::makeFunctions() {
     s->setAccent(shade(Hue::Grey, 500), shade(Hue::Grey, 200));
     h->addWidget(s);
     connect(s, &StopSlider::valueChanged, this, [this, field](int value) {
-      page_.*field = value;
-      page_.requestRefresh();
+      page_.model.*field = value;
+      page_.refresher.requestRefresh();
     });
     scaleGrid->addWidget(box);
   };
-  slider(QM_KEY("Stat scale"), statLabel_, statSlider_, &HomePageState::statScale);
-  slider(QM_KEY("Dmg scale"), dmgLabel_, dmgSlider_, &HomePageState::dmgScale);
+  slider(QM_KEY("Stat scale"), statLabel_, statSlider_, &PageModel::statScale);
+  slider(QM_KEY("Dmg scale"), dmgLabel_, dmgSlider_, &PageModel::dmgScale);
   v->addWidget(new EndAlignedRow(flowBox));
 
   auto* creditRow = new QWidget(col);
@@ -450,7 +450,7 @@ QWidget* PageFrame::makeFunctions() {
   h->addWidget(credit_);
   h->addStretch(1);
   v->addWidget(creditRow);
-  page_.moreFunctionsKey.widget = creditRow;
+  page_.model.moreFunctionsKey.widget = creditRow;
   return col;
 }
 
@@ -520,20 +520,20 @@ void PageFrame::placeSlot(Slot slot, QWidget* w) {
     list->addWidget(w);
   }
   slots_[i] = w;
-  if (slot == Slot::basicPanel) page_.basicPanelKey.widget = w;
-  if (slot == Slot::optionsPanel) page_.optionsPanelKey.widget = w;
+  if (slot == Slot::basicPanel) page_.model.basicPanelKey.widget = w;
+  if (slot == Slot::optionsPanel) page_.model.optionsPanelKey.widget = w;
 }
 
 void PageFrame::setSlotWidget(Slot slot, QWidget* w) {
   placeSlot(slot, w);
-  page_.requestRefresh();
+  page_.refresher.requestRefresh();
 }
 
 void PageFrame::setDamagePanel(Slot slot, const PanelDesc& desc) {
   auto* card = new DamagePanelCard(desc);
   placeSlot(slot, card);
   damage_.push_back({slot, card});
-  page_.requestRefresh();
+  page_.refresher.requestRefresh();
 }
 
 void PageFrame::refresh(const CalcState& state) {
@@ -550,21 +550,21 @@ void PageFrame::refresh(const CalcState& state) {
   for (auto& [button, key] : buttons_) setTextIfChanged(button, T(key));
   setTextIfChanged(statLabel_, T("Stat scale"));
   setTextIfChanged(dmgLabel_, T("Dmg scale"));
-  statSlider_->setValue(page_.statScale);
-  dmgSlider_->setValue(page_.dmgScale);
+  statSlider_->setValue(page_.model.statScale);
+  dmgSlider_->setValue(page_.model.dmgScale);
   QString credit = T("Made by the Quellmark team");
-  if (!page_.settings().webSite.empty()) credit += QStringLiteral(" \u00B7 ") + QString::fromStdString(page_.settings().webSite);
+  if (!page_.settings.webSite.empty()) credit += QStringLiteral(" \u00B7 ") + QString::fromStdString(page_.settings.webSite);
   setTextIfChanged(credit_, credit);
   dial_->retranslate();
   applyActions();
-  for (const DamageSlot& d : damage_) d.card->update(state, page_.dmgScale);
+  for (const DamageSlot& d : damage_) d.card->update(state, page_.model.dmgScale);
 }
 
 void PageFrame::applyTheme() {
-  const int index = page_.themes().currentIndex();
+  const int index = page_.themes.currentIndex();
   if (index == themeIndex_) return;
   themeIndex_ = index;
-  const Theme& t = page_.themes().current();
+  const Theme& t = page_.themes.current();
   setTextColor(version_, t.primaryText);
   setTextColor(title_, t.onSecondary);
   dial_->setColors(t.secondary, t.onSecondary);
@@ -621,17 +621,17 @@ void PageFrame::mousePressEvent(QMouseEvent* e) {
 
 void PageFrame::onResetBuffs() {
   resetBuffs(page_.state);
-  page_.requestRefresh();
+  page_.refresher.requestRefresh();
 }
 
-void PageFrame::onScrollToTop() { page_.pageScrollController.animateTo(0, 400); }
-void PageFrame::onScrollToBasicPanel() { page_.pageScrollController.ensureVisible(page_.basicPanelKey.widget, 400); }
+void PageFrame::onScrollToTop() { page_.model.pageScrollController.animateTo(0, 400); }
+void PageFrame::onScrollToBasicPanel() { page_.model.pageScrollController.ensureVisible(page_.model.basicPanelKey.widget, 400); }
 void PageFrame::onScrollToOptionsPanel() {
-  page_.pageScrollController.ensureVisible(page_.optionsPanelKey.widget, 400);
+  page_.model.pageScrollController.ensureVisible(page_.model.optionsPanelKey.widget, 400);
 }
-void PageFrame::onScrollToDmgPanel() { page_.pageScrollController.ensureVisible(page_.dmgPanelKey.widget, 400); }
+void PageFrame::onScrollToDmgPanel() { page_.model.pageScrollController.ensureVisible(page_.model.dmgPanelKey.widget, 400); }
 void PageFrame::onScrollToMoreFunctions() {
-  page_.pageScrollController.ensureVisible(page_.moreFunctionsKey.widget, 400);
+  page_.model.pageScrollController.ensureVisible(page_.model.moreFunctionsKey.widget, 400);
 }
 
 }  // namespace qm

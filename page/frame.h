@@ -28,7 +28,7 @@ class QAbstractButton;
 
 namespace qm {
 
-class HomePageState;
+struct PageContext;
 class PanelCard;
 class SpeedDial;
 class StopSlider;
@@ -81,7 +81,7 @@ class PageFrame : public QWidget, public Panel {
   };
   static constexpr int kSlotCount = 13;
 
-  explicit PageFrame(HomePageState& page, QWidget* parent = nullptr);
+  explicit PageFrame(PageContext& page, QWidget* parent = nullptr);
   ~PageFrame() override;
 
   void refresh(const CalcState& state) override;
@@ -135,7 +135,7 @@ class PageFrame : public QWidget, public Panel {
   void applyTheme();
   void fitTitle();
 
-  HomePageState& page_;
+  PageContext& page_;
   FrameActions actions_;
   QLabel* title_ = nullptr;
   QLabel* version_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "app/transports.h"
 #include "calc/damagepanels.h"
 #include "calc/elementpanels.h"
@@ -36,7 +36,7 @@ void bindFrameActions(FrameActions& actions, BuildTransports& t) {
   };
 }
 
-PageFrame* makeMainPage(HomePageState& page) {
+PageFrame* makeMainPage(PageContext& page) {
   auto* frame = new PageFrame(page);
   auto* transports = new BuildTransports(page, frame);
   bindFrameActions(frame->actions(), *transports);

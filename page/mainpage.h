@@ -4,7 +4,7 @@
 namespace qm {
 
 class BuildTransports;
-class HomePageState;
+struct PageContext;
 class PageFrame;
 struct FrameActions;
 
@@ -14,6 +14,6 @@ void bindFrameActions(FrameActions& actions, BuildTransports& transports);
 
 // Makes the frame for `page` (put it in with page.setFrame). The build
 // transports and the showcase import live as long as the frame.
-PageFrame* makeMainPage(HomePageState& page);
+PageFrame* makeMainPage(PageContext& page);
 
 }  // namespace qm

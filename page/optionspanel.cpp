@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "page/enemypanel.h"
 #include "page/optionsview.h"
 #include "widgets/expansiontile.h"
@@ -13,10 +13,10 @@
 
 namespace qm {
 
-OptionsPanelCard::OptionsPanelCard(HomePageState& page, QWidget* parent)
+OptionsPanelCard::OptionsPanelCard(PageContext& page, QWidget* parent)
     : PanelCard(QM_KEY("Options Panel"), parent) {
   setObjectName("Options Panel");
-  page.addPanel(this, this);
+  page.refresher.addPanel(this, this);
   characterTile_ = new ExpansionTile(true, this);
   characterTile_->setObjectName("characterTile");
   characterTitle_ = makeText(15, true);
@@ -47,7 +47,7 @@ OptionsPanelCard::OptionsPanelCard(HomePageState& page, QWidget* parent)
   addTableTile(page, "diy", true);
 }
 
-void OptionsPanelCard::addTableTile(HomePageState& page, std::string_view titleKey, bool open) {
+void OptionsPanelCard::addTableTile(PageContext& page, std::string_view titleKey, bool open) {
   for (const opt::TileDef& def : opt::optionTiles()) {
     if (def.titleKey != titleKey) continue;
     TableTile t;

@@ -16,14 +16,14 @@
 
 namespace qm {
 
-class HomePageState;
+struct PageContext;
 class OptionSectionView;
 class ReactionChips;
 
 class OptionsPanelCard : public PanelCard, public Panel {
   Q_OBJECT
  public:
-  explicit OptionsPanelCard(HomePageState& page, QWidget* parent = nullptr);
+  explicit OptionsPanelCard(PageContext& page, QWidget* parent = nullptr);
   void refresh(const CalcState& s) override;
 
   ExpansionTile* characterTile() const { return characterTile_; }
@@ -59,7 +59,7 @@ class OptionsPanelCard : public PanelCard, public Panel {
   QLabel* artifactTitle_;
   OptionSectionView* artifact_;
   std::vector<TableTile> tables_;
-  void addTableTile(HomePageState& page, std::string_view titleKey, bool open);
+  void addTableTile(PageContext& page, std::string_view titleKey, bool open);
 };
 
 }  // namespace qm

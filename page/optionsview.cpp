@@ -9,7 +9,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "app/themestore.h"
 #include "widgets/chip.h"
 #include "widgets/colors.h"
@@ -111,10 +111,10 @@ class LabelledField : public QLineEdit {
 
 }  // namespace
 
-OptionSectionView::OptionSectionView(HomePageState& page, const opt::Section& section, QWidget* parent)
+OptionSectionView::OptionSectionView(PageContext& page, const opt::Section& section, QWidget* parent)
     : QWidget(parent), page_(page), sec_(section) {
   setObjectName(QString::fromUtf8(section.id.data(), static_cast<qsizetype>(section.id.size())));
-  page.addPanel(this, this);
+  page.refresher.addPanel(this, this);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(0);
@@ -123,7 +123,7 @@ OptionSectionView::OptionSectionView(HomePageState& page, const opt::Section& se
     v->addWidget(header_);
     v->addSpacing(10);
   }
-  tr_ = [this](std::string_view key) { return page_.translator().table().lookup(key); };
+  tr_ = [this](std::string_view key) { return page_.translator.table().lookup(key); };
   refresh(page.state);  // the widgets exist from the start
 }
 
@@ -287,7 +287,7 @@ void OptionSectionView::makeControl(const opt::Control& c, QWidget* line) {
       field->setFont(f);
       field->setFixedWidth(c.width > 0 ? c.width : 100);
       field->setInputMethodHints(c.decimal ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly);
-      TextController* controller = c.controller.empty() ? nullptr : page_.controller(c.controller);
+      TextController* controller = c.controller.empty() ? nullptr : page_.model.controller(c.controller);
       if (controller) {
         bindLineEdit(field, controller);
       } else {
@@ -322,7 +322,7 @@ void OptionSectionView::makeControl(const opt::Control& c, QWidget* line) {
 }
 
 void OptionSectionView::report(const opt::Control& c, const opt::Report& r) {
-  if (opt::applyTap(c, page_.state, r)) page_.requestRefresh();
+  if (opt::applyTap(c, page_.state, r)) page_.refresher.requestRefresh();
 }
 
 void OptionSectionView::push(Slot& slot, const opt::ControlView& v, const QColor& accent) {
@@ -346,11 +346,11 @@ void OptionSectionView::push(Slot& slot, const opt::ControlView& v, const QColor
       const QString tip = qs(v.valueText);
       if (sl->slider()->toolTip() != tip) sl->slider()->setToolTip(tip);
       sl->setValueText(tip);
-      const QColor active = page_.themes().current().primary;
+      const QColor active = page_.themes.current().primary;
       const QVariant old = sl->property("qmAccent");
       if (!old.isValid() || old.value<QColor>() != active) {
         sl->setProperty("qmAccent", active);
-        sl->setAccent(active, page_.themes().current().secondary);
+        sl->setAccent(active, page_.themes.current().secondary);
       }
       break;
     }
@@ -400,7 +400,7 @@ void OptionSectionView::refresh(const CalcState& s) {
     rebuild(s);
   }
   opt::evaluate(sec_, s, tr_, views_);
-  const QColor accent = page_.themes().current().secondary;
+  const QColor accent = page_.themes.current().secondary;
   bool any = false;
   for (std::size_t i = 0; i < slots_.size() && i < views_.size(); ++i) {
     push(slots_[i], views_[i], accent);

@@ -19,13 +19,13 @@ class QLineEdit;
 namespace qm {
 
 class Chip;
-class HomePageState;
+struct PageContext;
 class StopSlider;
 
 class OptionSectionView : public QWidget, public Panel {
   Q_OBJECT
  public:
-  OptionSectionView(HomePageState& page, const opt::Section& section, QWidget* parent = nullptr);
+  OptionSectionView(PageContext& page, const opt::Section& section, QWidget* parent = nullptr);
   void refresh(const CalcState& s) override;
 
   const opt::Section& section() const { return sec_; }
@@ -58,7 +58,7 @@ class OptionSectionView : public QWidget, public Panel {
   void report(const opt::Control& c, const opt::Report& r);
   void push(Slot& slot, const opt::ControlView& v, const QColor& accent);
 
-  HomePageState& page_;
+  PageContext& page_;
   const opt::Section& sec_;
   QLabel* header_ = nullptr;
   QWidget* body_ = nullptr;

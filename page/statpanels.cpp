@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "calc/tables.h"
 #include "page/enemypanel.h"
 #include "page/frame.h"
@@ -45,10 +45,10 @@ class GradientBar : public QWidget {
 
 }  // namespace
 
-StatPanelCard::StatPanelCard(HomePageState& page, const panels::PanelDef& def, Layout layout, QWidget* parent)
+StatPanelCard::StatPanelCard(PageContext& page, const panels::PanelDef& def, Layout layout, QWidget* parent)
     : PanelCard(def.title, parent), page_(page), def_(def) {
   setObjectName(QString::fromUtf8(def.title.data(), static_cast<qsizetype>(def.title.size())));
-  page.addPanel(this, this);
+  page.refresher.addPanel(this, this);
   QVBoxLayout* column = body();
   QWidget* inset = nullptr;
   if (layout != Layout::paddedBlocks) {
@@ -90,7 +90,7 @@ void StatPanelCard::refresh(const CalcState& s) {
     const bool present = m.rowsVisible;
     m.rowsVisible = present && (std::any_of(m.legend.begin(), m.legend.end(), [](auto& e) { return e.visible; }) ||
                                 std::any_of(m.segments.begin(), m.segments.end(), [](auto& g) { return g.visible; }));
-    blocks_[i]->update(m, page_.statScale);
+    blocks_[i]->update(m, page_.model.statScale);
     m.rowsVisible = present;
   }
   if (gradient_) {
@@ -105,23 +105,23 @@ StatBlockWidget* StatPanelCard::block(std::string_view id) const {
   return nullptr;
 }
 
-StatPanelCard* makeBasicPanel(HomePageState& page) {
+StatPanelCard* makeBasicPanel(PageContext& page) {
   auto* card = new StatPanelCard(page, panels::basicPanel());
-  page.basicPanelKey.widget = card;
+  page.model.basicPanelKey.widget = card;
   return card;
 }
 
-StatPanelCard* makeCritPanel(HomePageState& page) { return new StatPanelCard(page, panels::critPanel()); }
+StatPanelCard* makeCritPanel(PageContext& page) { return new StatPanelCard(page, panels::critPanel()); }
 
-StatPanelCard* makeDamageBonusPanel(HomePageState& page) {
+StatPanelCard* makeDamageBonusPanel(PageContext& page) {
   return new StatPanelCard(page, panels::damageBonusPanel(), StatPanelCard::Layout::insetColumn);
 }
 
-StatPanelCard* makeReactionPanel(HomePageState& page) {
+StatPanelCard* makeReactionPanel(PageContext& page) {
   return new StatPanelCard(page, panels::reactionPanel(), StatPanelCard::Layout::insetUnderFirstHeader);
 }
 
-void installStatCards(PageFrame& frame, HomePageState& page) {
+void installStatCards(PageFrame& frame, PageContext& page) {
   using Slot = PageFrame::Slot;
   frame.setSlotWidget(Slot::basicPanel, makeBasicPanel(page));
   frame.setSlotWidget(Slot::critPanel, makeCritPanel(page));

@@ -11,7 +11,7 @@
 
 namespace qm {
 
-class HomePageState;
+struct PageContext;
 class PageFrame;
 class StatBlockWidget;
 
@@ -22,7 +22,7 @@ class StatPanelCard : public PanelCard, public Panel {
   // Crit); all blocks in one column inset by 10 (Damageplus); or that column
   // under the first block's header (Reaction: the Mastery header stands above).
   enum class Layout { paddedBlocks, insetColumn, insetUnderFirstHeader };
-  StatPanelCard(HomePageState& page, const panels::PanelDef& def, Layout layout = Layout::paddedBlocks,
+  StatPanelCard(PageContext& page, const panels::PanelDef& def, Layout layout = Layout::paddedBlocks,
                 QWidget* parent = nullptr);
   void refresh(const CalcState& s) override;
 
@@ -34,7 +34,7 @@ class StatPanelCard : public PanelCard, public Panel {
   QWidget* gradientRow() const { return gradient_; }
 
  private:
-  HomePageState& page_;
+  PageContext& page_;
   const panels::PanelDef& def_;
   std::vector<StatBlockWidget*> blocks_;
   std::vector<panels::BlockView> models_;
@@ -43,13 +43,13 @@ class StatPanelCard : public PanelCard, public Panel {
 };
 
 // The cards in column order; the Basic card carries `basicPanelKey`.
-StatPanelCard* makeBasicPanel(HomePageState& page);
-StatPanelCard* makeCritPanel(HomePageState& page);
-StatPanelCard* makeDamageBonusPanel(HomePageState& page);
-StatPanelCard* makeReactionPanel(HomePageState& page);
+StatPanelCard* makeBasicPanel(PageContext& page);
+StatPanelCard* makeCritPanel(PageContext& page);
+StatPanelCard* makeDamageBonusPanel(PageContext& page);
+StatPanelCard* makeReactionPanel(PageContext& page);
 
 // Puts the four stat cards and the two enemy cards into their slots of
 // column 3. Every card registers itself for the page's refreshes.
-void installStatCards(PageFrame& frame, HomePageState& page);
+void installStatCards(PageFrame& frame, PageContext& page);
 
 }  // namespace qm

@@ -42,7 +42,7 @@ void IconSelector::paintEvent(QPaintEvent*) {
                pm, QRectF(pm.rect()));
 }
 
-AppIconPage::AppIconPage(HomePageState&, QWidget* parent) : QWidget(parent) {
+AppIconPage::AppIconPage(PageContext&, QWidget* parent) : QWidget(parent) {
   setObjectName("appIconPage");
   QScrollArea* scroll = fillWithScrollArea(this);
   grid_ = new QWidget;

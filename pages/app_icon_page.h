@@ -7,7 +7,7 @@
 
 namespace qm {
 
-class HomePageState;
+struct PageContext;
 
 // One tile: the icon covering it, corners of radius 30, a faint shadow.
 class IconSelector : public QAbstractButton {
@@ -29,7 +29,7 @@ class IconSelector : public QAbstractButton {
 class AppIconPage : public QWidget {
   Q_OBJECT
  public:
-  explicit AppIconPage(HomePageState& home, QWidget* parent = nullptr);
+  explicit AppIconPage(PageContext& home, QWidget* parent = nullptr);
   const std::vector<IconSelector*>& tiles() const { return tiles_; }
 
  protected:

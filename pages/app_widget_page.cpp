@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/urls.h"
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "app/navigator.h"
 #include "app/themestore.h"
 #include "pages/companionkit.h"
@@ -26,7 +26,7 @@ constexpr const char* kCookieKey = "cookie";
 constexpr const char* kServerKey = "server";
 }  // namespace
 
-AppWidgetPage::AppWidgetPage(HomePageState& home, QWidget* parent)
+AppWidgetPage::AppWidgetPage(PageContext& home, QWidget* parent)
     : QWidget(parent), home_(home), selectedserver_(serverTable()[0]) {
   setObjectName("appWidgetPage");
   QScrollArea* scroll = fillWithScrollArea(this);
@@ -58,7 +58,7 @@ AppWidgetPage::AppWidgetPage(HomePageState& home, QWidget* parent)
   connect(serverButton_, &QPushButton::clicked, this, [this] { showPicker(); });
   col->addSpacing(40);
 
-  help_ = makeFilledButton("help", {}, home_.themes().current().primary);
+  help_ = makeFilledButton("help", {}, home_.themes.current().primary);
   help_->setObjectName("cookieHelp");
   help_->setMinimumHeight(44);
   col->addWidget(help_);
@@ -73,7 +73,7 @@ AppWidgetPage::AppWidgetPage(HomePageState& home, QWidget* parent)
   connect(saveAction_, &QPushButton::clicked, this, &AppWidgetPage::save);
   setProperty("qmAppBarAction", QVariant::fromValue(static_cast<QWidget*>(saveAction_)));
 
-  connect(&home_.translator(), &Translator::localeChanged, this, &AppWidgetPage::retranslate);
+  connect(&home_.translator, &Translator::localeChanged, this, &AppWidgetPage::retranslate);
   selectServer(0);
   retranslate();
   fetchserverstaus();
@@ -169,12 +169,12 @@ void AppWidgetPage::save() {
     const platform::MethodChannel channel(QStringLiteral("AppWidgetChannel"));
     channel.invokeMethod(QStringLiteral("setAppWidgetCookie"), cookie);
     channel.invokeMethod(QStringLiteral("setAppWidgetServer"), serverid);
-    if (Navigator* nav = home_.navigator(); nav && nav->depth() > 1) nav->pop();
+    if (Navigator* nav = home_.navigator; nav && nav->depth() > 1) nav->pop();
   });
 }
 
 void AppWidgetPage::openHelp() {
-  const std::string site = home_.settings().webSite;
+  const std::string site = home_.settings.webSite;
   if (site.empty()) {
     consoleLine("the cookie help page is not set up: no web site is configured");
     return;

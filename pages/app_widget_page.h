@@ -13,13 +13,13 @@ class QPushButton;
 
 namespace qm {
 
-class HomePageState;
+struct PageContext;
 class WheelPicker;
 
 class AppWidgetPage : public QWidget {
   Q_OBJECT
  public:
-  explicit AppWidgetPage(HomePageState& home, QWidget* parent = nullptr);
+  explicit AppWidgetPage(PageContext& home, QWidget* parent = nullptr);
 
   // ---- State -------------------------------------------------------------------------
   const QString& cookietext() const { return cookietext_; }
@@ -45,7 +45,7 @@ class AppWidgetPage : public QWidget {
   void selectServer(int index);
   void retranslate();
 
-  HomePageState& home_;
+  PageContext& home_;
   QString cookietext_;
   int serverindex_ = 0;
   OrvantaServer selectedserver_;

@@ -10,7 +10,7 @@
 namespace qm {
 
 void registerCompanionPages() {
-  setCompanionPageFactory([](CompanionPage page, HomePageState& home) -> QWidget* {
+  setCompanionPageFactory([](CompanionPage page, PageContext& home) -> QWidget* {
     switch (page) {
       case CompanionPage::PanelDojo: return new PanelDojoPage(home);
       case CompanionPage::Video: return new VideoPage(home);

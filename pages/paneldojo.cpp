@@ -12,7 +12,7 @@
 #include "app/core/buildexchange.h"
 #include "app/core/savedbuilds.h"
 #include "app/core/urls.h"
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "app/http.h"
 #include "app/themestore.h"
 #include "calc/tables.h"
@@ -46,12 +46,12 @@ bool askDelete(QWidget* parent, int number) {
 
 }  // namespace
 
-PanelDojoPage::PanelDojoPage(HomePageState& home, QWidget* parent) : QWidget(parent), home_(home) {
+PanelDojoPage::PanelDojoPage(PageContext& home, QWidget* parent) : QWidget(parent), home_(home) {
   setObjectName("panelDojoPage");
   confirmDelete = askDelete;
   community_.verified = false;
   verified_.verified = true;
-  const QColor accent = home_.themes().current().primary;
+  const QColor accent = home_.themes.current().primary;
 
   QScrollArea* scroll = fillWithScrollArea(this);
   auto* body = new QWidget;
@@ -109,7 +109,7 @@ PanelDojoPage::PanelDojoPage(HomePageState& home, QWidget* parent) : QWidget(par
 
   addSection(community_, communityHeading_, kCommunityBandHeight);
 
-  connect(&home_.translator(), &Translator::localeChanged, this, &PanelDojoPage::retranslate);
+  connect(&home_.translator, &Translator::localeChanged, this, &PanelDojoPage::retranslate);
   retranslate();
   request(verified_);
   loadSaved();
@@ -152,7 +152,7 @@ void PanelDojoPage::request(Section& s) {
   s.pagerBar->show(s.pager);
   const quint64 serial = ++s.serial;
   const char* which = s.verified ? "verified" : "community";
-  if (!home_.settings().hasContentServer()) {
+  if (!home_.settings.hasContentServer()) {
     s.box->showMessage(QM_KEY("The build lists are not set up: no content server is configured"));
     emit listSettled(s.verified);
     return;
@@ -160,9 +160,9 @@ void PanelDojoPage::request(Section& s) {
   s.box->showLoading();
   const ContentList list = s.verified ? ContentList::Verified : ContentList::Community;
   const std::string url =
-      joinUrl(home_.settings().contentServer, contentListPath(list, s.pager.page, selectedcharacter_));
+      joinUrl(home_.settings.contentServer, contentListPath(list, s.pager.page, selectedcharacter_));
   Section* sp = &s;
-  home_.http().get(fromStd(url), this, [this, sp, serial, which](const HttpReply& r) {
+  home_.http.get(fromStd(url), this, [this, sp, serial, which](const HttpReply& r) {
     Section& s = *sp;
     if (serial != s.serial) {
       consoleLine(QString("%1 builds: a reply for an older request dropped").arg(which));
@@ -216,7 +216,7 @@ void PanelDojoPage::loadSaved() {
 }
 
 void PanelDojoPage::onOpenLink(const QString& id) {
-  const std::string base = shareLinkPrefix(home_.settings().webSite);
+  const std::string base = shareLinkPrefix(home_.settings.webSite);
   if (base.empty()) {
     consoleLine("share links are not set up: no web site is configured");
     return;

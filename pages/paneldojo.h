@@ -15,14 +15,14 @@ class QLabel;
 namespace qm {
 
 class CardBand;
-class HomePageState;
+struct PageContext;
 class LoadingBox;
 class PagerBar;
 
 class PanelDojoPage : public QWidget {
   Q_OBJECT
  public:
-  explicit PanelDojoPage(HomePageState& home, QWidget* parent = nullptr);
+  explicit PanelDojoPage(PageContext& home, QWidget* parent = nullptr);
 
   // ---- State -------------------------------------------------------------------------
   const std::string& selectedcharacter() const { return selectedcharacter_; }
@@ -66,7 +66,7 @@ class PanelDojoPage : public QWidget {
   void loadSaved();
   void retranslate();
 
-  HomePageState& home_;
+  PageContext& home_;
   std::string selectedcharacter_ = "ALL";
   int srefresh_ = 1;
   Section community_, verified_;

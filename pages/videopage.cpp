@@ -9,7 +9,7 @@
 
 #include "app/assets.h"
 #include "app/core/urls.h"
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "app/http.h"
 #include "app/themestore.h"
 #include "pages/companionkit.h"
@@ -48,7 +48,7 @@ QPixmap thumbnailOf(const std::string& bytes, QSize size) {
 
 // ---- Thumbnails --------------------------------------------------------------------------------
 
-ThumbnailLoader::ThumbnailLoader(HomePageState& home, QSize size, QObject* parent)
+ThumbnailLoader::ThumbnailLoader(PageContext& home, QSize size, QObject* parent)
     : QObject(parent), home_(home), size_(size) {}
 
 void ThumbnailLoader::load(const QString& address, QLabel* target) {
@@ -77,7 +77,7 @@ void ThumbnailLoader::pump() {
     HttpOptions o;
     o.maxBytes = kMaxBytes;
     o.maxJsonDepth = 0;
-    home_.http().get(job.address, this, [this, job](const HttpReply& r) {
+    home_.http.get(job.address, this, [this, job](const HttpReply& r) {
       --running_;
       finish(job, r.status == 200 ? thumbnailOf(r.body, size_) : QPixmap());
       pump();
@@ -161,7 +161,7 @@ void VideoCard::paintEvent(QPaintEvent*) {
 
 // ---- Page ---------------------------------------------------------------------------------------
 
-VideoPage::VideoPage(HomePageState& home, QWidget* parent)
+VideoPage::VideoPage(PageContext& home, QWidget* parent)
     : QWidget(parent), home_(home), thumbnails_(new ThumbnailLoader(home, kThumbnail, this)) {
   setObjectName("videoPage");
   auto* col = new QVBoxLayout(this);
@@ -175,11 +175,11 @@ VideoPage::VideoPage(HomePageState& home, QWidget* parent)
   grid_ = new QWidget;
   new FlowLayout(grid_, 1, 1);
   scroll->setWidget(grid_);
-  box_ = new LoadingBox(scroll, home_.themes().current().primary);
+  box_ = new LoadingBox(scroll, home_.themes.current().primary);
   col->addWidget(box_, 1);
   connect(pagerBar_, &PagerBar::previousPressed, this, [this] { setPage(pager_.page - 1); });
   connect(pagerBar_, &PagerBar::nextPressed, this, [this] { setPage(pager_.page + 1); });
-  connect(&home_.translator(), &Translator::localeChanged, this, &VideoPage::retranslate);
+  connect(&home_.translator, &Translator::localeChanged, this, &VideoPage::retranslate);
   fetchpagenum();
   fetchDVideoList();
 }
@@ -196,9 +196,9 @@ void VideoPage::setPage(int page) {
 }
 
 void VideoPage::fetchpagenum() {
-  if (!home_.settings().hasContentServer()) return;
-  const QString url = fromStd(joinUrl(home_.settings().contentServer, contentListPath(ContentList::VideoCount, 1, "")));
-  home_.http().get(url, this, [this](const HttpReply& r) {
+  if (!home_.settings.hasContentServer()) return;
+  const QString url = fromStd(joinUrl(home_.settings.contentServer, contentListPath(ContentList::VideoCount, 1, "")));
+  home_.http.get(url, this, [this](const HttpReply& r) {
     PageCountReply c = parsePageCountReply(r);
     if (!c.ok) {
       consoleLine(QString("video page count: failed (%1)")
@@ -218,15 +218,15 @@ void VideoPage::fetchDVideoList() {
   pagerBar_->show(pager_);
   const quint64 serial = ++serial_;
   thumbnails_->clearQueue();
-  if (!home_.settings().hasContentServer()) {
+  if (!home_.settings.hasContentServer()) {
     box_->showMessage(QM_KEY("The video list is not set up: no content server is configured"));
     emit listSettled();
     return;
   }
   box_->showLoading();
   const QString url =
-      fromStd(joinUrl(home_.settings().contentServer, contentListPath(ContentList::Videos, pager_.page, "")));
-  home_.http().get(url, this, [this, serial](const HttpReply& r) {
+      fromStd(joinUrl(home_.settings.contentServer, contentListPath(ContentList::Videos, pager_.page, "")));
+  home_.http.get(url, this, [this, serial](const HttpReply& r) {
     if (serial != serial_) {
       consoleLine("videos: a reply for an older request dropped");
       return;
@@ -255,7 +255,7 @@ void VideoPage::fetchDVideoList() {
       c->deleteLater();
     }
     cards_.clear();
-    const QColor primary = home_.themes().current().primary;
+    const QColor primary = home_.themes.current().primary;
     for (const DVideo& v : reply.items) {
       auto* card = new VideoCard(v, primary, grid_);
       grid_->layout()->addWidget(card);

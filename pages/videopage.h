@@ -16,7 +16,7 @@ class QPushButton;
 
 namespace qm {
 
-class HomePageState;
+struct PageContext;
 class LoadingBox;
 class PagerBar;
 
@@ -27,7 +27,7 @@ class ThumbnailLoader : public QObject {
  public:
   static constexpr int kParallel = 4;
   static constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
-  ThumbnailLoader(HomePageState& home, QSize size, QObject* parent = nullptr);
+  ThumbnailLoader(PageContext& home, QSize size, QObject* parent = nullptr);
   // Shows the picture of `address` on `target` once it is loaded.
   void load(const QString& address, QLabel* target);
   // Drops what is queued (a new page replaces the cards).
@@ -46,7 +46,7 @@ class ThumbnailLoader : public QObject {
   };
   void pump();
   void finish(const Job& job, const QPixmap& picture);
-  HomePageState& home_;
+  PageContext& home_;
   QSize size_;
   std::deque<Job> queue_;
   std::map<QString, QPixmap> done_;
@@ -78,7 +78,7 @@ class VideoCard : public QWidget {
 class VideoPage : public QWidget {
   Q_OBJECT
  public:
-  explicit VideoPage(HomePageState& home, QWidget* parent = nullptr);
+  explicit VideoPage(PageContext& home, QWidget* parent = nullptr);
   static constexpr QSize kThumbnail{284, 160};
 
   const Pager& pager() const { return pager_; }
@@ -97,7 +97,7 @@ class VideoPage : public QWidget {
  private:
   void retranslate();
 
-  HomePageState& home_;
+  PageContext& home_;
   Pager pager_;
   quint64 serial_ = 0;
   PagerBar* pagerBar_;

@@ -9,7 +9,7 @@
 #include "app/core/companionsetup.h"
 #include "app/core/materialcolors.h"
 #include "app/core/urls.h"
-#include "app/homepage.h"
+#include "app/pagecontext.h"
 #include "app/http.h"
 #include "pages/companionkit.h"
 #include "widgets/console.h"
@@ -36,7 +36,7 @@ constexpr int kMaxPictureBytes = 4 * 1024 * 1024;
 
 }  // namespace
 
-WebsitePage::WebsitePage(HomePageState& home, QWidget* parent) : QWidget(parent), home_(home) {
+WebsitePage::WebsitePage(PageContext& home, QWidget* parent) : QWidget(parent), home_(home) {
   setObjectName("websitePage");
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(0, 0, 0, 0);
@@ -65,7 +65,7 @@ WebsitePage::WebsitePage(HomePageState& home, QWidget* parent) : QWidget(parent)
         "QPushButton { color: white; font-weight: 700; font-size: 30px; padding: 8px; background: transparent;"
         " border: 1px solid rgba(255,255,255,0.8); border-radius: 4px; }"
         "QPushButton:disabled { color: rgba(255,255,255,0.5); border-color: rgba(255,255,255,0.4); }");
-    const std::string address = home_.settings().*t.address;
+    const std::string address = home_.settings.*t.address;
     view.button->setEnabled(!address.empty());
     if (address.empty()) view.button->setToolTip(T("This link is not set up"));
     v->addWidget(view.button, 0, Qt::AlignHCenter);
@@ -74,10 +74,10 @@ WebsitePage::WebsitePage(HomePageState& home, QWidget* parent) : QWidget(parent)
       openOutsideLink(QString::fromStdString(address), false);
     });
     tabs_->addTab(area, QString());
-    loadPicture(i, home_.settings().*t.picture);
+    loadPicture(i, home_.settings.*t.picture);
   }
   tabs_->setCurrentIndex(0);
-  connect(&home_.translator(), &Translator::localeChanged, this, &WebsitePage::retranslate);
+  connect(&home_.translator, &Translator::localeChanged, this, &WebsitePage::retranslate);
   retranslate();
 }
 
@@ -85,7 +85,7 @@ void WebsitePage::retranslate() {
   for (int i = 0; i < 3; ++i) tabs_->setTabText(i, T(kTabs[i].titleKey));
   // The first two buttons carry the tools' own names in every language.
   tabViews_[0].button->setText(QStringLiteral("Bramwen project"));
-  tabViews_[1].button->setText(QString::fromStdString(home_.settings().trackerName));
+  tabViews_[1].button->setText(QString::fromStdString(home_.settings.trackerName));
   tabViews_[2].button->setText(T("Vennoth Database"));
 }
 
@@ -94,7 +94,7 @@ void WebsitePage::loadPicture(int tab, const std::string& address) {
   HttpOptions o;
   o.maxBytes = kMaxPictureBytes;
   o.maxJsonDepth = 0;
-  home_.http().get(QString::fromStdString(address), this, [this, tab](const HttpReply& r) {
+  home_.http.get(QString::fromStdString(address), this, [this, tab](const HttpReply& r) {
     const QImage img = r.status == 200 ? decodePicture(r.body) : QImage();
     if (img.isNull()) {
       consoleLine(QString("web links: picture %1 not loaded").arg(tab + 1));

@@ -15,12 +15,12 @@ class QTabWidget;
 
 namespace qm {
 
-class HomePageState;
+struct PageContext;
 
 class WebsitePage : public QWidget {
   Q_OBJECT
  public:
-  explicit WebsitePage(HomePageState& home, QWidget* parent = nullptr);
+  explicit WebsitePage(PageContext& home, QWidget* parent = nullptr);
   QTabWidget* tabs() const { return tabs_; }
   QPushButton* button(int tab) const { return tabViews_[static_cast<std::size_t>(tab)].button; }
   QLabel* picture(int tab) const { return tabViews_[static_cast<std::size_t>(tab)].picture; }
@@ -38,7 +38,7 @@ class WebsitePage : public QWidget {
   void loadPicture(int tab, const std::string& address);
   void placePictures();
 
-  HomePageState& home_;
+  PageContext& home_;
   QTabWidget* tabs_;
   std::array<TabView, 3> tabViews_;
 };

@@ -41,7 +41,7 @@ Application::Application(const AppOptions& options, QObject* parent)
   page_ = new HomePageState(*state_, *themes_, *translator_, options.settings, options.timings);
   page_->setNavigator(window_->navigator());
   window_->navigator()->setRoot(page_);
-  page_->setFrame(makeMainPage(*page_));
+  page_->setFrame(makeMainPage(page_->context()));
 }
 
 Application::~Application() = default;

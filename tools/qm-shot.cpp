@@ -66,19 +66,19 @@ int main(int argc, char** argv) {
   if (const QByteArray set = qgetenv("QM_SHOT_SET"); !set.isEmpty()) {
     const auto j = nlohmann::json::parse(set.toStdString(), nullptr, false);
     if (j.is_object())
-      for (auto it = j.begin(); it != j.end(); ++it) qm::setVar(shell.page().state, it.key(), it.value());
+      for (auto it = j.begin(); it != j.end(); ++it) qm::setVar(shell.page().model().state, it.key(), it.value());
   }
-  shell.page().requestRefresh();
+  shell.page().refresher().requestRefresh();
   if (const QByteArray equip = qgetenv("QM_SHOT_EQUIP"); !equip.isEmpty()) {
     // The first build equips the character's default weapon.
-    const int before = shell.page().refreshCount();
-    for (int i = 0; i < 1000 && shell.page().refreshCount() == before; ++i) QApplication::processEvents();
+    const int before = shell.page().refresher().refreshCount();
+    for (int i = 0; i < 1000 && shell.page().refresher().refreshCount() == before; ++i) QApplication::processEvents();
     const auto j = nlohmann::json::parse(equip.toStdString(), nullptr, false);
     auto key = [&j](const char* k) { return j.is_object() && j.contains(k) && j[k].is_string() ? j[k].get<std::string>() : std::string(); };
-    if (const std::string weapon = key("weapon"); !weapon.empty()) qm::weaponstatcontrol(shell.page().state, weapon);
+    if (const std::string weapon = key("weapon"); !weapon.empty()) qm::weaponstatcontrol(shell.page().model().state, weapon);
     for (const char* slot : {"A", "B"})
-      if (const std::string set = key(slot); !set.empty()) qm::artifactstatcontrol(shell.page().state, slot, set);
-    shell.page().requestRefresh();
+      if (const std::string set = key(slot); !set.empty()) qm::artifactstatcontrol(shell.page().model().state, slot, set);
+    shell.page().refresher().requestRefresh();
   }
   shell.window().resize(w, h);
   shell.window().show();

@@ -47,7 +47,7 @@ inline qm::AppOptions serverAppOptions(int httpTimeoutMs = 3000) {
 
 // Asks the page for a refresh and waits for it; fitted labels and pictures
 // take a second layout pass after it.
-inline void refresh(qm::HomePageState& page) {
+inline void refresh(qm::RefreshScheduler& page) {
   const int before = page.refreshCount();
   page.requestRefresh();
   ASSERT_TRUE(QTest::qWaitFor([&] { return page.refreshCount() > before; }, 1000));
@@ -56,7 +56,7 @@ inline void refresh(qm::HomePageState& page) {
 
 // Lets the refreshes already asked for run, waiting up to `ms` for the
 // first; returns how many ran.
-inline int settle(qm::HomePageState& page, int ms) {
+inline int settle(qm::RefreshScheduler& page, int ms) {
   const int before = page.refreshCount();
   QTest::qWait(1);
   (void)QTest::qWaitFor([&] { return page.refreshCount() > before; }, ms);
@@ -64,7 +64,7 @@ inline int settle(qm::HomePageState& page, int ms) {
 }
 
 // Selects a character by its theme, as the character list does.
-inline void selectCharacter(qm::ThemeStore& themes, qm::HomePageState& page, std::string_view character) {
+inline void selectCharacter(qm::ThemeStore& themes, qm::RefreshScheduler& page, std::string_view character) {
   const qm::CharacterInfo* c = qm::findCharacter(character);
   ASSERT_NE(c, nullptr) << character;
   themes.setTheme(c->color);
@@ -110,9 +110,9 @@ class AppTest : public IsolatedTest {
   }
   qm::HomePageState& page() { return app->page(); }
   qm::CalcState& state() { return app->state(); }
-  void refresh() { qmtest::refresh(page()); }
-  int settle(int ms = 30) { return qmtest::settle(page(), ms); }
-  void select(std::string_view character) { selectCharacter(app->themes(), page(), character); }
+  void refresh() { qmtest::refresh(page().refresher()); }
+  int settle(int ms = 30) { return qmtest::settle(page().refresher(), ms); }
+  void select(std::string_view character) { selectCharacter(app->themes(), page().refresher(), character); }
   // A language by its saved name ("en", "zh_CN", "ja"), then a refresh.
   void setLocale(std::string_view name) {
     const std::optional<qm::LocaleId> locale = qm::parseSavedLocale(name);
@@ -181,8 +181,8 @@ class BarePageTest : public IsolatedTest {
     page->setFrame(frame);
     page->show();
   }
-  void refresh() { qmtest::refresh(*page); }
-  void select(std::string_view character) { selectCharacter(*themes, *page, character); }
+  void refresh() { qmtest::refresh(page->refresher()); }
+  void select(std::string_view character) { selectCharacter(*themes, page->refresher(), character); }
 
   qm::CalcState state;
   std::unique_ptr<qm::Translator> translator;

@@ -171,16 +171,16 @@ TEST_F(DamageCardTest, QuickTapsSendOneRequestAndOpenOneCard) {
 
 TEST_F(DamageCardTest, ClosingChangesNothingOnThePage) {
   start("");
-  app->page().label = "before";
+  app->page().model().label = "before";
   tap();
   ASSERT_TRUE(waitForCards(1));
   QApplication::processEvents();
-  const int refreshes = app->page().refreshCount();
+  const int refreshes = app->page().refresher().refreshCount();
   QTest::keyClick(dialogs[0], Qt::Key_Escape);
   QTest::qWait(50);
   EXPECT_TRUE(dialogs[0].isNull() || !dialogs[0]->isVisible());
-  EXPECT_EQ(app->page().label, "before");
-  EXPECT_EQ(app->page().refreshCount(), refreshes);
+  EXPECT_EQ(app->page().model().label, "before");
+  EXPECT_EQ(app->page().refresher().refreshCount(), refreshes);
 }
 
 TEST_F(DamageCardTest, NoteKeepsFiftyCharactersAndOutlivesTheCard) {

@@ -117,14 +117,14 @@ TEST_F(EquipmentTest, SliderStopsStoreTheLevelKeys) {
 
 TEST_F(EquipmentTest, ALoadedLevelOffTheStopsShowsAsItIsUntilMoved) {
   state().level = 83;
-  page().requestRefresh();
+  page().refresher().requestRefresh();
   settle();
   const qm::LevelRow& row = characterColumn->levelRow(0);
   EXPECT_EQ(row.caption->text(), "Lv: 83");
   EXPECT_EQ(state().level, 83);  // showing it wrote nothing back
   // The thumb stands at 83 on the 1..90 track, between the stops of 80 and 90.
   EXPECT_NEAR(row.slider->thumbPosition(), qm::kCharacterLevelStops.position(83), 1e-9);
-  page().requestRefresh();
+  page().refresher().requestRefresh();
   settle();
   EXPECT_EQ(state().level, 83);
   // The next move stores a stop's value again and the thumb sits on that stop.
@@ -135,7 +135,7 @@ TEST_F(EquipmentTest, ALoadedLevelOffTheStopsShowsAsItIsUntilMoved) {
   EXPECT_EQ(row.slider->thumbPosition(), 7.0);
   // A stop value loaded, such as 10, sits on its stop.
   state().level = 10;
-  page().requestRefresh();
+  page().refresher().requestRefresh();
   settle();
   EXPECT_EQ(row.slider->thumbPosition(), 1.0);
 }
@@ -185,11 +185,11 @@ TEST_F(EquipmentTest, SubStatCardShowsTickedStatsOnly) {
   state().stat1EMOn = true;
   state().stat1atkpercent = 10;
   state().stat1atkpercentOn = true;
-  page().requestRefresh();
+  page().refresher().requestRefresh();
   settle();
   EXPECT_EQ(cardLines(1), (QStringList{"ATK%:10.0", "Elemental Mastery:23"}));
   // A dialog's result changes nothing visible here.
-  page().setLabelAndRefresh(QString("user1"));
+  page().context().setLabelAndRefresh(QString("user1"));
   settle();
   EXPECT_EQ(cardLines(1), (QStringList{"ATK%:10.0", "Elemental Mastery:23"}));
   EXPECT_TRUE(equipmentColumn->hiddenLabel()->isHidden());
@@ -225,10 +225,10 @@ TEST_F(EquipmentTest, EditorRefusesAFifthTickWithoutRefresh) {
   EXPECT_TRUE(cardLines(5).contains("HP:0"));
 
   // Dismissing it hands no result: nothing more happens.
-  const QString label = page().label;
+  const QString label = page().model().label;
   editor->reject();
   EXPECT_EQ(settle(), 0);
-  EXPECT_EQ(page().label, label);
+  EXPECT_EQ(page().model().label, label);
 }
 
 TEST_F(EquipmentTest, EditorArrowsStepAndStopAtTheEnds) {
@@ -299,7 +299,7 @@ TEST_F(EquipmentTest, EditorSliderWritesTenthsAndWholePoints) {
 TEST_F(EquipmentTest, PickingAWeaponChangesTheStats) {
   state().weaponlv = 50;
   state().weaponref = 3;
-  page().requestRefresh();
+  page().refresher().requestRefresh();
   settle();
   const double atkBefore = state().finalATK;
   const QStringList shownBefore = shownStats();
@@ -317,7 +317,7 @@ TEST_F(EquipmentTest, PickingAWeaponChangesTheStats) {
   click(chosen);
   EXPECT_EQ(state().weapon, "tessarin");
   EXPECT_EQ(settle(), 1);
-  EXPECT_EQ(page().label, "user1");
+  EXPECT_EQ(page().model().label, "user1");
   EXPECT_NE(state().finalATK, atkBefore);
   EXPECT_NE(shownStats(), shownBefore);
   EXPECT_EQ(state().weaponlv, 50);
@@ -346,11 +346,11 @@ TEST_F(EquipmentTest, WeaponPickerListsByWeaponType) {
 TEST_F(EquipmentTest, DismissingAPickerChangesNothing) {
   settle();
   const CalcState before = state();
-  const QString label = page().label;
-  PickerDialog* picker = qm::openSetPickerA(page());
+  const QString label = page().model().label;
+  PickerDialog* picker = qm::openSetPickerA(page().context());
   picker->reject();
   EXPECT_EQ(settle(), 0);
-  EXPECT_EQ(page().label, label);
+  EXPECT_EQ(page().model().label, label);
   EXPECT_EQ(state().artifactAselect, before.artifactAselect);
 }
 
@@ -418,17 +418,17 @@ TEST_F(EquipmentTest, DISABLED_Screenshots) {
     qm::subStatSetTicked(state(), 4, row, true);
   }
   state().stat4def = 19;
-  page().requestRefresh();
+  page().refresher().requestRefresh();
   settle();
   QTest::qWait(50);
   for (auto [name, w] : {std::pair<const char*, QWidget*>{"character", characterColumn}, {"equipment", equipmentColumn}})
     w->grab(QRect(QPoint(0, 0), QSize(w->width(), std::max(w->height(), w->sizeHint().height()))))
         .save(dir + "/column_" + name + ".png");
-  SubStatEditor* editor = qm::openSubStatEditor(page(), 4);
+  SubStatEditor* editor = qm::openSubStatEditor(page().context(), 4);
   QTest::qWait(50);
   editor->grab().save(dir + "/editor_goblet.png");
   editor->reject();
-  for (PickerDialog* picker : {qm::openWeaponPicker(page()), qm::openSetPickerB(page())}) {
+  for (PickerDialog* picker : {qm::openWeaponPicker(page().context()), qm::openSetPickerB(page().context())}) {
     QTest::qWait(50);
     picker->grab().save(dir + "/" + picker->objectName() + ".png");
     picker->reject();

@@ -155,8 +155,8 @@ TEST_F(FirstUseTest, EscapeClosesTheDrawerWhichMarksTheLanguageInUse) {
 }
 
 TEST_F(FirstUseTest, ImportDialogHasNoEmptyCardRowOrStrayScrollBar) {
-  ASSERT_TRUE(app->page().openImportDialog);
-  app->page().openImportDialog();
+  ASSERT_TRUE(app->page().context().openImportDialog);
+  app->page().context().openImportDialog();
   refresh();
   auto* dlg = app->window().findChild<ImportDialog*>();
   ASSERT_NE(dlg, nullptr);

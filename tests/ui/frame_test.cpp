@@ -59,7 +59,7 @@ class FrameTest : public qmtest::BarePageTest {
  protected:
   void SetUp() override {
     BarePageTest::SetUp();
-    showFrame(new PageFrame(*page));
+    showFrame(new PageFrame(page->context()));
   }
   // Resizes the page and lets the layouts settle.
   void resize(int w, int h) {
@@ -69,7 +69,7 @@ class FrameTest : public qmtest::BarePageTest {
     QApplication::processEvents();
   }
   // Runs queued refreshes; returns how many ran.
-  int settle() { return qmtest::settle(*page, 0); }
+  int settle() { return qmtest::settle(page->refresher(), 0); }
   QRect cell(int i) const { return frame->column(i)->geometry(); }
   // Column 5's buttons and sliders end at its right edge and start at one left edge.
   void expectAgainstTheRightEdge(int width);
@@ -140,7 +140,7 @@ TEST_F(FrameTest, FunctionsRowStandsAgainstTheRightEdge) {
   auto none = [] {};
   FrameActions& a = frame->actions();
   a.importData = a.exportData = a.shareBuild = a.pasteBuild = a.saveBuild = a.importFromUid = none;
-  page->requestRefresh();
+  page->refresher().requestRefresh();
   settle();
   const std::pair<int, LocaleId> cases[] = {{1000, {"en", ""}}, {1300, {"en", ""}}, {1600, {"en", ""}},
                                              {700, {"en", ""}},  {1300, {"ja", ""}}, {1300, {"en", ""}}};
@@ -153,7 +153,7 @@ TEST_F(FrameTest, FunctionsRowStandsAgainstTheRightEdge) {
   // Buttons hidden at the same width: the row narrows and moves right.
   for (auto action : {&FrameActions::shareBuild, &FrameActions::importData, &FrameActions::pasteBuild}) {
     a.*action = nullptr;
-    page->requestRefresh();
+    page->refresher().requestRefresh();
     settle();
     QApplication::processEvents();
     expectAgainstTheRightEdge(1300);
@@ -172,7 +172,7 @@ TEST_F(FrameTest, FunctionsRowWrapsAsWholeGroups) {
     translator->setLocale(loc);
     for (int width : {700, 1000, 1280, 1600, 1920}) {
       SCOPED_TRACE(testing::Message() << width << " " << loc.language);
-      page->requestRefresh();
+      page->refresher().requestRefresh();
       settle();
       resize(width, 900);
       QWidget* col = frame->column(4);
@@ -242,7 +242,7 @@ TEST_F(FrameTest, VersionTextFitsItsBox) {
     translator->setLocale(loc);
     for (int index = 0; index <= 28; ++index) {
       themes->setTheme(index);
-      page->requestRefresh();
+      page->refresher().requestRefresh();
       settle();
       QLabel* v = frame->versionLabel();
       ASSERT_EQ(v->text(), "ver " + T(state.character) + QString::fromStdString(state.appversion));
@@ -272,7 +272,7 @@ TEST_F(FrameTest, SpeedDialShowsNavigationEntriesOnlyBelow1200) {
   auto none = [] {};
   frame->actions().openDamageCard = frame->actions().openPanelAnalysis = none;
   frame->actions().dialPasteBuild = frame->actions().importFromUid = none;
-  page->requestRefresh();
+  page->refresher().requestRefresh();
   settle();
   for (const Case& c : cases) {
     resize(c.width, 900);
@@ -284,7 +284,7 @@ TEST_F(FrameTest, SpeedDialShowsNavigationEntriesOnlyBelow1200) {
 
 TEST_F(FrameTest, ButtonsAndEntriesWithoutAnActionAreHidden) {
   resize(1600, 900);
-  page->requestRefresh();
+  page->refresher().requestRefresh();
   settle();
   auto buttonShown = [this](const QString& text) {
     for (auto* b : frame->column(4)->findChildren<QAbstractButton*>())
@@ -299,8 +299,8 @@ TEST_F(FrameTest, ButtonsAndEntriesWithoutAnActionAreHidden) {
 
   int cards = 0, imports = 0;
   frame->actions().openDamageCard = [&cards] { ++cards; };
-  page->openImportDialog = [&imports] { ++imports; };  // the page's own import counts
-  page->requestRefresh();
+  page->context().openImportDialog = [&imports] { ++imports; };  // the page's own import counts
+  page->refresher().requestRefresh();
   settle();
   EXPECT_EQ(frame->speedDial()->visibleLabels(),
             (QStringList{"Character Damage Card", "Reset Buffs", "Import from uid"}));
@@ -313,13 +313,13 @@ TEST_F(FrameTest, ButtonsAndEntriesWithoutAnActionAreHidden) {
 
   // An action taken away hides its entry again.
   frame->actions().openDamageCard = nullptr;
-  page->requestRefresh();
+  page->refresher().requestRefresh();
   settle();
   EXPECT_FALSE(frame->speedDial()->isEntryVisible(frame->speedDial()->entryIndex("Character Damage Card")));
 }
 
 TEST_F(FrameTest, MainPageShowsOnlyTheEntriesItWires) {
-  frame = makeMainPage(*page);
+  frame = makeMainPage(page->context());
   page->setFrame(frame);
   resize(1600, 900);
   settle();
@@ -341,7 +341,7 @@ TEST_F(FrameTest, RefreshSetsTheCharacterOfTheThemeBeforeTheEngineRuns) {
     CalcState expected = state;
     expected.character = std::string(themetocharacter(index));
     buildcalc(expected);
-    page->requestRefresh();
+    page->refresher().requestRefresh();
     settle();
     EXPECT_EQ(state.character, expected.character) << index;
     EXPECT_EQ(state.finalATK, expected.finalATK) << index;
@@ -352,11 +352,11 @@ TEST_F(FrameTest, RefreshSetsTheCharacterOfTheThemeBeforeTheEngineRuns) {
 
 TEST_F(FrameTest, ManyRequestsInOneTurnGiveOneRefresh) {
   settle();
-  for (int i = 0; i < 50; ++i) page->requestRefresh();
+  for (int i = 0; i < 50; ++i) page->refresher().requestRefresh();
   // A slider dragged over several stops within the same turn.
   for (int k = 0; k < 9; ++k) frame->dmgScaleSlider()->slider()->setValue(k);
   EXPECT_EQ(settle(), 1);
-  EXPECT_EQ(page->dmgScale, frame->dmgScaleSlider()->stopValue(8));
+  EXPECT_EQ(page->model().dmgScale, frame->dmgScaleSlider()->stopValue(8));
   EXPECT_EQ(settle(), 0);
 }
 
@@ -425,7 +425,7 @@ TEST_F(FrameTest, ScaleSlidersChangeBarWidthsAndNothingElse) {
 
   frame->dmgScaleSlider()->slider()->setValue(4);  // stop 4 is 5
   ASSERT_EQ(settle(), 1);
-  EXPECT_EQ(page->dmgScale, 5);
+  EXPECT_EQ(page->model().dmgScale, 5);
   const auto half = snapshot();
   EXPECT_EQ(half.first, before.first);
   ASSERT_EQ(half.second.size(), before.second.size());
@@ -440,7 +440,7 @@ TEST_F(FrameTest, ScaleSlidersChangeBarWidthsAndNothingElse) {
   // The stat scale leaves the damage bars alone.
   frame->statScaleSlider()->slider()->setValue(2);
   settle();
-  EXPECT_EQ(page->statScale, 3);
+  EXPECT_EQ(page->model().statScale, 3);
   for (std::size_t i = 0; i < before.second.size(); ++i)
     EXPECT_NEAR(snapshot().second[i], before.second[i] / 10, 1e-12) << i;
 
@@ -460,12 +460,12 @@ TEST_F(FrameTest, LinesAreUpdatedInPlaceAndRebuiltOnlyForAnotherCharacter) {
   auto* card = qobject_cast<DamagePanelCard*>(frame->slotWidget(PageFrame::Slot::normalAttackPanel));
   const auto first = card->blockViews()[0]->lines();
   state.meltbonus = 0;  // buildcalc recomputes it; any refresh must reuse the widgets
-  page->requestRefresh();
+  page->refresher().requestRefresh();
   settle();
   EXPECT_EQ(card->blockViews()[0]->lines(), first);
 
   themes->setTheme(4);  // velnira: only the block for every character remains
-  page->requestRefresh();
+  page->refresher().requestRefresh();
   settle();
   ASSERT_EQ(card->blockViews().size(), 1u);
   EXPECT_EQ(card->blockViews()[0]->lines().size(), 1u);
@@ -481,7 +481,7 @@ TEST_F(FrameTest, APanelWithAConditionIsLeftOutWhileItFails) {
   QWidget* card = frame->slotWidget(PageFrame::Slot::burstPanel);
   EXPECT_TRUE(card->isHidden());
   themes->setTheme(0);
-  page->requestRefresh();
+  page->refresher().requestRefresh();
   settle();
   EXPECT_FALSE(card->isHidden());
 }
@@ -690,7 +690,7 @@ TEST_F(FrameTest, Screenshots) {
   const QString dir = qEnvironmentVariable("QM_FRAME_SHOTS");
   if (dir.isEmpty()) GTEST_SKIP() << "set QM_FRAME_SHOTS to a folder to write screenshots";
   themes->apply();
-  frame = makeMainPage(*page);  // with the real damage panels
+  frame = makeMainPage(page->context());  // with the real damage panels
   page->setFrame(frame);
   for (int w : {500, 1000, 1600}) {
     resize(w, 1000);

@@ -346,7 +346,7 @@ TEST_F(HostileServerTest, ShowcaseImportShowsTheFailureAndKeepsSlotsAndBuild) {
     EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
     expectLoadingThenFailure("Failed to get ");
     EXPECT_EQ(import->characterSlots(), filled);
-    EXPECT_EQ(app->page().showcaseCharacters, filled);
+    EXPECT_EQ(app->page().model().showcaseCharacters, filled);
     EXPECT_EQ(qm::exportdata(app->state()), build);
     EXPECT_EQ(s.elsewhere.hits(kShowcase.path), 0);
     stop();
@@ -397,7 +397,7 @@ TEST_F(HostileServerTest, RefusalsNameTheirReason) {
     // Only the slow cases run into the time-out; a loaded machine may take
     // long to send 9 MB.
     const bool slow = c.how == Hostile::SlowDrip || c.how == Hostile::Stall;
-    app->page().http().setTimeoutMs(slow ? kTimeoutMs : 20000);
+    app->page().context().http.setTimeoutMs(slow ? kTimeoutMs : 20000);
     s.serve(kShowcase, c.how);
     notices.clear();
     import->fetch();
@@ -415,7 +415,7 @@ TEST_F(HostileServerTest, ShareReplyOverItsLimitIsRefusedWhole) {
   server.start();
   start(server.base(), true);
   // Time enough for the 2 MB on a loaded machine: the size alone must refuse it.
-  app->page().http().setTimeoutMs(20000);
+  app->page().context().http.setTimeoutMs(20000);
   transports->onShareBuild();
   ASSERT_TRUE(waitForNotice(2, 20000));
   EXPECT_EQ(notices[1].text, "Error: the reply is too large");
@@ -503,7 +503,7 @@ TEST_F(HostileServerTest, FailedPasteOrImportKeepsAStoredBuildThatCouldNotBeRead
   EXPECT_EQ(QSettings().value("savedstate").toString(), unreadable);
 
   // A change of the user's own does replace it.
-  app->page().requestRefresh();
+  app->page().refresher().requestRefresh();
   app->page().autosave();
   EXPECT_NE(QSettings().value("savedstate").toString(), unreadable);
 }
@@ -534,9 +534,9 @@ TEST_F(HostileServerTest, PageTeardownWithPanelsThatOutliveItsMembers) {
       panels.push_back(std::make_unique<Counting>());
       auto* owner = new QObject(&app->page());
       if (!first) first = owner;
-      app->page().addPanel(panels.back().get(), owner);
+      app->page().refresher().addPanel(panels.back().get(), owner);
     }
-    app->page().requestRefresh();
+    app->page().refresher().requestRefresh();
     ASSERT_TRUE(QTest::qWaitFor([&] { return panels.back()->refreshes > 0; }, 2000));
     // One goes early, the rest with the page.
     delete first;

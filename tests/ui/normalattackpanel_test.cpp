@@ -33,7 +33,7 @@ class NormalAttackCardTest : public qmtest::BarePageTest {
   void SetUp() override {
     BarePageTest::SetUp();
     page->resize(1600, 1000);
-    showFrame(makeMainPage(*page));
+    showFrame(makeMainPage(page->context()));
   }
   DamagePanelCard* card() const {
     return qobject_cast<DamagePanelCard*>(frame->slotWidget(PageFrame::Slot::normalAttackPanel));

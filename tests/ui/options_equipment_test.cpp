@@ -66,9 +66,9 @@ class EquipmentTilesTest : public qmtest::StartedPageTest {
   // Clicks and returns whether the page refreshed.
   bool click(Chip* c) {
     if (!c) return false;
-    const int before = app->page().refreshCount();
+    const int before = app->page().refresher().refreshCount();
     QTest::mouseClick(c, Qt::LeftButton);
-    const bool refreshed = QTest::qWaitFor([&] { return app->page().refreshCount() > before; }, 200);
+    const bool refreshed = QTest::qWaitFor([&] { return app->page().refresher().refreshCount() > before; }, 200);
     QApplication::processEvents();
     return refreshed;
   }

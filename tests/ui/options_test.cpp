@@ -43,7 +43,7 @@ class OptionsTileTest : public qmtest::StartedPageTest {
  protected:
   // After a control reported: the one refresh it asked for.
   void refreshed(int before) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->page().refreshCount() > before; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->page().refresher().refreshCount() > before; }, 1000));
     QApplication::processEvents();
   }
   OptionsPanelCard* card() const {
@@ -66,7 +66,7 @@ class OptionsTileTest : public qmtest::StartedPageTest {
   void click(const QString& prefix) {
     const Slot* s = slot(prefix);
     ASSERT_NE(s, nullptr);
-    const int before = app->page().refreshCount();
+    const int before = app->page().refresher().refreshCount();
     QTest::mouseClick(s->chip ? static_cast<QWidget*>(s->chip) : s->box, Qt::LeftButton);
     refreshed(before);
   }
@@ -74,7 +74,7 @@ class OptionsTileTest : public qmtest::StartedPageTest {
   void slide(const QString& prefix, int k) {
     const Slot* s = slot(prefix);
     ASSERT_NE(s, nullptr);
-    const int before = app->page().refreshCount();
+    const int before = app->page().refresher().refreshCount();
     s->slider->slider()->setValue(k);
     refreshed(before);
   }
@@ -106,7 +106,7 @@ class BuffTilesTest : public OptionsTileTest {
   void tap(const QString& label) {
     const Slot* s = control(label);
     ASSERT_NE(s, nullptr);
-    const int before = app->page().refreshCount();
+    const int before = app->page().refresher().refreshCount();
     QTest::mouseClick(s->chip, Qt::LeftButton);
     refreshed(before);
   }
@@ -115,13 +115,13 @@ class BuffTilesTest : public OptionsTileTest {
     f->setFocus();
     int refreshes = 0;
     for (QChar k : keys) {
-      const int before = app->page().refreshCount();
+      const int before = app->page().refresher().refreshCount();
       if (k == '\b') QTest::keyClick(f, Qt::Key_Backspace);
       else QTest::keyClicks(f, QString(k));
       QApplication::processEvents();
       QTest::qWait(1);
       QApplication::processEvents();
-      refreshes += app->page().refreshCount() - before;
+      refreshes += app->page().refresher().refreshCount() - before;
     }
     return refreshes;
   }
@@ -173,7 +173,7 @@ TEST_F(BuffTilesTest, FieldsFilterEveryKeystrokeAndWriteIt) {
   refresh();
   EXPECT_EQ(holgar->text(), "123");
   EXPECT_EQ(state().holgarbasicatk, 123);
-  EXPECT_EQ(app->page().controller("holgarbasicatk")->text(), "123");
+  EXPECT_EQ(app->page().model().controller("holgarbasicatk")->text(), "123");
 
   QLineEdit* lommen = field("Lommen HP:");
   lommen->setCursorPosition(5);
@@ -202,7 +202,7 @@ TEST_F(BuffTilesTest, LoadedValuesShowAsLoadedUntilEdited) {
   loaded.lommenhp = -20;
   const BuildResult r = setbuild(state(), exportdata(loaded));
   ASSERT_TRUE(r.ok) << r.error;
-  applyBuildToPage(app->page(), r);
+  applyBuildToPage(app->page().context(), r);
   refresh();
   openAll();
   for (int i = 0; i < 3; ++i) {
@@ -221,13 +221,13 @@ TEST_F(BuffTilesTest, LoadedValuesShowAsLoadedUntilEdited) {
       for (const Slot& s : v->controls())
         if (s.combo && s.desc->var.i == &CalcState::halvericref) refinement = s.combo;
   ASSERT_NE(refinement, nullptr);
-  int before = app->page().refreshCount();
+  int before = app->page().refresher().refreshCount();
   refinement->activated(4);
   refreshed(before);
   EXPECT_EQ(state().halvericref, 5);
   EXPECT_NE(control("Halveric: EM +200ATK +40%"), nullptr);  // the chip follows at once
   state().halvericref = 2;  // the drop-down still shows 5 until the refresh
-  before = app->page().refreshCount();
+  before = app->page().refresher().refreshCount();
   refinement->activated(refinement->currentIndex());
   refreshed(before);
   EXPECT_EQ(state().halvericref, 5);
@@ -245,7 +245,7 @@ TEST_F(BuffTilesTest, ResetBuffsTurnsEveryChipOffAndKeepsTheRest) {
   EXPECT_EQ(state().manualatkpercent, 25);
   const double withBonus = state().finalATK;
   const int dial = frame->speedDial()->entryIndex("Reset Buffs");
-  const int before = app->page().refreshCount();
+  const int before = app->page().refresher().refreshCount();
   frame->speedDial()->trigger(dial);
   refreshed(before);
   for (const BuffToggle& t : buffToggles()) EXPECT_FALSE(state().*t.flag) << t.name;
@@ -390,7 +390,7 @@ TEST_F(OptionsTileTest, PartyEmFieldFiltersAndShowsTheValueInUseWhenBuiltAgain) 
   // The drop-down and the check box write their values.
   QComboBox* pyro = slot("party Pyro Chara count")->combo;
   ASSERT_NE(pyro, nullptr);
-  const int before = app->page().refreshCount();
+  const int before = app->page().refresher().refreshCount();
   pyro->activated(2);
   refreshed(before);
   EXPECT_EQ(state().faylinneqpyrocount, 2);

@@ -135,7 +135,7 @@ TEST_F(PageFitTest, OptionsCardOpensWithTheReactionChipsOfTheCharacter) {
   ASSERT_NE(card, nullptr);
   // Last card of column 3, carrying the key the speed dial scrolls to.
   EXPECT_TRUE(frame->column(2)->isAncestorOf(card));
-  EXPECT_EQ(app->page().optionsPanelKey.widget, card);
+  EXPECT_EQ(app->page().model().optionsPanelKey.widget, card);
   EXPECT_TRUE(card->characterTile()->isExpanded());
   EXPECT_EQ(card->titleLabel()->text(), "Options Panel");
   EXPECT_EQ(card->characterTitle()->text(), "Character");

@@ -96,15 +96,15 @@ TEST_F(PanelAnalysisTest, ATapOnARowClosesWithUser1AndRefreshesOnce) {
   ASSERT_FALSE(d.isNull());
   AnalysisBlockWidget* b = d->blocks()[0];
   ASSERT_EQ(b->rowTexts().size(), 6);
-  page().label.clear();
-  const int before = page().refreshCount();
+  page().model().label.clear();
+  const int before = page().refresher().refreshCount();
   // The third row, near its left edge where its first cell stands.
   const QRectF row = b->rowBoxRect(2);
   QTest::mouseClick(b, Qt::LeftButton, {}, inBox(b, QPointF(row.left() + 5, row.center().y())));
   EXPECT_EQ(d->resultText(), QString("user1"));
-  EXPECT_EQ(page().label, "user1");
+  EXPECT_EQ(page().model().label, "user1");
   QTest::qWait(20);
-  EXPECT_EQ(page().refreshCount() - before, 1);
+  EXPECT_EQ(page().refresher().refreshCount() - before, 1);
   (void)QTest::qWaitFor([&] { return d.isNull(); }, 200);
   EXPECT_TRUE(d.isNull());
 }
@@ -113,12 +113,12 @@ TEST_F(PanelAnalysisTest, EscapeChangesNothing) {
   select("tervane");
   QPointer<PanelAnalysisDialog> d = open();
   ASSERT_FALSE(d.isNull());
-  page().label = "before";
-  const int before = page().refreshCount();
+  page().model().label = "before";
+  const int before = page().refresher().refreshCount();
   QTest::keyClick(d, Qt::Key_Escape);
   QTest::qWait(20);
-  EXPECT_EQ(page().label, "before");
-  EXPECT_EQ(page().refreshCount(), before);
+  EXPECT_EQ(page().model().label, "before");
+  EXPECT_EQ(page().refresher().refreshCount(), before);
   (void)QTest::qWaitFor([&] { return d.isNull(); }, 200);
   EXPECT_TRUE(d.isNull());
 }

@@ -90,9 +90,9 @@ TEST_F(ShellTest, NoticeAndNewVersionShowInTheDrawerAsPlainText) {
   EXPECT_EQ(history->text(), "<a href='x'>History</a> of changes");
   EXPECT_EQ(history->textFormat(), Qt::PlainText);
   EXPECT_EQ(bar->textFormat(), Qt::PlainText);
-  const QString labelBefore = app->page().label;
+  const QString labelBefore = app->page().model().label;
   dlg->reject();
-  EXPECT_EQ(app->page().label, labelBefore);  // a dismissed dialog hands no result
+  EXPECT_EQ(app->page().model().label, labelBefore);  // a dismissed dialog hands no result
 }
 
 TEST_F(ShellTest, NoticeLanguageFollowsTheInterfaceLanguage) {
@@ -187,7 +187,7 @@ TEST_F(ShellTest, AutosaveStoresTheBuildAndARestartRestoresIt) {
   app->page().onSelectCharacter("karveth");
   app->state().level = 90;
   app->state().holgarbasicatk = 650;
-  app->page().requestRefresh();
+  app->page().refresher().requestRefresh();
   ASSERT_TRUE(QTest::qWaitFor(
       [] { return QSettings().value("savedstate").toString().contains(R"("level":90)"); }, 3000));
   EXPECT_TRUE(console.contains("saved"));
@@ -197,7 +197,7 @@ TEST_F(ShellTest, AutosaveStoresTheBuildAndARestartRestoresIt) {
   makeApp(options());
   EXPECT_EQ(app->state().level, 90);
   EXPECT_EQ(app->state().holgarbasicatk, 650);
-  EXPECT_EQ(app->page().holgarbasicatkController.text(), "650");
+  EXPECT_EQ(app->page().model().holgarbasicatkController.text(), "650");
   EXPECT_EQ(app->themes().currentIndex(), 25);
   EXPECT_EQ(app->state().character, "karveth");
 }
@@ -225,7 +225,7 @@ TEST_F(ShellTest, UnreadableSavedBuildStartsCleanAndIsKeptUntilTheUserChangesSom
     EXPECT_EQ(QSettings().value("savedstate").toString(), stored);
 
     app->state().level = 70;
-    app->page().requestRefresh();
+    app->page().refresher().requestRefresh();
     EXPECT_TRUE(QTest::qWaitFor(
         [] { return QSettings().value("savedstate").toString().contains(R"("level":70)"); }, 3000));
     app.reset();
@@ -307,7 +307,7 @@ TEST_F(ShellTest, MouseDragScrollsThePageAndTheSwipeStillWorks) {
   ASSERT_FALSE(qobject_cast<QAbstractButton*>(spot) || qobject_cast<QAbstractSlider*>(spot))
       << spot->metaObject()->className();
   QWindow* window = app->window().windowHandle();
-  QScrollArea* body = app->page().pageScrollController.area();
+  QScrollArea* body = app->page().model().pageScrollController.area();
   ASSERT_TRUE(body && body->verticalScrollBar()->maximum() > 100);
   body->verticalScrollBar()->setValue(0);
 
@@ -328,26 +328,26 @@ TEST_F(ShellTest, MouseDragScrollsThePageAndTheSwipeStillWorks) {
     QTest::mouseRelease(window, Qt::LeftButton, {}, p);
   };
   drag({QPoint(0, -80)});
-  EXPECT_GT(app->page().pageScrollController.offset(), 50);
+  EXPECT_GT(app->page().model().pageScrollController.offset(), 50);
   EXPECT_FALSE(app->state().spoilermode);
 
   body->verticalScrollBar()->setValue(0);
   settle();
   drag({QPoint(130, 0), QPoint(0, 0)});  // right, then back left
   EXPECT_TRUE(app->state().spoilermode);
-  EXPECT_EQ(app->page().pageScrollController.offset(), 0);
+  EXPECT_EQ(app->page().model().pageScrollController.offset(), 0);
 }
 
 TEST_F(ShellTest, RequestsOfOneTurnMakeOneRefresh) {
   makeApp(options());
   settle();
-  int before = app->page().refreshCount();
-  for (int i = 0; i < 50; ++i) app->page().requestRefresh();
-  app->page().setLabelAndRefresh(QString("user1"));
-  app->page().setLabelAndRefresh(std::nullopt);
+  int before = app->page().refresher().refreshCount();
+  for (int i = 0; i < 50; ++i) app->page().refresher().requestRefresh();
+  app->page().context().setLabelAndRefresh(QString("user1"));
+  app->page().context().setLabelAndRefresh(std::nullopt);
   QTest::qWait(20);
-  EXPECT_EQ(app->page().refreshCount(), before + 1);
-  EXPECT_EQ(app->page().label, "user1");
+  EXPECT_EQ(app->page().refresher().refreshCount(), before + 1);
+  EXPECT_EQ(app->page().model().label, "user1");
 }
 
 // A panel that records what it was shown.
@@ -359,7 +359,7 @@ struct RecordingPanel : qm::Panel {
 TEST_F(ShellTest, ThemeFollowsTheCharacterAndPanelsSeeIt) {
   makeApp(options());
   RecordingPanel panel;
-  app->page().addPanel(&panel);
+  app->page().refresher().addPanel(&panel);
   app->page().onSelectCharacter("karveth");
   settle();
   EXPECT_EQ(app->themes().currentIndex(), 25);
@@ -383,7 +383,7 @@ TEST_F(ShellTest, ThemeFollowsTheCharacterAndPanelsSeeIt) {
 
   // The character always comes from the theme index, whatever wrote `character`.
   app->state().character = "quessa";
-  app->page().requestRefresh();
+  app->page().refresher().requestRefresh();
   settle();
   EXPECT_EQ(panel.characters.back(), "karveth");
 
@@ -393,7 +393,7 @@ TEST_F(ShellTest, ThemeFollowsTheCharacterAndPanelsSeeIt) {
   EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), QColor(0x75, 0x75, 0x75));  // grey 600
   EXPECT_TRUE(appBar->styleSheet().contains("#f5f5f5", Qt::CaseInsensitive));            // grey 100
   EXPECT_TRUE(later.styleSheet().contains("#757575", Qt::CaseInsensitive));
-  app->page().removePanel(&panel);
+  app->page().refresher().removePanel(&panel);
 }
 
 TEST_F(ShellTest, StoredThemeIndexOutsideTheRosterShowsTheFallbackTheme) {
@@ -490,12 +490,12 @@ TEST_F(ShellTest, DrawerListsTheRosterAndHidesMobileEntries) {
   EXPECT_FALSE(entries.contains("Lommen|"));
 
   app->state().spoilermode = true;
-  app->page().requestRefresh();
+  app->page().refresher().requestRefresh();
   settle();
   EXPECT_EQ(visibleCharacters(), 29);
 
   qm::platform::overrideOs(qm::OsKind::IOS);
-  app->page().requestRefresh();
+  app->page().refresher().requestRefresh();
   settle();
   entries = drawer().visibleEntries();
   EXPECT_TRUE(entries.contains("App Icon|"));
@@ -516,12 +516,12 @@ TEST_F(ShellTest, DrawerEntriesAndLinksOpenTheirPages) {
   app->page().handleUniLink("tessmoor://app/import?uid=");  // empty id: nothing
   EXPECT_EQ(nav->depth(), 2);
   int opened = 0;
-  app->page().openImportDialog = [&] { ++opened; };
+  app->page().context().openImportDialog = [&] { ++opened; };
   app->page().handleUniLink("tessmoor://app/import?uid=123456789");
   EXPECT_EQ(nav->depth(), 1);  // pages above the main page are closed
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(app->state().uid, "123456789");
-  EXPECT_EQ(app->page().uidController.text(), "123456789");
+  EXPECT_EQ(app->page().model().uidController.text(), "123456789");
   app->page().handleUniLink("https://example.invalid/");
   EXPECT_TRUE(console.contains("no link handler valid"));
 }
@@ -552,7 +552,7 @@ TEST_F(ShellTest, ScreenshotsInEnglishAndChinese) {
   // The end of the drawer: languages, settings and the trailing entry.
   app->translator().setLocale({"ja", ""});
   app->state().emergencytext.clear();
-  app->page().requestRefresh();
+  app->page().refresher().requestRefresh();
   settle();
   ASSERT_NE(drawer().findChild<QScrollArea*>(), nullptr);
   QScrollBar* scroll = drawer().findChild<QScrollArea*>()->verticalScrollBar();

@@ -41,7 +41,7 @@ class StatCardsTest : public qmtest::AppTest {
   template <typename W>
   W* add(W* w) {
     cards.emplace_back(w);
-    page().addPanel(w, w);
+    page().refresher().addPanel(w, w);
     w->resize(420, 600);
     return w;
   }
@@ -49,11 +49,11 @@ class StatCardsTest : public qmtest::AppTest {
 };
 
 TEST_F(StatCardsTest, BlocksShowTheirViewModelsAfterEachRefresh) {
-  StatPanelCard* basic = add(makeBasicPanel(page()));
-  StatPanelCard* crit = add(makeCritPanel(page()));
-  StatPanelCard* bonus = add(makeDamageBonusPanel(page()));
-  StatPanelCard* reaction = add(makeReactionPanel(page()));
-  EXPECT_EQ(page().basicPanelKey.widget, basic);
+  StatPanelCard* basic = add(makeBasicPanel(page().context()));
+  StatPanelCard* crit = add(makeCritPanel(page().context()));
+  StatPanelCard* bonus = add(makeDamageBonusPanel(page().context()));
+  StatPanelCard* reaction = add(makeReactionPanel(page().context()));
+  EXPECT_EQ(page().model().basicPanelKey.widget, basic);
   for (const char* character : {"tervane", "dovrasi", "faylinne"}) {
     SCOPED_TRACE(character);
     select(character);
@@ -88,7 +88,7 @@ TEST_F(StatCardsTest, BlocksShowTheirViewModelsAfterEachRefresh) {
 // The Reaction card sets the Mastery rows and the reaction blocks in one
 // inset column under the Mastery header, which still follows the state.
 TEST_F(StatCardsTest, MasteryHeaderStandsAboveTheInsetColumn) {
-  StatPanelCard* reaction = add(makeReactionPanel(page()));
+  StatPanelCard* reaction = add(makeReactionPanel(page().context()));
   reaction->show();
   select("tervane");
   StatBlockWidget* em = reaction->block("em");
@@ -106,12 +106,12 @@ TEST_F(StatCardsTest, MasteryHeaderStandsAboveTheInsetColumn) {
 }
 
 TEST_F(StatCardsTest, StatScaleChangesOnlyTheScaledBars) {
-  StatPanelCard* basic = add(makeBasicPanel(page()));
+  StatPanelCard* basic = add(makeBasicPanel(page().context()));
   select("tervane");
   const double atk = basic->block("atk")->bar()->targets()[0].width;
   const double er = basic->block("er")->bar()->targets()[0].width;
   const QString header = basic->block("atk")->headerText();
-  page().statScale = 5;
+  page().model().statScale = 5;
   refresh();
   EXPECT_DOUBLE_EQ(basic->block("atk")->bar()->targets()[0].width, atk / 2);
   EXPECT_DOUBLE_EQ(basic->block("er")->bar()->targets()[0].width, er);
@@ -119,7 +119,7 @@ TEST_F(StatCardsTest, StatScaleChangesOnlyTheScaledBars) {
 }
 
 TEST_F(StatCardsTest, GradientRowShowsForTheCharacterWhoseCritRateStartsBelowZero) {
-  StatPanelCard* crit = add(makeCritPanel(page()));
+  StatPanelCard* crit = add(makeCritPanel(page().context()));
   ASSERT_NE(crit->gradientRow(), nullptr);
   select("dovrasi");
   EXPECT_TRUE(crit->gradientRow()->isVisibleTo(crit));
@@ -128,7 +128,7 @@ TEST_F(StatCardsTest, GradientRowShowsForTheCharacterWhoseCritRateStartsBelowZer
 }
 
 TEST_F(StatCardsTest, EnemyTypeListsEveryEnemyAndWritesTheChosenId) {
-  auto* card = add(new EnemyResistanceCard(page()));
+  auto* card = add(new EnemyResistanceCard(page().context()));
   select("tervane");
   QComboBox* box = card->enemyType();
   ASSERT_EQ(box->count(), 150);
@@ -139,10 +139,10 @@ TEST_F(StatCardsTest, EnemyTypeListsEveryEnemyAndWritesTheChosenId) {
   EXPECT_EQ(card->typeLabel()->text(), T("Enemytype") + ": ");
 
   for (int index : {149, 0, 0}) {  // the item already shown stores and refreshes again
-    const int n = page().refreshCount();
+    const int n = page().refresher().refreshCount();
     box->activated(index);
     EXPECT_EQ(state().enemytype, index + 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page().refreshCount() > n; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page().refresher().refreshCount() > n; }, 1000));
     EXPECT_EQ(box->currentIndex(), index);
   }
 
@@ -153,7 +153,7 @@ TEST_F(StatCardsTest, EnemyTypeListsEveryEnemyAndWritesTheChosenId) {
 }
 
 TEST_F(StatCardsTest, ResistancesKeepTheirSignAndFollowTheLanguage) {
-  auto* card = add(new EnemyResistanceCard(page()));
+  auto* card = add(new EnemyResistanceCard(page().context()));
   select("tervane");
   state().manualresdebuffOn = true;
   state().manualresdebuff = 40;
@@ -170,13 +170,13 @@ TEST_F(StatCardsTest, ResistancesKeepTheirSignAndFollowTheLanguage) {
 }
 
 TEST_F(StatCardsTest, EnemySlidersStoreWholeNumbersAndTheCaptionShowsTheTotalReduction) {
-  auto* card = add(new EnemyDefenceCard(page()));
+  auto* card = add(new EnemyDefenceCard(page().context()));
   select("sivette");
   QSlider* level = card->levelSlider()->slider();
-  const int n = page().refreshCount();
+  const int n = page().refresher().refreshCount();
   level->setValue(56);  // stop 56 of 1..100 is level 57
   EXPECT_EQ(state().enemylv, 57);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page().refreshCount() > n; }, 1000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page().refresher().refreshCount() > n; }, 1000));
   EXPECT_EQ(card->levelCaption()->text(), T("EnemyLv") + ": 57");
 
   card->defenceSlider()->slider()->setValue(40);
@@ -196,7 +196,7 @@ TEST_F(StatCardsTest, EnemySlidersStoreWholeNumbersAndTheCaptionShowsTheTotalRed
 }
 
 TEST_F(StatCardsTest, ReactionChipsFollowTheElementAndKeepTheirState) {
-  auto* chips = add(new ReactionChips(page()));
+  auto* chips = add(new ReactionChips(page().context()));
   chips->show();
   select("quessa");
   EXPECT_TRUE(chips->aggravate()->isVisibleTo(chips));
@@ -223,9 +223,9 @@ TEST_F(StatCardsTest, DISABLED_Screenshots) {
   const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
   if (dir.isEmpty()) GTEST_SKIP() << "set QM_SCREENSHOT_DIR to a folder to write screenshots";
   std::vector<std::pair<const char*, QWidget*>> all = {
-      {"basic", add(makeBasicPanel(page()))},           {"crit", add(makeCritPanel(page()))},
-      {"bonus", add(makeDamageBonusPanel(page()))},     {"reaction", add(makeReactionPanel(page()))},
-      {"enemyres", add(new EnemyResistanceCard(page()))}, {"enemydef", add(new EnemyDefenceCard(page()))},
+      {"basic", add(makeBasicPanel(page().context()))},           {"crit", add(makeCritPanel(page().context()))},
+      {"bonus", add(makeDamageBonusPanel(page().context()))},     {"reaction", add(makeReactionPanel(page().context()))},
+      {"enemyres", add(new EnemyResistanceCard(page().context()))}, {"enemydef", add(new EnemyDefenceCard(page().context()))},
   };
   // QM_SCREENSHOT_LOCALE=zh_CN or ja shows the cards in that language.
   if (auto locale = parseSavedLocale(qEnvironmentVariable("QM_SCREENSHOT_LOCALE").toStdString()))

@@ -21,8 +21,8 @@ class TransportsAppTest : public AppTest {
 
   // For the app made last; both go before it does.
   void makeTransports() {
-    transports = std::make_unique<qm::BuildTransports>(page());
-    import = std::make_unique<qm::ShowcaseImport>(page());
+    transports = std::make_unique<qm::BuildTransports>(page().context());
+    import = std::make_unique<qm::ShowcaseImport>(page().context());
     qm::NoticeSink sink{[this](const qm::Notice& n, const QString&) { notices.push_back(n); },
                         [this] { ++hides; }};
     transports->setNotices(sink);

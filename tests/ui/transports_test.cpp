@@ -140,7 +140,7 @@ TEST_F(TransportsTest, PasteAppliesAGoodCodeAndRefusesABadOneWhole) {
   transports->onDialPasteBuild();
   EXPECT_EQ(state().level, 90);
   EXPECT_EQ(app->themes().currentIndex(), 25);
-  EXPECT_EQ(app->page().manualatkController.text(), "77");
+  EXPECT_EQ(app->page().model().manualatkController.text(), "77");
   EXPECT_TRUE(notices.empty());
 
   struct Case {
@@ -224,7 +224,7 @@ TEST_F(TransportsTest, ExportThenImportRestoresTheBuild) {
   transports->onImportData();
   EXPECT_EQ(qm::exportdata(state()), before);
   EXPECT_EQ(app->themes().currentIndex(), 17);
-  EXPECT_EQ(app->page().manualnormalatkController.text(), "150.5");
+  EXPECT_EQ(app->page().model().manualnormalatkController.text(), "150.5");
   EXPECT_TRUE(notices.empty());
   expectConsoleClean({QString::fromStdString(before).left(30)});
 
@@ -299,7 +299,7 @@ TEST_F(TransportsTest, NoticesReachThePageSnackBarTranslated) {
   QSettings().setValue("locale", "zh_CN");
   start();
   // Handlers bound the way the page frame calls them, with the page's own snack bars.
-  qm::BuildTransports own(app->page());
+  qm::BuildTransports own(app->page().context());
   qm::FrameActions actions;
   qm::bindFrameActions(actions, own);
   qm::SnackBarHost* snack = qm::SnackBarHost::of(&app->page());
@@ -319,7 +319,7 @@ TEST_F(TransportsTest, NoticesReachThePageSnackBarTranslated) {
   setClipboard(QString::fromStdString(qm::exportdata(qm::CalcState{})).replace("\"level\":80,", ""));
   actions.pasteBuild();
   EXPECT_EQ(snack->text(), "错误：配装代码已损坏：缺少“level”");
-  qm::pageNoticeSink(app->page()).hide();
+  qm::pageNoticeSink(app->page().context()).hide();
   EXPECT_FALSE(snack->isVisibleTo(app->page().window()));
 }
 
@@ -574,14 +574,14 @@ TEST_F(TransportsTest, ShowcaseIdIsDigitsOnlyAndEmptySendsNothing) {
 
 TEST_F(TransportsTest, ANewerImportKeepsThePageHookWhenAnOlderOneGoes) {
   start();
-  auto newer = std::make_unique<qm::ShowcaseImport>(app->page());
+  auto newer = std::make_unique<qm::ShowcaseImport>(app->page().context());
   import.reset();  // the older one, as an old frame is deleted after its successor is made
-  ASSERT_TRUE(app->page().openImportDialog);
-  app->page().openImportDialog();
+  ASSERT_TRUE(app->page().context().openImportDialog);
+  app->page().context().openImportDialog();
   ASSERT_NE(newer->dialog(), nullptr);
   newer->dialog()->reject();
   newer.reset();
-  app->page().openImportDialog();  // nothing left to open it: does nothing
+  app->page().context().openImportDialog();  // nothing left to open it: does nothing
 }
 
 TEST_F(TransportsTest, DialogOpensWithTheLastFetchedId) {

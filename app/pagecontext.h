@@ -1,0 +1,53 @@
+#pragma once
+// What the main page's views, handlers and dialogs are given: the page's
+// data, its refresh, the app's services and the openers that layers above
+// set. Not a widget: nothing here depends on the page widget's class.
+#include <functional>
+#include <optional>
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "app/core/settings.h"
+#include "app/pagemodel.h"
+#include "app/refreshscheduler.h"
+#include "calc/state.h"
+
+namespace qm {
+
+class HttpClient;
+class Navigator;
+class ThemeStore;
+class Translator;
+
+struct PageContext {
+  CalcState& state;
+  PageModel& model;
+  RefreshScheduler& refresher;
+  ThemeStore& themes;
+  Translator& translator;
+  const AppSettings& settings;
+  HttpClient& http;
+  // The page widget: dialogs open over its window, notices show on it.
+  QWidget& host;
+  Navigator* navigator = nullptr;
+
+  // Opens the import-by-id dialog; set by the showcase import.
+  std::function<void()> openImportDialog = {};
+  // Opens the page's drawer; set by the page.
+  std::function<void()> openDrawer = {};
+
+  QWidget* dialogParent() const { return host.window(); }
+
+  // The label setter every dialog hands its result to: a text is stored in
+  // the model's `label` and refreshes the page; no text (a dismissed dialog)
+  // does nothing.
+  void setLabelAndRefresh(const std::optional<QString>& text) {
+    if (!text) return;
+    model.label = *text;
+    refresher.requestRefresh();
+  }
+};
+
+}  // namespace qm

@@ -1,0 +1,62 @@
+#include "app/pagerefresher.h"
+
+#include <algorithm>
+#include <string>
+
+#include <QTimer>
+
+#include "app/themestore.h"
+#include "calc/engine.h"
+#include "calc/tables.h"
+
+namespace qm {
+
+PageRefresher::PageRefresher(CalcState& state, ThemeStore& themes, QObject* parent)
+    : RefreshScheduler(parent), state_(state), themes_(themes) {}
+
+PageRefresher::~PageRefresher() {
+  // The frame's panels may be deleted after this object: none of them may
+  // reach the panel list on its way out.
+  for (auto& [panel, connection] : panelLifetimes_) disconnect(connection);
+}
+
+void PageRefresher::requestRefresh() {
+  emit changeRequested();
+  scheduleRefresh();
+}
+
+void PageRefresher::scheduleRefresh() {
+  if (refreshPending_) return;
+  refreshPending_ = true;
+  QTimer::singleShot(0, this, &PageRefresher::refreshNow);
+}
+
+void PageRefresher::refreshNow() {
+  refreshPending_ = false;
+  state_.character = std::string(themetocharacter(themes_.currentIndex()));
+  buildcalc(state_);
+  // A panel may add or remove panels while it refreshes.
+  const std::vector<Panel*> panels = panels_;
+  for (Panel* p : panels)
+    if (std::find(panels_.begin(), panels_.end(), p) != panels_.end()) p->refresh(state_);
+  ++refreshCount_;
+  emit refreshed();
+}
+
+void PageRefresher::addPanel(Panel* panel, QObject* lifetime) {
+  if (!panel || std::find(panels_.begin(), panels_.end(), panel) != panels_.end()) return;
+  panels_.push_back(panel);
+  if (lifetime)
+    panelLifetimes_[panel] =
+        connect(lifetime, &QObject::destroyed, this, [this, panel] { removePanel(panel); });
+}
+
+void PageRefresher::removePanel(Panel* panel) {
+  panels_.erase(std::remove(panels_.begin(), panels_.end(), panel), panels_.end());
+  if (auto it = panelLifetimes_.find(panel); it != panelLifetimes_.end()) {
+    disconnect(it->second);
+    panelLifetimes_.erase(it);
+  }
+}
+
+}  // namespace qm
