@@ -85,6 +85,7 @@ void evaluate(const BlockDef& b, const CalcState& s, const Translate& tr, BlockV
     bool shown = out.rowsVisible && r.when(s);
     Num v;
     if (shown) v = rowAmount(r, s);
+    if (shown && b.amountScale != 1.0) v = Num(v.v * b.amountScale);
     if (shown && r.zeroHidden) shown = v.v != 0;
     if (r.show != Show::segmentOnly) {
       EntryView& e = out.legend[li++];
@@ -141,7 +142,9 @@ const StatTable& statTable(Stat stat) {
   return *tables[static_cast<std::size_t>(stat)];
 }
 
-double bonusSum(Stat stat, const CalcState& s) { return statTable(stat).sum(s); }
+double bonusSum(Stat stat, const CalcState& s) { return statTable(stat).sum(s, 0.0); }
+
+double bonusSumFrom(Stat stat, const CalcState& s, double from) { return statTable(stat).sum(s, from); }
 
 double partSum(Stat stat, std::int16_t part, const CalcState& s) {
   double b = 0.0;

@@ -100,6 +100,7 @@ struct BlockDef {
   double segmentScale = 1.0;       // reaction blocks draw a fifth of the number
   CondFn gapAfter = nullptr;       // a 20-high gap under the block
   CondFn extraRow = nullptr;       // the crit block's gradient row
+  double amountScale = 1.0;        // reaction rows hold fractions, the legend shows percent
 };
 
 struct EntryView {
@@ -148,24 +149,31 @@ const PanelDef& reactionPanel();
 
 // ---- The engine's sums ---------------------------------------------------------
 
-// Every stat the engine sums from rows; each is one block of a panel.
+// Every stat the engine sums from rows; each is one block of a panel, except
+// the Bellanth Cores' bonus, which only damage lines show.
 enum class Stat : std::uint8_t {
   er, hp, def, em, atk, critRate, critDmg, shield, healing,
   normal, charged, plunge, skill, burst, all,
   physical, pyro, hydro, cryo, electro, anemo, geo, dendro, burstCrit,
+  // Reactions: fractions; the base row is the EM factor, the engine's
+  // bonus is 100 x (1 + base + rows).
+  vaporize, melt, aggravate, spread, superconduct, overloaded, bloom, hyperbloom, burgeon,
+  electroCharged, shattered, swirl, burning, bellanthCore,
 };
-inline constexpr int kStatCount = 24;
+inline constexpr int kStatCount = 38;
 
 // A stat's rows in panel order, and the engine's order of its bonus rows.
 struct StatTable {
   std::span<const Row> rows;
   std::span<const std::uint8_t> order;
-  double (*sum)(const CalcState&);  // the bonus rows added in order, from 0.0
+  double (*sum)(const CalcState&, double from);  // the bonus rows added in order to `from`
 };
 const StatTable& statTable(Stat stat);
 
 // The bonus of a stat: its counted rows, in the engine's order, from 0.0.
 double bonusSum(Stat stat, const CalcState& s);
+// The same rows added in order to `from`.
+double bonusSumFrom(Stat stat, const CalcState& s, double from);
 // The rows marked kBase or kSecond, in table order, from 0.0.
 double partSum(Stat stat, std::int16_t part, const CalcState& s);
 // The kBase rows as whole numbers, summed in 64 bits.
@@ -173,14 +181,6 @@ long long baseSumInt(Stat stat, const CalcState& s);
 
 // The block with this id in any of the four panels; nullptr when none has it.
 const BlockDef* findBlock(std::string_view id);
-
-// ---- Odd cases with a name --------------------------------------------------
-
-// The party member's share for the catalyze reactions (Sc) and for bloom,
-// burning and the like (S): from the selected character's own final HP when
-// it is "lommen", else from the typed `lommenhp`; capped from 50,000 HP on.
-double partyShareCatalyze(const CalcState& s);
-double partyShareBloom(const CalcState& s);
 
 // ---- Enemy panels -----------------------------------------------------------
 

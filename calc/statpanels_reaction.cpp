@@ -14,23 +14,6 @@ using S = CalcState;
 
 namespace {
 
-// The party member's max HP: the selected character's own when it is she.
-double partyMemberHP(const CalcState& s) { return isChar(s, CharacterId::lommen) ? s.finalHP : s.lommenhp; }
-
-}  // namespace
-
-double partyShareCatalyze(const CalcState& s) {
-  const double h = partyMemberHP(s);
-  return h >= 50000 ? 40.0 : 0.8 * h / 1000;
-}
-
-double partyShareBloom(const CalcState& s) {
-  const double h = partyMemberHP(s);
-  return h >= 50000 ? 100.0 : 2 * h / 1000;
-}
-
-namespace {
-
 // ---- Elemental Mastery ----------------------------------------------------------
 
 // A rounded share of max HP, half away from zero.
@@ -103,51 +86,99 @@ std::string emHeader(const CalcState& s, const Translate& tr) {
 }
 
 // ---- Reactions --------------------------------------------------------------------
+// Rows hold fractions: the engine's bonus is 100 x (1 + EM factor + rows).
 
 bool hasEM(const CalcState& s) { return s.finalEM != 0; }
 
-constexpr Row kAmplifyEM{C("gold", 400), K("EM"), QM_NUM(s.amplifyEMbonus * 100), Fmt::oneDecimal, &hasEM};
-constexpr Row kCatalyzeEM{C("gold", 400), K("EM"), QM_NUM(s.catalyzeEMbonus * 100), Fmt::oneDecimal, &hasEM};
-constexpr Row kTransformEM{C("gold", 400), K("EM"), QM_NUM(s.transformEMbonus * 100), Fmt::oneDecimal, &hasEM};
-constexpr Row kPyrelle15{C("red", 600), K("Pyrelle 4 Set"), QM_NUM(15), Fmt::asIs, &on<&S::pyrelle4On>};
-constexpr Row kPyrelle40{C("red", 600), K("Pyrelle 4 Set"), QM_NUM(40), Fmt::asIs, &on<&S::pyrelle4On>};
-constexpr Row kStormaval20{C("purple", 400), K("Stormaval 4 Set"), QM_NUM(20), Fmt::asIs, &on<&S::stormaval4On>};
-constexpr Row kStormaval40{C("purple", 400), K("Stormaval 4 Set"), QM_NUM(40), Fmt::asIs, &on<&S::stormaval4On>};
-constexpr Row kIlvendry4{C("deep purple", 400), K("Ilvendry4"),
-                         QM_NUM(40 + 10 * static_cast<long long>(s.ilvendry4stack)), Fmt::asIs,
+constexpr Row kAmplifyEM{C("gold", 400), K("EM"), &S::amplifyEMbonus, Fmt::oneDecimal, &hasEM};
+constexpr Row kCatalyzeEM{C("gold", 400), K("EM"), &S::catalyzeEMbonus, Fmt::oneDecimal, &hasEM};
+constexpr Row kTransformEM{C("gold", 400), K("EM"), &S::transformEMbonus, Fmt::oneDecimal, &hasEM};
+constexpr Row kPyrelle15{C("red", 600), K("Pyrelle 4 Set"), 0.15, Fmt::noDecimals, &on<&S::pyrelle4On>};
+constexpr Row kPyrelle40{C("red", 600), K("Pyrelle 4 Set"), 0.4, Fmt::noDecimals, &on<&S::pyrelle4On>};
+constexpr Row kStormaval20{C("purple", 400), K("Stormaval 4 Set"), 0.2, Fmt::noDecimals, &on<&S::stormaval4On>};
+constexpr Row kStormaval40{C("purple", 400), K("Stormaval 4 Set"), 0.4, Fmt::noDecimals, &on<&S::stormaval4On>};
+constexpr Row kIlvendry4{C("deep purple", 400), K("Ilvendry4"), QM_NUM(0.4 + 0.1 * s.ilvendry4stack), Fmt::noDecimals,
                          &on<&S::ilvendry4On>};
-constexpr Row kShareCatalyze{C("green", 500), K("Olmveridan"), QM_NUM(partyShareCatalyze(s)), Fmt::twoDecimals,
+
+// The party member's max HP: the selected character's own when it is she.
+double partyMemberHP(const CalcState& s) { return isChar(s, CharacterId::lommen) ? s.finalHP : s.lommenhp; }
+
+// The party member's share: 0.8 % per 1000 HP up to 40 % for the catalyze
+// reactions, 2 % per 1000 HP up to 100 % for bloom, burning and the like.
+double partyShareCatalyze(const CalcState& s) {
+  const double h = partyMemberHP(s);
+  return h < 50000 ? h * 0.8 / 100000 : 0.4;
+}
+double partyShareBloom(const CalcState& s) {
+  const double h = partyMemberHP(s);
+  return h < 50000 ? h * 2 / 100000 : 1.0;
+}
+
+constexpr Row kShareCatalyze{C("green", 500), K("Olmveridan"), &partyShareCatalyze, Fmt::twoDecimals,
                              &on<&S::olmveridanOn>};
-constexpr Row kShareBloom{C("green", 500), K("Olmveridan"), QM_NUM(partyShareBloom(s)), Fmt::twoDecimals,
+constexpr Row kShareBloom{C("green", 500), K("Olmveridan"), &partyShareBloom, Fmt::twoDecimals,
                           &on<&S::olmveridanOn>};
 
-constexpr Row kVaporize[] = {kAmplifyEM, kPyrelle15};
-constexpr Row kMelt[] = {kAmplifyEM, kPyrelle15};
-constexpr Row kAggravate[] = {kCatalyzeEM, kStormaval20, kShareCatalyze};
-constexpr Row kSpread[] = {kCatalyzeEM, kShareCatalyze};
-constexpr Row kSuperconduct[] = {kTransformEM, kStormaval40};
-constexpr Row kOverloaded[] = {kTransformEM, kStormaval40, kPyrelle40};
-constexpr Row kBloom[] = {kTransformEM, kIlvendry4, kShareBloom};
-constexpr Row kHyperbloom[] = {kTransformEM, kStormaval40, kIlvendry4, kShareBloom};
-constexpr Row kBurgeon[] = {kTransformEM, kPyrelle40, kIlvendry4, kShareBloom};
-constexpr Row kElectroCharged[] = {kTransformEM, kStormaval40};
-constexpr Row kShattered[] = {kTransformEM};
-constexpr Row kSwirl[] = {kTransformEM};
-constexpr Row kBurning[] = {kTransformEM, kPyrelle40, kShareBloom};
+// The share while a party member, not the selected character, holds it.
+constexpr Row partyMemberOnly(Row r) {
+  r.when = QM_WHEN(s.olmveridanOn && !isChar(s, CharacterId::lommen));
+  return r;
+}
 
-// Reaction segments draw a fifth of the legend number.
+// Max HP above 30,000 adds 0.009 % per point, up to 400 %.
+double bellanthHpShare(const CalcState& s) { return std::min((s.finalHP - 30000) * 0.00009, 4.0); }
+
+// Vaporize and melt.
+constexpr Row kAmplifying[] = {base(kAmplifyEM), at(0, kPyrelle15)};
+constexpr Row kAggravate[] = {base(kCatalyzeEM), at(0, kStormaval20), at(1, kShareCatalyze)};
+constexpr Row kSpread[] = {base(kCatalyzeEM), at(0, kShareCatalyze)};
+constexpr Row kSuperconduct[] = {base(kTransformEM), at(0, kStormaval40)};
+constexpr Row kOverloaded[] = {base(kTransformEM), at(0, kStormaval40), at(1, kPyrelle40)};
+constexpr Row kBloom[] = {base(kTransformEM), at(0, kIlvendry4), at(1, kShareBloom)};
+constexpr Row kHyperbloom[] = {base(kTransformEM), at(0, kStormaval40), at(1, kIlvendry4), at(2, kShareBloom)};
+constexpr Row kBurgeon[] = {base(kTransformEM), at(0, kPyrelle40), at(1, kIlvendry4), at(2, kShareBloom)};
+constexpr Row kElectroCharged[] = {base(kTransformEM), at(0, kStormaval40)};
+constexpr Row kShattered[] = {base(kTransformEM)};
+constexpr Row kSwirl[] = {base(kTransformEM)};
+constexpr Row kBurning[] = {base(kTransformEM), at(0, kPyrelle40), at(1, kShareBloom)};
+// Shown by no panel. The cores take the share of a party member only, never
+// the selected character's own.
+constexpr Row kBellanthCore[] = {
+    base(kTransformEM),
+    at(0, {C("green"), K("Bellanth Cores Bloom"), &bellanthHpShare, Fmt::twoDecimals,
+           QM_WHEN(s.sennaliBellanthCoreOn && s.finalHP > 30000)}),
+    at(1, kIlvendry4),
+    at(2, partyMemberOnly(kShareBloom)),
+};
+QM_STAT_TABLE(kAmplifyingTable, kAmplifying);
+QM_STAT_TABLE(kAggravateTable, kAggravate);
+QM_STAT_TABLE(kSpreadTable, kSpread);
+QM_STAT_TABLE(kSuperconductTable, kSuperconduct);
+QM_STAT_TABLE(kOverloadedTable, kOverloaded);
+QM_STAT_TABLE(kBloomTable, kBloom);
+QM_STAT_TABLE(kHyperbloomTable, kHyperbloom);
+QM_STAT_TABLE(kBurgeonTable, kBurgeon);
+QM_STAT_TABLE(kElectroChargedTable, kElectroCharged);
+QM_STAT_TABLE(kShatteredTable, kShattered);
+QM_STAT_TABLE(kSwirlTable, kSwirl);
+QM_STAT_TABLE(kBurningTable, kBurning);
+QM_STAT_TABLE(kBellanthCoreTable, kBellanthCore);
+
+// Reaction segments draw a fifth of the legend number; the legend shows
+// the rows' fractions in percent.
 constexpr double kFifth = 0.2;
+constexpr double kPercent = 100.0;
 
 constexpr BlockDef reaction(std::string_view id, std::string_view key, NumFn bonus, std::span<const Row> rows) {
-  return BlockDef{id,       key, bonus, HeaderStyle::reaction, Presence::above100, Presence::always, Bar::percent,
-                  rows, nullptr, kFifth};
+  return BlockDef{id,   key,     bonus,  HeaderStyle::reaction, Presence::above100, Presence::always, Bar::percent,
+                  rows, nullptr, kFifth, nullptr,               nullptr,            kPercent};
 }
 
 constexpr BlockDef kReactionBlocks[] = {
     {"em", "Elemental Mastery", &get<&S::finalEM>, HeaderStyle::custom, Presence::always, Presence::always,
      Bar::stat, kEm, &emHeader},
-    reaction("vaporize", "Vaporize Damage Plus", &get<&S::vaporizebonus>, kVaporize),
-    reaction("melt", "Melt Damage Plus", &get<&S::meltbonus>, kMelt),
+    reaction("vaporize", "Vaporize Damage Plus", &get<&S::vaporizebonus>, kAmplifying),
+    reaction("melt", "Melt Damage Plus", &get<&S::meltbonus>, kAmplifying),
     reaction("aggravate", "Aggravate Damage Plus", &get<&S::aggravatebonus>, kAggravate),
     reaction("spread", "Spread Damage Plus", &get<&S::spreadbonus>, kSpread),
     reaction("superconduct", "Superconduct Damage Plus", &get<&S::superconductbonus>, kSuperconduct),
@@ -167,6 +198,25 @@ constexpr PanelDef kReaction{"Reaction Panel", kReactionBlocks};
 
 const PanelDef& reactionPanel() { return kReaction; }
 
-const StatTable* rows::reactionStatTable(Stat stat) { return stat == Stat::em ? &kEmTable : nullptr; }
+const StatTable* rows::reactionStatTable(Stat stat) {
+  switch (stat) {
+    case Stat::em: return &kEmTable;
+    case Stat::vaporize:
+    case Stat::melt: return &kAmplifyingTable;
+    case Stat::aggravate: return &kAggravateTable;
+    case Stat::spread: return &kSpreadTable;
+    case Stat::superconduct: return &kSuperconductTable;
+    case Stat::overloaded: return &kOverloadedTable;
+    case Stat::bloom: return &kBloomTable;
+    case Stat::hyperbloom: return &kHyperbloomTable;
+    case Stat::burgeon: return &kBurgeonTable;
+    case Stat::electroCharged: return &kElectroChargedTable;
+    case Stat::shattered: return &kShatteredTable;
+    case Stat::swirl: return &kSwirlTable;
+    case Stat::burning: return &kBurningTable;
+    case Stat::bellanthCore: return &kBellanthCoreTable;
+    default: return nullptr;
+  }
+}
 
 }  // namespace qm::panels

@@ -105,9 +105,9 @@ consteval SumOrder<N> sumOrder(const Row (&t)[N]) {
   if (!r.extra.isZero()) b += r.extra(s);
 }
 template <const auto& Table, const auto& Order>
-double sumInOrder(const CalcState& s) {
-  return [&s]<std::size_t... K>(std::index_sequence<K...>) {
-    double b = 0.0;
+double sumInOrder(const CalcState& s, double from) {
+  return [&s, from]<std::size_t... K>(std::index_sequence<K...>) {
+    double b = from;
     (addRow(Table[Order.index[K]], s, b), ...);
     return b;
   }(std::make_index_sequence<Order.size>{});

@@ -28,6 +28,7 @@ struct StatCase {
   double (*bonus)(const CalcState&);
   double (*base)(const CalcState&);    // nullptr: the block shows no base rows
   double (*second)(const CalcState&);  // nullptr: no second sum
+  bool reaction = false;  // bonus is 100 + the base entry (EM) + the counted entries
 };
 
 #define QM_READ(expr) [](const CalcState& s) -> double { return static_cast<double>(expr); }
@@ -57,6 +58,19 @@ const StatCase kStats[] = {
     {Stat::anemo, "anemo", QM_READ(s.AnemoDMGpercent), nullptr, nullptr},
     {Stat::geo, "geo", QM_READ(s.GeoDMGpercent), nullptr, nullptr},
     {Stat::dendro, "dendro", QM_READ(s.DendroDMGpercent), nullptr, nullptr},
+    {Stat::vaporize, "vaporize", QM_READ(s.vaporizebonus), nullptr, nullptr, true},
+    {Stat::melt, "melt", QM_READ(s.meltbonus), nullptr, nullptr, true},
+    {Stat::aggravate, "aggravate", QM_READ(s.aggravatebonus), nullptr, nullptr, true},
+    {Stat::spread, "spread", QM_READ(s.spreadbonus), nullptr, nullptr, true},
+    {Stat::superconduct, "superconduct", QM_READ(s.superconductbonus), nullptr, nullptr, true},
+    {Stat::overloaded, "overloaded", QM_READ(s.overloadedbonus), nullptr, nullptr, true},
+    {Stat::bloom, "bloom", QM_READ(s.bloombonus), nullptr, nullptr, true},
+    {Stat::hyperbloom, "hyperbloom", QM_READ(s.hyperbloombonus), nullptr, nullptr, true},
+    {Stat::burgeon, "burgeon", QM_READ(s.burgeonbonus), nullptr, nullptr, true},
+    {Stat::electroCharged, "electrocharged", QM_READ(s.electrochargedbonus), nullptr, nullptr, true},
+    {Stat::shattered, "shattered", QM_READ(s.shatteredbonus), nullptr, nullptr, true},
+    {Stat::swirl, "swirl", QM_READ(s.swirlbonus), nullptr, nullptr, true},
+    {Stat::burning, "burning", QM_READ(s.burningbonus), nullptr, nullptr, true},
 };
 
 bool isCountName(std::string_view n) {
@@ -135,9 +149,14 @@ class StatRowsWalk : public ::testing::Test {
         seen_.emplace(static_cast<int>(c.stat), i);
         if (t.rows[i].sum == kBase) base += e.amount;
         if (t.rows[i].sum == kSecond) second += e.amount;
+        // An entry that no sum of the engine takes would stand in the legend alone.
+        const bool counted = t.rows[i].sum >= 0 || (t.rows[i].sum == kBase && (c.base || c.reaction)) ||
+                             (t.rows[i].sum == kSecond && c.second);
+        EXPECT_TRUE(counted) << where << " " << c.block << " row " << i << " (" << e.label << ")";
         if (!hasNoSegment(c.block, e.label)) legendWithSegment += e.amount * b->segmentScale;
       }
       const std::string what = where + " " + c.block;
+      if (c.reaction) bonus += 100 + base;
       expectSum(bonus, c.bonus(s), what + " bonus");
       if (c.base) expectSum(base, c.base(s), what + " base");
       if (c.second) expectSum(second, c.second(s), what + " second");
@@ -184,12 +203,14 @@ TEST_F(StatRowsWalk, ShownEntriesAddUpToTheEnginesNumberForEveryCharacterWeaponA
 }
 
 TEST(StatRows, EveryStatHasATableAndEachCountedRowOnePlace) {
-  for (const StatCase& c : kStats) {
-    const StatTable& t = statTable(c.stat);
+  // The Bellanth Cores' bonus has a table but no block: every stat, not only the walked ones.
+  for (int i = 0; i < kStatCount; ++i) {
+    const StatTable& t = statTable(static_cast<Stat>(i));
+    ASSERT_FALSE(t.rows.empty()) << "stat " << i;
     std::vector<int> places;
     for (const Row& r : t.rows)
       if (r.sum >= 0) places.push_back(r.sum);
-    EXPECT_EQ(places.size(), t.order.size()) << c.block;
+    EXPECT_EQ(places.size(), t.order.size()) << "stat " << i;
     for (std::size_t k = 0; k < t.order.size(); ++k) EXPECT_EQ(t.rows[t.order[k]].sum, static_cast<int>(k));
   }
 }
