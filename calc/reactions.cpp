@@ -24,13 +24,11 @@ double amplifyFactor(i64 em) { return emFactor(25 * em, 9 * (em + 1400)); }
 double transformFactor(i64 em) { return emFactor(16 * em, em + 2000); }
 double catalyzeFactor(i64 em) { return emFactor(5 * em, em + 1200); }
 
-// 1 + an EM factor + the reaction's rows, in order.
+// The reaction's bonus in percent: 100 x (1 + its rows, its EM factor first).
+double reactionBonus(Stat reaction, const CalcState& s) { return 100 * panels::bonusSumFrom(reaction, s, 1.0); }
+// 1 + another EM factor + the reaction's other rows, in order.
 double multiplier(Stat reaction, const CalcState& s, double factor) {
-  return panels::bonusSumFrom(reaction, s, 1 + factor);
-}
-// The reaction's bonus in percent, with its own EM factor.
-double reactionBonus(Stat reaction, const CalcState& s) {
-  return 100 * multiplier(reaction, s, panels::partSum(reaction, panels::kBase, s));
+  return panels::bonusSumAfterFirst(reaction, s, 1 + factor);
 }
 
 using S = CalcState;

@@ -146,6 +146,8 @@ double bonusSum(Stat stat, const CalcState& s) { return statTable(stat).sum(s, 0
 
 double bonusSumFrom(Stat stat, const CalcState& s, double from) { return statTable(stat).sum(s, from); }
 
+double bonusSumAfterFirst(Stat stat, const CalcState& s, double from) { return statTable(stat).afterFirst(s, from); }
+
 double partSum(Stat stat, std::int16_t part, const CalcState& s) {
   double b = 0.0;
   for (const Row& r : statTable(stat).rows)

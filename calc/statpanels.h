@@ -155,8 +155,8 @@ enum class Stat : std::uint8_t {
   er, hp, def, em, atk, critRate, critDmg, shield, healing,
   normal, charged, plunge, skill, burst, all,
   physical, pyro, hydro, cryo, electro, anemo, geo, dendro, burstCrit,
-  // Reactions: fractions; the base row is the EM factor, the engine's
-  // bonus is 100 x (1 + base + rows).
+  // Reactions: fractions, the EM factor first; the engine's bonus is
+  // 100 x (1 + rows).
   vaporize, melt, aggravate, spread, superconduct, overloaded, bloom, hyperbloom, burgeon,
   electroCharged, shattered, swirl, burning, bellanthCore,
 };
@@ -166,7 +166,8 @@ inline constexpr int kStatCount = 38;
 struct StatTable {
   std::span<const Row> rows;
   std::span<const std::uint8_t> order;
-  double (*sum)(const CalcState&, double from);  // the bonus rows added in order to `from`
+  double (*sum)(const CalcState&, double from);         // the bonus rows added in order to `from`
+  double (*afterFirst)(const CalcState&, double from);  // the same but the first of them
 };
 const StatTable& statTable(Stat stat);
 
@@ -174,6 +175,9 @@ const StatTable& statTable(Stat stat);
 double bonusSum(Stat stat, const CalcState& s);
 // The same rows added in order to `from`.
 double bonusSumFrom(Stat stat, const CalcState& s, double from);
+// The same but the first of them (a reaction's EM factor, which a caller
+// takes at another EM).
+double bonusSumAfterFirst(Stat stat, const CalcState& s, double from);
 // The rows marked kBase or kSecond, in table order, from 0.0.
 double partSum(Stat stat, std::int16_t part, const CalcState& s);
 // The kBase rows as whole numbers, summed in 64 bits.

@@ -129,26 +129,26 @@ constexpr Row partyMemberOnly(Row r) {
 double bellanthHpShare(const CalcState& s) { return std::min((s.finalHP - 30000) * 0.00009, 4.0); }
 
 // Vaporize and melt.
-constexpr Row kAmplifying[] = {base(kAmplifyEM), at(0, kPyrelle15)};
-constexpr Row kAggravate[] = {base(kCatalyzeEM), at(0, kStormaval20), at(1, kShareCatalyze)};
-constexpr Row kSpread[] = {base(kCatalyzeEM), at(0, kShareCatalyze)};
-constexpr Row kSuperconduct[] = {base(kTransformEM), at(0, kStormaval40)};
-constexpr Row kOverloaded[] = {base(kTransformEM), at(0, kStormaval40), at(1, kPyrelle40)};
-constexpr Row kBloom[] = {base(kTransformEM), at(0, kIlvendry4), at(1, kShareBloom)};
-constexpr Row kHyperbloom[] = {base(kTransformEM), at(0, kStormaval40), at(1, kIlvendry4), at(2, kShareBloom)};
-constexpr Row kBurgeon[] = {base(kTransformEM), at(0, kPyrelle40), at(1, kIlvendry4), at(2, kShareBloom)};
-constexpr Row kElectroCharged[] = {base(kTransformEM), at(0, kStormaval40)};
-constexpr Row kShattered[] = {base(kTransformEM)};
-constexpr Row kSwirl[] = {base(kTransformEM)};
-constexpr Row kBurning[] = {base(kTransformEM), at(0, kPyrelle40), at(1, kShareBloom)};
+constexpr Row kAmplifying[] = {at(0, kAmplifyEM), at(1, kPyrelle15)};
+constexpr Row kAggravate[] = {at(0, kCatalyzeEM), at(1, kStormaval20), at(2, kShareCatalyze)};
+constexpr Row kSpread[] = {at(0, kCatalyzeEM), at(1, kShareCatalyze)};
+constexpr Row kSuperconduct[] = {at(0, kTransformEM), at(1, kStormaval40)};
+constexpr Row kOverloaded[] = {at(0, kTransformEM), at(1, kStormaval40), at(2, kPyrelle40)};
+constexpr Row kBloom[] = {at(0, kTransformEM), at(1, kIlvendry4), at(2, kShareBloom)};
+constexpr Row kHyperbloom[] = {at(0, kTransformEM), at(1, kStormaval40), at(2, kIlvendry4), at(3, kShareBloom)};
+constexpr Row kBurgeon[] = {at(0, kTransformEM), at(1, kPyrelle40), at(2, kIlvendry4), at(3, kShareBloom)};
+constexpr Row kElectroCharged[] = {at(0, kTransformEM), at(1, kStormaval40)};
+constexpr Row kShattered[] = {at(0, kTransformEM)};
+constexpr Row kSwirl[] = {at(0, kTransformEM)};
+constexpr Row kBurning[] = {at(0, kTransformEM), at(1, kPyrelle40), at(2, kShareBloom)};
 // Shown by no panel. The cores take the share of a party member only, never
 // the selected character's own.
 constexpr Row kBellanthCore[] = {
-    base(kTransformEM),
-    at(0, {C("green"), K("Bellanth Cores Bloom"), &bellanthHpShare, Fmt::twoDecimals,
+    at(0, kTransformEM),
+    at(1, {C("green"), K("Bellanth Cores Bloom"), &bellanthHpShare, Fmt::twoDecimals,
            QM_WHEN(s.sennaliBellanthCoreOn && s.finalHP > 30000)}),
-    at(1, kIlvendry4),
-    at(2, partyMemberOnly(kShareBloom)),
+    at(2, kIlvendry4),
+    at(3, partyMemberOnly(kShareBloom)),
 };
 QM_STAT_TABLE(kAmplifyingTable, kAmplifying);
 QM_STAT_TABLE(kAggravateTable, kAggravate);

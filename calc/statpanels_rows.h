@@ -104,13 +104,14 @@ consteval SumOrder<N> sumOrder(const Row (&t)[N]) {
   b += r.value(s);
   if (!r.extra.isZero()) b += r.extra(s);
 }
-template <const auto& Table, const auto& Order>
+// The rows from place First on, added in order to `from`.
+template <const auto& Table, const auto& Order, std::size_t First>
 double sumInOrder(const CalcState& s, double from) {
   return [&s, from]<std::size_t... K>(std::index_sequence<K...>) {
     double b = from;
-    (addRow(Table[Order.index[K]], s, b), ...);
+    (addRow(Table[Order.index[First + K]], s, b), ...);
     return b;
-  }(std::make_index_sequence<Order.size>{});
+  }(std::make_index_sequence<(Order.size > First ? Order.size - First : 0)>{});
 }
 
 // A stat table and its checked order, named `name`.
@@ -118,7 +119,8 @@ double sumInOrder(const CalcState& s, double from) {
   constexpr auto table##Order = ::qm::panels::rows::sumOrder(table);                    \
   constexpr StatTable name {                                                            \
     table, std::span<const std::uint8_t>(table##Order.index.data(), table##Order.size), \
-        &::qm::panels::rows::sumInOrder<table, table##Order>                            \
+        &::qm::panels::rows::sumInOrder<table, table##Order, 0>,                        \
+        &::qm::panels::rows::sumInOrder<table, table##Order, 1>                         \
   }
 
 // The stat tables of each table file; nullptr for a stat kept elsewhere.

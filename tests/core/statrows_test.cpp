@@ -28,7 +28,7 @@ struct StatCase {
   double (*bonus)(const CalcState&);
   double (*base)(const CalcState&);    // nullptr: the block shows no base rows
   double (*second)(const CalcState&);  // nullptr: no second sum
-  bool reaction = false;  // bonus is 100 + the base entry (EM) + the counted entries
+  bool reaction = false;  // bonus is 100 + the counted entries, the EM factor first
 };
 
 #define QM_READ(expr) [](const CalcState& s) -> double { return static_cast<double>(expr); }
@@ -150,13 +150,13 @@ class StatRowsWalk : public ::testing::Test {
         if (t.rows[i].sum == kBase) base += e.amount;
         if (t.rows[i].sum == kSecond) second += e.amount;
         // An entry that no sum of the engine takes would stand in the legend alone.
-        const bool counted = t.rows[i].sum >= 0 || (t.rows[i].sum == kBase && (c.base || c.reaction)) ||
+        const bool counted = t.rows[i].sum >= 0 || (t.rows[i].sum == kBase && c.base) ||
                              (t.rows[i].sum == kSecond && c.second);
         EXPECT_TRUE(counted) << where << " " << c.block << " row " << i << " (" << e.label << ")";
         if (!hasNoSegment(c.block, e.label)) legendWithSegment += e.amount * b->segmentScale;
       }
       const std::string what = where + " " + c.block;
-      if (c.reaction) bonus += 100 + base;
+      if (c.reaction) bonus += 100;
       expectSum(bonus, c.bonus(s), what + " bonus");
       if (c.base) expectSum(base, c.base(s), what + " base");
       if (c.second) expectSum(second, c.second(s), what + " second");
@@ -212,6 +212,24 @@ TEST(StatRows, EveryStatHasATableAndEachCountedRowOnePlace) {
       if (r.sum >= 0) places.push_back(r.sum);
     EXPECT_EQ(places.size(), t.order.size()) << "stat " << i;
     for (std::size_t k = 0; k < t.order.size(); ++k) EXPECT_EQ(t.rows[t.order[k]].sum, static_cast<int>(k));
+  }
+}
+
+// The catalyze flat values take a reaction's rows at another EM: the EM
+// factor must be the first row, and the rest must add up as in the bonus.
+TEST(StatRows, ReactionsCountTheirEmFactorFirst) {
+  CalcState s;
+  s.character = "lommen";
+  buildcalc(s);
+  switchEverythingOn(s, 3);
+  buildcalc(s);
+  ASSERT_NE(s.finalEM, 0);
+  for (int i = static_cast<int>(Stat::vaporize); i < kStatCount; ++i) {
+    const Stat stat = static_cast<Stat>(i);
+    const StatTable& t = statTable(stat);
+    const Row& first = t.rows[t.order[0]];
+    EXPECT_EQ(first.label.key, "EM") << "stat " << i;
+    EXPECT_EQ(bonusSumAfterFirst(stat, s, 1 + first.value(s)), bonusSumFrom(stat, s, 1.0)) << "stat " << i;
   }
 }
 
