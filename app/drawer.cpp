@@ -15,17 +15,10 @@
 #include "app/themestore.h"
 #include "calc/tables.h"
 #include "platform/platforminfo.h"
+#include "widgets/texts.h"
 #include "widgets/translator.h"
 
 namespace qm {
-
-namespace {
-
-void setTextIfChanged(QLabel* l, const QString& t) {
-  if (l->text() != t) l->setText(t);
-}
-
-}  // namespace
 
 // The character's icon in a circle of radius 40, framed by a circle of radius
 // 43 in the theme's secondary colour.

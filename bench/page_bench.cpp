@@ -29,7 +29,7 @@
 #include "page/mainpage.h"
 #include "page/optionspanel.h"
 #include "page/optionsview.h"
-#include "widgets/bars.h"
+#include "widgets/barstrip.h"
 #include "widgets/expansiontile.h"
 #include "widgets/translator.h"
 

@@ -19,7 +19,7 @@
 #include "app/pagecontext.h"
 #include "app/themestore.h"
 #include "calc/damagelines.h"
-#include "widgets/bars.h"
+#include "widgets/damagepanelcard.h"
 #include "widgets/evengridlayout.h"
 #include "widgets/fitlabel.h"
 #include "widgets/flowlayout.h"

@@ -26,10 +26,6 @@ namespace {
 constexpr int kCaptionPx = 15;
 constexpr int kSliderWidth = 200;
 
-void setShown(QWidget* w, bool on) {
-  if (w->isHidden() == on) w->setVisible(on);
-}
-
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // A caption with its slider or drop-down, kept together. It asks for room for

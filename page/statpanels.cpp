@@ -12,9 +12,9 @@
 #include "calc/tables.h"
 #include "page/enemypanel.h"
 #include "page/frame.h"
-#include "widgets/bars.h"
 #include "widgets/colors.h"
 #include "widgets/panelcard.h"
+#include "widgets/statblockwidget.h"
 #include "widgets/translator.h"
 
 namespace qm {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QLabel>
+#include <QWidget>
 
 #include "widgets/fitlabel.h"
 #include "widgets/translator.h"
@@ -68,6 +69,10 @@ void setTextColor(QLabel* label, const QColor& c) {
   p.setColor(QPalette::WindowText, c);
   p.setColor(QPalette::Text, c);
   label->setPalette(p);
+}
+
+void setShown(QWidget* w, bool on) {
+  if (w->isHidden() == on) w->setVisible(on);
 }
 
 }  // namespace qm

@@ -22,6 +22,8 @@ QString labelString(const Label& label);
 QLabel* makeText(int pixelSize, bool selectable = true, QWidget* parent = nullptr);
 // Sets a label's text colour (style sheet) only when it changes.
 void setTextColor(QLabel* label, const QColor& c);
+// Shows or hides a widget only when that changes.
+void setShown(QWidget* w, bool on);
 
 // No text of the page is drawn smaller than this; a label that would need
 // less wraps or is cut short with "…" and a tool tip.

@@ -22,7 +22,7 @@
 #include "platform/platforminfo.h"
 #include "platform/secretstore.h"
 #include "shell/application.h"
-#include "widgets/bars.h"
+#include "widgets/barstrip.h"
 #include "widgets/console.h"
 #include "widgets/translator.h"
 

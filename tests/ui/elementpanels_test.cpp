@@ -13,7 +13,9 @@
 #include "calc/engine.h"
 #include "calc/format.h"
 #include "tests/ui/app_fixture.h"
-#include "widgets/bars.h"
+#include "widgets/damageblockwidget.h"
+#include "widgets/damagelinewidget.h"
+#include "widgets/damagepanelcard.h"
 #include "widgets/translator.h"
 
 namespace qm {

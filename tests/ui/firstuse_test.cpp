@@ -39,7 +39,6 @@
 #include "page/frame.h"
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
-#include "widgets/bars.h"
 #include "widgets/translator.h"
 #include "widgets/wheelguard.h"
 

@@ -20,8 +20,10 @@
 #include "page/frame.h"
 #include "page/mainpage.h"
 #include "tests/ui/app_fixture.h"
-#include "widgets/bars.h"
 #include "widgets/colors.h"
+#include "widgets/damageblockwidget.h"
+#include "widgets/damagelinewidget.h"
+#include "widgets/damagepanelcard.h"
 #include "widgets/expansiontile.h"
 #include "widgets/translator.h"
 

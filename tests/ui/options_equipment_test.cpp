@@ -20,8 +20,9 @@
 #include "page/statpanels.h"
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
-#include "widgets/bars.h"
 #include "widgets/chip.h"
+#include "widgets/statblockwidget.h"
+#include "widgets/statlegendentry.h"
 #include "widgets/translator.h"
 
 namespace {

@@ -27,10 +27,10 @@
 #include "page/statpanels.h"
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
-#include "widgets/bars.h"
 #include "widgets/chip.h"
 #include "widgets/expansiontile.h"
 #include "widgets/speeddial.h"
+#include "widgets/statblockwidget.h"
 #include "widgets/stopslider.h"
 #include "widgets/translator.h"
 

@@ -22,7 +22,6 @@
 #include "page/optionspanel.h"
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
-#include "widgets/bars.h"
 #include "widgets/captionrowslayout.h"
 #include "widgets/translator.h"
 

@@ -1,0 +1,118 @@
+#include "widgets/damageblockwidget.h"
+
+#include <variant>
+
+#include <QVBoxLayout>
+
+#include "widgets/damagelinewidget.h"
+#include "widgets/expansiontile.h"
+#include "widgets/texts.h"
+
+namespace qm {
+
+namespace {
+
+// A number per item that changes whenever the widgets it needs change.
+std::size_t shapeOf(const ItemView& item) {
+  std::size_t h = item.index();
+  auto mix = [&h](std::size_t x) { h = h * 1000003u ^ (x + 0x9e37u); };
+  if (const auto* tile = std::get_if<TileView>(&item)) {
+    mix(tile->head.size());
+    for (const LineView& l : tile->head) mix(static_cast<std::size_t>(l.kind));
+    mix(tile->body.size());
+    for (const LineView& l : tile->body) mix(static_cast<std::size_t>(l.kind));
+    mix(tile->expanded);
+    mix(static_cast<std::size_t>(tile->bodyTop));
+  } else if (const auto* line = std::get_if<LineView>(&item)) {
+    mix(static_cast<std::size_t>(line->kind));
+  }
+  return h;
+}
+
+}  // namespace
+
+DamageBlockWidget::DamageBlockWidget(QWidget* parent) : QWidget(parent) {
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setSpacing(0);
+}
+
+bool DamageBlockWidget::sameShape(const BlockView& v) const {
+  if (v.items.size() != shape_.size()) return false;
+  for (std::size_t i = 0; i < shape_.size(); ++i)
+    if (shapeOf(v.items[i]) != shape_[i]) return false;
+  return true;
+}
+
+void DamageBlockWidget::build(const BlockView& v) {
+  for (QWidget* w : items_) delete w;
+  items_.clear();
+  tiles_.clear();
+  itemLines_.clear();
+  shape_.clear();
+  for (const ItemView& item : v.items) {
+    shape_.push_back(shapeOf(item));
+    std::vector<DamageLineWidget*> lines;
+    QWidget* w = nullptr;
+    if (const auto* tile = std::get_if<TileView>(&item)) {
+      auto* t = new ExpansionTile(tile->expanded, this);
+      if (tile->bodyTop > 0) t->bodyLayout()->addSpacing(tile->bodyTop);
+      for (const LineView& l : tile->head) {
+        auto* lw = new DamageLineWidget(l.kind);
+        t->addHeaderWidget(lw);
+        lines.push_back(lw);
+      }
+      for (const LineView& l : tile->body) {
+        auto* lw = new DamageLineWidget(l.kind);
+        t->addBodyWidget(lw);
+        lines.push_back(lw);
+      }
+      tiles_.push_back(t);
+      w = t;
+    } else if (const auto* line = std::get_if<LineView>(&item)) {
+      auto* lw = new DamageLineWidget(line->kind, this);
+      lines.push_back(lw);
+      w = lw;
+    } else {
+      w = new QWidget(this);
+      w->setFixedHeight(std::get<GapView>(item).height);
+    }
+    layout_->addWidget(w);
+    items_.push_back(w);
+    itemLines_.push_back(std::move(lines));
+  }
+}
+
+void DamageBlockWidget::update(const BlockView& v, int dmgScale) {
+  if (!sameShape(v)) build(v);
+  for (std::size_t i = 0; i < v.items.size(); ++i) {
+    const ItemView& item = v.items[i];
+    auto show = [dmgScale](DamageLineWidget* w, const LineView& l, bool inHead) {
+      setShown(w, l.visible);
+      if (!l.visible) return;
+      w->update(l, dmgScale, inHead);  // head lines sit 10 apart by the tile's spacing
+    };
+    const auto& lines = itemLines_[i];
+    if (const auto* tile = std::get_if<TileView>(&item)) {
+      setShown(items_[i], tile->visible);
+      if (!tile->visible) continue;
+      std::size_t k = 0;
+      for (const LineView& l : tile->head) show(lines[k++], l, true);
+      for (const LineView& l : tile->body) show(lines[k++], l, false);
+    } else if (const auto* line = std::get_if<LineView>(&item)) {
+      show(lines[0], *line, false);
+    } else {
+      const auto& gap = std::get<GapView>(item);
+      setShown(items_[i], gap.visible);
+      if (items_[i]->height() != gap.height) items_[i]->setFixedHeight(gap.height);
+    }
+  }
+}
+
+std::vector<DamageLineWidget*> DamageBlockWidget::lines() const {
+  std::vector<DamageLineWidget*> out;
+  for (const auto& l : itemLines_) out.insert(out.end(), l.begin(), l.end());
+  return out;
+}
+
+}  // namespace qm

@@ -1,0 +1,36 @@
+#pragma once
+#include <vector>
+
+#include <QWidget>
+
+#include "calc/damagelines.h"
+
+class QVBoxLayout;
+
+namespace qm {
+
+class DamageLineWidget;
+class ExpansionTile;
+
+// The items of one block, built once from the first view model and then
+// updated in place. A view model of another shape rebuilds the widgets.
+class DamageBlockWidget : public QWidget {
+  Q_OBJECT
+ public:
+  explicit DamageBlockWidget(QWidget* parent = nullptr);
+  void update(const BlockView& v, int dmgScale);
+  // Every line view, in page order (tile heads, then bodies).
+  std::vector<DamageLineWidget*> lines() const;
+  std::vector<ExpansionTile*> tiles() const { return tiles_; }
+
+ private:
+  void build(const BlockView& v);
+  bool sameShape(const BlockView& v) const;
+  QVBoxLayout* layout_;
+  std::vector<QWidget*> items_;
+  std::vector<ExpansionTile*> tiles_;
+  std::vector<std::vector<DamageLineWidget*>> itemLines_;  // per item
+  std::vector<std::size_t> shape_;                       // per item: kind and line counts
+};
+
+}  // namespace qm

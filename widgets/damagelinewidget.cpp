@@ -1,0 +1,111 @@
+#include "widgets/damagelinewidget.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "widgets/barstrip.h"
+#include "widgets/colors.h"
+#include "widgets/hscroll.h"
+#include "widgets/texts.h"
+#include "widgets/translator.h"
+
+namespace qm {
+
+namespace {
+constexpr int kTextPx = 15;
+}  // namespace
+
+DamageLineWidget::DamageLineWidget(LineKind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setSpacing(0);
+  auto* content = new QWidget;
+  auto* v = new QVBoxLayout(content);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(2);
+  v->setSizeConstraint(QLayout::SetMinimumSize);
+  title_ = makeText(kTextPx, true, content);
+  v->addWidget(title_);
+  const bool triple = kind == LineKind::damage || kind == LineKind::loop || kind == LineKind::precomputed;
+  if (triple) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (int i = 0; i < 3; ++i) {
+      labels_[i] = makeText(kTextPx, true, content);
+      values_[i] = makeText(kTextPx, true, content);
+      row->addWidget(labels_[i]);
+      row->addSpacing(4);
+      row->addWidget(values_[i]);
+      if (i < 2) row->addSpacing(14);
+    }
+    row->addStretch(1);
+    v->addLayout(row);
+  } else if (kind == LineKind::reaction) {
+    // "DMG:" in black, then the value in the block's colour.
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    labels_[0] = makeText(kTextPx, true, content);
+    values_[0] = makeText(kTextPx, true, content);
+    row->addWidget(labels_[0]);
+    row->addWidget(values_[0]);
+    row->addStretch(1);
+    v->addLayout(row);
+  }
+  bars_ = new BarStrip(BarStrip::Mode::overlay, content);
+  v->addWidget(bars_);
+  layout_->addWidget(new HScroll(content, this));
+}
+
+void DamageLineWidget::update(const LineView& v, int dmgScale, bool noGap) {
+  const int gap = noGap ? 0 : v.gapAfter;
+  if (gap != gap_) {
+    gap_ = gap;
+    layout_->setContentsMargins(0, 0, 0, gap_);
+  }
+  setTextIfChanged(title_, labelString(v.title));
+  setTextColor(title_, textSwatchColor(v.titleColour));
+  switch (kind_) {
+    case LineKind::damage:
+    case LineKind::loop:
+    case LineKind::precomputed: {
+      static const char* const kKeys[3] = {"Non-Crit", "Expectation", "Crit"};
+      const Swatch sw[3] = {v.colours.nc, v.colours.exp, v.colours.c};
+      for (int i = 0; i < 3; ++i) {
+        setTextIfChanged(labels_[i], T(kKeys[i]) + QLatin1Char(':'));
+        setTextIfChanged(values_[i], QString::fromStdString(v.valueTexts[static_cast<std::size_t>(i)]));
+        setTextColor(values_[i], textSwatchColor(sw[i]));
+      }
+      bars_->setTriple(v.colours, {damageBarWidth(v.values.nc, dmgScale),
+                                   damageBarWidth(v.values.exp, dmgScale),
+                                   damageBarWidth(v.values.c, dmgScale)});
+      break;
+    }
+    case LineKind::single:
+      bars_->setBar(swatchColor(v.colours.nc), damageBarWidth(v.values.nc, dmgScale));
+      break;
+    case LineKind::valueRow:
+      bars_->setBar(swatchColor(v.colours.nc), v.scaled ? damageBarWidth(v.values.nc, dmgScale) : v.width);
+      break;
+    case LineKind::reaction:
+      setShown(title_, v.header);
+      setTextIfChanged(labels_[0], labelString(v.label) + QLatin1Char(':'));
+      setTextIfChanged(values_[0], QString::fromStdString(v.valueTexts[0]));
+      setTextColor(values_[0], textSwatchColor(v.colours.nc));
+      bars_->setBar(swatchColor(v.colours.nc), v.width);
+      break;
+  }
+}
+
+QString DamageLineWidget::titleText() const { return title_->text(); }
+
+QStringList DamageLineWidget::valuesRowTexts() const {
+  QStringList out;
+  for (int i = 0; i < 3; ++i)
+    if (labels_[i]) out << labels_[i]->text() << values_[i]->text();
+  return out;
+}
+
+}  // namespace qm

@@ -1,0 +1,38 @@
+#pragma once
+#include <QStringList>
+#include <QWidget>
+
+#include "calc/damagelines.h"
+
+class QLabel;
+class QVBoxLayout;
+
+namespace qm {
+
+class BarStrip;
+
+// One damage line from its view model.
+class DamageLineWidget : public QWidget {
+  Q_OBJECT
+ public:
+  explicit DamageLineWidget(LineKind kind, QWidget* parent = nullptr);
+  // Updates texts, colours and bars in place; `dmgScale` sets the bar lengths.
+  // `noGap` drops the gap after the line (the lines of a tile's title).
+  void update(const LineView& v, int dmgScale, bool noGap = false);
+  LineKind kind() const { return kind_; }
+  QString titleText() const;
+  // "Non-Crit:", value, "Expectation:", value, "Crit:", value (empty for single lines).
+  QStringList valuesRowTexts() const;
+  BarStrip* bars() const { return bars_; }
+
+ private:
+  LineKind kind_;
+  QLabel* title_;
+  QLabel* labels_[3] = {};
+  QLabel* values_[3] = {};
+  BarStrip* bars_;
+  QVBoxLayout* layout_;
+  int gap_ = -1;
+};
+
+}  // namespace qm

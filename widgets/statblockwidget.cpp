@@ -1,0 +1,95 @@
+#include "widgets/statblockwidget.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "widgets/barstrip.h"
+#include "widgets/colors.h"
+#include "widgets/flowlayout.h"
+#include "widgets/hscroll.h"
+#include "widgets/statlegendentry.h"
+#include "widgets/texts.h"
+#include "widgets/translator.h"
+
+namespace qm {
+
+namespace {
+constexpr int kTextPx = 15;
+}  // namespace
+
+namespace {
+// The legend entries' box: at least as tall as its lines at its width, also
+// where a layout around it sized it from a stale hint.
+class LegendBox : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    const int h = layout() ? layout()->heightForWidth(width()) : 0;
+    if (h > 0 && minimumHeight() != h) setMinimumHeight(h);
+  }
+};
+}  // namespace
+
+StatBlockWidget::StatBlockWidget(const panels::BlockDef& def, QWidget* parent, int rowsPadding)
+    : QWidget(parent), def_(def) {
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(0);
+  header_ = makeText(kTextPx, true, this);
+  header_->setWordWrap(true);  // a long total breaks its line in a narrow column
+  header_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  v->addWidget(header_);
+  rows_ = new QWidget(this);
+  auto* pad = new QVBoxLayout(rows_);
+  pad->setContentsMargins(rowsPadding, rowsPadding, rowsPadding, rowsPadding);
+  pad->setSpacing(2);
+  auto* legendBox = new LegendBox(rows_);
+  legendRow_ = new FlowLayout(legendBox, 8, 2);
+  pad->addWidget(legendBox);
+  bar_ = new BarStrip(BarStrip::Mode::stacked);
+  pad->addWidget(new HScroll(bar_, rows_));
+  v->addWidget(rows_);
+  gap_ = new QWidget(this);
+  gap_->setFixedHeight(20);
+  v->addWidget(gap_);
+}
+
+void StatBlockWidget::refresh(const CalcState& s, int statScale) {
+  panels::evaluate(def_, s, [](std::string_view key) { return T(key).toStdString(); }, model_);
+  update(model_, statScale);
+}
+
+void StatBlockWidget::update(const panels::BlockView& v, int statScale) {
+  setShown(header_, v.headerVisible);
+  if (v.headerVisible) setTextIfChanged(header_, QString::fromStdString(v.header));
+  setShown(rows_, v.rowsVisible);
+  setShown(gap_, v.gapAfter);
+  while (legends_.size() < v.legend.size()) {
+    auto* e = new StatLegendEntry;
+    legendRow_->addWidget(e);
+    legends_.push_back(e);
+  }
+  for (std::size_t i = 0; i < legends_.size(); ++i) {
+    const bool shown = i < v.legend.size() && v.legend[i].visible;
+    setShown(legends_[i], shown);
+    if (shown) {
+      const panels::EntryView& e = v.legend[i];
+      legends_[i]->update(swatchColor(e.color), QString::fromStdString(e.label), QString::fromStdString(e.value));
+    }
+  }
+  // Hidden segments keep a zero width, so the animation pairs each segment
+  // with its own previous width.
+  std::vector<BarStrip::Segment> segments(v.segments.size());
+  for (std::size_t i = 0; i < v.segments.size(); ++i) {
+    const panels::SegmentView& sg = v.segments[i];
+    segments[i] = {swatchColor(sg.color), sg.visible ? panels::barWidth(def_.bar, sg.amount, statScale) : 0.0};
+  }
+  bar_->setSegments(segments);
+}
+
+QString StatBlockWidget::headerText() const { return header_->text(); }
+
+}  // namespace qm

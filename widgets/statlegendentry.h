@@ -1,0 +1,29 @@
+#pragma once
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+namespace qm {
+
+// buildStatRow: a 10 x 10 colour square, then the label over the value, 11 px
+// (the smallest text of the page).
+class StatLegendEntry : public QWidget {
+  Q_OBJECT
+ public:
+  explicit StatLegendEntry(QWidget* parent = nullptr);
+  void update(const QColor& c, const QString& label, const QString& value);
+  QString label() const;
+  QString value() const;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  QColor color_;
+  QLabel* label_;
+  QLabel* value_;
+};
+
+}  // namespace qm
