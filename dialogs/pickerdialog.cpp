@@ -1,92 +1,21 @@
 #include "dialogs/pickerdialog.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/assets.h"
 #include "app/pagecontext.h"
+#include "widgets/picturecard.h"
+#include "widgets/taparea.h"
 #include "widgets/translator.h"
 
 namespace qm {
 
-namespace {
-
-constexpr qreal kCorner = 10;
-
-}  // namespace
-
-TapArea::TapArea(std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), onTap_(std::move(onTap)) {}
-
-void TapArea::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) onTap_();
-}
-
 LabelSetter pageLabelSetter(PageContext& page) {
   return [&page](const std::optional<QString>& t) { page.setLabelAndRefresh(t); };
-}
-
-PictureCard::PictureCard(QSize pictureSize, int elevation, QWidget* parent) : QWidget(parent) {
-  setFixedSize(pictureSize);
-  setCursor(Qt::PointingHandCursor);
-  if (elevation > 0) {
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(3.0 * elevation);
-    shadow->setOffset(0, elevation / 2.0 + 0.5);
-    shadow->setColor(QColor(0, 0, 0, 90));
-    setGraphicsEffect(shadow);
-  }
-}
-
-void PictureCard::setName(const QString& name) {
-  if (toolTip() == name) return;
-  setToolTip(name);
-  setAccessibleName(name);
-}
-
-void PictureCard::setImage(std::string_view path) {
-  const QString p = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
-  if (p == path_ && !pixmap_.isNull()) return;
-  path_ = p;
-  pixmap_ = assetPixmap(path);
-  update();
-}
-
-void PictureCard::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  QPainterPath clip;
-  clip.addRoundedRect(QRectF(rect()), kCorner, kCorner);
-  p.fillPath(clip, Qt::white);
-  p.setClipPath(clip);
-  if (!pixmap_.isNull()) {
-    const QSize fitted = pixmap_.size().scaled(size(), Qt::KeepAspectRatio);
-    const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
-    p.drawPixmap(target, pixmap_);
-  }
-  if (pressed_) p.fillPath(clip, QColor(33, 150, 243, 30));
-}
-
-void PictureCard::mousePressEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
-  pressed_ = true;
-  update();
-}
-
-void PictureCard::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(e);
-  const bool inside = rect().contains(e->position().toPoint());
-  pressed_ = false;
-  update();
-  if (inside) emit clicked();
 }
 
 QVBoxLayout* addTitledScrollBody(QDialog* dialog, const QString& title, const QMargins& bodyMargins,
@@ -136,7 +65,7 @@ QWidget* PickerDialog::addEntry(std::string_view image, const QString& name, con
   auto* row = new QHBoxLayout(entry);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(look.gap);
-  auto* card = new PictureCard(QSize(look.picture, look.picture), 2);
+  auto* card = new PictureCard(QSize(look.picture, look.picture), 2, assetPixmap);
   card->setImage(image);
   connect(card, &PictureCard::clicked, entry, choose);
   row->addWidget(card, 0, Qt::AlignVCenter);

@@ -1,6 +1,6 @@
 #pragma once
-// The pieces the equipment pickers and the equipment column share: a picture
-// on a rounded card that can be tapped, and a modal list of pictures with names.
+// The pieces the equipment pickers share: the titled frame and a modal list of
+// pictures with names.
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -26,44 +26,6 @@ LabelSetter pageLabelSetter(PageContext& page);
 // scrolling body. Returns the body's layout, which ends in a stretch.
 QVBoxLayout* addTitledScrollBody(QDialog* dialog, const QString& title, const QMargins& bodyMargins,
                                  int spacing);
-
-// A plain area that runs its action on a tap (a left-button release inside it).
-class TapArea : public QWidget {
- public:
-  explicit TapArea(std::function<void()> onTap, QWidget* parent = nullptr);
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override;
-
- private:
-  std::function<void()> onTap_;
-};
-
-// A picture fitted inside a white card with rounded corners and a shadow of
-// the given elevation. A tap emits clicked() and shows a light blue splash.
-class PictureCard : public QWidget {
-  Q_OBJECT
- public:
-  PictureCard(QSize pictureSize, int elevation, QWidget* parent = nullptr);
-  // Shows the picture at an asset path; the same path twice loads nothing.
-  void setImage(std::string_view path);
-  const QString& imagePath() const { return path_; }
-  // What the picture shows, for its tooltip and screen readers.
-  void setName(const QString& name);
-
- signals:
-  void clicked();
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-
- private:
-  QPixmap pixmap_;
-  QString path_;
-  bool pressed_ = false;
-};
 
 // A modal list over the page: a title and one tappable entry per choice, each
 // a picture card beside its name. Choosing an entry runs its action and closes

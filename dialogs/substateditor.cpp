@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include "app/pagecontext.h"
+#include "widgets/kiticon.h"
+#include "widgets/taparea.h"
 #include "widgets/translator.h"
 
 namespace qm {
@@ -29,22 +31,17 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // An arrow glyph pointing left or right, drawn in the given colour.
 QIcon arrowIcon(bool left, const QColor& colour) {
-  const qreal dpr = 2.0;
-  QPixmap pm(QSize(kArrowSize, kArrowSize) * dpr);
-  pm.setDevicePixelRatio(dpr);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(colour, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  const qreal m = kArrowSize / 2.0;
-  const qreal dir = left ? -1 : 1;
-  p.drawLine(QPointF(m - dir * 9, m), QPointF(m + dir * 9, m));
-  QPainterPath head;
-  head.moveTo(m + dir * 1, m - 8);
-  head.lineTo(m + dir * 9, m);
-  head.lineTo(m + dir * 1, m + 8);
-  p.drawPath(head);
-  return QIcon(pm);
+  return paintedIcon(kArrowSize, [&](QPainter& p) {
+    p.setPen(QPen(colour, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const qreal m = kArrowSize / 2.0;
+    const qreal dir = left ? -1 : 1;
+    p.drawLine(QPointF(m - dir * 9, m), QPointF(m + dir * 9, m));
+    QPainterPath head;
+    head.moveTo(m + dir * 1, m - 8);
+    head.lineTo(m + dir * 9, m);
+    head.lineTo(m + dir * 1, m + 8);
+    p.drawPath(head);
+  });
 }
 
 // The editor's tick boxes: 22 px instead of the 14 px pale square of the

@@ -12,6 +12,7 @@
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
+#include "app/assets.h"
 #include "app/pagecontext.h"
 #include "app/themestore.h"
 #include "calc/artifactsets.h"
@@ -24,6 +25,8 @@
 #include "widgets/fitlabel.h"
 #include "widgets/flowlayout.h"
 #include "widgets/panelcard.h"
+#include "widgets/picturecard.h"
+#include "widgets/taparea.h"
 #include "widgets/texts.h"
 #include "widgets/translator.h"
 
@@ -59,7 +62,7 @@ class SubStatCardArea : public TapArea {
 // column; the column sets its side from the room it has.
 class FittedPicture : public PictureCard {
  public:
-  FittedPicture(int side, int elevation) : PictureCard(QSize(side, side), elevation), side_(side) {
+  FittedPicture(int side, int elevation) : PictureCard(QSize(side, side), elevation, assetPixmap), side_(side) {
     setMinimumSize(kMinSide, kMinSide);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -227,7 +230,7 @@ QWidget* EquipmentColumn::makePieceRow(PieceRow& r, const ArtifactPiece& piece) 
   auto* slot = new QVBoxLayout(slotPart);
   slot->setContentsMargins(0, 0, 0, 0);
   slot->setSpacing(2);
-  r.icon = new PictureCard(QSize(50, 50), 1);
+  r.icon = new PictureCard(QSize(50, 50), 1, assetPixmap);
   r.icon->setImage(piece.icon);
   connect(r.icon, &PictureCard::clicked, this, [] { debugLine("Card tapped."); });
   slot->addWidget(r.icon, 0, Qt::AlignHCenter);

@@ -19,6 +19,7 @@
 #include "app/core/urls.h"
 #include "platform/urllauncher.h"
 #include "widgets/console.h"
+#include "widgets/kiticon.h"
 #include "widgets/snackbarhost.h"
 #include "widgets/texts.h"
 #include "widgets/translator.h"
@@ -101,16 +102,10 @@ void drawCompanionIcon(QPainter& p, std::string_view name, const QColor& color) 
 }  // namespace
 
 QIcon companionIcon(std::string_view name, const QColor& color, int size) {
-  const qreal dpr = 2.0;
-  QPixmap pm(QSize(size, size) * dpr);
-  pm.setDevicePixelRatio(dpr);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size / 24.0, size / 24.0);
-  drawCompanionIcon(p, name, color);
-  p.end();
-  return QIcon(pm);
+  return paintedIcon(size, [&](QPainter& p) {
+    p.scale(size / 24.0, size / 24.0);
+    drawCompanionIcon(p, name, color);
+  });
 }
 
 // ---- Progress ring ------------------------------------------------------------------------

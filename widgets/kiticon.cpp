@@ -6,14 +6,22 @@
 
 namespace qm {
 
-QIcon kitIcon(std::string_view name, const QColor& color, int size) {
+QIcon paintedIcon(int size, const std::function<void(QPainter&)>& draw) {
   const qreal dpr = 2.0;
   QPixmap pm(QSize(size, size) * dpr);
   pm.setDevicePixelRatio(dpr);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size / 24.0, size / 24.0);  // drawn on a 24 x 24 grid
+  draw(p);
+  p.end();
+  return QIcon(pm);
+}
+
+namespace {
+
+// Draws on a 24 x 24 grid.
+void drawKitIcon(QPainter& p, std::string_view name, const QColor& color) {
   QPen pen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
   p.setPen(pen);
   p.setBrush(Qt::NoBrush);
@@ -98,8 +106,15 @@ QIcon kitIcon(std::string_view name, const QColor& color, int size) {
     p.setBrush(color);
     p.drawEllipse(QPointF(12, 12), 3, 3);
   }
-  p.end();
-  return QIcon(pm);
+}
+
+}  // namespace
+
+QIcon kitIcon(std::string_view name, const QColor& color, int size) {
+  return paintedIcon(size, [&](QPainter& p) {
+    p.scale(size / 24.0, size / 24.0);
+    drawKitIcon(p, name, color);
+  });
 }
 
 }  // namespace qm

@@ -22,6 +22,8 @@
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/console.h"
+#include "widgets/picturecard.h"
+#include "widgets/taparea.h"
 #include "widgets/translator.h"
 
 namespace {

@@ -39,6 +39,7 @@
 #include "page/frame.h"
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
+#include "widgets/picturecard.h"
 #include "widgets/translator.h"
 #include "widgets/wheelguard.h"
 

@@ -23,6 +23,7 @@
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/captionrowslayout.h"
+#include "widgets/picturecard.h"
 #include "widgets/translator.h"
 
 namespace {

@@ -1,0 +1,75 @@
+#include "widgets/picturecard.h"
+
+#include <utility>
+
+#include <QGraphicsDropShadowEffect>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace qm {
+
+namespace {
+
+constexpr qreal kCorner = 10;
+
+}  // namespace
+
+PictureCard::PictureCard(QSize pictureSize, int elevation, PictureLoader load, QWidget* parent)
+    : QWidget(parent), load_(std::move(load)) {
+  setFixedSize(pictureSize);
+  setCursor(Qt::PointingHandCursor);
+  if (elevation > 0) {
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(3.0 * elevation);
+    shadow->setOffset(0, elevation / 2.0 + 0.5);
+    shadow->setColor(QColor(0, 0, 0, 90));
+    setGraphicsEffect(shadow);
+  }
+}
+
+void PictureCard::setName(const QString& name) {
+  if (toolTip() == name) return;
+  setToolTip(name);
+  setAccessibleName(name);
+}
+
+void PictureCard::setImage(std::string_view path) {
+  const QString p = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+  if (p == path_ && !pixmap_.isNull()) return;
+  path_ = p;
+  pixmap_ = load_(path);
+  update();
+}
+
+void PictureCard::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  QPainterPath clip;
+  clip.addRoundedRect(QRectF(rect()), kCorner, kCorner);
+  p.fillPath(clip, Qt::white);
+  p.setClipPath(clip);
+  if (!pixmap_.isNull()) {
+    const QSize fitted = pixmap_.size().scaled(size(), Qt::KeepAspectRatio);
+    const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    p.drawPixmap(target, pixmap_);
+  }
+  if (pressed_) p.fillPath(clip, QColor(33, 150, 243, 30));
+}
+
+void PictureCard::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+  pressed_ = true;
+  update();
+}
+
+void PictureCard::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(e);
+  const bool inside = rect().contains(e->position().toPoint());
+  pressed_ = false;
+  update();
+  if (inside) emit clicked();
+}
+
+}  // namespace qm
