@@ -29,8 +29,8 @@ double ivoressaAtk(const CalcState& s) {
 }
 
 // (r + 3) % per stack, doubled while shielded.
-long long brossamundPercent(const CalcState& s, int stack, bool shielded) {
-  return (static_cast<long long>(s.weaponref) + 3) * stack * (shielded ? 2 : 1);
+Num brossamundPercent(const CalcState& s, int stack, bool shielded) {
+  return product(static_cast<long long>(s.weaponref) + 3, static_cast<long long>(stack) * (shielded ? 2 : 1));
 }
 
 // base ATK x (r + 3) x stacks, doubled while shielded, as a percent.
@@ -145,7 +145,7 @@ constexpr Row kAtk[] = {
     at(35, {C("purple"), P("Brellavon1", QM_NUM(5 * r + 15), Fmt::oneDecimal), QM_OF_BASE(5 * r + 15),
             Fmt::oneDecimal, &on<&S::skorvaneOn>}),
     at(33, hideZero({kBlack,
-                     P("Mirravolt", QM_NUM((3 * r + 9) * static_cast<long long>(s.merrivanestack)), Fmt::oneDecimal),
+                     P("Mirravolt", QM_NUM(product(3 * r + 9, s.merrivanestack)), Fmt::oneDecimal),
                      QM_NUM(static_cast<double>(s.baseATK) * static_cast<double>(3 * r + 9) / 100.0 * s.merrivanestack),
                      Fmt::oneDecimal, &on<&S::merrivaneOn>})),
     at(36, {C("green"), K("Dorvansel"), QM_NUM(s.finalHP * (0.9 + 0.3 * r) / 100.0), Fmt::oneDecimal,

@@ -186,7 +186,7 @@ constexpr Row kAll[] = {
     at(15, {C("blue"), K("Corvaigne"), QM_NUM(7.5 + 2.5 * r), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::corvaigne))}),
     at(16, {C("grey", 400), K("Garrowin"), QM_NUM((4.5 + 1.5 * r) * s.garrowinstack), Fmt::asIs,
      QM_WHEN(isWeapon(s, WeaponId::garrowin))}),
-    at(17, {C("green", 300), K("somnivel"), QM_NUM((4 * r + 6) * (4 - static_cast<long long>(s.somnivelstack))),
+    at(17, {C("green", 300), K("somnivel"), QM_NUM(product(4 * r + 6, 4 - static_cast<long long>(s.somnivelstack))),
      Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::somnivel))}),
     at(18, {C("blue grey", 300), K("Tolvenic"), QM_NUM(3 * r + 9), Fmt::asIs, &on<&S::tolvenicOn>}),
     at(19, {C("red", 700), K("Rumbrecht"), QM_NUM(4 * r + 16), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::rumbrecht))}),

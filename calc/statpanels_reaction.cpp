@@ -60,7 +60,7 @@ constexpr Row kEm[] = {
             Fmt::noDecimals, &on<&S::vedrossinOn>}),
     at(22, {C("purple", 300), K("Garmossa"), QM_NUM(100), Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::vorhun) && s.vorhunqOn)}),
-    at(23, {C("green", 300), K("somnivel"), QM_NUM((8 * r + 24) * (static_cast<long long>(s.somnivelstack) - 1)),
+    at(23, {C("green", 300), K("somnivel"), QM_NUM(product(8 * r + 24, static_cast<long long>(s.somnivelstack) - 1)),
             Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::somnivel))}),
     // The party's share, added after the bonus is known.
     second({C("green", 600), K("Orravail"), QM_NUM(orravailEM(s)), Fmt::noDecimals,

@@ -244,7 +244,8 @@ TEST(QmEval, OptionsListTheBuffTilesAfterTheCharacterTile) {
 
   r = runQmEval(R"({"set":{"character":"lommen"},"options":true})");
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const json& o : json::parse(r.out)["options"]) {
+  const json lommen = json::parse(r.out);
+  for (const json& o : lommen["options"]) {
     EXPECT_NE(o["tile"], "diy");
     EXPECT_NE(o["label"], "Lommen HP:");
   }

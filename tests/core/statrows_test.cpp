@@ -233,5 +233,51 @@ TEST(StatRows, ReactionsCountTheirEmFactorFirst) {
   }
 }
 
+
+// A loaded build can hold any int: a row that multiplies two of them must give
+// the product the sum always added, never a wrapped 64-bit one.
+TEST(StatRows, ProductsOfLoadedExtremesAreTheDoubleProduct) {
+  constexpr long long kMax = 2147483647;
+  CalcState s;
+  s.weapon = "somnivel";
+  s.weaponref = static_cast<int>(kMax);
+  s.somnivelstack = static_cast<int>(kMax);
+  s.merrivanestack = static_cast<int>(kMax);
+  struct Case {
+    Stat stat;
+    std::string_view key;
+    double expected;
+  };
+  const Case cases[] = {
+      {Stat::em, "somnivel", (8.0 * kMax + 24) * (kMax - 1.0)},
+      {Stat::all, "somnivel", (4.0 * kMax + 6) * (4.0 - kMax)},
+  };
+  for (const Case& c : cases) {
+    bool found = false;
+    for (const Row& r : statTable(c.stat).rows) {
+      if (r.label.key != c.key) continue;
+      found = true;
+      const Num n = r.value.num(s);
+      EXPECT_FALSE(n.isInt) << c.key;
+      EXPECT_EQ(n.v, c.expected) << c.key;
+    }
+    EXPECT_TRUE(found) << c.key;
+  }
+  // The number in a label too.
+  for (const Row& r : statTable(Stat::atk).rows) {
+    if (r.label.key == "Mirravolt") {
+      EXPECT_EQ(r.label.value.num(s).v, (3.0 * kMax + 9) * kMax);
+    }
+  }
+  // In range the amount stays an int, shown without decimals.
+  s.weaponref = 1;
+  s.somnivelstack = 3;
+  for (const Row& r : statTable(Stat::em).rows) {
+    if (r.label.key == "somnivel") {
+      EXPECT_TRUE(r.value.num(s).isInt && r.value.num(s).i == 64);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qm::panels
