@@ -11,7 +11,8 @@
 
 #include "app/assets.h"
 #include "app/core/materialcolors.h"
-#include "app/homepage.h"
+#include "app/drawerhost.h"
+#include "app/pagecontext.h"
 #include "app/themestore.h"
 #include "calc/tables.h"
 #include "platform/platforminfo.h"
@@ -32,7 +33,7 @@ class DrawerHeader : public QWidget {
     p.setRenderHint(QPainter::Antialiasing);
     QPointF c(width() / 2.0, height() / 2.0);
     p.setPen(Qt::NoPen);
-    p.setBrush(drawer_.page_.themes().current().secondary);
+    p.setBrush(drawer_.host_.page().themes.current().secondary);
     p.drawEllipse(c, 43, 43);
     QPainterPath clip;
     clip.addEllipse(c, 40, 40);
@@ -128,7 +129,7 @@ QString DrawerTile::subtitle() const { return subtitle_->isVisibleTo(this) ? sub
 QSize DrawerTile::sizeHint() const { return layout()->sizeHint(); }
 QSize DrawerTile::minimumSizeHint() const { return layout()->minimumSize(); }
 
-Drawer::Drawer(HomePageState& page, QWidget* parent) : QFrame(parent), page_(page) {
+Drawer::Drawer(DrawerHost& host, QWidget* parent) : QFrame(parent), host_(host) {
   setObjectName("drawer");
   setAutoFillBackground(true);  // the theme's white background
   setFixedWidth(304);
@@ -147,41 +148,41 @@ Drawer::Drawer(HomePageState& page, QWidget* parent) : QFrame(parent), page_(pag
 
   header_ = new DrawerHeader(*this);
   col->addWidget(header_);
-  notificationsTop_ = addTile(col, "images/icons/bell.png", [this] { page_.onNotifications(); });
-  officialWebsite_ = addTile(col, "images/icons/web.png", [this] { page_.onOfficialWebsite(); });
-  recommendedVideo_ = addTile(col, "images/icons/film.png", [this] { page_.onRecommendedVideo(); });
-  panelDojo_ = addTile(col, "images/icons/trophy.png", [this] { page_.onPanelDojo(); });
-  toolbox_ = addTile(col, "images/icons/toolbox.png", [this] { page_.onToolbox(); });
+  notificationsTop_ = addTile(col, "images/icons/bell.png", [this] { host_.onNotifications(); });
+  officialWebsite_ = addTile(col, "images/icons/web.png", [this] { host_.onOfficialWebsite(); });
+  recommendedVideo_ = addTile(col, "images/icons/film.png", [this] { host_.onRecommendedVideo(); });
+  panelDojo_ = addTile(col, "images/icons/trophy.png", [this] { host_.onPanelDojo(); });
+  toolbox_ = addTile(col, "images/icons/toolbox.png", [this] { host_.onToolbox(); });
   addDivider(col);
   characterSection_ = addSection(col);
   for (const CharacterInfo& c : characterinfo()) {
     auto* tile = new DrawerTile;
     tile->setIcon(assetPixmap(c.iconimage));
     std::string key(c.key);
-    connect(tile, &QPushButton::clicked, this, [this, key] { page_.onSelectCharacter(key); });
+    connect(tile, &QPushButton::clicked, this, [this, key] { host_.onSelectCharacter(key); });
     col->addWidget(tile);
     characterTiles_.push_back(tile);
   }
   addDivider(col);
   languagesSection_ = addSection(col);
-  english_ = addTile(col, "images/icons/language.png", [this] { page_.onLanguageEn(); });
-  chinese_ = addTile(col, "images/icons/language.png", [this] { page_.onLanguageZhCN(); });
-  japanese_ = addTile(col, "images/icons/language.png", [this] { page_.onLanguageJa(); });
+  english_ = addTile(col, "images/icons/language.png", [this] { host_.onLanguageEn(); });
+  chinese_ = addTile(col, "images/icons/language.png", [this] { host_.onLanguageZhCN(); });
+  japanese_ = addTile(col, "images/icons/language.png", [this] { host_.onLanguageJa(); });
   // Language names are shown as they are, in their own language.
   english_->setTitle("English");
   chinese_->setTitle(QStringLiteral("简体中文"));
   japanese_->setTitle(QStringLiteral("日本語"));
   addDivider(col);
   settingsSection_ = addSection(col);
-  appIcon_ = addTile(col, "images/icons/phone.png", [this] { page_.onAppIcon(); });
-  setupWidget_ = addTile(col, "images/icons/home.png", [this] { page_.onSetupWidget(); });
-  notificationsBottom_ = addTile(col, "images/icons/bell.png", [this] { page_.onNotifications(); });
+  appIcon_ = addTile(col, "images/icons/phone.png", [this] { host_.onAppIcon(); });
+  setupWidget_ = addTile(col, "images/icons/home.png", [this] { host_.onSetupWidget(); });
+  notificationsBottom_ = addTile(col, "images/icons/bell.png", [this] { host_.onNotifications(); });
   col->addStretch(1);
   scroll->setWidget(content_);
   // Escape closes the drawer as a tap beside it does (only while it is shown).
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   esc->setContext(Qt::WindowShortcut);
-  connect(esc, &QShortcut::activated, this, [this] { page_.closeDrawer(); });
+  connect(esc, &QShortcut::activated, this, [this] { host_.closeDrawer(); });
 }
 
 DrawerTile* Drawer::addTile(QVBoxLayout* col, const char* icon, std::function<void()> action) {
@@ -232,7 +233,7 @@ void Drawer::refresh(const CalcState& s) {
 
   officialWebsite_->setTitle(T("Official Website"));
   // Only a version check that succeeded may speak about the version.
-  if (page_.versionCheck() == VersionCheck::Known) {
+  if (host_.versionCheck() == VersionCheck::Known) {
     if (s.newversionOn)
       officialWebsite_->setSubtitle(
           T("New version ") + QString::fromStdString(s.serverversion) + T(" is available,please update"),
@@ -255,7 +256,7 @@ void Drawer::refresh(const CalcState& s) {
     characterTiles_[i]->setVisible(!roster[i].spoiler || s.spoilermode);
   }
   setTextIfChanged(languagesSection_, T("Languages"));
-  const std::string& lang = page_.translator().locale().language;
+  const std::string& lang = host_.page().translator.locale().language;
   english_->setMarked(lang == "en");
   chinese_->setMarked(lang == "zh");
   japanese_->setMarked(lang == "ja");

@@ -15,7 +15,7 @@ class QVBoxLayout;
 
 namespace qm {
 
-class HomePageState;
+class DrawerHost;
 
 // One entry: icon, title and an optional subtitle.
 class DrawerTile : public QPushButton {
@@ -47,7 +47,7 @@ class DrawerTile : public QPushButton {
 class Drawer : public QFrame, public qm::Panel {
   Q_OBJECT
  public:
-  explicit Drawer(HomePageState& page, QWidget* parent = nullptr);
+  explicit Drawer(DrawerHost& host, QWidget* parent = nullptr);
   void refresh(const CalcState& state) override;
 
   // Entries by their place in the list, for tests and the page.
@@ -72,7 +72,7 @@ class Drawer : public QFrame, public qm::Panel {
   QLabel* addSection(QVBoxLayout* col);
   void addDivider(QVBoxLayout* col);
 
-  HomePageState& page_;
+  DrawerHost& host_;
   QWidget* header_;
   std::string headerCharacter_;
   QPixmap headerIcon_;

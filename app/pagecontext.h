@@ -37,6 +37,9 @@ struct PageContext {
   std::function<void()> openImportDialog = {};
   // Opens the page's drawer; set by the page.
   std::function<void()> openDrawer = {};
+  // Opens the notifications dialog and returns at once; set by the
+  // application, which sees the dialogs.
+  std::function<void()> openNotifications = {};
 
   QWidget* dialogParent() const { return host.window(); }
 

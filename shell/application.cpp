@@ -7,6 +7,7 @@
 #include "app/mainwindow.h"
 #include "app/navigator.h"
 #include "app/themestore.h"
+#include "dialogs/notificationsdialog.h"
 #include "dialogs/sharedialog.h"
 #include "page/frame.h"
 #include "page/mainpage.h"
@@ -40,6 +41,7 @@ Application::Application(const AppOptions& options, QObject* parent)
   new WheelGuard(this);
   page_ = new HomePageState(*state_, *themes_, *translator_, options.settings, options.timings);
   page_->setNavigator(window_->navigator());
+  page_->context().openNotifications = [ctx = &page_->context()] { openNotifications(*ctx); };
   window_->navigator()->setRoot(page_);
   page_->setFrame(makeMainPage(page_->context()));
 }
@@ -47,7 +49,7 @@ Application::Application(const AppOptions& options, QObject* parent)
 Application::~Application() = default;
 
 void Application::start(bool show) {
-  page_->initState();
+  page_->startup().initState();
   if (!show) return;
   platform::WindowManager::ensureInitialized();
   QWidget* w = window_.get();

@@ -124,7 +124,7 @@ class AppTest : public IsolatedTest {
   bool waitForVersionCheck(int ms = 5000) {
     return QTest::qWaitFor(
         [&] {
-          const qm::VersionCheck v = page().versionCheck();
+          const qm::VersionCheck v = page().startup().versionCheck();
           return v == qm::VersionCheck::Known || v == qm::VersionCheck::Failed;
         },
         ms);

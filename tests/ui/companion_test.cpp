@@ -126,13 +126,13 @@ class CompanionTest : public qmtest::AppTest {
   }
 
   template <class Page>
-  Page* open(void (qm::HomePageState::*action)()) {
-    (app->page().*action)();
+  Page* open(void (qm::DrawerHost::*action)()) {
+    (app->page().drawerHost().*action)();
     QApplication::processEvents();
     return app->window().findChild<Page*>();
   }
 
-  qm::PanelDojoPage* openDojo() { return open<qm::PanelDojoPage>(&qm::HomePageState::onPanelDojo); }
+  qm::PanelDojoPage* openDojo() { return open<qm::PanelDojoPage>(&qm::DrawerHost::onPanelDojo); }
 
   // The list requests the server saw, in order (the start-up requests left out).
   static std::vector<std::string> targets(Server& s) {
@@ -450,7 +450,7 @@ TEST_F(CompanionTest, VideoPageRequestsPagesAndLoadsThumbnails) {
   server.set(list(2), 200, nlohmann::json({{"data", nlohmann::json::array()}, {"meta", {{"pagination", {{"pageCount", 2}}}}}}).dump());
   server.set("/thumb/ok.png", 200, pngBytes());
   start(server.base());
-  qm::VideoPage* page = open<qm::VideoPage>(&qm::HomePageState::onRecommendedVideo);
+  qm::VideoPage* page = open<qm::VideoPage>(&qm::DrawerHost::onRecommendedVideo);
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return page->box()->showsContent(); }, 5000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return page->thumbnails()->loaded() + page->thumbnails()->failed() == 3; }, 5000));
@@ -489,7 +489,7 @@ TEST_F(CompanionTest, WebLinksOpenTheirSetAddressesOnly) {
   o.settings.wikiTool = "https://wiki.example";
   o.settings.trackerName = "Pull Counter";
   makeApp(o);
-  qm::WebsitePage* page = open<qm::WebsitePage>(&qm::HomePageState::onToolbox);
+  qm::WebsitePage* page = open<qm::WebsitePage>(&qm::DrawerHost::onToolbox);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->tabs()->currentIndex(), 0);
   EXPECT_EQ(page->tabs()->tabText(0), "Orvanta Wiki");
@@ -514,7 +514,7 @@ TEST_F(CompanionTest, WidgetPagePosingAsIOS) {
   QSettings().setValue("cookie", "ltoken=abc123");  // left by an earlier version
   start("");
   qm::Navigator* nav = app->window().navigator();
-  qm::AppWidgetPage* page = open<qm::AppWidgetPage>(&qm::HomePageState::onSetupWidget);
+  qm::AppWidgetPage* page = open<qm::AppWidgetPage>(&qm::DrawerHost::onSetupWidget);
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !QSettings().contains("cookie"); }, 3000));
   EXPECT_EQ(page->serverButton()->text(), "CN");  // a stored "9" reads as the first server
@@ -553,7 +553,7 @@ TEST_F(CompanionTest, WidgetPagePosingAsIOS) {
   EXPECT_FALSE(console.join("\n").contains("ltoken"));
 
   // The help page: the site's cookie page, asked first.
-  page = open<qm::AppWidgetPage>(&qm::HomePageState::onSetupWidget);
+  page = open<qm::AppWidgetPage>(&qm::DrawerHost::onSetupWidget);
   page->helpButton()->click();
   EXPECT_EQ(launched.back(), "https://quellmark.example/cookie.html");
 }
@@ -561,7 +561,7 @@ TEST_F(CompanionTest, WidgetPagePosingAsIOS) {
 TEST_F(CompanionTest, WidgetPageOnLinuxStoresAndStaysOpen) {
   start("");
   qm::Navigator* nav = app->window().navigator();
-  qm::AppWidgetPage* page = open<qm::AppWidgetPage>(&qm::HomePageState::onSetupWidget);
+  qm::AppWidgetPage* page = open<qm::AppWidgetPage>(&qm::DrawerHost::onSetupWidget);
   QSignalSpy loaded(page, &qm::AppWidgetPage::loaded);
   ASSERT_TRUE(loaded.wait(2000) || page->serverButton()->text() == "CN");
   EXPECT_EQ(page->cookieField()->text(), "");
@@ -577,7 +577,7 @@ TEST_F(CompanionTest, WidgetPageOnLinuxStoresAndStaysOpen) {
 
 TEST_F(CompanionTest, LauncherIconTilesCallTheChannelOnIOSOnly) {
   start("");
-  qm::AppIconPage* page = open<qm::AppIconPage>(&qm::HomePageState::onAppIcon);
+  qm::AppIconPage* page = open<qm::AppIconPage>(&qm::DrawerHost::onAppIcon);
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->tiles().size(), 4u);
   EXPECT_EQ(page->tiles()[0]->iconname(), "icon1");
@@ -643,7 +643,7 @@ TEST_F(CompanionTest, Screenshots) {
   o.settings.trackerTool = "https://tracker.example";
   o.settings.trackerPicture = server.base() + "/thumb.png";
   makeApp(o);
-  app->page().onSelectCharacter("faylinne");
+  app->page().drawerHost().onSelectCharacter("faylinne");
   app->window().show();
   qm::Navigator* nav = app->window().navigator();
   auto shoot = [&](const QString& name) {
@@ -669,19 +669,19 @@ TEST_F(CompanionTest, Screenshots) {
       }
       nav->popToFirst();
       if (std::string(tag) == "zh") {
-        qm::VideoPage* v = open<qm::VideoPage>(&qm::HomePageState::onRecommendedVideo);
+        qm::VideoPage* v = open<qm::VideoPage>(&qm::DrawerHost::onRecommendedVideo);
         EXPECT_TRUE(QTest::qWaitFor([&] { return v->box()->showsContent() && v->thumbnails()->running() == 0; }, 3000));
         shoot("videos" + suffix);
         nav->popToFirst();
       }
-      open<qm::WebsitePage>(&qm::HomePageState::onToolbox);
+      open<qm::WebsitePage>(&qm::DrawerHost::onToolbox);
       shoot("links" + suffix);
       nav->popToFirst();
       qm::platform::overrideOs(qm::OsKind::IOS);
-      open<qm::AppWidgetPage>(&qm::HomePageState::onSetupWidget);
+      open<qm::AppWidgetPage>(&qm::DrawerHost::onSetupWidget);
       shoot("widget" + suffix);
       nav->popToFirst();
-      open<qm::AppIconPage>(&qm::HomePageState::onAppIcon);
+      open<qm::AppIconPage>(&qm::DrawerHost::onAppIcon);
       shoot("icons" + suffix);
       nav->popToFirst();
       qm::platform::overrideOs(qm::OsKind::Linux);

@@ -78,7 +78,7 @@ TEST_F(DamageCardTest, RequestCarriesTheSixtyFourParameters) {
   start(server.base());
   for (const char* who : {"callisra", "diy"}) {
     SCOPED_TRACE(who);
-    app->page().onSelectCharacter(who);
+    app->page().drawerHost().onSelectCharacter(who);
     state().stat3CRpercent = 3.9;
     QTest::qWait(20);  // the page's refresh takes the character from the theme
     const std::size_t before = dialogs.size();

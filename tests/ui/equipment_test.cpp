@@ -393,7 +393,7 @@ TEST_F(EquipmentTest, ColumnsSitInTheFrameAndFollowTheCharacter) {
   EXPECT_TRUE(frame->column(0)->isAncestorOf(first));
   EXPECT_TRUE(frame->column(1)->isAncestorOf(equipmentColumn));
   // The page re-derives the character from the theme on every refresh.
-  page().onSelectCharacter("brenwyn");
+  page().drawerHost().onSelectCharacter("brenwyn");
   settle();
   EXPECT_EQ(first->nameLabel()->text(), "Brenwyn");
   EXPECT_FALSE(first->elementIcon()->pixmap().isNull());

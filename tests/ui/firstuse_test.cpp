@@ -128,7 +128,7 @@ TEST_F(FirstUseTest, AFocusedControlTakesTheWheel) {
 TEST_F(FirstUseTest, NotificationsWithoutNoticesSaySo) {
   for (auto [locale, text] : {std::pair<const char*, const char*>{"en", "No notices"}, {"ja", "お知らせはありません"}}) {
     app->translator().setLocale(*parseSavedLocale(locale));
-    app->page().onNotifications();
+    app->page().drawerHost().onNotifications();
     auto* dlg = app->window().findChild<QDialog*>("notificationsDialog");
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->findChild<QLabel*>("historyText")->text(), text);
@@ -137,9 +137,9 @@ TEST_F(FirstUseTest, NotificationsWithoutNoticesSaySo) {
 }
 
 TEST_F(FirstUseTest, EscapeClosesTheDrawerWhichMarksTheLanguageInUse) {
-  app->page().openDrawer();
+  app->page().drawerHost().openDrawer();
   refresh();
-  ASSERT_TRUE(app->page().isDrawerOpen());
+  ASSERT_TRUE(app->page().drawerHost().isDrawerOpen());
   auto* drawer = app->window().findChild<Drawer*>();
   ASSERT_NE(drawer, nullptr);
   EXPECT_TRUE(drawer->english()->isMarked());
@@ -151,7 +151,7 @@ TEST_F(FirstUseTest, EscapeClosesTheDrawerWhichMarksTheLanguageInUse) {
 
   app->window().activateWindow();
   QTest::keyClick(&app->window(), Qt::Key_Escape);
-  EXPECT_FALSE(app->page().isDrawerOpen());
+  EXPECT_FALSE(app->page().drawerHost().isDrawerOpen());
 }
 
 TEST_F(FirstUseTest, ImportDialogHasNoEmptyCardRowOrStrayScrollBar) {

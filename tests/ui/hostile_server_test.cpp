@@ -271,7 +271,7 @@ TEST_F(HostileServerTest, VersionCheckStopsQuietlyAndClaimsNothing) {
     start(s.home.base(), true);
     ASSERT_TRUE(waitForVersionCheck(kTimeoutMs + kSlackMs));
     EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
-    EXPECT_EQ(app->page().versionCheck(), qm::VersionCheck::Failed);
+    EXPECT_EQ(app->page().startup().versionCheck(), qm::VersionCheck::Failed);
     EXPECT_EQ(app->state().serverversion, qm::CalcState{}.serverversion);
     EXPECT_FALSE(app->state().newversionOn);
     EXPECT_EQ(app->state().emergencytext, "");
@@ -293,7 +293,7 @@ TEST_F(HostileServerTest, NoticeThatCannotBeReadLeavesTheNoticesEmpty) {
     start(s.home.base(), true);
     ASSERT_TRUE(waitForVersionCheck(kTimeoutMs + kSlackMs));
     EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
-    EXPECT_EQ(app->page().versionCheck(), qm::VersionCheck::Known);
+    EXPECT_EQ(app->page().startup().versionCheck(), qm::VersionCheck::Known);
     EXPECT_EQ(app->state().serverversion, "9.9");
     EXPECT_EQ(app->state().emergencytext, "");
     EXPECT_EQ(app->state().historytext, "");
@@ -499,12 +499,12 @@ TEST_F(HostileServerTest, FailedPasteOrImportKeepsAStoredBuildThatCouldNotBeRead
   transports->onDialPasteBuild();
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_TRUE(notices[0].text.starts_with("Error: "));
-  app->page().autosave();
+  app->page().startup().autosave();
   EXPECT_EQ(QSettings().value("savedstate").toString(), unreadable);
 
   // A change of the user's own does replace it.
   app->page().refresher().requestRefresh();
-  app->page().autosave();
+  app->page().startup().autosave();
   EXPECT_NE(QSettings().value("savedstate").toString(), unreadable);
 }
 

@@ -27,7 +27,7 @@ class PanelAnalysisTest : public qmtest::StartedPageTest {
   PanelAnalysisTest() : StartedPageTest({1280, 900}, false) {}
 
   void select(const std::string& character) {
-    page().onSelectCharacter(character);
+    page().drawerHost().onSelectCharacter(character);
     settle();
   }
   // Opens the dialog the way the speed dial does.

@@ -55,7 +55,7 @@ class ShellTest : public qmtest::AppTest {
     o.timings = {0, 20};
     return o;
   }
-  qm::Drawer& drawer() { return *app->page().drawer(); }
+  qm::Drawer& drawer() { return *app->page().drawerHost().drawer(); }
   // Start-up replies may ask for their refresh a little later.
   void settle() { AppTest::settle(50); }
 };
@@ -67,7 +67,7 @@ TEST_F(ShellTest, NoticeAndNewVersionShowInTheDrawerAsPlainText) {
   makeApp(options(server.base()));
   ASSERT_TRUE(waitForVersionCheck());
   settle();
-  EXPECT_EQ(app->page().versionCheck(), VersionCheck::Known);
+  EXPECT_EQ(app->page().startup().versionCheck(), VersionCheck::Known);
   EXPECT_TRUE(app->state().newversionOn);
   EXPECT_EQ(drawer().officialWebsite()->subtitle(),
             "New version 10.1 is available, please update");
@@ -81,7 +81,7 @@ TEST_F(ShellTest, NoticeAndNewVersionShowInTheDrawerAsPlainText) {
     }
   }
 
-  app->page().onNotifications();
+  app->page().drawerHost().onNotifications();
   auto* dlg = app->window().findChild<QDialog*>("notificationsDialog");
   ASSERT_NE(dlg, nullptr);
   auto* history = dlg->findChild<QLabel*>("historyText");
@@ -135,7 +135,7 @@ TEST_F(ShellTest, AFailedVersionCheckClaimsNothing) {
     makeApp(options(server.base()));
     ASSERT_TRUE(waitForVersionCheck());
     settle();
-    EXPECT_EQ(app->page().versionCheck(), VersionCheck::Failed);
+    EXPECT_EQ(app->page().startup().versionCheck(), VersionCheck::Failed);
     EXPECT_EQ(drawer().officialWebsite()->subtitle(), "");
     EXPECT_FALSE(drawer().notificationsTop()->isVisibleTo(&drawer()));
     EXPECT_EQ(app->state().emergencytext, "");
@@ -151,7 +151,7 @@ TEST_F(ShellTest, ASlowServerRunsIntoTheTimeOut) {
   o.settings.httpTimeoutMs = 150;
   makeApp(o);
   ASSERT_TRUE(waitForVersionCheck());
-  EXPECT_EQ(app->page().versionCheck(), VersionCheck::Failed);
+  EXPECT_EQ(app->page().startup().versionCheck(), VersionCheck::Failed);
   EXPECT_FALSE(app->state().newversionOn);
   app.reset();  // before the server, which finishes the slow answer first
 }
@@ -165,7 +165,7 @@ TEST_F(ShellTest, NoServerMeansNoRequestAndNoVersionText) {
       ASSERT_TRUE(waitForVersionCheck());
     }
     settle();
-    EXPECT_NE(app->page().versionCheck(), VersionCheck::Known);
+    EXPECT_NE(app->page().startup().versionCheck(), VersionCheck::Known);
     EXPECT_EQ(drawer().officialWebsite()->subtitle(), "");
     app.reset();
   }
@@ -184,7 +184,7 @@ TEST_F(ShellTest, HitCounterIsCalledOnceOnThisPlatformsPath) {
 
 TEST_F(ShellTest, AutosaveStoresTheBuildAndARestartRestoresIt) {
   makeApp(options());
-  app->page().onSelectCharacter("karveth");
+  app->page().drawerHost().onSelectCharacter("karveth");
   app->state().level = 90;
   app->state().holgarbasicatk = 650;
   app->page().refresher().requestRefresh();
@@ -275,7 +275,7 @@ TEST_F(ShellTest, WindowIsTitledQuellmarkAndOpensMaximised) {
 // and width used to toggle without end here, down to a stack overflow.
 TEST_F(ShellTest, NarrowingTheWindowBelowTheOwnScrollWidthSettlesTheColumns) {
   makeApp(options());
-  app->page().onSelectCharacter("faylinne");
+  app->page().drawerHost().onSelectCharacter("faylinne");
   app->window().resize(1280, 800);
   app->window().show();
   for (auto [w, h] : {std::pair{1000, 900}, {1280, 800}, {1000, 700}}) {
@@ -360,7 +360,7 @@ TEST_F(ShellTest, ThemeFollowsTheCharacterAndPanelsSeeIt) {
   makeApp(options());
   RecordingPanel panel;
   app->page().refresher().addPanel(&panel);
-  app->page().onSelectCharacter("karveth");
+  app->page().drawerHost().onSelectCharacter("karveth");
   settle();
   EXPECT_EQ(app->themes().currentIndex(), 25);
   // Selections and buttons carry white text: the red deep enough for it (700).
@@ -387,7 +387,7 @@ TEST_F(ShellTest, ThemeFollowsTheCharacterAndPanelsSeeIt) {
   settle();
   EXPECT_EQ(panel.characters.back(), "karveth");
 
-  app->page().onSelectCharacter("diy");
+  app->page().drawerHost().onSelectCharacter("diy");
   settle();
   EXPECT_EQ(app->themes().currentIndex(), 17);
   EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), QColor(0x75, 0x75, 0x75));  // grey 600
@@ -406,7 +406,7 @@ TEST_F(ShellTest, StoredThemeIndexOutsideTheRosterShowsTheFallbackTheme) {
     EXPECT_TRUE(app->themes().current().fallback);
     EXPECT_EQ(app->state().character, "tervane");
     EXPECT_EQ(drawer().characterTiles().size(), 29u);
-    app->page().onSelectCharacter("callisra");
+    app->page().drawerHost().onSelectCharacter("callisra");
     EXPECT_FALSE(app->themes().current().fallback);
     app.reset();
   }
@@ -418,7 +418,7 @@ TEST_F(ShellTest, LanguageSwitchRetitlesTheDrawerAtOnceAndSurvivesARestart) {
   EXPECT_EQ(drawer().panelDojo()->title(), "Panel Dojo");
   EXPECT_FALSE(drawer().recommendedVideo()->isVisibleTo(&drawer()));
 
-  app->page().onLanguageZhCN();
+  app->page().drawerHost().onLanguageZhCN();
   settle();
   EXPECT_EQ(drawer().panelDojo()->title(), "面板道场");
   EXPECT_EQ(drawer().characterTiles().front()->title(), qm::T("tervane"));
@@ -433,7 +433,7 @@ TEST_F(ShellTest, LanguageSwitchRetitlesTheDrawerAtOnceAndSurvivesARestart) {
   EXPECT_EQ(app->translator().locale().text(), "zh_CN");
   EXPECT_EQ(drawer().panelDojo()->title(), "面板道场");
 
-  app->page().onLanguageJa();
+  app->page().drawerHost().onLanguageJa();
   settle();
   EXPECT_EQ(drawer().panelDojo()->title(), "パネル道場");
   EXPECT_FALSE(drawer().recommendedVideo()->isVisibleTo(&drawer()));
@@ -448,13 +448,13 @@ TEST_F(ShellTest, EveryTextThePageShowsHasAnEnglishKey) {
   app->state().spoilermode = true;
   app->translator().clearMissingKeys();
   for (const qm::CharacterInfo& c : qm::characterinfo()) {
-    app->page().onSelectCharacter(std::string(c.key));
+    app->page().drawerHost().onSelectCharacter(std::string(c.key));
     settle();
     for (auto* tile : app->window().findChildren<qm::ExpansionTile*>()) tile->setExpanded(true);
     settle();
   }
-  app->page().openDrawer();
-  app->page().onNotifications();
+  app->page().drawerHost().openDrawer();
+  app->page().drawerHost().onNotifications();
   settle();
   QStringList missing;
   for (const std::string& k : app->translator().table().missingKeys()) missing << QString::fromStdString(k);
@@ -507,22 +507,22 @@ TEST_F(ShellTest, DrawerEntriesAndLinksOpenTheirPages) {
   qm::Navigator* nav = app->window().navigator();
   drawer().panelDojo()->click();
   ASSERT_EQ(nav->depth(), 2);
-  EXPECT_FALSE(app->page().isDrawerOpen());
+  EXPECT_FALSE(app->page().drawerHost().isDrawerOpen());
   nav->pop();
   EXPECT_EQ(nav->depth(), 1);
 
-  app->page().handleUniLink("QUELLMARK://Widget/Open");
+  app->page().startup().handleUniLink("QUELLMARK://Widget/Open");
   EXPECT_EQ(nav->depth(), 2);
-  app->page().handleUniLink("tessmoor://app/import?uid=");  // empty id: nothing
+  app->page().startup().handleUniLink("tessmoor://app/import?uid=");  // empty id: nothing
   EXPECT_EQ(nav->depth(), 2);
   int opened = 0;
   app->page().context().openImportDialog = [&] { ++opened; };
-  app->page().handleUniLink("tessmoor://app/import?uid=123456789");
+  app->page().startup().handleUniLink("tessmoor://app/import?uid=123456789");
   EXPECT_EQ(nav->depth(), 1);  // pages above the main page are closed
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(app->state().uid, "123456789");
   EXPECT_EQ(app->page().model().uidController.text(), "123456789");
-  app->page().handleUniLink("https://example.invalid/");
+  app->page().startup().handleUniLink("https://example.invalid/");
   EXPECT_TRUE(console.contains("no link handler valid"));
 }
 
@@ -539,9 +539,9 @@ TEST_F(ShellTest, ScreenshotsInEnglishAndChinese) {
   makeApp(options());
   app->window().resize(1280, 800);
   app->window().show();
-  app->page().onSelectCharacter("faylinne");
+  app->page().drawerHost().onSelectCharacter("faylinne");
   app->state().emergencytext = "Maintenance on Friday";
-  app->page().openDrawer();
+  app->page().drawerHost().openDrawer();
   for (auto [locale, file] : {std::pair{qm::LocaleId{"en", ""}, "quellmark_en.png"},
                               std::pair{qm::LocaleId{"zh", "CN"}, "quellmark_zh.png"}}) {
     app->translator().setLocale(locale);
@@ -561,11 +561,11 @@ TEST_F(ShellTest, ScreenshotsInEnglishAndChinese) {
   keep(app->window().grab(), "quellmark_ja_drawer_end.png");
   app->translator().setLocale({"zh", "CN"});
   settle();
-  app->page().closeDrawer();
+  app->page().drawerHost().closeDrawer();
   QTest::qWait(10);
   keep(app->window().grab(), "quellmark_zh_page.png");
   app->state().historytext = "2.8: new characters\n2.7: faster start\n2.6: Japanese interface";
-  app->page().onNotifications();
+  app->page().drawerHost().onNotifications();
   auto* dlg = app->window().findChild<QDialog*>("notificationsDialog");
   ASSERT_NE(dlg, nullptr);
   QTest::qWait(10);

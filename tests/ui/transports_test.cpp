@@ -201,7 +201,7 @@ TEST_F(TransportsTest, UnreleasedCodeOnlyFromTheColumnPaste) {
 TEST_F(TransportsTest, ExportThenImportRestoresTheBuild) {
   start();
   QTemporaryDir dir;
-  app->page().onSelectCharacter("diy");
+  app->page().drawerHost().onSelectCharacter("diy");
   state().character = "diy";
   state().level = 70;
   state().stat3CDpercent = 21.8;

@@ -1,0 +1,108 @@
+#include "app/drawerhost.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QUrl>
+#include <QWidget>
+
+#include "app/core/urls.h"
+#include "app/drawer.h"
+#include "app/navigator.h"
+#include "app/pagecontext.h"
+#include "app/themestore.h"
+#include "app/transports.h"
+#include "calc/tables.h"
+#include "widgets/console.h"
+#include "widgets/translator.h"
+
+namespace qm {
+
+DrawerHost::DrawerHost(PageContext& page, const StartupTasks& startup, QWidget& host)
+    : QObject(&host), page_(page), startup_(startup), host_(host) {
+  scrim_ = new QWidget(&host);
+  scrim_->setObjectName("drawerScrim");
+  scrim_->setAttribute(Qt::WA_StyledBackground);
+  scrim_->setStyleSheet("background: rgba(0,0,0,0.45);");
+  scrim_->hide();
+  scrim_->installEventFilter(this);
+  drawer_ = new Drawer(*this, &host);
+  drawer_->hide();
+  page_.refresher.addPanel(drawer_, drawer_);
+  host.installEventFilter(this);
+}
+
+void DrawerHost::openDrawer() {
+  placeDrawer();
+  scrim_->show();
+  drawer_->show();
+  raise();
+}
+
+void DrawerHost::closeDrawer() {
+  drawer_->hide();
+  scrim_->hide();
+}
+
+bool DrawerHost::isDrawerOpen() const { return drawer_->isVisibleTo(&host_); }
+
+void DrawerHost::raise() {
+  scrim_->raise();
+  drawer_->raise();
+}
+
+void DrawerHost::placeDrawer() {
+  scrim_->setGeometry(host_.rect());
+  drawer_->setGeometry(0, 0, drawer_->width(), host_.height());
+}
+
+bool DrawerHost::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == &host_ && e->type() == QEvent::Resize) placeDrawer();
+  if (watched == scrim_ && e->type() == QEvent::MouseButtonPress) {
+    closeDrawer();
+    return true;
+  }
+  return QObject::eventFilter(watched, e);
+}
+
+void DrawerHost::openCompanion(CompanionPage which) {
+  closeDrawer();
+  if (!page_.navigator) return;
+  page_.navigator->push(makeCompanionPage(which, page_), T(companionPageTitle(which)));
+}
+
+void DrawerHost::onNotifications() {
+  if (page_.openNotifications) page_.openNotifications();
+}
+
+void DrawerHost::onOfficialWebsite() {
+  const AppSettings& settings = page_.settings;
+  if (settings.webSite.empty()) {
+    consoleLine("web site not set");
+    showNotice(pageNoticeSink(page_), webSiteNotSetUpNotice());
+    return;
+  }
+  // Each language may name its own page: the address is a translation key.
+  QString url = T(settings.webSite);
+  if (!isWebUrl(url.toStdString()) || !QDesktopServices::openUrl(QUrl(url)))
+    consoleLine("Could not launch " + url);
+}
+
+void DrawerHost::onRecommendedVideo() { openCompanion(CompanionPage::Video); }
+void DrawerHost::onPanelDojo() { openCompanion(CompanionPage::PanelDojo); }
+void DrawerHost::onToolbox() { openCompanion(CompanionPage::Website); }
+void DrawerHost::onAppIcon() { openCompanion(CompanionPage::AppIcon); }
+void DrawerHost::onSetupWidget() { openCompanion(CompanionPage::AppWidget); }
+
+void DrawerHost::onSelectCharacter(const std::string& key) {
+  const CharacterInfo* info = findCharacter(key);
+  if (!info) return;
+  page_.state.character = key;
+  page_.themes.setTheme(info->color);
+  page_.refresher.requestRefresh();
+}
+
+void DrawerHost::onLanguageEn() { page_.translator.setLocale({"en", ""}); }
+void DrawerHost::onLanguageZhCN() { page_.translator.setLocale({"zh", "CN"}); }
+void DrawerHost::onLanguageJa() { page_.translator.setLocale({"ja", ""}); }
+
+}  // namespace qm

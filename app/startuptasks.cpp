@@ -1,0 +1,169 @@
+#include "app/startuptasks.h"
+
+#include <memory>
+#include <optional>
+
+#include <QSettings>
+
+#include "app/core/buildcode.h"
+#include "app/core/deeplink.h"
+#include "app/core/urls.h"
+#include "app/http.h"
+#include "app/pagecontext.h"
+#include "app/pagerefresher.h"
+#include "app/themestore.h"
+#include "platform/platforminfo.h"
+#include "widgets/console.h"
+#include "widgets/translator.h"
+
+namespace qm {
+
+namespace {
+
+constexpr const char* kSavedStateKey = "savedstate";
+// The stored text that stands for "nothing saved".
+constexpr const char* kNothingSaved = "999";
+
+QString fromStd(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+StartupTasks::StartupTasks(PageContext& page, PageRefresher& refresher, StartupTimings timings,
+                           QObject* parent)
+    : QObject(parent), page_(page), refresher_(refresher), timings_(timings) {
+  // Every request of a handler is a change by the user: from now on the
+  // autosave may replace a stored build that could not be read.
+  connect(&refresher_, &PageRefresher::changeRequested, this, [this] { keepStoredBuild_ = false; });
+  autosaveTimer_.setInterval(timings_.autosavePeriodMs);
+  connect(&autosaveTimer_, &QTimer::timeout, this, &StartupTasks::autosave);
+}
+
+StartupTasks::~StartupTasks() {
+  if (linkSubscription) disconnect(linkSubscription);
+}
+
+void StartupTasks::initState() {
+  fetchserverversion();
+  initUniLinks();
+  fetchsavedstate();
+  counter();
+  QTimer::singleShot(timings_.autosaveDelayMs, this, [this] { autosaveTimer_.start(); });
+  // Build the page once now so that the first frame shows the restored build.
+  refresher_.refreshNow();
+}
+
+void StartupTasks::fetchserverversion() {
+  const AppSettings& settings = page_.settings;
+  if (!settings.hasContentServer()) {
+    versionCheck_ = VersionCheck::NotConfigured;
+    debugLine("content server not set: no version check");
+    return;
+  }
+  versionCheck_ = VersionCheck::Pending;
+  struct Pending {
+    std::optional<HttpReply> version, notice;
+  };
+  auto pending = std::make_shared<Pending>();
+  auto finish = [this, pending] {
+    if (pending->version && pending->notice) applyStartupReplies(*pending->version, *pending->notice);
+  };
+  const std::string& base = settings.contentServer;
+  page_.http.get(fromStd(joinUrl(base, "/api/version")), this, [pending, finish](const HttpReply& r) {
+    pending->version = r;
+    finish();
+  });
+  page_.http.get(fromStd(joinUrl(base, "/api/notificaiton")), this, [pending, finish](const HttpReply& r) {
+    pending->notice = r;
+    finish();
+  });
+}
+
+void StartupTasks::applyStartupReplies(const HttpReply& version, const HttpReply& notice) {
+  CalcState& state = page_.state;
+  VersionInfo v = parseVersionReply(version, state.appversion);
+  if (!v.ok) {
+    versionCheck_ = VersionCheck::Failed;
+    consoleLine("version check failed: " + fromStd(v.error));
+    refresher_.scheduleRefresh();
+    return;
+  }
+  consoleLine(consoleSafe(v.serverversion));
+  state.serverversion = v.serverversion;
+  state.newversionOn = v.newversionOn;
+  versionCheck_ = VersionCheck::Known;
+  if (auto suffix = noticeSuffix(T("Star").toStdString())) {
+    NoticeTexts n = parseNoticeReply(notice, *suffix);
+    if (n.ok) {
+      consoleLine(consoleSafe(n.emergencytext));
+      state.emergencytext = n.emergencytext;
+      state.historytext = n.historytext;
+    } else {
+      consoleLine("notice not read: " + fromStd(n.error));
+    }
+  }
+  refresher_.scheduleRefresh();
+}
+
+void StartupTasks::fetchsavedstate() {
+  QSettings settings;
+  QVariant stored = settings.value(kSavedStateKey);
+  QString text = stored.isValid() ? stored.toString() : QString(kNothingSaved);
+  if (text == kNothingSaved) return;
+  BuildResult r = setbuild(page_.state, text.toStdString());
+  for (const std::string& line : r.log) debugLine(fromStd(line));
+  if (!r.ok) {
+    // The inputs keep their start values; the stored text is kept for the
+    // user until a change of theirs is autosaved.
+    keepStoredBuild_ = true;
+    consoleLine("saved build not restored: " + fromStd(r.error));
+    return;
+  }
+  page_.themes.setTheme(r.theme);
+  for (const BuildField& f : r.fields)
+    if (TextController* c = page_.model.controller(f.key)) c->setText(fromStd(f.text));
+  refresher_.scheduleRefresh();
+}
+
+void StartupTasks::counter() {
+  const AppSettings& settings = page_.settings;
+  if (settings.hitCounter.empty()) return;
+  auto path = counterPath(settings.hitCounterNamespace, platform::currentOs());
+  if (!path) return;
+  page_.http.get(fromStd(joinUrl(settings.hitCounter, *path)), this, [](const HttpReply& r) {
+    // The reply is not used: only written out, made safe for one line.
+    consoleLine("hit counter: " + (r.status ? consoleSafe(r.body) : fromStd(r.error)));
+  });
+}
+
+void StartupTasks::autosave() {
+  if (keepStoredBuild_) return;
+  QSettings prefs;
+  // Written through a save file: flushed to disk, then renamed over the old
+  // one, so a crash leaves the previous build or the new one, never half.
+  prefs.setAtomicSyncRequired(true);
+  prefs.setValue(kSavedStateKey, fromStd(exportdata(page_.state)));
+  prefs.sync();
+  if (prefs.status() == QSettings::NoError)
+    debugLine("saved");
+  else
+    consoleLine("autosave failed");
+}
+
+void StartupTasks::initUniLinks() {
+  if (!platform::isIOS()) return;
+  if (auto first = linkSource_.initialLink()) handleUniLink(*first);
+  linkSubscription = connect(&linkSource_, &platform::DeepLinkSource::linkReceived, this,
+                             &StartupTasks::handleUniLink);
+  connect(&linkSource_, &platform::DeepLinkSource::errorReceived, this,
+          [](const QString& err) { consoleLine("got err: " + err); });
+}
+
+void StartupTasks::handleUniLink(const QString& link) {
+  LinkAction a = qm::handleUniLink(link.toStdString());
+  if (!a.console.empty())
+    for (const QString& line : fromStd(a.console).split('\n')) consoleLine(line);
+  if (a.kind == LinkAction::OpenWidgetPage && openAppWidgetPage) openAppWidgetPage();
+  if (a.kind == LinkAction::OpenImport && openAppImportUIDPage) openAppImportUIDPage(fromStd(a.uid));
+}
+
+}  // namespace qm

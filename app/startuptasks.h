@@ -1,0 +1,69 @@
+#pragma once
+// The main page's start-up tasks: the version and notice fetch, the deep-link
+// listener, the restore of the autosaved build, the hit counter and the
+// periodic autosave.
+#include <functional>
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include "app/core/startupreplies.h"
+#include "platform/deeplinks.h"
+
+namespace qm {
+
+class PageRefresher;
+struct HttpReply;
+struct PageContext;
+
+struct StartupTimings {
+  int autosaveDelayMs = 10000;  // first tick comes delay + period after start
+  int autosavePeriodMs = 5000;
+};
+
+// What the drawer may say about the app's version.
+enum class VersionCheck { NotConfigured, Pending, Failed, Known };
+
+class StartupTasks : public QObject {
+  Q_OBJECT
+ public:
+  StartupTasks(PageContext& page, PageRefresher& refresher, StartupTimings timings,
+               QObject* parent = nullptr);
+  ~StartupTasks() override;  // cancels linkSubscription
+
+  // Starts, in this order and without waiting: fetchserverversion,
+  // initUniLinks, fetchsavedstate, counter; then schedules the autosave and
+  // builds the page once, so that the first frame shows the restored build.
+  void initState();
+  void fetchserverversion();
+  void fetchsavedstate();
+  void counter();
+  VersionCheck versionCheck() const { return versionCheck_; }
+  // Writes the build code under "savedstate" unless a broken stored build is
+  // being kept (see fetchsavedstate).
+  void autosave();
+
+  void initUniLinks();
+  void handleUniLink(const QString& link);
+  // What a deep link opens; set by the page.
+  std::function<void()> openAppWidgetPage;
+  std::function<void(const QString& uid)> openAppImportUIDPage;
+
+  QMetaObject::Connection linkSubscription;
+
+ private:
+  void applyStartupReplies(const HttpReply& version, const HttpReply& notice);
+
+  PageContext& page_;
+  PageRefresher& refresher_;
+  StartupTimings timings_;
+  platform::DeepLinkSource linkSource_;
+  VersionCheck versionCheck_ = VersionCheck::NotConfigured;
+  // Set when the stored build could not be read: it stays stored until the
+  // user changes something, so a bad restore never overwrites it.
+  bool keepStoredBuild_ = false;
+  QTimer autosaveTimer_;
+};
+
+}  // namespace qm
