@@ -167,7 +167,7 @@ struct StatTable {
   std::span<const Row> rows;
   std::span<const std::uint8_t> order;
   double (*sum)(const CalcState&, double from);         // the bonus rows added in order to `from`
-  double (*afterFirst)(const CalcState&, double from);  // the same but the first of them
+  double (*afterFirst)(const CalcState&, double from);  // the same but the first; reactions only
 };
 const StatTable& statTable(Stat stat);
 

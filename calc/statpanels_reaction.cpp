@@ -150,19 +150,19 @@ constexpr Row kBellanthCore[] = {
     at(2, kIlvendry4),
     at(3, partyMemberOnly(kShareBloom)),
 };
-QM_STAT_TABLE(kAmplifyingTable, kAmplifying);
-QM_STAT_TABLE(kAggravateTable, kAggravate);
-QM_STAT_TABLE(kSpreadTable, kSpread);
-QM_STAT_TABLE(kSuperconductTable, kSuperconduct);
-QM_STAT_TABLE(kOverloadedTable, kOverloaded);
-QM_STAT_TABLE(kBloomTable, kBloom);
-QM_STAT_TABLE(kHyperbloomTable, kHyperbloom);
-QM_STAT_TABLE(kBurgeonTable, kBurgeon);
-QM_STAT_TABLE(kElectroChargedTable, kElectroCharged);
-QM_STAT_TABLE(kShatteredTable, kShattered);
-QM_STAT_TABLE(kSwirlTable, kSwirl);
-QM_STAT_TABLE(kBurningTable, kBurning);
-QM_STAT_TABLE(kBellanthCoreTable, kBellanthCore);
+QM_REACTION_TABLE(kAmplifyingTable, kAmplifying);
+QM_REACTION_TABLE(kAggravateTable, kAggravate);
+QM_REACTION_TABLE(kSpreadTable, kSpread);
+QM_REACTION_TABLE(kSuperconductTable, kSuperconduct);
+QM_REACTION_TABLE(kOverloadedTable, kOverloaded);
+QM_REACTION_TABLE(kBloomTable, kBloom);
+QM_REACTION_TABLE(kHyperbloomTable, kHyperbloom);
+QM_REACTION_TABLE(kBurgeonTable, kBurgeon);
+QM_REACTION_TABLE(kElectroChargedTable, kElectroCharged);
+QM_REACTION_TABLE(kShatteredTable, kShattered);
+QM_REACTION_TABLE(kSwirlTable, kSwirl);
+QM_REACTION_TABLE(kBurningTable, kBurning);
+QM_REACTION_TABLE(kBellanthCoreTable, kBellanthCore);
 
 // Reaction segments draw a fifth of the legend number; the legend shows
 // the rows' fractions in percent.

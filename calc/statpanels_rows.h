@@ -127,6 +127,15 @@ double sumInOrder(const CalcState& s, double from) {
   constexpr auto table##Order = ::qm::panels::rows::sumOrder(table);                    \
   constexpr StatTable name {                                                            \
     table, std::span<const std::uint8_t>(table##Order.index.data(), table##Order.size), \
+        &::qm::panels::rows::sumInOrder<table, table##Order, 0>, nullptr                \
+  }
+// The same for a reaction, whose rows can also be summed after the first
+// (the EM factor). Only these tables get that sum: every further copy of the
+// rows' functions makes the compiler inline them less.
+#define QM_REACTION_TABLE(name, table)                                                   \
+  constexpr auto table##Order = ::qm::panels::rows::sumOrder(table);                    \
+  constexpr StatTable name {                                                            \
+    table, std::span<const std::uint8_t>(table##Order.index.data(), table##Order.size), \
         &::qm::panels::rows::sumInOrder<table, table##Order, 0>,                        \
         &::qm::panels::rows::sumInOrder<table, table##Order, 1>                         \
   }
