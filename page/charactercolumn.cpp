@@ -31,13 +31,7 @@ class NamePlate : public QWidget {
   using QWidget::QWidget;
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 77));
-    p.drawRoundedRect(QRectF(rect()).adjusted(10, 10, -10, -10), 10, 10);
-  }
+  void paintEvent(QPaintEvent*) override { paintRoundedBox(this, QColor(0, 0, 0, 77), 10, 10); }
 };
 
 }  // namespace

@@ -49,13 +49,7 @@ class SubStatCardArea : public TapArea {
   QSize sizeHint() const override { return {170, 100}; }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(rect()), 4, 4);
-  }
+  void paintEvent(QPaintEvent*) override { paintRoundedBox(this, Qt::white, 0, 4); }
 };
 
 // A picture card that asks for `side` × `side` but gives way in a narrow

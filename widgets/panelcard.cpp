@@ -39,12 +39,14 @@ void PanelCard::retranslate() {
   if (!titleKey_.empty()) setTextIfChanged(title_, T(std::string_view(titleKey_)));
 }
 
-void PanelCard::paintEvent(QPaintEvent*) {
-  QPainter p(this);
+void paintRoundedBox(QWidget* w, const QColor& fill, int inset, qreal radius) {
+  QPainter p(w);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(255, 255, 255, 204));
-  p.drawRoundedRect(QRectF(rect()).adjusted(10, 10, -10, -10), 10, 10);
+  p.setBrush(fill);
+  p.drawRoundedRect(QRectF(w->rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
 }
+
+void PanelCard::paintEvent(QPaintEvent*) { paintRoundedBox(this, QColor(255, 255, 255, 204), 10, 10); }
 
 }  // namespace qm

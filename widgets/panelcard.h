@@ -2,12 +2,17 @@
 #include <string>
 #include <string_view>
 
+#include <QColor>
 #include <QWidget>
 
 class QLabel;
 class QVBoxLayout;
 
 namespace qm {
+
+// Fills the widget with a rounded box `inset` inside its edges: the look of
+// the cards and plates of the page.
+void paintRoundedBox(QWidget* w, const QColor& fill, int inset, qreal radius);
 
 // The box every panel of columns 2 to 4 sits in: outer margin 10, inner
 // spacing 10, white at 80 % opacity, corner radius 10; its first line is its
