@@ -43,7 +43,7 @@ double talvessaSkillBonus(const CalcState& s) {
 
 // Rows that several attack types share.
 constexpr Row kDurmaveld1{C("purple", 300), K("Durmaveld1"), QM_NUM(3 * r + 9), Fmt::asIs, &on<&S::quintarelOn>};
-constexpr Row kDurmaveld2{C("blue", 300), K("Durmaveld2"), QM_NUM((2 * r + 6) * s.quintarelstack), Fmt::asIs,
+constexpr Row kDurmaveld2{C("blue", 300), K("Durmaveld2"), QM_NUM(product(2 * r + 6, s.quintarelstack)), Fmt::asIs,
                           &on<&S::quintarelOn2>};
 constexpr Row kWistarel4{C("red"), K("Wistarel4"), QM_NUM(50), Fmt::asIs, &on<&S::wistarel4On>};
 constexpr Row kQadrenne4{C("light blue", 300), K("Qadrenne4"), QM_NUM(40), Fmt::asIs, &on<&S::qadrenne4On>};
@@ -84,7 +84,7 @@ constexpr Row kNormal[] = {
     at(13, {C("purple", 200), K("Kelvarro"), QM_NUM(s.kelvarroOn ? 8 * r + 24 : 4 * r + 12), Fmt::asIs,
      QM_WHEN(isWeapon(s, WeaponId::kelvarro))}),
     at(14, {C("grey"), K("Albrisse"), QM_NUM(6 * r + 18), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::albrisse))}),
-    at(15, {C("indigo", 300), K("Kirovane"), QM_NUM((5 * r + 15) * s.kirovanestack), Fmt::asIs,
+    at(15, {C("indigo", 300), K("Kirovane"), QM_NUM(product(5 * r + 15, s.kirovanestack)), Fmt::asIs,
      QM_WHEN(isWeapon(s, WeaponId::kirovane))}),
     at(16, {C("blue", 300), K("Orbenel Art:Ombrisa"), &get<&S::marrekOmbrisaNormalATKDMGBonus>, Fmt::asIs,
      QM_WHEN(isChar(s, CharacterId::marrek) && s.marrekqOn)}),
@@ -135,7 +135,7 @@ constexpr Row kSkill[] = {
      QM_WHEN(isChar(s, CharacterId::pellarn))})),
     at(1, hideZero({C("purple", 300), K("Ostrevine"), QM_NUM(0.15 * s.finalEM), Fmt::oneDecimal,
      QM_WHEN(isChar(s, CharacterId::quessa))})),
-    at(4, {C("purple", 200), K("Mirethal"), QM_NUM((3 * r + 9) * s.mirethalstack), Fmt::asIs,
+    at(4, {C("purple", 200), K("Mirethal"), QM_NUM(product(3 * r + 9, s.mirethalstack)), Fmt::asIs,
      QM_WHEN(isWeapon(s, WeaponId::mirethal))}),
     at(5, kNimbrel),
     at(6, kLumarra4),
@@ -168,10 +168,10 @@ constexpr Row kAll[] = {
     at(3, {C("red", 700), K("Mersevane"), QM_NUM(4 * r + 16), Fmt::noDecimals, &on<&S::ferrogastOn>}),
     at(4, {C("red", 300), K("Manual"), &get<&S::manualDMGpercent>, Fmt::oneDecimal, &on<&S::manualDMGpercentOn>}),
     at(5, {A("teal"), K("Velskarin1"), QM_NUM(2 * r + 6), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::aulderon))}),
-    at(6, {C("blue"), K("Sorvaline"), QM_NUM(s.sorvalinestack * (2 * r + 6)), Fmt::noDecimals,
+    at(6, {C("blue"), K("Sorvaline"), QM_NUM(product(s.sorvalinestack, 2 * r + 6)), Fmt::noDecimals,
      QM_WHEN(isWeapon(s, WeaponId::sorvaline))}),
     at(7, {A("teal"), K("Aurenthe"), QM_NUM(3 * r + 9), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::aurenthe))}),
-    at(8, hideZero({C("grey"), K("Brevanol"), QM_NUM((r + 5) * s.lissanderstack), Fmt::noDecimals,
+    at(8, hideZero({C("grey"), K("Brevanol"), QM_NUM(product(r + 5, s.lissanderstack)), Fmt::noDecimals,
      QM_WHEN(isWeapon(s, WeaponId::lissander))})),
     at(9, {C("yellow", 300), K("2 Geo"), QM_NUM(15), Fmt::asIs, &on<&S::geo2On>}),
     at(10, {C("green"), K("Drevaunt"), &get<&S::pellarntalent1DMGpercent>, Fmt::asIs,

@@ -242,7 +242,8 @@ TEST(StatRows, ProductsOfLoadedExtremesAreTheDoubleProduct) {
   s.weapon = "somnivel";
   s.weaponref = static_cast<int>(kMax);
   s.somnivelstack = static_cast<int>(kMax);
-  s.merrivanestack = static_cast<int>(kMax);
+  s.merrivanestack = s.quintarelstack = s.kirovanestack = s.mirethalstack = static_cast<int>(kMax);
+  s.sorvalinestack = s.lissanderstack = static_cast<int>(kMax);
   struct Case {
     Stat stat;
     std::string_view key;
@@ -251,6 +252,10 @@ TEST(StatRows, ProductsOfLoadedExtremesAreTheDoubleProduct) {
   const Case cases[] = {
       {Stat::em, "somnivel", (8.0 * kMax + 24) * (kMax - 1.0)},
       {Stat::all, "somnivel", (4.0 * kMax + 6) * (4.0 - kMax)},
+      {Stat::normal, "Durmaveld2", (2.0 * kMax + 6) * kMax},
+      {Stat::normal, "Kirovane", (5.0 * kMax + 15) * kMax},
+      {Stat::skill, "Mirethal", (3.0 * kMax + 9) * kMax},
+      {Stat::all, "Sorvaline", kMax * (2.0 * kMax + 6)},
   };
   for (const Case& c : cases) {
     bool found = false;
