@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "widgets/snackbarhost.h"
+
 namespace qm {
 
 void Navigator::setRoot(QWidget* root) {
@@ -42,6 +44,8 @@ void Navigator::push(QWidget* page, const QString& title) {
   col->addWidget(bar);
   col->addWidget(page, 1);
   connect(back, &QToolButton::clicked, this, &Navigator::pop);
+  // The page's own notices show over it, not over the page it covers.
+  new SnackBarHost(holder);
   addWidget(holder);
   setCurrentWidget(holder);
 }

@@ -136,7 +136,10 @@ void StartupTasks::counter() {
 }
 
 void StartupTasks::autosave() {
-  if (keepStoredBuild_) return;
+  if (keepStoredBuild_) {
+    emit autosaveRan(false);
+    return;
+  }
   QSettings prefs;
   // Written through a save file: flushed to disk, then renamed over the old
   // one, so a crash leaves the previous build or the new one, never half.
@@ -147,6 +150,7 @@ void StartupTasks::autosave() {
     debugLine("saved");
   else
     consoleLine("autosave failed");
+  emit autosaveRan(true);
 }
 
 void StartupTasks::initUniLinks() {

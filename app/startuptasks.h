@@ -52,6 +52,10 @@ class StartupTasks : public QObject {
 
   QMetaObject::Connection linkSubscription;
 
+ signals:
+  // Each run of autosave, whether it wrote the build or kept the stored one.
+  void autosaveRan(bool written);
+
  private:
   void applyStartupReplies(const HttpReply& version, const HttpReply& notice);
 

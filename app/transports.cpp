@@ -164,7 +164,7 @@ void BuildTransports::applyText(const QString& text) {
 
 void BuildTransports::activateUnreleasedMode() {
   page_.state.spoilermode = true;
-  consoleLine("spoilermode: true");
+  consoleLine("spoilermode:true");
   showNotice(notices_, unreleasedNotice());
   page_.refresher.requestRefresh();
 }

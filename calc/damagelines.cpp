@@ -222,6 +222,7 @@ void evaluateAs(const LineDesc& d, const AmpDesc* amp, const CalcState& s, LineV
   out.titleColour = (d.red || amp) ? kRed : d.titleColour;
   out.header = d.header;
   out.scaled = d.scaled;
+  out.scrollBar = d.scrollBar;
   if (amp) {
     const Element e = elementOf(d, amp, s);
     std::size_t n = 0;

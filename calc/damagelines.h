@@ -123,6 +123,7 @@ struct LineDesc {
   std::string_view valueSuffix;          // reaction: after the value text (" × 2")
   bool header = true;                    // reaction: the header row is drawn
   bool scaled = false;                   // valueRow: the bar is values[0] / 50 x dmgScale / 10
+  bool scrollBar = true;                 // a bar wider than the box shows a scroll bar under it
   StateCond shown;
   int gapAfter = 10;
   std::vector<AmpDesc> amps;           // the amplified lines derived from this one
@@ -149,6 +150,7 @@ struct LineDesc {
   LineDesc& titled(Swatch c) { titleColour = c; return *this; }
   LineDesc& suffix(std::string_view text) { valueSuffix = text; return *this; }
   LineDesc& noHeader() { header = false; return *this; }
+  LineDesc& noScrollBar() { scrollBar = false; return *this; }
 };
 
 // Title "tr(key):(value%)", the value in its plain form unless `form` says otherwise.
@@ -234,6 +236,7 @@ struct LineView {
   Label label;                            // reaction: the value's label
   bool header = true;                     // reaction: the title row is drawn
   bool scaled = false;                    // valueRow: the bar is values.nc scaled as a damage bar
+  bool scrollBar = true;                  // the box shows its scroll bar when the line is wider
   int gapAfter = 10;
 };
 

@@ -40,7 +40,8 @@ constexpr Swatch kGrey{"grey", 400}, kLightBlue{"light blue", 400}, kRed400{"red
 
 std::vector<BlockDesc> reactionBlocks() {
   std::vector<ItemDesc> first{
-      plain(keyLabel("Brinavelle", ":(30000HP)"), &S::nacrellebubbleDMG, kGrey).when(&S::nacrelle4On),
+      // Scrolls sideways like Bellanth Cores Bloom, but without a bar.
+      plain(keyLabel("Brinavelle", ":(30000HP)"), &S::nacrellebubbleDMG, kGrey).when(&S::nacrelle4On).noScrollBar(),
       plain(header("Superconduct", &S::superconductbonus), &S::superconductDMG, kLightBlue),
       plain(header("Overloaded", &times<&S::overloadedbonus, 4.0>), &S::overloadedDMG, kRed400)};
   for (ItemDesc& i : critable<&S::bloomDMG>(header("Bloom", &times<&S::bloombonus, 4.0>), kGreen))

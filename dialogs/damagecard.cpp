@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -116,6 +119,8 @@ QSizeF drawInSlot(QPainter& p, double x, double y, double width, const QString& 
 
 constexpr double kRadius = 10;
 constexpr int kPngQuality = 50;
+// A slot icon under the sub-stat rows shows this faintly.
+constexpr double kCrossedIconOpacity = 0.3;
 
 // A soft shadow of a rounded box: drawn once per size and colour, blurred by
 // scaling down and up again.
@@ -369,7 +374,6 @@ void paintChips(QPainter& p, const QRectF& area, const QStringList& chips, const
 void paintArtifactPanel(QPainter& p, const QRectF& r, const CardArtifactPanel& panel,
                         const std::vector<QString>& labels, const QPixmap& icon, const CardModel& m) {
   themeBox(p, r, m.cardColour);
-  drawScaledDown(p, r, icon);
   const TextStyle mainLabel{18, true, white(0.8)};
   const TextStyle subLabel{16, true, white(0.8)};
   const QRectF inner = r.adjusted(10, 10, -10, -10);
@@ -385,6 +389,13 @@ void paintArtifactPanel(QPainter& p, const QRectF& r, const CardArtifactPanel& p
   double sum = 0;
   for (double h : heights) sum += h;
   const double gap = heights.size() > 1 ? std::max(0.0, (inner.height() - sum) / (heights.size() - 1)) : 0;
+  // The slot icon is the box's background. Two or more sub-stat rows spread
+  // over its middle: then it fades, so their texts read on it.
+  const std::size_t subRows = panel.rows.size() - (panel.hasMain ? 1 : 0);
+  p.save();
+  if (subRows >= 2) p.setOpacity(kCrossedIconOpacity);
+  drawScaledDown(p, r, icon);
+  p.restore();
   double y = inner.y();
   std::size_t row = 0;
   for (std::size_t i = 0; i < heights.size(); ++i) {
@@ -466,20 +477,32 @@ void paintBuffs(QPainter& p, const CardModel& m) {
   if (!m.note.isEmpty()) drawText(p, {in.x(), y}, m.notePrefix + m.note, TextStyle{12, true, white(0.8)}, in.width());
 }
 
+// The showcase logo at the right end of the footer, 150 x 35 at most (its
+// region is 300 x 70): at full size it would cover the footer's lines.
+QRectF footerLogoRect(const CardModel& m) {
+  if (m.logo.isNull()) return {};
+  QSizeF s = m.logo.size();
+  s.scale(150, 35, Qt::KeepAspectRatio);
+  return {1000 - s.width(), 710 + (70 - s.height()) / 2, s.width(), s.height()};
+}
+
 void paintFooter(QPainter& p, const CardModel& m) {
   themeBox(p, QRectF(420, 700, 660, 90), m.cardColour);
   const TextStyle l1{12, false, white(0.8), 0}, l2{25, true, white(0.8), 0}, l3{12, true, white(0.8), 0};
   const double h1 = lineHeightOf(l1), h2 = std::max(25.0, lineHeightOf(l2));
   const double h3 = m.footer3.isEmpty() ? 0 : std::max(18.0, lineHeightOf(l3));
+  // The lines end short of the logo; a longer one shrinks to fit.
+  const QRectF logo = footerLogoRect(m);
+  const double end = logo.isNull() ? 1005 : logo.left() - 10;
   double y = 710 + (78 - (h1 + h2 + h3)) / 2;
-  drawText(p, {430, y}, m.footer1, l1, 640);
+  drawText(p, {430, y}, m.footer1, l1, end - 430);
   y += h1;
   searchIcon(p, {430, y + (h2 - 25) / 2}, 25, white(0.8));
-  drawText(p, {455, y + (h2 - lineHeightOf(l2)) / 2}, m.footer2, l2, 615);
+  drawText(p, {455, y + (h2 - lineHeightOf(l2)) / 2}, m.footer2, l2, end - 455);
   y += h2;
   if (!m.footer3.isEmpty()) {
     webIcon(p, {430, y + (h3 - 18) / 2}, 18, white(0.8));
-    drawText(p, {448, y + (h3 - lineHeightOf(l3)) / 2}, m.footer3, l3, 622);
+    drawText(p, {448, y + (h3 - lineHeightOf(l3)) / 2}, m.footer3, l3, end - 448);
   }
 }
 
@@ -635,12 +658,7 @@ void DamageCardView::paintCard(QPainter& p) const {
   lightBox(p, QRectF(420, 560, 660, 130));
   paintDamageBox(p, QRectF(430, 570, 640, 118), m);
   paintFooter(p, m);
-  if (!m.logo.isNull()) {
-    QSizeF s = m.logo.size();
-    s.scale(300, 70, Qt::KeepAspectRatio);
-    p.drawPixmap(QRectF(720 + (300 - s.width()) / 2, 710 + (70 - s.height()) / 2, s.width(), s.height()), m.logo,
-                 QRectF(m.logo.rect()));
-  }
+  if (!m.logo.isNull()) p.drawPixmap(footerLogoRect(m), m.logo, QRectF(m.logo.rect()));
   paintCornerImage(p, QRectF(1010, 735, 30, 30), m.corner);
 
   // Talent levels over their letters.
@@ -677,11 +695,18 @@ QByteArray encodeCardPng(const QImage& image) {
   return png;
 }
 
+QString cardSaveFolder() {
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures;
+  return QDir::homePath();
+}
+
 CardPlatform desktopCardPlatform(QWidget* dialogParent) {
   QPointer<QWidget> parent(dialogParent);
   CardPlatform p;
   p.chooseSaveFile = [parent](const QString& name) {
-    return QFileDialog::getSaveFileName(parent, T("Save Card"), name, QStringLiteral("PNG (*.png)"));
+    return QFileDialog::getSaveFileName(parent, T("Save Card"), QDir(cardSaveFolder()).filePath(name),
+                                        QStringLiteral("PNG (*.png)"));
   };
   p.now = [] { return QDateTime::currentDateTime(); };
   return p;

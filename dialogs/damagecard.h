@@ -76,6 +76,8 @@ struct CardPlatform {
   std::function<QDateTime()> now;
 };
 CardPlatform desktopCardPlatform(QWidget* dialogParent);
+// Where the save dialog starts: the user's pictures folder, else home.
+QString cardSaveFolder();
 
 class DamageCardDialog : public QDialog {
   Q_OBJECT

@@ -44,9 +44,13 @@ ImportDialog::ImportDialog(PageContext& page, ShowcaseImport& import, QWidget* p
   setStyleSheet("QDialog#importDialog { background: white; }");
   const Theme& theme = page_.themes.current();
 
-  auto* col = new QVBoxLayout(this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  auto* col = new QVBoxLayout;
   col->setContentsMargins(24, 20, 24, 0);
   col->setSpacing(10);
+  outer->addLayout(col);
 
   auto* title = new QLabel(T("Import from uid"));
   title->setFont(sized(title->font(), 22));
@@ -115,8 +119,25 @@ ImportDialog::ImportDialog(PageContext& page, ShowcaseImport& import, QWidget* p
   hint_->setStyleSheet(QString("color: %1;").arg(theme.primaryText.name()));
   col->addWidget(hint_);
 
-  // No logo of the showcase service: the app has no picture of its own for it.
   col->addSpacing(14);
+
+  // 6. The full-width bar with the showcase service's logo fitted inside.
+  auto* logoBar = new QLabel;
+  logoBar->setObjectName("showcaseLogoBar");
+  logoBar->setFixedHeight(kLogoBarHeight);
+  logoBar->setAlignment(Qt::AlignCenter);
+  logoBar->setAutoFillBackground(true);
+  QPalette barPalette = logoBar->palette();
+  barPalette.setColor(QPalette::Window, theme.primary);
+  logoBar->setPalette(barPalette);
+  const QPixmap logo = assetPixmap("images/showcaselogo.png");
+  if (!logo.isNull()) {
+    const qreal ratio = devicePixelRatioF();
+    QPixmap fitted = logo.scaledToHeight(qRound(kLogoBarHeight * ratio), Qt::SmoothTransformation);
+    fitted.setDevicePixelRatio(ratio);
+    logoBar->setPixmap(fitted);
+  }
+  outer->addWidget(logoBar);
 
   connect(&import_, &ShowcaseImport::changed, this, &ImportDialog::rebuildCards);
   rebuildCards();

@@ -28,6 +28,7 @@ class ImportDialog : public QDialog {
   QLabel* hint() const { return hint_; }
 
   static constexpr int kCardSize = 100;
+  static constexpr int kLogoBarHeight = 50;
 
  private:
   void rebuildCards();

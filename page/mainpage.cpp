@@ -15,6 +15,7 @@
 #include "page/frame.h"
 #include "page/optionspanel.h"
 #include "page/statpanels.h"
+#include "widgets/speeddial.h"
 
 namespace qm {
 
@@ -43,8 +44,12 @@ PageFrame* makeMainPage(PageContext& page) {
   frame->actions().openPanelAnalysis = [&page] { openPanelAnalysis(page); };
   auto* card = new DamageCard(page, frame);
   frame->actions().openDamageCard = [card] { card->openCard(); };
-  QObject::connect(card, &DamageCard::pendingChanged, frame,
-                   [frame](bool pending) { frame->setActionEnabled(&FrameActions::openDamageCard, !pending); });
+  // While the rating request is out the entry is off and the dial's button
+  // turns a ring, so the tap shows at once that the card is on its way.
+  QObject::connect(card, &DamageCard::pendingChanged, frame, [frame](bool pending) {
+    frame->setActionEnabled(&FrameActions::openDamageCard, !pending);
+    frame->speedDial()->setBusy(pending);
+  });
   new ShowcaseImport(page, frame);  // sets page.openImportDialog for as long as it lives
 
   frame->setSlotWidget(PageFrame::Slot::characterColumn, new CharacterColumn(page));

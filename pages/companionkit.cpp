@@ -108,28 +108,6 @@ QIcon companionIcon(std::string_view name, const QColor& color, int size) {
   });
 }
 
-// ---- Progress ring ------------------------------------------------------------------------
-
-ProgressRing::ProgressRing(const QColor& color, QWidget* parent)
-    : QWidget(parent), color_(color), timer_(new QTimer(this)) {
-  setFixedSize(40, 40);
-  timer_->setInterval(33);
-  connect(timer_, &QTimer::timeout, this, [this] {
-    angle_ = (angle_ + 12) % 360;
-    update();
-  });
-}
-
-void ProgressRing::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(color_, 4, Qt::SolidLine, Qt::RoundCap));
-  p.drawArc(QRectF(4, 4, 32, 32), -angle_ * 16, 270 * 16);
-}
-
-void ProgressRing::showEvent(QShowEvent*) { timer_->start(); }
-void ProgressRing::hideEvent(QHideEvent*) { timer_->stop(); }
-
 // ---- Loading box ---------------------------------------------------------------------------
 
 LoadingBox::LoadingBox(QWidget* content, const QColor& accent, QWidget* parent) : QWidget(parent) {
@@ -199,6 +177,16 @@ PagerBar::PagerBar(int width, QWidget* parent) : QWidget(parent) {
 
 void PagerBar::show(const Pager& p) {
   setTextIfChanged(text_, QString::fromStdString(p.text()));
+  // A focused button that turns off would pass the focus on to the next
+  // control, and the page would scroll to it: the focus stays in the bar, on
+  // the other button when that one is on.
+  if (p.canGoBack()) prev_->setEnabled(true);
+  if (p.canGoOn()) next_->setEnabled(true);
+  QWidget* focused = window()->focusWidget();
+  if (focused == prev_ && !p.canGoBack())
+    p.canGoOn() ? next_->setFocus(Qt::OtherFocusReason) : setFocus(Qt::OtherFocusReason);
+  else if (focused == next_ && !p.canGoOn())
+    p.canGoBack() ? prev_->setFocus(Qt::OtherFocusReason) : setFocus(Qt::OtherFocusReason);
   prev_->setEnabled(p.canGoBack());
   next_->setEnabled(p.canGoOn());
 }

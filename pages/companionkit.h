@@ -13,6 +13,7 @@
 class QScrollArea;
 
 #include "app/core/contentlists.h"
+#include "widgets/progressring.h"
 
 class QLabel;
 class QPushButton;
@@ -24,24 +25,6 @@ namespace qm {
 // A vector icon of the companion pages: "link", "copy", "delete", "verified",
 // "gear", "help", "video", "left", "right". Unknown names draw nothing.
 QIcon companionIcon(std::string_view name, const QColor& color, int size = 24);
-
-// A turning progress ring.
-class ProgressRing : public QWidget {
-  Q_OBJECT
- public:
-  explicit ProgressRing(const QColor& color, QWidget* parent = nullptr);
-  QSize sizeHint() const override { return {40, 40}; }
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-  void showEvent(QShowEvent* e) override;
-  void hideEvent(QHideEvent* e) override;
-
- private:
-  QColor color_;
-  QTimer* timer_;
-  int angle_ = 0;
-};
 
 // A box of a fixed height that shows a progress ring, a message, or its
 // content.

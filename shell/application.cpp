@@ -17,6 +17,7 @@
 #include "widgets/console.h"
 #include "widgets/scrollbehavior.h"
 #include "widgets/translator.h"
+#include "widgets/modalbackdrop.h"
 #include "widgets/wheelguard.h"
 
 namespace qm {
@@ -39,6 +40,7 @@ Application::Application(const AppOptions& options, QObject* parent)
   registerShareDialog();
   new DragScrollBehavior(this);
   new WheelGuard(this);
+  new ModalBackdrop(this);
   page_ = new HomePageState(*state_, *themes_, *translator_, options.settings, options.timings);
   page_->setNavigator(window_->navigator());
   page_->context().openNotifications = [ctx = &page_->context()] { openNotifications(*ctx); };

@@ -56,7 +56,8 @@ DamageLineWidget::DamageLineWidget(LineKind kind, QWidget* parent) : QWidget(par
   }
   bars_ = new BarStrip(BarStrip::Mode::overlay, content);
   v->addWidget(bars_);
-  layout_->addWidget(new HScroll(content, this));
+  scroll_ = new HScroll(content, this);
+  layout_->addWidget(scroll_);
 }
 
 void DamageLineWidget::update(const LineView& v, int dmgScale, bool noGap) {
@@ -65,6 +66,8 @@ void DamageLineWidget::update(const LineView& v, int dmgScale, bool noGap) {
     gap_ = gap;
     layout_->setContentsMargins(0, 0, 0, gap_);
   }
+  const Qt::ScrollBarPolicy bar = v.scrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+  if (scroll_->horizontalScrollBarPolicy() != bar) scroll_->setHorizontalScrollBarPolicy(bar);
   setTextIfChanged(title_, labelString(v.title));
   setTextColor(title_, textSwatchColor(v.titleColour));
   switch (kind_) {

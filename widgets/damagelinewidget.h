@@ -10,6 +10,7 @@ class QVBoxLayout;
 namespace qm {
 
 class BarStrip;
+class HScroll;
 
 // One damage line from its view model.
 class DamageLineWidget : public QWidget {
@@ -31,6 +32,7 @@ class DamageLineWidget : public QWidget {
   QLabel* labels_[3] = {};
   QLabel* values_[3] = {};
   BarStrip* bars_;
+  HScroll* scroll_;
   QVBoxLayout* layout_;
   int gap_ = -1;
 };

@@ -5,7 +5,7 @@ namespace qm {
 
 class TextController;
 
-// Keeps only text matching ^\d+\.?\d{0,2} (or empty).
+// Keeps the leading part of its text that matches ^\d+\.?\d{0,2}; the rest is dropped.
 class DecimalField : public QLineEdit {
   Q_OBJECT
  public:

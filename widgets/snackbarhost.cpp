@@ -36,7 +36,15 @@ SnackBarHost::SnackBarHost(QWidget* over) : QWidget(over) {
 
 SnackBarHost* SnackBarHost::of(QWidget* w) {
   QWidget* top = w->window();
-  if (auto* host = top->findChild<SnackBarHost*>(QStringLiteral("qmSnackBarHost"))) return host;
+  const auto hosts = top->findChildren<SnackBarHost*>(QStringLiteral("qmSnackBarHost"));
+  // Pages stacked in one window each have a host; only the page in view is
+  // visible, and a notice shown on a hidden page would wait there unseen.
+  for (SnackBarHost* h : hosts)
+    if (h->parentWidget()->isVisible()) return h;
+  // Nothing in view yet (the window not shown): the host of the page holding w.
+  for (SnackBarHost* h : hosts)
+    if (h->parentWidget() == w || h->parentWidget()->isAncestorOf(w)) return h;
+  if (!hosts.isEmpty()) return hosts.first();
   return new SnackBarHost(top);
 }
 

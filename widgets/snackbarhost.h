@@ -16,7 +16,7 @@ class SnackBarHost : public QWidget {
  public:
   static constexpr int kOneDay = 86400 * 1000;
   explicit SnackBarHost(QWidget* over);
-  // The host of the window that holds `w` (made on first use).
+  // The host of the page in view in the window that holds `w` (made on first use).
   static SnackBarHost* of(QWidget* w);
   void show(const QString& text, const QColor& background, int durationMs, bool closeAction);
   void hideCurrent();

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/kiticon.h"
+#include "widgets/progressring.h"
 #include "widgets/texts.h"
 #include "widgets/translator.h"
 
@@ -30,6 +31,10 @@ SpeedDial::SpeedDial(QWidget* over) : QWidget(over), over_(over) {
   v->addWidget(b, 0, Qt::AlignRight);
   button_ = b;
   connect(b, &QToolButton::clicked, this, [this] { setOpen(!open_); });
+  ring_ = new ProgressRing(Qt::black, b);
+  ring_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  ring_->move((b->width() - ring_->width()) / 2, (b->height() - ring_->height()) / 2);
+  ring_->hide();
   menu_->hide();
   setColors(QColor(0xE0E0E0), Qt::black);
   over_->installEventFilter(this);
@@ -110,15 +115,28 @@ void SpeedDial::trigger(int index) {
 void SpeedDial::setColors(const QColor& button, const QColor& onButton) {
   button_->setStyleSheet(QStringLiteral("QToolButton{background:%1;border-radius:28px;border:none;}")
                              .arg(button.name()));
-  button_->setIcon(kitIcon(open_ ? "close" : "add", onButton, 28));
   setProperty("qmOnButton", onButton);
+  ring_->setColor(onButton);
+  showButtonIcon();
+}
+
+void SpeedDial::showButtonIcon() {
+  const QColor on = property("qmOnButton").value<QColor>();
+  button_->setIcon(busy_ ? QIcon() : kitIcon(open_ ? "close" : "add", on, 28));
+}
+
+void SpeedDial::setBusy(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  ring_->setVisible(busy);
+  showButtonIcon();
 }
 
 void SpeedDial::setOpen(bool open) {
   if (open == open_) return;
   open_ = open;
   menu_->setVisible(open);
-  button_->setIcon(kitIcon(open ? "close" : "add", property("qmOnButton").value<QColor>(), 28));
+  showButtonIcon();
   place();
 }
 

@@ -14,6 +14,8 @@ class QVBoxLayout;
 
 namespace qm {
 
+class ProgressRing;
+
 // A floating round button at the lower right of its parent; a tap opens a
 // column of labelled entries upwards, a tap on an entry runs it and closes.
 class SpeedDial : public QWidget {
@@ -33,6 +35,10 @@ class SpeedDial : public QWidget {
   QStringList visibleLabels() const;
   void trigger(int index);
   void setColors(const QColor& button, const QColor& onButton);
+  // While busy (an entry's work is on its way) the button shows a turning
+  // ring in place of its icon.
+  void setBusy(bool busy);
+  bool isBusy() const { return busy_; }
   bool isOpen() const { return open_; }
   void setOpen(bool open);
   void retranslate();
@@ -51,12 +57,15 @@ class SpeedDial : public QWidget {
     bool enabled = true;
   };
   void place();
+  void showButtonIcon();
   QWidget* over_;
   QAbstractButton* button_;
   QWidget* menu_;
   QVBoxLayout* menuLayout_;
   std::vector<Entry> entries_;
+  ProgressRing* ring_;
   bool open_ = false;
+  bool busy_ = false;
 };
 
 }  // namespace qm

@@ -97,6 +97,21 @@ TEST(ShellAssets, EveryKeyTheCodeUsesIsInEnglish) {
     EXPECT_TRUE(en.contains(std::string(c.key))) << "character key " << c.key;
 }
 
+// The keys are the texts as first written and stay so; the English file
+// words them properly: a blank after a stop, comma or colon that ends a
+// word, and none of the keys' misspellings.
+TEST(ShellAssets, EnglishTextsKeepTheirBlanksAndSpelling) {
+  const nlohmann::json en = language("en");
+  const std::regex runTogether(R"([a-z0-9)][.,:][A-Za-z])");
+  const char* const misspelt[] = {"Addtional", "addtional", "equiped", "mainsstat", "Strengh",
+                                  "Cyro",      "poleram",   "charater", "Elmental", "charing "};
+  for (auto it = en.begin(); it != en.end(); ++it) {
+    const std::string text = it.value().get<std::string>();
+    EXPECT_FALSE(std::regex_search(text, runTogether)) << it.key() << " -> " << text;
+    for (const char* m : misspelt) EXPECT_EQ(text.find(m), std::string::npos) << it.key() << " -> " << text;
+  }
+}
+
 TEST(ShellAssets, EveryEnglishKeyHasAChineseAndAJapaneseText) {
   nlohmann::json en = language("en");
   for (const std::string lang : {"zh", "ja"}) {

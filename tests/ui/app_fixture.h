@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QSettings>
 #include <QSize>
 #include <QStringList>
@@ -61,6 +62,35 @@ inline int settle(qm::RefreshScheduler& page, int ms) {
   QTest::qWait(1);
   (void)QTest::qWaitFor([&] { return page.refreshCount() > before; }, ms);
   return page.refreshCount() - before;
+}
+
+// Waits until the page refreshed after `before` refreshes had run, then runs
+// what that refresh posted; false when no refresh came within `ms`.
+inline bool refreshedSince(qm::RefreshScheduler& page, int before, int ms = 1000) {
+  if (!QTest::qWaitFor([&] { return page.refreshCount() > before; }, ms)) return false;
+  QApplication::processEvents();
+  return true;
+}
+
+// Runs posted events until the layouts stop asking for passes. A changed size
+// hint climbs one parent per pass of the event loop, so a fixed number of
+// passes (or a short wait, which runs as many as the machine manages) may
+// stop halfway up on a slow build.
+inline void settleLayouts(int maxPasses = 100) {
+  struct LayoutRequests : QObject {
+    int seen = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::LayoutRequest) ++seen;
+      return false;
+    }
+  } requests;
+  QCoreApplication::instance()->installEventFilter(&requests);
+  for (int pass = 0, quiet = 0; pass < maxPasses && quiet < 2; ++pass) {
+    requests.seen = 0;
+    QApplication::processEvents();
+    quiet = requests.seen == 0 ? quiet + 1 : 0;
+  }
+  QCoreApplication::instance()->removeEventFilter(&requests);
 }
 
 // Selects a character by its theme, as the character list does.

@@ -221,6 +221,84 @@ TEST_F(CompanionTest, RequestsAndPagersFollowThePages) {
   EXPECT_TRUE(page->box(false)->showsContent());
 }
 
+// Paging to the last page leaves the view where it was: the button that turns
+// off must not hand its focus to a control further along the page.
+TEST_F(CompanionTest, PagersKeepTheScrollPosition) {
+  Server server;
+  server.set(verifiedTarget(1), 200, buildsReply(2, {{57, "tervane"}}, true));
+  server.set(verifiedTarget(2), 200, buildsReply(2, {{70, "brunov"}}, true));
+  server.set(communityTarget(1), 200, buildsReply(3, {{1, "tervane"}}));
+  server.set(communityTarget(2), 200, buildsReply(3, {{2, "brunov"}}));
+  server.set(communityTarget(3), 200, buildsReply(3, {{3, "sivette"}}));
+  QSettings().setValue("items", QStringList{QString::fromStdString(code("sivette"))});
+  start(server.base());
+  app->window().resize(1000, 700);
+  app->window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->window()));
+  qm::PanelDojoPage* page = openDojo();
+  settle(page, &server, 2);
+  auto* scroll = page->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  QScrollBar* bar = scroll->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  int requests = 2;
+  // Verified 1/2 -> 2/2; community 1/3 -> 2/3 -> 3/3.
+  for (auto [verified, clicks] : {std::pair{true, 1}, std::pair{false, 2}}) {
+    SCOPED_TRACE(verified ? "verified" : "community");
+    qm::PagerBar* pager = page->pagerBar(verified);
+    scroll->ensureWidgetVisible(pager, 0, 200);
+    QApplication::processEvents();
+    const int before = bar->value();
+    for (int i = 0; i < clicks; ++i) {
+      QTest::mouseClick(pager->next(), Qt::LeftButton);
+      settle(page, &server, ++requests);
+      QApplication::processEvents();
+      EXPECT_EQ(bar->value(), before);
+    }
+    EXPECT_FALSE(pager->next()->isEnabled());
+    QWidget* focus = page->window()->focusWidget();
+    EXPECT_TRUE(focus == pager || pager->isAncestorOf(focus));
+  }
+}
+
+// A notice shows over the page in view: a copy on each band of the build
+// browser shows on the browser, not on the main page hidden under it.
+TEST_F(CompanionTest, CopyNoticesShowOnTheBrowser) {
+  Server server;
+  server.set(verifiedTarget(1), 200, buildsReply(1, {{57, "tervane"}}, true));
+  server.set(communityTarget(1), 200, buildsReply(1, {{1, "brunov"}}));
+  QSettings().setValue("items", QStringList{QString::fromStdString(code("sivette"))});
+  start(server.base());
+  app->window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->window()));
+  qm::PanelDojoPage* page = openDojo();
+  settle(page, &server, 2);
+  auto shownHosts = [&] {
+    QList<qm::SnackBarHost*> out;
+    for (auto* h : app->window().findChildren<qm::SnackBarHost*>())
+      if (!h->isHidden()) out << h;
+    return out;
+  };
+  for (qm::CardBand* band : {page->band(true), page->savedBand(), page->band(false)}) {
+    ASSERT_FALSE(band->madeCards().empty());
+    for (auto* h : shownHosts()) h->hideCurrent();
+    band->madeCards()[0]->copyButton()->click();
+    const auto shown = shownHosts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0]->isVisible());  // on screen, not waiting on a hidden page
+    EXPECT_EQ(shown[0]->text(), qm::T("Copied to your clipboard !"));
+    EXPECT_TRUE(shown[0]->parentWidget()->isAncestorOf(page));
+  }
+  // Back on the main page its own notices show there.
+  for (auto* h : shownHosts()) h->hideCurrent();
+  app->window().findChild<qm::Navigator*>()->pop();
+  QApplication::processEvents();
+  qm::SnackBarHost* host = qm::SnackBarHost::of(&app->page());
+  host->show("notice", Qt::black, 1000, false);
+  EXPECT_TRUE(host->isVisible());
+  EXPECT_TRUE(host->parentWidget()->isAncestorOf(&app->page()) || app->page().isAncestorOf(host));
+}
+
 TEST_F(CompanionTest, ASmallerCountMovesBackToTheLastPage) {
   Server server;
   server.set(verifiedTarget(1), 200, buildsReply(1, {}));
@@ -320,7 +398,7 @@ TEST_F(CompanionTest, CardsOpenTheirLinkAndCopyTheirCode) {
   QApplication::clipboard()->clear();
   card->copyButton()->click();
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), exact);  // byte for byte
-  EXPECT_EQ(qm::SnackBarHost::of(card)->text(), "Copied to your clipboard !");
+  EXPECT_EQ(qm::SnackBarHost::of(card)->text(), qm::T("Copied to your clipboard !"));
 
   // The verified card: title bar, plain-text info box, both badges.
   qm::BuildCard* verified = page->band(true)->madeCards()[0];
@@ -384,21 +462,33 @@ TEST_F(CompanionTest, SavedBuildsNewestFirstAndConfirmedDelete) {
 }
 
 TEST_F(CompanionTest, AnUnreadableSavedEntryGetsACardOfItsOwn) {
-  QSettings().setValue("items", QStringList{QString::fromStdString(code("tervane")), "not json",
-                                            QString::fromStdString(code("brunov"))});
+  const QString a = QString::fromStdString(code("tervane")), b = QString::fromStdString(code("brunov"));
+  QSettings().setValue("items", QStringList{a, "not json", b});
   start("");
+  app->window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->window()));
   qm::PanelDojoPage* page = openDojo();
+  QApplication::processEvents();
   qm::CardBand* band = page->savedBand();
   EXPECT_EQ(idTexts(band), (QStringList{"#2", "#1", "#0"}));
   qm::BuildCard* bad = band->madeCards()[1];
   EXPECT_EQ(bad->data().kind, qm::CardKind::Unreadable);
   EXPECT_EQ(bad->copyButton(), nullptr);
   ASSERT_NE(bad->deleteButton(), nullptr);
-  page->confirmDelete = [](QWidget*, int) { return true; };
-  bad->deleteButton()->click();
+  // The card and its Delete are on screen and take a real click.
+  band->ensureWidgetVisible(bad);
   QApplication::processEvents();
-  EXPECT_EQ(QSettings().value("items").toStringList().size(), 2);
+  EXPECT_TRUE(bad->isVisible());
+  EXPECT_TRUE(bad->deleteButton()->isVisible());
+  EXPECT_TRUE(bad->deleteButton()->isEnabled());
+  int asked = 0;
+  page->confirmDelete = [&](QWidget*, int) { return ++asked > 0; };
+  QTest::mouseClick(bad->deleteButton(), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(QSettings().value("items").toStringList(), (QStringList{a, b}));
   EXPECT_EQ(idTexts(band), (QStringList{"#1", "#0"}));
+  EXPECT_EQ(band->madeCards()[0]->data().character, "brunov");
   // A filter shows that character only; deleting the last entry hides the section.
   page->selectCharacter("brunov");
   EXPECT_EQ(idTexts(band), (QStringList{"#1"}));

@@ -2,7 +2,11 @@
 // and closing the card, its note, and saving its image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +26,7 @@
 #include "tests/ui/app_fixture.h"
 #include "tests/ui/shell_loopback.h"
 #include "widgets/console.h"
+#include "widgets/progressring.h"
 #include "widgets/speeddial.h"
 
 namespace {
@@ -52,7 +57,7 @@ class DamageCardTest : public qmtest::AppTest {
     card->setPlatform(p);
     card->setNotices({[this](const Notice& n, const QString&) { notices.push_back(n); }, nullptr});
     QObject::connect(card, &qm::DamageCard::cardOpened, [this](qm::DamageCardDialog* d) { dialogs.push_back(d); });
-    QTest::qWait(20);  // the first refresh shows the wired entries
+    ASSERT_TRUE(qmtest::refreshedSince(app->page().refresher(), 0));  // the first shows the wired entries
   }
 
   // Taps the speed-dial entry.
@@ -78,9 +83,11 @@ TEST_F(DamageCardTest, RequestCarriesTheSixtyFourParameters) {
   start(server.base());
   for (const char* who : {"callisra", "diy"}) {
     SCOPED_TRACE(who);
+    const int refreshes = app->page().refresher().refreshCount();
     app->page().drawerHost().onSelectCharacter(who);
     state().stat3CRpercent = 3.9;
-    QTest::qWait(20);  // the page's refresh takes the character from the theme
+    // The page's refresh takes the character from the theme.
+    ASSERT_TRUE(qmtest::refreshedSince(app->page().refresher(), refreshes));
     const std::size_t before = dialogs.size();
     tap();
     ASSERT_TRUE(waitForCards(before + 1));
@@ -159,11 +166,23 @@ TEST_F(DamageCardTest, QuickTapsSendOneRequestAndOpenOneCard) {
   const int entry = dial->entryIndex("Character Damage Card");
   EXPECT_TRUE(dial->isEntryVisible(entry));
   tap();
+  // At once, before any reply: the entry is off and the dial's button turns.
   EXPECT_FALSE(dial->isEntryEnabled(entry));
+  EXPECT_TRUE(dial->isBusy());
+  auto* ring = dial->findChild<qm::ProgressRing*>();
+  ASSERT_NE(ring, nullptr);
+  EXPECT_TRUE(ring->isVisibleTo(dial));
+  EXPECT_TRUE(dial->button()->icon().isNull());
   tap();
   card->openCard();
   ASSERT_TRUE(waitForCards(1));
-  QTest::qWait(400);
+  EXPECT_FALSE(dial->isBusy());
+  EXPECT_FALSE(ring->isVisibleTo(dial));
+  EXPECT_FALSE(dial->button()->icon().isNull());
+  // The one request is answered and nothing else is on its way: a second
+  // request would still be pending and would open a second card.
+  QApplication::processEvents();
+  EXPECT_FALSE(card->pending());
   EXPECT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(server.hits("/"), 1);
   EXPECT_TRUE(dial->isEntryEnabled(entry));
@@ -177,8 +196,8 @@ TEST_F(DamageCardTest, ClosingChangesNothingOnThePage) {
   QApplication::processEvents();
   const int refreshes = app->page().refresher().refreshCount();
   QTest::keyClick(dialogs[0], Qt::Key_Escape);
-  QTest::qWait(50);
-  EXPECT_TRUE(dialogs[0].isNull() || !dialogs[0]->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs[0].isNull(); }, 5000));
+  QApplication::processEvents();  // whatever the close posted
   EXPECT_EQ(app->page().model().label, "before");
   EXPECT_EQ(app->page().refresher().refreshCount(), refreshes);
 }
@@ -212,6 +231,96 @@ TEST_F(DamageCardTest, NoteKeepsFiftyCharactersAndOutlivesTheCard) {
   ASSERT_TRUE(waitForCards(2));
   EXPECT_EQ(dialogs[1]->noteField()->text(), "keep me");
   EXPECT_EQ(dialogs[1]->card()->model().note, "keep me");
+}
+
+// The box around every pixel that differs between the card painted from two models.
+QRect changedBox(const qm::CardModel& a, const qm::CardModel& b, const QRect& within = QRect(0, 0, 1090, 800)) {
+  qm::DamageCardView va, vb;
+  va.setModel(a);
+  vb.setModel(b);
+  const QImage x = va.renderImage(1.0), y = vb.renderImage(1.0);
+  QRect box;
+  for (int py = within.top(); py <= within.bottom(); ++py)
+    for (int px = within.left(); px <= within.right(); ++px)
+      if (x.pixel(px, py) != y.pixel(px, py)) box |= QRect(px, py, 1, 1);
+  return box;
+}
+
+// The largest difference of one colour channel between two paintings, inside `r`.
+int largestChange(const qm::CardModel& a, const qm::CardModel& b, const QRect& r) {
+  qm::DamageCardView va, vb;
+  va.setModel(a);
+  vb.setModel(b);
+  const QImage x = va.renderImage(1.0), y = vb.renderImage(1.0);
+  int most = 0;
+  for (int py = r.top(); py <= r.bottom(); ++py)
+    for (int px = r.left(); px <= r.right(); ++px) {
+      const QRgb p = x.pixel(px, py), q = y.pixel(px, py);
+      most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+    }
+  return most;
+}
+
+QPixmap transparentLike(const QPixmap& pm) {
+  QPixmap blank(pm.size());
+  blank.fill(Qt::transparent);
+  return blank;
+}
+
+// In the saved image the footer's lines stay clear of the showcase logo, and
+// the flower's sub-stat rows read over a faded icon, in English and Japanese.
+TEST_F(DamageCardTest, FooterAndFlowerTextsStandClearOfThePictures) {
+  for (const char* locale : {"en", "ja"}) {
+    SCOPED_TRACE(locale);
+    start("");
+    setLocale(locale);
+    qm::CalcState& s = state();
+    s.stat1CRpercent = 3.9, s.stat1CDpercent = 7.8, s.stat1atkpercent = 5.8, s.stat1ERpercent = 6.5;
+    s.stat1CRpercentOn = s.stat1CDpercentOn = s.stat1atkpercentOn = s.stat1ERpercentOn = true;
+    s.stat1OnCount = 4;
+    s.stat2CRpercent = 3.9, s.stat2CRpercentOn = true, s.stat2OnCount = 1;
+    refresh();
+    tap();
+    ASSERT_TRUE(waitForCards(1));
+    const qm::CardModel m = dialogs[0]->card()->model();
+    ASSERT_FALSE(m.footer3.isEmpty());
+    ASSERT_FALSE(m.logo.isNull());
+
+    qm::CardModel noLogo = m, noText = m;
+    noLogo.logo = transparentLike(m.logo);
+    noText.footer1 = noText.footer2 = noText.footer3 = QString(" ");
+    const QRect footer(420, 700, 660, 90);
+    const QRect logo = changedBox(m, noLogo, footer), text = changedBox(m, noText, footer);
+    ASSERT_FALSE(logo.isEmpty());
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_LT(text.right(), logo.left()) << "footer text reaches under the logo";
+
+    // Four sub-stat rows cross the flower: its icon shows only faintly under
+    // them. The plume's one row stays below its icon, which keeps its colour.
+    for (auto [slot, crossed] : {std::pair{0, true}, std::pair{1, false}}) {
+      qm::CardModel noIcon = m;
+      noIcon.slotIcons[static_cast<std::size_t>(slot)] = transparentLike(m.slotIcons[static_cast<std::size_t>(slot)]);
+      const QRect panel(slot == 0 ? 730 : 910, 10, 170, 126);
+      if (crossed)
+        EXPECT_LT(largestChange(m, noIcon, panel), 100) << slot;
+      else
+        EXPECT_GT(largestChange(m, noIcon, panel), 150) << slot;
+    }
+    dialogs[0]->close();
+    app.reset();
+    dialogs.clear();
+  }
+}
+
+// The save dialog starts in the pictures folder, or at home without one.
+TEST(DamageCardSaveFolder, PicturesThenHome) {
+  QTemporaryDir home;
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", home.path().toUtf8());
+  EXPECT_EQ(QDir(qm::cardSaveFolder()), QDir(home.path()));
+  ASSERT_TRUE(QDir(home.path()).mkdir("Pictures"));
+  EXPECT_EQ(QDir(qm::cardSaveFolder()), QDir(home.filePath("Pictures")));
+  qputenv("HOME", oldHome);
 }
 
 TEST_F(DamageCardTest, SavesTheWholeCardAsPngUnderItsName) {

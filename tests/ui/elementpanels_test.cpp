@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QScrollBar>
 
 #include "calc/elementpanels.h"
 #include "calc/engine.h"
@@ -16,6 +17,7 @@
 #include "widgets/damageblockwidget.h"
 #include "widgets/damagelinewidget.h"
 #include "widgets/damagepanelcard.h"
+#include "widgets/hscroll.h"
 #include "widgets/translator.h"
 
 namespace qm {
@@ -93,6 +95,29 @@ TEST_F(ElementCards, ReactionBarsAndTheCriticalForm) {
   EXPECT_DOUBLE_EQ(wide, damageBarWidth(s.bloomDMG * 2, 10));
 }
 
+// Of the reaction rows whose bars outgrow the card, only Bellanth Cores Bloom
+// shows a scroll bar; the Brinavelle row scrolls sideways without one.
+TEST_F(ElementCards, OnlyBellanthCoresBloomShowsAScrollBar) {
+  CalcState s = stateOf("sennali");
+  s.nacrelle4On = true;
+  buildcalc(s);
+  DamagePanelCard card(reactionsPanel());
+  card.resize(60, 2000);  // narrower than either bar
+  card.show();
+  card.update(s, 10);
+  qmtest::settleLayouts();
+  auto boxOf = [&](const QString& prefix) -> HScroll* {
+    DamageLineWidget* l = titled(card, prefix);
+    return l && l->isVisible() ? l->findChild<HScroll*>() : nullptr;
+  };
+  HScroll* brinavelle = boxOf(T("Brinavelle"));
+  HScroll* bellanth = boxOf(T("Bellanth Cores Bloom"));
+  ASSERT_TRUE(brinavelle && bellanth);
+  for (HScroll* box : {brinavelle, bellanth}) EXPECT_GT(box->horizontalScrollBar()->maximum(), 0);
+  EXPECT_FALSE(brinavelle->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(bellanth->horizontalScrollBar()->isVisible());
+}
+
 // tervane's and gummel's HP bars keep their width when the scale changes;
 // dovrasi's regeneration bar follows it.
 TEST_F(ElementCards, ValueRowBars) {
@@ -128,7 +153,7 @@ TEST_F(ElementCards, BurstCardHiddenForFourCharacters) {
   }
   card.update(stateOf("tervane"), 10);
   EXPECT_FALSE(card.isHidden());
-  EXPECT_TRUE(titled(card, "Ilmarrow/per Ice Shard"));
+  EXPECT_TRUE(titled(card, T("Ilmarrow/per Ice Shard")));
 }
 
 // Texts become selectable when the pointer first reaches them, and stay so

@@ -68,6 +68,13 @@ class FirstUseTest : public qmtest::StartedPageTest {
     return out;
   }
   std::string build() { return exportdata(app->state()); }
+  // Opens "Import from uid" as the page does.
+  ImportDialog* openImportDialog() {
+    if (!app->page().context().openImportDialog) return nullptr;
+    app->page().context().openImportDialog();
+    refresh();
+    return app->window().findChild<ImportDialog*>();
+  }
 };
 
 TEST_F(FirstUseTest, UnfocusedControlsLeaveTheBuildAloneAndTheWheelScrolls) {
@@ -155,16 +162,39 @@ TEST_F(FirstUseTest, EscapeClosesTheDrawerWhichMarksTheLanguageInUse) {
 }
 
 TEST_F(FirstUseTest, ImportDialogHasNoEmptyCardRowOrStrayScrollBar) {
-  ASSERT_TRUE(app->page().context().openImportDialog);
-  app->page().context().openImportDialog();
-  refresh();
-  auto* dlg = app->window().findChild<ImportDialog*>();
+  ImportDialog* dlg = openImportDialog();
   ASSERT_NE(dlg, nullptr);
   auto* cards = dlg->findChild<QScrollArea*>("showcaseCards");
   ASSERT_NE(cards, nullptr);
   EXPECT_TRUE(dlg->cards().empty());
   EXPECT_FALSE(cards->isVisibleTo(dlg)) << "an empty card row takes no room";
   EXPECT_NE(cards->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  dlg->close();
+}
+
+// The dialog ends in a full-width bar, 50 high, in the theme's primary colour
+// with the showcase logo inside it.
+TEST_F(FirstUseTest, ImportDialogEndsInTheLogoBar) {
+  app->themes().setTheme(20);
+  refresh();
+  ImportDialog* dlg = openImportDialog();
+  ASSERT_NE(dlg, nullptr);
+  auto* bar = dlg->findChild<QLabel*>("showcaseLogoBar");
+  ASSERT_NE(bar, nullptr);
+  dlg->show();
+  qmtest::settleLayouts();
+  EXPECT_EQ(bar->height(), 50);
+  EXPECT_EQ(bar->width(), dlg->width());
+  EXPECT_EQ(bar->geometry().bottom(), dlg->height() - 1);
+  ASSERT_FALSE(bar->pixmap().isNull());
+  EXPECT_LE(bar->pixmap().deviceIndependentSize().height(), 50);
+  const QImage shot = bar->grab().toImage();
+  const QColor primary = app->themes().current().primary;
+  EXPECT_EQ(QColor(shot.pixel(2, 2)), primary);
+  int logoPixels = 0;
+  for (int x = 0; x < shot.width(); ++x)
+    if (QColor(shot.pixel(x, shot.height() / 2)) != primary) ++logoPixels;
+  EXPECT_GT(logoPixels, 50);
   dlg->close();
 }
 

@@ -37,6 +37,7 @@
 #include "widgets/fitlabel.h"
 #include "widgets/speeddial.h"
 #include "widgets/stopslider.h"
+#include "widgets/textcontroller.h"
 #include "widgets/translator.h"
 
 namespace qm {
@@ -70,7 +71,7 @@ class FrameTest : public qmtest::BarePageTest {
     page->resize(w, h);
     QApplication::processEvents();
     frame->grid()->layout()->activate();
-    QApplication::processEvents();
+    qmtest::settleLayouts();
   }
   // Runs queued refreshes; returns how many ran.
   int settle() { return qmtest::settle(page->refresher(), 0); }
@@ -159,7 +160,7 @@ TEST_F(FrameTest, FunctionsRowStandsAgainstTheRightEdge) {
     a.*action = nullptr;
     page->refresher().requestRefresh();
     settle();
-    QApplication::processEvents();
+    qmtest::settleLayouts();
     expectAgainstTheRightEdge(1300);
   }
   translator->setLocale(LocaleId{"en", ""});
@@ -634,6 +635,43 @@ TEST(FrameKit, FieldsKeepTheirCharactersAndReadNumbers) {
   EXPECT_EQ(dec.text(), "12.34");
   EXPECT_DOUBLE_EQ(DecimalField::readDecimal("12.34"), 12.34);
   EXPECT_DOUBLE_EQ(DecimalField::readDecimal(""), 0.0);
+}
+
+// A ratio field keeps only the leading part of an edit that reads as a ratio;
+// whatever follows it is dropped, and the controller holds the same text.
+TEST(FrameKit, DecimalFieldKeepsTheLeadingRatio) {
+  struct Case {
+    QString start;
+    int selFrom, selLen;  // replaced by `typed` (empty: a backspace)
+    QString typed;
+    QString kept;
+  };
+  const std::vector<Case> cases = {
+      {"12.34", 0, 2, "", ""},          // deleting "12" leaves ".34": nothing leads
+      {"", 0, 0, ".34", ""},
+      {"", 0, 0, "12a34", "12"},
+      {"", 0, 0, "a12", ""},
+      {"", 0, 0, "7.125", "7.12"},
+      {"12.34", 5, 0, "5", "12.34"},
+      {"5", 1, 0, ".", "5."},
+      {"0.5", 0, 0, "3x", "3"},         // "3x0.5": the x ends the kept part
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.start + " + " + c.typed).toStdString());
+    TextController controller(c.start);
+    DecimalField dec(&controller);
+    dec.show();
+    if (c.selLen > 0)
+      dec.setSelection(c.selFrom, c.selLen);
+    else
+      dec.setCursorPosition(c.selFrom);
+    if (c.typed.isEmpty())
+      QTest::keyClick(&dec, Qt::Key_Backspace);
+    else
+      dec.insert(c.typed);
+    EXPECT_EQ(dec.text(), c.kept);
+    EXPECT_EQ(controller.text(), c.kept);
+  }
 }
 
 TEST(FrameKit, BarStripAnimatesToItsTargetAndDrawsNothingForBadWidths) {

@@ -102,7 +102,7 @@ TEST_F(EquipmentTilesTest, BlocksAreMadePerChoiceAndUpdatedInPlace) {
   EXPECT_FALSE(startingWith(w, "Aquilorne2")->isSelected());
   state().weaponref = 5;
   refresh();
-  EXPECT_EQ(startingWith(w, "Aquilorne2")->text(), "Aquilorne2: While in maximum stacks, DMG increased by24%");
+  EXPECT_EQ(startingWith(w, "Aquilorne2")->text(), "Aquilorne2: At maximum stacks, DMG increases by 24%");
   EXPECT_EQ(w->buildCount(), builds);  // taps and refinements update in place
   equip("qassareth");
   EXPECT_EQ(w->buildCount(), builds + 1);

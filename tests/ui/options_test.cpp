@@ -42,10 +42,7 @@ using Slot = OptionSectionView::Slot;
 class OptionsTileTest : public qmtest::StartedPageTest {
  protected:
   // After a control reported: the one refresh it asked for.
-  void refreshed(int before) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->page().refresher().refreshCount() > before; }, 1000));
-    QApplication::processEvents();
-  }
+  void refreshed(int before) { ASSERT_TRUE(qmtest::refreshedSince(app->page().refresher(), before)); }
   OptionsPanelCard* card() const {
     return qobject_cast<OptionsPanelCard*>(frame->slotWidget(PageFrame::Slot::optionsPanel));
   }
@@ -160,7 +157,7 @@ TEST_F(BuffTilesTest, TilesStandInPageOrderAndTheCustomTileOnlyForItsCharacter) 
 TEST_F(BuffTilesTest, FieldsFilterEveryKeystrokeAndWriteIt) {
   select("diy");
   openAll();
-  QLineEdit* holgar = field("Holgar Basic atk:");
+  QLineEdit* holgar = field("Holgar Base ATK:");
   ASSERT_NE(holgar, nullptr);
   EXPECT_EQ(holgar->text(), "500");
   holgar->setCursorPosition(3);
@@ -208,7 +205,7 @@ TEST_F(BuffTilesTest, LoadedValuesShowAsLoadedUntilEdited) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(field("Bonus Crit Rate%:")->text(), "150");
     EXPECT_EQ(field("Lommen HP:")->text(), "-20");
-    QComboBox* level = control("Holgar Burst lv:")->combo;
+    QComboBox* level = control("Holgar Burst Lv:")->combo;
     EXPECT_EQ(level->currentIndex(), -1);  // no item is 14: the number shows in its place
     EXPECT_EQ(level->placeholderText(), "14");
     EXPECT_EQ(state().holgarqlv, 14);
@@ -239,7 +236,7 @@ TEST_F(BuffTilesTest, ResetBuffsTurnsEveryChipOffAndKeepsTheRest) {
   for (const char* chip : {"2 Dendro: EM + 30", "Tobrask (Skill: 3 Geo)", "Tavizen (Burst)", "ATK%", "Crit Rate%"})
     tap(chip);
   EXPECT_TRUE(state().dendro2On && state().dendro2p2On && state().tobraske1On && state().tavizentalentOn);
-  QLineEdit* atk = field("Bonus atk%:");
+  QLineEdit* atk = field("Bonus ATK%:");
   atk->selectAll();
   type(atk, "25");
   EXPECT_EQ(state().manualatkpercent, 25);
@@ -265,19 +262,19 @@ TEST_F(OptionsTileTest, BlocksFollowTheCharacterAndKeepTheirOptions) {
   select("tervane");
   const int builds = card()->talents()->buildCount();
   click("Tessalune");
-  click("Constellation1: Enemy Cryo");
+  click("Constellation 1: Enemy Cryo");
   EXPECT_EQ(card()->talents()->buildCount(), builds);  // a tap updates in place
   select("sivette");
   EXPECT_EQ(card()->talents()->buildCount(), builds + 1);
   click("Kestavi");
-  click("Constellation6: Charged");
+  click("Constellation 6: Charged");
   select("tervane");
   EXPECT_TRUE(slot("Tessalune")->chip->isSelected());
   EXPECT_FALSE(slot("Quenvarda")->chip->isSelected());
-  EXPECT_TRUE(slot("Constellation1: Enemy Cryo")->chip->isSelected());
+  EXPECT_TRUE(slot("Constellation 1: Enemy Cryo")->chip->isSelected());
   select("sivette");
   EXPECT_TRUE(slot("Kestavi")->chip->isSelected());
-  EXPECT_TRUE(slot("Constellation6: Charged")->chip->isSelected());
+  EXPECT_TRUE(slot("Constellation 6: Charged")->chip->isSelected());
   EXPECT_TRUE(state().tervanetalent1On && state().tervanec1On && state().sivetteInfusionOn && state().sivettec6On);
   // Both sub-headers stay for a character without blocks.
   select("brunov");
@@ -337,11 +334,11 @@ TEST_F(OptionsTileTest, SlidersStoreTheirStopsAndFollowTheConstellations) {
   QSlider* kirravel = slot("Kirravel LV")->slider->slider();
   slide("Kirravel LV", 2);
   EXPECT_EQ(state().quessaKirravellv, 3);
-  click("Constellation2: Kirravel");
+  click("Constellation 2: Kirravel");
   EXPECT_EQ(state().quessaKirravellv, 3);
   slide("Kirravel LV", 2);
   EXPECT_EQ(state().quessaKirravellv, 4);  // 2 to 4 now
-  click("Constellation2: Kirravel");  // off: back to 3, inside 1 to 3
+  click("Constellation 2: Kirravel");  // off: back to 3, inside 1 to 3
   EXPECT_EQ(state().quessaKirravellv, 3);
   EXPECT_EQ(kirravel->value(), 2);
   EXPECT_EQ(slot("Kirravel LV")->caption->text(), "Kirravel LV: 3");
@@ -368,7 +365,7 @@ TEST_F(OptionsTileTest, SharedVariablesShowOneStateEverywhere) {
 
 TEST_F(OptionsTileTest, PartyEmFieldFiltersAndShowsTheValueInUseWhenBuiltAgain) {
   select("faylinne");
-  QLineEdit* field = slot("party highest EM")->field;
+  QLineEdit* field = slot("Party highest EM")->field;
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->text(), "");
   field->setFocus();
@@ -386,16 +383,16 @@ TEST_F(OptionsTileTest, PartyEmFieldFiltersAndShowsTheValueInUseWhenBuiltAgain) 
   // Another character and back: the field is made again and shows 42.
   select("tervane");
   select("faylinne");
-  EXPECT_EQ(slot("party highest EM")->field->text(), "42");
+  EXPECT_EQ(slot("Party highest EM")->field->text(), "42");
   // The drop-down and the check box write their values.
-  QComboBox* pyro = slot("party Pyro Chara count")->combo;
+  QComboBox* pyro = slot("Party Pyro character count")->combo;
   ASSERT_NE(pyro, nullptr);
   const int before = app->page().refresher().refreshCount();
   pyro->activated(2);
   refreshed(before);
   EXPECT_EQ(state().faylinneqpyrocount, 2);
   EXPECT_EQ(pyro->currentText(), "2");
-  click("use Faylinne's EM as Highest");
+  click("Use Faylinne's EM as the highest");
   EXPECT_FALSE(state().faylinnetalent1selfEMOn);
 }
 

@@ -4,22 +4,28 @@
 
 #include <QDir>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 
 #include "app/core/translations.h"
 #include "app/homepage.h"
+#include "dialogs/damagecard.h"
 #include "dialogs/panelanalysis.h"
 #include "page/frame.h"
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/console.h"
+#include "widgets/modalbackdrop.h"
 #include "widgets/translator.h"
 
 namespace {
 
 using qm::AnalysisBlockWidget;
 using qm::Application;
+using qm::DamageCardDialog;
+using qm::ModalBackdrop;
 using qm::PanelAnalysisDialog;
 
 class PanelAnalysisTest : public qmtest::StartedPageTest {
@@ -36,7 +42,7 @@ class PanelAnalysisTest : public qmtest::StartedPageTest {
     if (!frame->actions().openPanelAnalysis) return nullptr;
     frame->actions().openPanelAnalysis();
     auto* d = page().window()->findChild<PanelAnalysisDialog*>();
-    if (d) QTest::qWait(1);
+    if (d) qmtest::settleLayouts();
     return d;
   }
   // A point inside the box, given in the box's own (unscaled) coordinates.
@@ -63,7 +69,7 @@ TEST_F(PanelAnalysisTest, BrunovShowsBothBlocksInOrder) {
   EXPECT_EQ(normal->boxSize(), QSize(500, 300));
   EXPECT_EQ(normal->targetText(), "Analysis Target:Ulvemar Normal Attack Damage");
   ASSERT_EQ(normal->rowTexts().size(), 5);
-  EXPECT_TRUE(normal->rowTexts()[4].startsWith("RES debuff+10%|DMG+"));
+  EXPECT_TRUE(normal->rowTexts()[4].startsWith(qm::T("RES debuff") + "+10%|DMG+"));
   // One under the other, the melee block first.
   EXPECT_LT(melee->geometry().bottom(), normal->geometry().top());
   // Both at full size in a wide window: never scaled up.
@@ -83,7 +89,7 @@ TEST_F(PanelAnalysisTest, TheNineKeysShowTheNoticeAlone) {
     const AnalysisBlockWidget* b = d->blocks()[0];
     EXPECT_EQ(b->boxSize(), QSize(300, 300));
     EXPECT_TRUE(b->hasIconCard());
-    EXPECT_EQ(b->targetText(), "There is no panel analysis for current charater");
+    EXPECT_EQ(b->targetText(), qm::T("There is no panel analysis for current charater"));
     EXPECT_TRUE(b->rowTexts().isEmpty());
     d->reject();
     (void)QTest::qWaitFor([&] { return d.isNull(); }, 200);
@@ -103,10 +109,9 @@ TEST_F(PanelAnalysisTest, ATapOnARowClosesWithUser1AndRefreshesOnce) {
   QTest::mouseClick(b, Qt::LeftButton, {}, inBox(b, QPointF(row.left() + 5, row.center().y())));
   EXPECT_EQ(d->resultText(), QString("user1"));
   EXPECT_EQ(page().model().label, "user1");
-  QTest::qWait(20);
+  ASSERT_TRUE(qmtest::refreshedSince(page().refresher(), before));
   EXPECT_EQ(page().refresher().refreshCount() - before, 1);
-  (void)QTest::qWaitFor([&] { return d.isNull(); }, 200);
-  EXPECT_TRUE(d.isNull());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return d.isNull(); }, 5000));
 }
 
 TEST_F(PanelAnalysisTest, EscapeChangesNothing) {
@@ -116,17 +121,17 @@ TEST_F(PanelAnalysisTest, EscapeChangesNothing) {
   page().model().label = "before";
   const int before = page().refresher().refreshCount();
   QTest::keyClick(d, Qt::Key_Escape);
-  QTest::qWait(20);
+  // Gone, and whatever the close posted has run.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return d.isNull(); }, 5000));
+  QApplication::processEvents();
   EXPECT_EQ(page().model().label, "before");
   EXPECT_EQ(page().refresher().refreshCount(), before);
-  (void)QTest::qWaitFor([&] { return d.isNull(); }, 200);
-  EXPECT_TRUE(d.isNull());
 }
 
 TEST_F(PanelAnalysisTest, ANarrowWindowShrinksTheBoxWhole) {
   select("faylinne");  // a 560-wide box
   page().window()->resize(420, 800);
-  QTest::qWait(1);
+  qmtest::settleLayouts();
   PanelAnalysisDialog* d = open();
   ASSERT_NE(d, nullptr);
   EXPECT_LE(d->width(), 420 - 80);
@@ -143,6 +148,51 @@ TEST_F(PanelAnalysisTest, ANarrowWindowShrinksTheBoxWhole) {
   d->reject();
 }
 
+// A dialog over the page dims the page and has a frame; at 1000 x 700 both
+// the analysis and the card fit inside the window, and the card scrolls.
+TEST_F(PanelAnalysisTest, DialogsOverThePageAreFramedDimmedAndFitTheWindow) {
+  select("faylinne");
+  QWidget* window = page().window();
+  window->resize(1000, 700);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  auto expectOverThePage = [&](QDialog* d) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+    QApplication::processEvents();
+    QWidget* scrim = ModalBackdrop::scrimOf(window);
+    ASSERT_NE(scrim, nullptr);
+    EXPECT_TRUE(scrim->isVisible());
+    EXPECT_EQ(scrim->geometry(), window->rect());
+    QWidget* frame = ModalBackdrop::frameOf(d);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->geometry(), d->rect());
+    EXPECT_LE(d->width(), window->width() - 2 * ModalBackdrop::kInset);
+    EXPECT_LE(d->height(), window->height() - 2 * ModalBackdrop::kInset);
+    const QRect inside = QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+    EXPECT_TRUE(inside.contains(QRect(d->mapToGlobal(QPoint(0, 0)), d->size())));
+  };
+  QPointer<PanelAnalysisDialog> analysis = open();
+  ASSERT_FALSE(analysis.isNull());
+  expectOverThePage(analysis);
+  analysis->reject();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return analysis.isNull(); }, 5000));
+  EXPECT_EQ(ModalBackdrop::scrimOf(window), nullptr);  // the page is back
+
+  frame->actions().openDamageCard();
+  QPointer<DamageCardDialog> card;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (card = window->findChild<DamageCardDialog*>()) != nullptr; }, 5000));
+  expectOverThePage(card);
+  // Nothing is cut off: the card scrolls sideways, the dialog's page down.
+  EXPECT_GT(card->cardScroller()->horizontalScrollBar()->maximum(), 0);
+  auto* pageScroll = card->findChild<QScrollArea*>();
+  ASSERT_NE(pageScroll, nullptr);
+  EXPECT_GT(pageScroll->verticalScrollBar()->maximum(), 0);
+  card->reject();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return card.isNull(); }, 5000));
+  EXPECT_EQ(ModalBackdrop::scrimOf(window), nullptr);
+}
+
 // Developer aid: QM_SCREENSHOT_DIR=/tmp/shots ... --gtest_also_run_disabled_tests
 // writes the dialog of four characters in three languages at four widths
 // (the narrowest shrinks the boxes).
@@ -156,12 +206,12 @@ TEST_F(PanelAnalysisTest, DISABLED_Screenshots) {
       page().window()->resize(width, width * 9 / 16 + 100);
       for (const char* who : {"tervane", "talvessa", "brunov", "diy"}) {
         select(who);
-        PanelAnalysisDialog* d = open();
-        ASSERT_NE(d, nullptr);
-        QTest::qWait(30);
+        QPointer<PanelAnalysisDialog> d = open();
+        ASSERT_FALSE(d.isNull());
+        qmtest::settleLayouts();
         d->grab().save(QString("%1/analysis_%2_%3_%4.png").arg(dir, who, locale).arg(width));
         d->reject();
-        QTest::qWait(5);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull(); }, 5000));  // the next open finds the new one
       }
     }
   }

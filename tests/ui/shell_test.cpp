@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSlider>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -20,6 +21,7 @@
 #include "app/drawer.h"
 #include "app/mainwindow.h"
 #include "app/navigator.h"
+#include "app/startuptasks.h"
 #include "app/themestore.h"
 #include "calc/tables.h"
 #include "platform/platforminfo.h"
@@ -221,7 +223,9 @@ TEST_F(ShellTest, UnreadableSavedBuildStartsCleanAndIsKeptUntilTheUserChangesSom
     EXPECT_EQ(app->state().level, 80);
     EXPECT_EQ(app->themes().currentIndex(), 0);
     EXPECT_EQ(qm::exportdata(app->state()), startCode);
-    QTest::qWait(150);  // several autosave periods
+    QSignalSpy ticks(&app->page().startup(), &qm::StartupTasks::autosaveRan);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 3; }, 5000));  // several autosave periods
+    for (const auto& tick : ticks) EXPECT_FALSE(tick[0].toBool());
     EXPECT_EQ(QSettings().value("savedstate").toString(), stored);
 
     app->state().level = 70;
@@ -280,8 +284,7 @@ TEST_F(ShellTest, NarrowingTheWindowBelowTheOwnScrollWidthSettlesTheColumns) {
   app->window().show();
   for (auto [w, h] : {std::pair{1000, 900}, {1280, 800}, {1000, 700}}) {
     app->window().resize(w, h);
-    QTest::qWait(50);
-    QApplication::processEvents();
+    qmtest::settleLayouts();
     const auto columns = app->page().frame()->findChildren<QScrollArea*>();
     int checked = 0;
     for (QScrollArea* c : columns) {
@@ -345,7 +348,7 @@ TEST_F(ShellTest, RequestsOfOneTurnMakeOneRefresh) {
   for (int i = 0; i < 50; ++i) app->page().refresher().requestRefresh();
   app->page().context().setLabelAndRefresh(QString("user1"));
   app->page().context().setLabelAndRefresh(std::nullopt);
-  QTest::qWait(20);
+  ASSERT_TRUE(qmtest::refreshedSince(app->page().refresher(), before));
   EXPECT_EQ(app->page().refresher().refreshCount(), before + 1);
   EXPECT_EQ(app->page().model().label, "user1");
 }
@@ -546,7 +549,7 @@ TEST_F(ShellTest, ScreenshotsInEnglishAndChinese) {
                               std::pair{qm::LocaleId{"zh", "CN"}, "quellmark_zh.png"}}) {
     app->translator().setLocale(locale);
     settle();
-    QTest::qWait(30);
+    qmtest::settleLayouts();
     keep(app->window().grab(), file);
   }
   // The end of the drawer: languages, settings and the trailing entry.
@@ -557,18 +560,18 @@ TEST_F(ShellTest, ScreenshotsInEnglishAndChinese) {
   ASSERT_NE(drawer().findChild<QScrollArea*>(), nullptr);
   QScrollBar* scroll = drawer().findChild<QScrollArea*>()->verticalScrollBar();
   scroll->setValue(scroll->maximum());
-  QTest::qWait(10);
+  qmtest::settleLayouts();
   keep(app->window().grab(), "quellmark_ja_drawer_end.png");
   app->translator().setLocale({"zh", "CN"});
   settle();
   app->page().drawerHost().closeDrawer();
-  QTest::qWait(10);
+  qmtest::settleLayouts();
   keep(app->window().grab(), "quellmark_zh_page.png");
   app->state().historytext = "2.8: new characters\n2.7: faster start\n2.6: Japanese interface";
   app->page().drawerHost().onNotifications();
   auto* dlg = app->window().findChild<QDialog*>("notificationsDialog");
   ASSERT_NE(dlg, nullptr);
-  QTest::qWait(10);
+  qmtest::settleLayouts();
   keep(dlg->grab(), "quellmark_notifications.png");
   dlg->reject();
 }

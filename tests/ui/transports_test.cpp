@@ -187,7 +187,7 @@ TEST_F(TransportsTest, UnreleasedCodeOnlyFromTheColumnPaste) {
   EXPECT_TRUE(state().spoilermode);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], qm::unreleasedNotice());
-  EXPECT_TRUE(console.contains("spoilermode: true"));
+  EXPECT_TRUE(console.contains("spoilermode:true"));
   expectConsoleClean({"vqz"});
 
   // The swipe turns it on the same way; a swipe that did not complete does nothing.
