@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QComboBox>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -21,6 +20,7 @@
 #include "dialogs/setpicker.h"
 #include "dialogs/substateditor.h"
 #include "dialogs/weaponpicker.h"
+#include "widgets/boxshadow.h"
 #include "widgets/console.h"
 #include "widgets/fitlabel.h"
 #include "widgets/flowlayout.h"
@@ -39,11 +39,7 @@ class SubStatCardArea : public TapArea {
  public:
   SubStatCardArea(std::function<void()> onTap, QWidget* parent = nullptr) : TapArea(std::move(onTap), parent) {
     setCursor(Qt::PointingHandCursor);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(3);
-    shadow->setOffset(0, 1);
-    shadow->setColor(QColor(0, 0, 0, 90));
-    setGraphicsEffect(shadow);
+    setGraphicsEffect(new BoxShadow(3, QPointF(0, 1), QColor(0, 0, 0, 90), 4, this));
   }
 
   QSize sizeHint() const override { return {170, 100}; }

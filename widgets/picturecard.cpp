@@ -2,10 +2,11 @@
 
 #include <utility>
 
-#include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include "widgets/boxshadow.h"
 
 namespace qm {
 
@@ -20,11 +21,7 @@ PictureCard::PictureCard(QSize pictureSize, int elevation, PictureLoader load, Q
   setFixedSize(pictureSize);
   setCursor(Qt::PointingHandCursor);
   if (elevation > 0) {
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(3.0 * elevation);
-    shadow->setOffset(0, elevation / 2.0 + 0.5);
-    shadow->setColor(QColor(0, 0, 0, 90));
-    setGraphicsEffect(shadow);
+    setGraphicsEffect(new BoxShadow(3.0 * elevation, QPointF(0, elevation / 2.0 + 0.5), QColor(0, 0, 0, 90), kCorner, this));
   }
 }
 
