@@ -1,5 +1,7 @@
 #include "page/optionsview.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -123,17 +125,43 @@ OptionSectionView::OptionSectionView(PageContext& page, const opt::Section& sect
   refresh(page.state);  // the widgets exist from the start
 }
 
-void OptionSectionView::rebuild(const CalcState& s) {
-  ++builds_;
+bool OptionSectionView::swapBlocks(std::vector<bool> before, const CalcState& s) {
   if (body_) {
-    // A control may be reporting right now: the old widgets go once it returns.
-    // Out of the layout at once, so that their deletion asks for no second layout pass.
     body_->hide();
-    layout()->removeWidget(body_);
-    body_->deleteLater();
+    kept_.insert(kept_.begin(), Kept{std::move(before), body_, std::move(slots_), std::move(lines_)});
+    body_ = nullptr;
   }
   slots_.clear();
   lines_.clear();
+  auto it = std::find_if(kept_.begin(), kept_.end(), [this](const Kept& k) { return k.shown == shown_; });
+  const bool again = it != kept_.end();
+  if (again) {
+    body_ = it->body;
+    slots_ = std::move(it->controls);
+    lines_ = std::move(it->lines);
+    kept_.erase(it);
+    // As when made: a field without a controller shows the number in use.
+    for (const Slot& slot : slots_)
+      if (slot.field && slot.desc->controller.empty()) {
+        const double v = slot.desc->var.read(s);
+        slot.field->setText(v != 0 ? qs(formatNum(v, NumForm::plain, slot.desc->var.i != nullptr)) : QString());
+      }
+  } else {
+    rebuild(s);
+  }
+  while (kept_.size() > kKeptSets) {
+    // A control may be reporting right now: the old widgets go once it returns.
+    // Out of the layout at once, so that their deletion asks for no second layout pass.
+    QWidget* gone = kept_.back().body;
+    layout()->removeWidget(gone);
+    gone->deleteLater();
+    kept_.pop_back();
+  }
+  return again;
+}
+
+void OptionSectionView::rebuild(const CalcState& s) {
+  ++builds_;
   body_ = new QWidget(this);
   auto* v = new QVBoxLayout(body_);
   v->setContentsMargins(0, 0, 0, 0);
@@ -391,9 +419,10 @@ void OptionSectionView::push(Slot& slot, const opt::ControlView& v, const QColor
 void OptionSectionView::refresh(const CalcState& s) {
   if (header_) setTextIfChanged(header_, qs(tr_(sec_.headerKey)));
   std::vector<bool> shown = opt::shownEntries(sec_, s);
+  bool again = false;  // kept blocks come back: shown once they are up to date
   if (!built_ || shown != shown_) {
-    shown_ = std::move(shown);
-    rebuild(s);
+    std::swap(shown, shown_);
+    again = swapBlocks(std::move(shown), s);
   }
   opt::evaluate(sec_, s, tr_, views_);
   const QColor accent = page_.themes.current().secondary;
@@ -410,6 +439,7 @@ void OptionSectionView::refresh(const CalcState& s) {
       if (auto* w = qobject_cast<QWidget*>(o)) on = on || !w->isHidden();
     setShown(l, on);
   }
+  if (again) body_->show();
   setShown(this, header_ || any);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // One section of an option tile drawn from its table (calc/options.h): the
 // sub-header, then the blocks shown for the state. The widgets of the blocks
-// are made when the set of shown blocks changes (another character, weapon
-// or set) and updated in place on every other refresh; every control reports
-// to opt::applyTap and asks for one refresh.
+// are made when a set of shown blocks (another character, weapon or set)
+// shows for the first time and updated in place on every other refresh; the
+// widgets of the last few sets stay, hidden, and come back when their set
+// does. Every control reports to opt::applyTap and asks for one refresh.
 #include <vector>
 
 #include <QWidget>
@@ -50,9 +51,14 @@ class OptionSectionView : public QWidget, public Panel {
   const Slot* find(const QString& label) const;
   // How many times the blocks' widgets were made (tests, benchmarks).
   int buildCount() const { return builds_; }
+  // How many hidden sets keep their widgets.
+  static constexpr std::size_t kKeptSets = 6;
 
  private:
   void rebuild(const CalcState& s);
+  // Hides the shown blocks and keeps them; brings back those of shown_ when
+  // they are kept (true) or makes them (false).
+  bool swapBlocks(std::vector<bool> before, const CalcState& s);
   QWidget* makeLine(const opt::Line& line, QWidget* parent);
   void makeControl(const opt::Control& c, QWidget* line);
   void report(const opt::Control& c, const opt::Report& r);
@@ -66,6 +72,13 @@ class OptionSectionView : public QWidget, public Panel {
   std::vector<Slot> slots_;
   std::vector<QWidget*> lines_;
   std::vector<opt::ControlView> views_;
+  struct Kept {
+    std::vector<bool> shown;
+    QWidget* body = nullptr;
+    std::vector<Slot> controls;
+    std::vector<QWidget*> lines;
+  };
+  std::vector<Kept> kept_;  // hidden sets, by last use
   opt::Translate tr_;
   int builds_ = 0;
   bool built_ = false;

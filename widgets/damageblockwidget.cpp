@@ -109,6 +109,13 @@ void DamageBlockWidget::update(const BlockView& v, int dmgScale) {
   }
 }
 
+void DamageBlockWidget::resetTiles(const BlockView& v) {
+  if (!sameShape(v)) return;  // update() makes the block anew
+  std::size_t t = 0;
+  for (const ItemView& item : v.items)
+    if (const auto* tile = std::get_if<TileView>(&item)) tiles_[t++]->setExpanded(tile->expanded);
+}
+
 std::vector<DamageLineWidget*> DamageBlockWidget::lines() const {
   std::vector<DamageLineWidget*> out;
   for (const auto& l : itemLines_) out.insert(out.end(), l.begin(), l.end());

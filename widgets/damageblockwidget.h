@@ -19,6 +19,8 @@ class DamageBlockWidget : public QWidget {
  public:
   explicit DamageBlockWidget(QWidget* parent = nullptr);
   void update(const BlockView& v, int dmgScale);
+  // Opens or closes each tile as a block of this view is made.
+  void resetTiles(const BlockView& v);
   // Every line view, in page order (tile heads, then bodies).
   std::vector<DamageLineWidget*> lines() const;
   std::vector<ExpansionTile*> tiles() const { return tiles_; }

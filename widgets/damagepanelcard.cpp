@@ -1,5 +1,7 @@
 #include "widgets/damagepanelcard.h"
 
+#include <algorithm>
+
 #include "widgets/damageblockwidget.h"
 #include "widgets/texts.h"
 
@@ -8,26 +10,50 @@ namespace qm {
 DamagePanelCard::DamagePanelCard(const PanelDesc& desc, QWidget* parent)
     : PanelCard(desc.titleKey, parent), desc_(desc) {}
 
+const std::vector<DamageBlockWidget*>& DamagePanelCard::blockViews() const {
+  static const std::vector<DamageBlockWidget*> none;
+  return built_.empty() ? none : built_.front().views;
+}
+
 void DamagePanelCard::update(const CalcState& s, int dmgScale) {
   const bool shown = desc_.shown(s);
   setShown(this, shown);
   if (!shown) return;
   retranslate();
   blocksFor(desc_, s.character, scratch_);
-  if (scratch_ != shown_) {
-    for (DamageBlockWidget* w : views_) delete w;
-    views_.clear();
-    shown_ = scratch_;
-    models_.assign(shown_.size(), BlockView{});
-    for (std::size_t i = 0; i < shown_.size(); ++i) {
-      views_.push_back(new DamageBlockWidget(this));
-      addWidget(views_.back());
+  bool again = false;  // the selection's widgets come back from hiding
+  if (built_.empty() || scratch_ != built_.front().blocks) {
+    if (!built_.empty())
+      for (DamageBlockWidget* w : built_.front().views) w->hide();
+    auto kept = std::find_if(built_.begin(), built_.end(), [this](const Built& b) { return b.blocks == scratch_; });
+    if (kept != built_.end()) {
+      std::rotate(built_.begin(), kept, kept + 1);
+      again = true;
+    } else {
+      ++builds_;
+      Built b;
+      b.blocks = scratch_;
+      b.models.assign(scratch_.size(), BlockView{});
+      for (std::size_t i = 0; i < scratch_.size(); ++i) {
+        b.views.push_back(new DamageBlockWidget(this));
+        addWidget(b.views.back());
+      }
+      built_.insert(built_.begin(), std::move(b));
+      if (built_.size() > kKeptSelections) {
+        for (DamageBlockWidget* w : built_.back().views) delete w;
+        built_.pop_back();
+      }
     }
   }
-  for (std::size_t i = 0; i < shown_.size(); ++i) {
-    evaluateBlock(*shown_[i], s, models_[i]);
-    views_[i]->update(models_[i], dmgScale);
+  Built& b = built_.front();
+  for (std::size_t i = 0; i < b.blocks.size(); ++i) {
+    evaluateBlock(*b.blocks[i], s, b.models[i]);
+    // Back as it is made: tiles in their first state, bars at their widths without a sweep.
+    if (again) b.views[i]->resetTiles(b.models[i]);
+    b.views[i]->update(b.models[i], dmgScale);
   }
+  if (again)
+    for (DamageBlockWidget* w : b.views) w->show();
 }
 
 }  // namespace qm

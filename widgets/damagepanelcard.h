@@ -9,21 +9,33 @@ namespace qm {
 class DamageBlockWidget;
 
 // A panel card that shows the blocks of the selected character. Blocks are
-// built when the selection changes and updated in place otherwise; the card
-// hides while the panel's condition fails.
+// built the first time a selection shows them and updated in place
+// otherwise; the widgets of the last few selections stay, hidden, so that
+// switching back shows them again without making them anew. The card hides
+// while the panel's condition fails.
 class DamagePanelCard : public PanelCard {
   Q_OBJECT
  public:
   explicit DamagePanelCard(const PanelDesc& desc, QWidget* parent = nullptr);
   void update(const CalcState& s, int dmgScale);
-  const std::vector<DamageBlockWidget*>& blockViews() const { return views_; }
+  // The widgets of the blocks shown now.
+  const std::vector<DamageBlockWidget*>& blockViews() const;
+  // How many times a selection's widgets were made (tests, benchmarks).
+  int buildCount() const { return builds_; }
+
+  // How many selections keep their widgets.
+  static constexpr std::size_t kKeptSelections = 6;
 
  private:
+  struct Built {
+    std::vector<const BlockDesc*> blocks;
+    std::vector<BlockView> models;
+    std::vector<DamageBlockWidget*> views;
+  };
   const PanelDesc& desc_;
-  std::vector<const BlockDesc*> shown_;
+  std::vector<Built> built_;               // the shown selection first, then by last use
   std::vector<const BlockDesc*> scratch_;  // this refresh's blocks, before they are compared
-  std::vector<BlockView> models_;
-  std::vector<DamageBlockWidget*> views_;
+  int builds_ = 0;
 };
 
 }  // namespace qm
