@@ -80,6 +80,12 @@ void StatBlockWidget::update(const panels::BlockView& v, int statScale) {
       legends_[i]->update(swatchColor(e.color), QString::fromStdString(e.label), QString::fromStdString(e.value));
     }
   }
+  // Fewer entries may need fewer lines: the box's floor follows, or it keeps
+  // the height of an earlier character's entries (no resize comes to lower it).
+  if (QWidget* box = legendRow_->parentWidget(); box->width() > 0) {
+    const int h = legendRow_->heightForWidth(box->width());
+    if (h > 0 && box->minimumHeight() != h) box->setMinimumHeight(h);
+  }
   // Hidden segments keep a zero width, so the animation pairs each segment
   // with its own previous width.
   std::vector<BarStrip::Segment> segments(v.segments.size());
