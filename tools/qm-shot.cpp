@@ -9,7 +9,10 @@
 // OUT-skill.png, OUT-burst.png and OUT-reactions.png. QM_SHOT_SET may hold a
 // JSON object of state variables to set first; QM_SHOT_EQUIP a JSON object
 // {"weapon": key, "A": set key, "B": set key} chosen as the pickers would,
-// after the character's default weapon.
+// after the character's default weapon. QM_SHOT_VIA may hold theme indexes,
+// comma-separated: the window opens with the first and switches through the
+// rest to THEME_INDEX, as a user would, before the shot (compare it with a
+// shot of a fresh start with THEME_INDEX).
 #include <cstring>
 
 #include <QApplication>
@@ -58,7 +61,12 @@ int main(int argc, char** argv) {
   qm::AppOptions options = qm::defaultAppOptions();
   qm::Application shell(options);
   shell.start(false);
-  if (argc > 4) shell.themes().setTheme(atoi(argv[4]));
+  QList<int> via;
+  for (const QByteArray& part : qgetenv("QM_SHOT_VIA").split(','))
+    if (!part.trimmed().isEmpty()) via << part.trimmed().toInt();
+  if (!via.isEmpty()) shell.themes().setTheme(via.takeFirst());
+  else if (argc > 4) shell.themes().setTheme(atoi(argv[4]));
+  if (argc > 4 && !via.isEmpty()) via << atoi(argv[4]);
   if (argc > 5) {
     const auto loc = qm::parseSavedLocale(argv[5]);
     shell.translator().setLocale(loc ? *loc : qm::pickStartLocale(argv[5]));
@@ -82,7 +90,7 @@ int main(int argc, char** argv) {
   }
   shell.window().resize(w, h);
   shell.window().show();
-  QTimer::singleShot(1500, [&] {
+  auto shoot = [&] {
     auto* frame = qobject_cast<qm::PageFrame*>(shell.page().frame());
     if (dial && frame) {
       frame->speedDial()->setOpen(true);
@@ -127,6 +135,20 @@ int main(int argc, char** argv) {
     }
     target->grab().save(out);
     app.quit();
-  });
+  };
+  if (via.isEmpty()) {
+    QTimer::singleShot(1500, shoot);
+  } else {
+    QTimer::singleShot(700, [&] {
+      for (int index : via) {
+        shell.themes().setTheme(index);
+        const int before = shell.page().refresher().refreshCount();
+        shell.page().refresher().requestRefresh();
+        while (shell.page().refresher().refreshCount() == before) QApplication::processEvents();
+        QApplication::processEvents();
+      }
+      QTimer::singleShot(1500, shoot);
+    });
+  }
   return app.exec();
 }
