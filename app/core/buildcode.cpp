@@ -1,7 +1,6 @@
 #include "app/core/buildcode.h"
 
 #include <algorithm>
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include <limits>
 
 #include "calc/engine.h"
+#include "calc/equipment.h"
 #include "calc/tables.h"
 
 namespace qm {
@@ -56,6 +56,55 @@ const KeyTable& keyTable() {
     return t;
   }();
   return table;
+}
+
+// The saved key of a state member, found by writing a mark into it.
+template <class T>
+std::string_view keyOf(T CalcState::*member, T mark) {
+  CalcState probe;
+  probe.*member = mark;
+  const json marked = mark;
+  for (const Key& k : keyTable().keys)
+    if (const std::optional<json> v = getVar(probe, k.name); v && *v == marked) return k.name;
+  return {};
+}
+
+// Each ranged key with the range of its control.
+const std::vector<std::pair<std::string_view, CodeRange>>& rangeTable() {
+  static const std::vector<std::pair<std::string_view, CodeRange>> table = [] {
+    std::vector<std::pair<std::string_view, CodeRange>> t;
+    constexpr int kMark = std::numeric_limits<int>::min() + 7;
+    auto add = [&](std::string_view key, double min, double max) {
+      if (!key.empty()) t.push_back({key, CodeRange{min, max}});
+    };
+    for (auto sliders : {characterSliders(), weaponSliders()})
+      for (const LevelSliderInfo& s : sliders) add(keyOf(s.var, kMark), s.stops.min, s.stops.max);
+    for (const ArtifactPiece& p : artifactPieces()) {
+      add(keyOf(p.star, kMark), kRarityStops.min, kRarityStops.max);
+      add(keyOf(p.level, kMark), kPieceLevelStops.min, kPieceLevelStops.max);
+      if (p.mainStat && !p.mainStatItems.empty()) {
+        const auto [lo, hi] = std::minmax_element(
+            p.mainStatItems.begin(), p.mainStatItems.end(),
+            [](const MainStatItem& a, const MainStatItem& b) { return a.code < b.code; });
+        add(keyOf(p.mainStat, kMark), lo->code, hi->code);
+      }
+      // A piece read from the showcase may pass the editor's top a little
+      // (six top rolls): sub stats get twice the editor's range.
+      for (int row = 0; row < kSubStatCount; ++row) {
+        const SubStatVars v = subStatVars(p.number, row);
+        const double max = 2 * subStatRows()[static_cast<std::size_t>(row)].max;
+        add(v.whole ? keyOf(v.whole, kMark) : keyOf(v.real, -12345.25), 0, max);
+      }
+    }
+    return t;
+  }();
+  return table;
+}
+
+std::string rangeText(double v) {
+  json j = v;
+  if (v == std::trunc(v)) j = static_cast<long long>(v);
+  return j.dump();
 }
 
 bool isFieldKey(std::string_view k) {
@@ -187,6 +236,11 @@ class Reader {
       case VarType::Table:
         return "key " + quoted(k.name) + " is not a saved input";
     }
+    if (const std::optional<CodeRange> r = buildCodeRange(k.name)) {
+      const double x = v->get<double>();
+      if (!(x >= r->min && x <= r->max))
+        return "key " + quoted(k.name) + " is out of range (" + rangeText(r->min) + " to " + rangeText(r->max) + ")";
+    }
     std::string err = setVar(s_, k.name, *v);
     if (!err.empty()) return "key " + quoted(k.name) + ": " + err;
     if (isFieldKey(k.name))
@@ -210,6 +264,12 @@ std::string parseMessage(const std::exception& e) {
 }
 
 }  // namespace
+
+std::optional<CodeRange> buildCodeRange(std::string_view key) {
+  for (const auto& [name, range] : rangeTable())
+    if (name == key) return range;
+  return std::nullopt;
+}
 
 std::span<const std::string_view> buildCodeKeys() { return keyTable().names; }
 

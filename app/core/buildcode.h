@@ -1,6 +1,7 @@
 #pragma once
 // The build code: a compact JSON object of every saved input, in a fixed key
 // order. exportdata writes it; setbuild reads one back into the state.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,17 @@ std::span<const std::string_view> buildCodeKeys();
 // The 23 keys that have a text field on the main page (the field is the
 // controller named key + "Controller").
 std::span<const std::string_view> buildFieldKeys();
+
+// The values the control of a saved number can produce, both ends included:
+// the character and weapon sliders, each piece's star, level and main-stat
+// drop-down, and the sub-stat editor's rows (with room for an imported
+// piece's values). The reader refuses a number outside them. None for a key
+// without such a control.
+struct CodeRange {
+  double min;
+  double max;
+};
+std::optional<CodeRange> buildCodeRange(std::string_view key);
 
 // The build code of the state: no white space, doubles always with a fraction
 // or exponent (5 -> 5.0), ints as digits. Changes nothing.

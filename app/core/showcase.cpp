@@ -1,5 +1,7 @@
 #include "app/core/showcase.h"
 
+#include "app/core/buildcode.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -572,6 +574,11 @@ ShowcaseApply setpanelfromuid(CalcState& s, const ShowcaseSlots& slots, int inde
     const Field entry = Field(reply, "reply")["avatarInfoList"][static_cast<std::size_t>(index)];
     CalcState staging = s;
     readEntry(staging, character, entry, out.log);
+    // The autosave and a share carry the build on as a build code: what no
+    // build code may hold is not applied.
+    CalcState probe;
+    const BuildResult reread = setbuild(probe, exportdata(staging));
+    if (!reread.ok) throw ReadError{"the showcase build cannot be kept: " + reread.error.substr(reread.error.find(' ') + 1)};
     s = std::move(staging);
     out.theme = info->color;
     out.ok = true;

@@ -1,4 +1,7 @@
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <random>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -34,20 +37,26 @@ json savedInputs(const qm::CalcState& s) {
 }
 
 // A state whose 214 inputs all differ from the start state, with awkward
-// doubles and values off the controls' stops.
+// doubles and values off the controls' stops (inside the controls' ranges).
 qm::CalcState everyInputChanged() {
   qm::CalcState s;
   int n = 0;
   for (std::string_view k : qm::buildCodeKeys()) {
     ++n;
     const json start = *qm::getVar(s, k);
+    const std::optional<qm::CodeRange> range = qm::buildCodeRange(k);
     json v;
     if (k == "character") v = "callisra";
     else if (k == "weapon") v = "hollisant";
     else if (k == "artifactAselect") v = "pyrelle";
     else if (k == "artifactBselect") v = "ashvane";
     else if (start.is_boolean()) v = !start.get<bool>();
-    else if (start.is_number_integer()) v = start.get<int>() + n;
+    else if (start.is_number_integer() && range) {
+      // The next value of the range, wrapping round.
+      const int lo = static_cast<int>(range->min), span = static_cast<int>(range->max) - lo + 1;
+      v = lo + (start.get<int>() - lo + 1 + n % (span - 1)) % span;
+    } else if (start.is_number_integer()) v = start.get<int>() + n;
+    else if (start.is_number_float() && range) v = std::fmod(start.get<double>() + 0.1 * n, range->max - 0.1) + 0.1;
     else if (start.is_number_float()) v = start.get<double>() + 0.1 * n;
     else ADD_FAILURE() << "unexpected type of " << k;
     EXPECT_EQ(qm::setVar(s, k, v), "") << k;
@@ -220,21 +229,23 @@ TEST(BuildCodeRead, IntegerSubStatReadsAsDouble) {
   EXPECT_NE(qm::exportdata(s).find(R"("stat1atkpercent":5.0,)"), std::string::npos);
 }
 
+// Off a control's stops but inside its range (a showcase import writes such
+// values); a number without a control is taken as it is.
 TEST(BuildCodeRead, ValuesOffTheStopsAreAccepted) {
   qm::CalcState s;
   const qm::BuildResult r = qm::setbuild(s, codeWith([](ordered_json& c) {
     c["level"] = 83;
-    c["weaponref"] = 9;
-    c["Constellation"] = -1;
+    c["weaponlv"] = 87;
+    c["Constellation"] = 0;
     c["enemytype"] = 9999;
-    c["stat1atkpercent"] = -1e300;
+    c["stat1atkpercent"] = 34.75;
   }));
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(s.level, 83);
-  EXPECT_EQ(s.weaponref, 9);
-  EXPECT_EQ(s.Constellation, -1);
+  EXPECT_EQ(s.weaponlv, 87);
+  EXPECT_EQ(s.Constellation, 0);
   EXPECT_EQ(s.enemytype, 9999);
-  EXPECT_EQ(s.stat1atkpercent, -1e300);
+  EXPECT_EQ(s.stat1atkpercent, 34.75);
 }
 
 // Each code is refused with a message naming the key, and the state, options
@@ -442,6 +453,103 @@ TEST(BuildCodeRead, SavedSylvarenFlagWinsOverTheSetLoader) {
     ASSERT_TRUE(r.ok) << r.error;
     // Absent or null: the loader's value (both slots hold the set) stays.
     EXPECT_EQ(s.sylvaren4On, saved.is_null() ? true : saved.get<bool>());
+  }
+}
+
+// A number no control can produce is refused, naming the key and changing
+// nothing; the ends of each control's range load.
+TEST(BuildCodeRead, NumbersOutsideTheirControlsRangeAreRefused) {
+  struct Case {
+    const char* key;
+    json value;
+    const char* range;
+  };
+  const Case cases[] = {
+      {"level", -1, "(1 to 90)"},          {"level", 0, "(1 to 90)"},
+      {"level", 91, "(1 to 90)"},          {"level", INT_MAX, "(1 to 90)"},
+      {"level", INT_MIN, "(1 to 90)"},     {"normalatklv", 0, "(1 to 15)"},
+      {"eskilllv", 16, "(1 to 15)"},       {"eburstlv", -3, "(1 to 15)"},
+      {"Constellation", 7, "(0 to 6)"},    {"Constellation", -1, "(0 to 6)"},
+      {"weaponlv", 0, "(1 to 90)"},        {"weaponlv", 95, "(1 to 90)"},
+      {"weaponref", 0, "(1 to 5)"},        {"weaponref", 6, "(1 to 5)"},
+      {"weaponref", INT_MAX, "(1 to 5)"},  {"weaponref", INT_MIN, "(1 to 5)"},
+      {"fstar", 9, "(4 to 5)"},            {"cstar", 3, "(4 to 5)"},
+      {"flv", 99, "(1 to 20)"},            {"glv", 0, "(1 to 20)"},
+      {"artifact3mainstatcat", 99, "(1 to 5)"}, {"artifact3mainstatcat", 6, "(1 to 5)"},
+      {"artifact4mainstatcat", -1, "(1 to 12)"}, {"artifact4mainstatcat", 13, "(1 to 12)"},
+      {"artifact5mainstatcat", 0, "(1 to 7)"},   {"artifact5mainstatcat", 8, "(1 to 7)"},
+      {"stat1atkpercent", 1e308, "(0 to 69.6)"}, {"stat3CRpercent", 46.9, "(0 to 46.8)"},
+      {"stat2CDpercent", -0.1, "(0 to 93.6)"},   {"stat5ERpercent", 78.01, "(0 to 78)"},
+      {"stat4EM", 277, "(0 to 276)"},            {"stat1hp", -1, "(0 to 3588)"},
+      {"stat2atk", 229, "(0 to 228)"},           {"stat5def", INT_MAX, "(0 to 276)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value.dump());
+    qm::CalcState s;
+    s.character = "sivette";
+    const json before = wholeState(s);
+    const qm::BuildResult r = qm::setbuild(s, codeWith([&](ordered_json& j) { j[c.key] = c.value; }));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "Error: key \"" + std::string(c.key) + "\" is out of range " + c.range);
+    EXPECT_EQ(r.fault, qm::BuildFault::badValue);
+    EXPECT_EQ(r.faultKey, c.key);
+    EXPECT_EQ(wholeState(s), before);
+  }
+
+  // Every ranged key: both ends load, one step past either end does not.
+  int ranged = 0;
+  for (std::string_view k : qm::buildCodeKeys()) {
+    const std::optional<qm::CodeRange> range = qm::buildCodeRange(k);
+    if (!range) continue;
+    ++ranged;
+    const bool whole = qm::getVar(qm::CalcState{}, k)->is_number_integer();
+    const double step = whole ? 1 : 0.1;
+    for (const auto& [value, loads] : {std::pair{range->min, true}, std::pair{range->max, true},
+                                       std::pair{range->min - step, false}, std::pair{range->max + step, false}}) {
+      SCOPED_TRACE(std::string(k) + "=" + std::to_string(value));
+      qm::CalcState s;
+      const qm::BuildResult r = qm::setbuild(s, codeWith([&](ordered_json& j) {
+        if (whole) j[std::string(k)] = static_cast<int>(value);
+        else j[std::string(k)] = value;
+      }));
+      EXPECT_EQ(r.ok, loads) << r.error;
+    }
+  }
+  // Five sliders, two weapon sliders, per piece star, level and 10 sub
+  // stats, and the three main-stat drop-downs.
+  EXPECT_EQ(ranged, 5 + 2 + 5 * 12 + 3);
+}
+
+// Whatever the controls can set, the code written of it reads back the same:
+// random states inside every control's range, stops or not.
+TEST(BuildCodeRoundTrip, EveryStateTheControlsCanMakeLoadsBack) {
+  std::mt19937 rng(20261215);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const std::vector<std::string> characters = {"callisra", "tervane", "sivette", "diy"};
+  const std::vector<std::string> weapons = {"hollisant", "quintarel", "vedrossin", "nosuchweapon"};
+  const std::vector<std::string> sets = {"skadrine", "pyrelle", "sylvaren", "", "nosuchset"};
+  for (int round = 0; round < 300; ++round) {
+    qm::CalcState from;
+    for (std::string_view k : qm::buildCodeKeys()) {
+      const json start = *qm::getVar(from, k);
+      const std::optional<qm::CodeRange> range = qm::buildCodeRange(k);
+      json v;
+      if (k == "character") v = characters[static_cast<std::size_t>(pick(0, 3))];
+      else if (k == "weapon") v = weapons[static_cast<std::size_t>(pick(0, 3))];
+      else if (start.is_string()) v = sets[static_cast<std::size_t>(pick(0, 4))];
+      else if (start.is_boolean()) v = pick(0, 1) == 1;
+      else if (start.is_number_integer() && range) v = pick(static_cast<int>(range->min), static_cast<int>(range->max));
+      else if (start.is_number_integer()) v = pick(INT_MIN, INT_MAX);
+      else if (range && pick(0, 1)) v = pick(0, static_cast<int>(range->max * 10)) / 10.0;  // the editor's grid
+      else if (range) v = std::uniform_real_distribution<double>(range->min, range->max)(rng);
+      else v = std::uniform_real_distribution<double>(-1e6, 1e6)(rng);
+      ASSERT_EQ(qm::setVar(from, k, v), "") << k;
+    }
+    const std::string code = qm::exportdata(from);
+    qm::CalcState to;
+    const qm::BuildResult r = qm::setbuild(to, code);
+    ASSERT_TRUE(r.ok) << r.error << "\n" << code;
+    EXPECT_EQ(qm::exportdata(to), code);
   }
 }
 

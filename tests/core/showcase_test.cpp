@@ -253,6 +253,11 @@ TEST(Showcase, BrokenEntryChangesNothing) {
       {"slot past the reply's list", 3,
        [](ordered_json& r) { keepEntries(r, 1); }},
       {"no list at all", 0, [](ordered_json& r) { r.erase("avatarInfoList"); }},
+      // What no build code may hold would not survive the autosave.
+      {"sub stat no piece can carry", 0,
+       [&](ordered_json& r) { entry0(r)["equipList"][1]["flat"]["reliquarySubstats"][0]["statValue"] = 1e308; }},
+      {"negative flat sub stat", 0,
+       [&](ordered_json& r) { entry0(r)["equipList"][0]["flat"]["reliquarySubstats"][2]["statValue"] = -19; }},
   };
   const qm::ShowcaseSlots slots = qm::showcaseSlots(fixture());
   const std::string longKey(5000, '7');
