@@ -1,5 +1,6 @@
 #include "app/appsettings.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -7,15 +8,29 @@
 
 namespace qm {
 
+namespace {
+// The folder of the app's own preferences file, ~/.config/<organisation>.
+QString configFolder() {
+  const QString org = QCoreApplication::organizationName();
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/" +
+         (org.isEmpty() ? QCoreApplication::applicationName() : org);
+}
+}  // namespace
+
 QString settingsFilePath() {
   QByteArray fromEnv = qgetenv(kSettingsFileEnv);
   if (!fromEnv.isEmpty()) return QString::fromLocal8Bit(fromEnv);
-  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/settings.json";
+  return configFolder() + "/settings.json";
 }
 
 AppSettings loadAppSettings() {
   std::string text;
   QFile f(settingsFilePath());
+  // Earlier builds read a file one folder deeper; say so rather than ignore
+  // it without a word.
+  const QString deeper = configFolder() + "/" + QCoreApplication::applicationName() + "/settings.json";
+  if (qEnvironmentVariableIsEmpty(kSettingsFileEnv) && QFile::exists(deeper))
+    consoleLine("settings file not read: " + deeper + "; the settings file is " + f.fileName());
   if (f.exists()) {
     if (f.open(QIODevice::ReadOnly))
       text = f.readAll().toStdString();

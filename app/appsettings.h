@@ -6,8 +6,9 @@
 
 namespace qm {
 
-// The settings file: $QM_SETTINGS_FILE, else settings.json in the app's
-// configuration folder. A missing file is fine.
+// The settings file: $QM_SETTINGS_FILE, else settings.json in the folder of
+// the app's preferences (~/.config/Quellmark on Linux). A missing file is
+// fine.
 QString settingsFilePath();
 AppSettings loadAppSettings();
 

@@ -137,10 +137,13 @@ void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, Q
     HttpReply r;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const int err = reply->error();
-    // Content (2xx) and server (4xx) error codes stand for an HTTP status the
-    // server did send; every other error means there is no usable reply.
-    const bool answered = err == QNetworkReply::NoError || (err > 200 && err < 300) ||
-                          (err > 400 && err < 500);
+    // Content (2xx) and server (4xx) error codes stand for an HTTP error
+    // status the server did send. A content error without one is the
+    // client's own: a body it could not unpack (or refused to, as a
+    // decompression bomb). Every other error means there is no usable reply.
+    const bool contentError = err > 200 && err < 300;
+    if (*refusal == HttpFailure::None && contentError && status < 400) *refusal = HttpFailure::Unreadable;
+    const bool answered = err == QNetworkReply::NoError || contentError || (err > 400 && err < 500);
     if (*refusal == HttpFailure::None && answered && status != 0) {
       // The whole body counts, however it arrived.
       const QByteArray bytes = reply->read(maxBytes + 1);

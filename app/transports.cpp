@@ -181,6 +181,12 @@ void BuildTransports::onShareBuild() {
   if (!s.hasContentServer()) missing << "content server";
   if (!s.hasShareToken()) missing << "upload token";
   if (shareLinkPrefix(s.webSite).empty()) missing << "web site";
+  if (!validShareToken(s.shareToken)) {
+    // Settings read from outside never hold one; nothing is sent with it.
+    consoleLine("sharing refused: the share token is not valid");
+    showNotice(notices_, sharingNotSetUpNotice());
+    return;
+  }
   if (!missing.isEmpty()) {
     consoleLine("sharing not set up, missing: " + missing.join(", "));
     showNotice(notices_, sharingNotSetUpNotice());
@@ -231,7 +237,7 @@ QDialog* BuildTransports::openShareDialog(const QString& id) {
   // Each language may name its own build page: the address is a translation key.
   const QString link = T(fromStd(shareLinkPrefix(page_.settings.webSite))) + id;
   if (!shareDialogMaker()) {
-    consoleLine("no share dialog to show " + link);
+    consoleLine("no share dialog to show " + fromStd(withoutUserInfo(link.toStdString())));
     return nullptr;
   }
   QDialog* dlg = shareDialogMaker()(

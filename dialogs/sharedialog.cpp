@@ -78,7 +78,7 @@ ShareLinkDialog::ShareLinkDialog(const QString& link, const QColor& buttonColor,
 void ShareLinkDialog::openLink() {
   // Only web addresses are handed to the browser.
   if (isWebUrl(link_.toStdString()) && openUrl_ && openUrl_(QUrl(link_))) return;
-  const QString why = "Could not launch " + link_;
+  const QString why = "Could not launch " + QString::fromStdString(withoutUserInfo(link_.toStdString()));
   consoleLine(why);
   if (failed_) failed_(why);
 }

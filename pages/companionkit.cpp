@@ -1,5 +1,7 @@
 #include "pages/companionkit.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -196,6 +198,7 @@ QString PagerBar::text() const { return text_->text(); }
 // ---- Links and clipboard ---------------------------------------------------------------------
 
 bool openOutsideLink(const QString& address, bool askFirst) {
+  const QString printed = QString::fromStdString(withoutUserInfo(address.toStdString()));
   if (!isWebUrl(address.toStdString())) {
     consoleLine("link not opened: only http and https addresses open");
     return false;
@@ -203,11 +206,11 @@ bool openOutsideLink(const QString& address, bool askFirst) {
   const QUrl url(address);
   const platform::UrlLauncher& launcher = platform::urlLauncher();
   if (askFirst && !launcher.canLaunch(url)) {
-    consoleLine("Could not launch " + address);
+    consoleLine("Could not launch " + printed);
     return false;
   }
   if (!launcher.launch(url)) {
-    consoleLine("Could not launch " + address);
+    consoleLine("Could not launch " + printed);
     return false;
   }
   return true;
@@ -224,15 +227,55 @@ void copyToClipboard(QWidget* context, const QString& text) {
   SnackBarHost::of(context)->show(T(n.text), QColor(0x32, 0x32, 0x32), n.durationMs, n.closeAction);
 }
 
+namespace {
+
+// A reader of the bytes whose picture passed the size and shape checks, or
+// none.
+struct CheckedReader {
+  QByteArray data;
+  QBuffer buffer{&data};
+  QImageReader reader;
+  QSize full;
+
+  explicit CheckedReader(const std::string& bytes) : data(QByteArray::fromStdString(bytes)) {
+    buffer.open(QIODevice::ReadOnly);
+    reader.setDevice(&buffer);
+    full = reader.size();
+  }
+  bool acceptable() const {
+    constexpr int kMaxSide = 4096;
+    constexpr int kMaxShape = 16;
+    if (!full.isValid() || full.isEmpty() || full.width() > kMaxSide || full.height() > kMaxSide)
+      return false;
+    const int longSide = std::max(full.width(), full.height());
+    const int shortSide = std::min(full.width(), full.height());
+    return longSide <= kMaxShape * shortSide;
+  }
+};
+
+}  // namespace
+
 QImage decodePicture(const std::string& bytes) {
-  constexpr int kMaxSide = 4096;
-  QByteArray data = QByteArray::fromStdString(bytes);
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  const QSize full = reader.size();
-  if (!full.isValid() || full.width() > kMaxSide || full.height() > kMaxSide) return {};
-  return reader.read();
+  CheckedReader r(bytes);
+  if (!r.acceptable()) return {};
+  return r.reader.read();
+}
+
+QImage decodeCovering(const std::string& bytes, QSize size) {
+  CheckedReader r(bytes);
+  if (!r.acceptable() || size.isEmpty()) return {};
+  // The part of the picture that covers `size` once scaled: the picture's
+  // side that is short for the shape of `size` is taken whole.
+  const QSize full = r.full;
+  QSize part = size.scaled(full, Qt::KeepAspectRatio);
+  part = part.boundedTo(full).expandedTo(QSize(1, 1));
+  r.reader.setClipRect(QRect(QPoint((full.width() - part.width()) / 2, (full.height() - part.height()) / 2), part));
+  r.reader.setScaledSize(size);
+  return r.reader.read();
+}
+
+QString droppedNote(int dropped) {
+  return dropped > 0 ? QString("; %1 past the page size dropped").arg(dropped) : QString();
 }
 
 QScrollArea* fillWithScrollArea(QWidget* page) {

@@ -77,9 +77,18 @@ bool openOutsideLink(const QString& address, bool askFirst);
 // shows "Copied to your clipboard !" in the snack-bar area of `context`.
 void copyToClipboard(QWidget* context, const QString& text);
 
-// The picture of downloaded bytes; a null image when they are no picture or
-// a picture wider or higher than 4096 (checked before it is decoded).
+// The picture of downloaded bytes; a null image when they are no picture, a
+// picture wider or higher than 4096 or one more than 16 times as long as it
+// is wide (or the reverse); all checked before it is decoded.
 QImage decodePicture(const std::string& bytes);
+// The same picture decoded straight to `size`, covering it: the middle part
+// of the picture with the shape of `size`, scaled while it is decoded, so
+// that no more pixels are ever made than are shown.
+QImage decodeCovering(const std::string& bytes, QSize size);
+
+// The end of a list page's console line for the items past the page size
+// that were dropped: "" for none, else "; 7 past the page size dropped".
+QString droppedNote(int dropped);
 
 // Fills `page` with one frameless scroll area that sizes its content to its
 // width; the page puts its body into it.

@@ -183,7 +183,8 @@ void PanelDojoPage::request(Section& s) {
                     .arg(s.pager.page)
                     .arg(reply.items.size())
                     .arg(reply.skipped)
-                    .arg(reply.pageCount));
+                    .arg(reply.pageCount) +
+                droppedNote(reply.dropped));
     if (s.pager.setCount(reply.pageCount)) {
       // The page shown lies past the new end: show the last page instead.
       request(s);

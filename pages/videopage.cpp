@@ -37,11 +37,8 @@ QPixmap placeholderPicture(QSize size) {
 // The picture of the bytes, covering `size`; a null pixmap when the bytes are
 // no picture or a too large one.
 QPixmap thumbnailOf(const std::string& bytes, QSize size) {
-  QImage img = decodePicture(bytes);
-  if (img.isNull()) return {};
-  img = img.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-  return QPixmap::fromImage(
-      img.copy((img.width() - size.width()) / 2, (img.height() - size.height()) / 2, size.width(), size.height()));
+  const QImage img = decodeCovering(bytes, size);
+  return img.isNull() ? QPixmap() : QPixmap::fromImage(img);
 }
 
 }  // namespace
@@ -244,7 +241,8 @@ void VideoPage::fetchDVideoList() {
                     .arg(pager_.page)
                     .arg(reply.items.size())
                     .arg(reply.skipped)
-                    .arg(reply.pageCount));
+                    .arg(reply.pageCount) +
+                droppedNote(reply.dropped));
     if (pager_.setCount(reply.pageCount)) {
       fetchDVideoList();
       return;

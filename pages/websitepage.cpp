@@ -114,8 +114,9 @@ void WebsitePage::placePictures() {
     const int w = webToolPictureWidth(i, h);
     // Room left under the app bar, the tabs and the button.
     const int room = std::max(40, height() - tabs_->tabBar()->height() - 120);
-    QPixmap pm = v.loaded.scaledToWidth(std::max(1, w), Qt::SmoothTransformation);
-    if (pm.height() > room) pm = v.loaded.scaledToHeight(room, Qt::SmoothTransformation);
+    // The width, or the room's height when the picture would be taller: one
+    // scaling to the size shown, never through a larger picture.
+    const QPixmap pm = v.loaded.scaled(QSize(std::max(1, w), room), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     v.picture->setPixmap(pm);
     v.picture->show();
   }

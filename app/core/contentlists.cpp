@@ -1,5 +1,7 @@
 #include "app/core/contentlists.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "app/core/jsonfields.h"
@@ -66,7 +68,10 @@ ListReply<Record> parseList(const HttpReply& reply, Reader read) {
   std::optional<int> count = pageCountOf(*j);
   auto data = j->find("data");
   if (!count || data == j->end() || !data->is_array()) return out;
-  for (const json& item : *data) {
+  const std::size_t taken = std::min(data->size(), static_cast<std::size_t>(kContentPageSize));
+  out.dropped = static_cast<int>(data->size() - taken);
+  for (std::size_t i = 0; i < taken; ++i) {
+    const json& item = (*data)[i];
     if (auto r = read(item, nullptr))
       out.items.push_back(std::move(*r));
     else
@@ -125,6 +130,7 @@ std::optional<DBuild> readDBuild(const json& item, std::string* why) {
   DBuild b;
   b.id = id->dump();
   if (!takeText(*attrs, "buildinfo", b.buildinfo) || !b.buildinfo) return bad("no buildinfo text");
+  if (b.buildinfo->size() > kMaxBuildCodeBytes) return bad("buildinfo is too long");
   std::optional<json> code = parseJsonWithin(*b.buildinfo);
   if (!code || !code->is_object()) return bad("buildinfo is not a build code");
   CodeFields f;
@@ -137,6 +143,10 @@ std::optional<DBuild> readDBuild(const json& item, std::string* why) {
   if (!takeText(*attrs, "character", b.character) || !takeBool(*attrs, "official", b.isofficial) ||
       !takeText(*attrs, "CNtitle", b.cntitle) || !takeText(*attrs, "CNinfo", b.cninfo))
     return bad("an attribute has the wrong type");
+  for (std::optional<std::string>* key : {&b.character, &b.weapon, &b.artifactAselect, &b.artifactBselect})
+    if (*key && (*key)->size() > kMaxKeyChars) key->reset();
+  capText(b.cntitle, kMaxNameChars);
+  capText(b.cninfo, kMaxDescriptionChars);
   return b;
 }
 
@@ -160,6 +170,11 @@ std::optional<DVideo> readDVideo(const json& item, std::string* why) {
             takeText(*attrs, "videoimagelink", v.videoimagelink) &&
             takeText(*attrs, "dbuildlink", v.buildlink) && takeText(*attrs, "description", v.description);
   if (!ok) return bad("an attribute has the wrong type");
+  for (std::optional<std::string>* link : {&v.videolink, &v.videoimagelink, &v.buildlink})
+    if (*link && (*link)->size() > kMaxAddressBytes) link->reset();
+  capText(v.title, kMaxNameChars);
+  capText(v.user, kMaxNameChars);
+  capText(v.description, kMaxDescriptionChars);
   return v;
 }
 

@@ -20,6 +20,16 @@ enum class ContentList { Community, Verified, Videos, VideoCount };
 // Every list asks for this many items a page.
 inline constexpr int kContentPageSize = 24;
 
+// The longest server texts the pages show, in characters: a longer one is
+// cut. Keys longer than a key can be match nothing; a longer address is
+// dropped (a cut one would lead elsewhere) and a longer build code makes its
+// item a bad one.
+inline constexpr std::size_t kMaxNameChars = 200;         // titles, user names
+inline constexpr std::size_t kMaxDescriptionChars = 600;  // descriptions, build notes
+inline constexpr std::size_t kMaxKeyChars = 64;
+inline constexpr std::size_t kMaxAddressBytes = 2048;
+inline constexpr std::size_t kMaxBuildCodeBytes = 64 * 1024;
+
 // "community", "verified", "videos", "videoCount"; nullopt for another word.
 std::optional<ContentList> parseContentList(std::string_view name);
 
@@ -73,6 +83,8 @@ bool buildCardShown(const DBuild& b);
 // that is not JSON (or nested too deep), or a reply without an integer
 // `meta.pagination.pageCount` or a `data` array fails it, and then nothing of
 // it (not even the count) is applied. A bad element is skipped and counted.
+// A page holds at most the kContentPageSize items it asked for: the elements
+// after those are dropped unread and counted.
 template <class Record>
 struct ListReply {
   bool ok = false;
@@ -80,6 +92,7 @@ struct ListReply {
   int pageCount = 0;
   std::vector<Record> items;
   int skipped = 0;
+  int dropped = 0;  // elements past the page size
 };
 using BuildListReply = ListReply<DBuild>;
 using VideoListReply = ListReply<DVideo>;

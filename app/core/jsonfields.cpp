@@ -47,6 +47,28 @@ bool takeBool(const json& obj, const char* key, std::optional<bool>& out) {
   return true;
 }
 
+std::size_t textLength(std::string_view text) {
+  std::size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+std::string capText(std::string text, std::size_t maxChars) {
+  if (maxChars == 0) return {};
+  if (textLength(text) <= maxChars) return text;
+  // Keep maxChars - 1 characters, then the ellipsis.
+  std::size_t kept = 0, end = 0;
+  for (; end < text.size(); ++end) {
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && kept++ == maxChars - 1) break;
+  }
+  text.resize(end);
+  return text + "\u2026";
+}
+
+void capText(std::optional<std::string>& text, std::size_t maxChars) {
+  if (text) *text = capText(std::move(*text), maxChars);
+}
+
 bool readCodeFields(const json& code, CodeFields& out) {
   return takeInt(code, "Constellation", out.cons) && takeText(code, "weapon", out.weapon) &&
          takeInt(code, "weaponref", out.weaponref) && takeText(code, "artifactAselect", out.artifactAselect) &&

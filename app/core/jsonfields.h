@@ -19,6 +19,14 @@ bool takeText(const nlohmann::json& obj, const char* key, std::optional<std::str
 bool takeInt(const nlohmann::json& obj, const char* key, std::optional<int>& out);
 bool takeBool(const nlohmann::json& obj, const char* key, std::optional<bool>& out);
 
+// The number of characters (UTF-8 code points) of a text.
+std::size_t textLength(std::string_view text);
+// The text cut to at most maxChars characters at a character boundary; a cut
+// text ends in "…", which counts. Server texts pass through this before
+// any widget shows them.
+std::string capText(std::string text, std::size_t maxChars);
+void capText(std::optional<std::string>& text, std::size_t maxChars);
+
 // The five keys of a build code that the build cards show.
 struct CodeFields {
   std::optional<int> cons;  // "Constellation"

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/core/jsonfields.h"
 #include "app/core/reply.h"
 #include "app/core/showcase.h"
 #include "app/core/urls.h"
@@ -116,19 +117,21 @@ RatingOutcome applyRatingReply(const RatingTexts& before, const HttpReply& reply
     const auto it = j.find(kPoints[i]);
     if (it == j.end() || !it->is_number()) return fail(std::string("\"") + kPoints[i] + "\" is not a number");
     *targets[i] = fmt::noDecimals(it->get<double>());
+    if (targets[i]->size() > kMaxPointChars) return fail(std::string("\"") + kPoints[i] + "\" is too long");
   }
   // A reply without a rank leaves the rank line blank.
   const auto rank = j.find("result");
   if (rank == j.end() || rank->is_null()) t.rank.clear();
   else if (rank->is_string()) t.rank = rank->get<std::string>();
   else return fail("\"result\" is not a text");
+  if (textLength(t.rank) > kMaxRankChars) return fail("\"result\" is too long");
   out.texts = std::move(t);
   out.rated = true;
   return out;
 }
 
 std::string ratingConsoleLine(std::string_view url, const HttpReply& reply) {
-  std::string line = "rating: " + std::string(url);
+  std::string line = "rating: " + withoutUserInfo(url);
   if (reply.status == 0) return line + " -> no reply (" + reply.error + ")";
   return line + " -> status " + std::to_string(reply.status) + ", " + std::to_string(reply.body.size()) + " bytes";
 }

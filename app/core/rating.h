@@ -29,6 +29,9 @@ std::string ratingQuery(const CalcState& s);
 // The address of the request: the service address + "/?" + the query.
 std::string ratingUrl(std::string_view server, const CalcState& s);
 
+inline constexpr std::size_t kMaxRankChars = 8;
+inline constexpr std::size_t kMaxPointChars = 8;
+
 struct RatingOutcome {
   RatingTexts texts;
   bool rated = false;   // the reply was a usable rating
@@ -38,7 +41,9 @@ struct RatingOutcome {
 // body is a JSON object with number fields "allpt", "stat1pt" to "stat5pt"
 // and a text (or missing) "result" rates; anything else (another status, no
 // reply, a body that cannot be read) keeps the piece points and shows the
-// rank "-" and the total "0". Points show as whole numbers.
+// rank "-" and the total "0". Points show as whole numbers. A rank longer
+// than kMaxRankChars characters, or a point whose whole number takes more
+// than kMaxPointChars characters, is no rating either.
 RatingOutcome applyRatingReply(const RatingTexts& before, const HttpReply& reply);
 
 // The console line of a finished request: address, status and body length.

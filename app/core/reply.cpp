@@ -33,6 +33,7 @@ std::string failureReason(const HttpReply& reply) {
     case HttpFailure::TooLarge: return "Error: the reply is too large";
     case HttpFailure::Redirect: return "Error: the server redirected to another address";
     case HttpFailure::TooDeep: return "Error: the reply is nested too deeply";
+    case HttpFailure::Unreadable: return "Error: the reply could not be unpacked";
     case HttpFailure::None:
     case HttpFailure::Network: break;
   }

@@ -22,6 +22,7 @@ enum class HttpFailure {
   TooLarge,    // the body passed its size limit
   Redirect,    // a redirect to another scheme, host or port
   TooDeep,     // the body nests deeper than kMaxJsonDepth
+  Unreadable,  // a body that could not be unpacked (a refused decompression)
 };
 
 // status 0 means no reply; then `failure` and `error` say why.

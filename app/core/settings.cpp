@@ -9,7 +9,7 @@
 namespace qm {
 namespace {
 
-enum class Kind { Address, Name, Secret, Millis, Text };
+enum class Kind { Address, Name, Secret, Token, Millis, Text };
 
 struct Entry {
   SettingName name;
@@ -25,7 +25,7 @@ const Entry kEntries[] = {
     {{"QM_HIT_COUNTER_NAMESPACE", "hitCounterNamespace"}, Kind::Name,
      &AppSettings::hitCounterNamespace},
     {{"QM_WEB_SITE", "webSite"}, Kind::Address, &AppSettings::webSite},
-    {{"QM_SHARE_TOKEN", "shareToken"}, Kind::Secret, &AppSettings::shareToken},
+    {{"QM_SHARE_TOKEN", "shareToken"}, Kind::Token, &AppSettings::shareToken},
     {{"QM_UNRELEASED_CODE", "unreleasedCode"}, Kind::Secret, &AppSettings::unreleasedCode},
     {{"QM_HTTP_TIMEOUT_MS", "httpTimeoutMs"}, Kind::Millis, nullptr},
     {{"QM_WIKI_TOOL", "wikiTool"}, Kind::Address, &AppSettings::wikiTool},
@@ -74,6 +74,13 @@ void apply(AppSettings& s, const Entry& e, const std::string& raw, const char* f
       else
         addWarning(warning, where + " may hold only letters, digits, '.', '_' and '-'; ignored");
       break;
+    case Kind::Token:
+      // It goes into a request header as it stands.
+      if (validShareToken(raw))
+        s.*e.text = raw;
+      else
+        addWarning(warning, where + ": the share token is not valid (a control character or blank); ignored");
+      break;
     case Kind::Secret:
     case Kind::Text:
       s.*e.text = raw;
@@ -91,6 +98,12 @@ void apply(AppSettings& s, const Entry& e, const std::string& raw, const char* f
 }
 
 }  // namespace
+
+bool validShareToken(std::string_view token) {
+  for (unsigned char c : token)
+    if (c <= ' ' || c == 0x7f) return false;
+  return true;
+}
 
 const SettingName* settingNames(int* count) {
   static SettingName names[std::size(kEntries)];
@@ -135,8 +148,10 @@ std::string describeSettings(const AppSettings& s) {
     const std::string& v = s.*e.text;
     if (v.empty())
       out += " unset";
-    else if (e.kind == Kind::Secret)
+    else if (e.kind == Kind::Secret || e.kind == Kind::Token)
       out += " set";
+    else if (e.kind == Kind::Address)
+      out += "=" + withoutUserInfo(v);
     else
       out += "=" + v;
   }

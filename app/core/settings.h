@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qm {
 
@@ -54,6 +55,10 @@ struct SettingsResult {
 // an address that is not http or https is dropped with a warning.
 SettingsResult readSettings(const std::string& fileText,
                             const std::function<std::optional<std::string>(const char*)>& env);
+
+// False for a share token holding a control character or a blank, which
+// could end or add a request header. The empty token is valid (unset).
+bool validShareToken(std::string_view token);
 
 // Text for logs: names which settings are set, never a secret's value.
 std::string describeSettings(const AppSettings& s);

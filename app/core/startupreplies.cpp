@@ -1,5 +1,7 @@
 #include "app/core/startupreplies.h"
 
+#include "app/core/jsonfields.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -83,6 +85,10 @@ VersionInfo parseVersionReply(const HttpReply& reply, std::string_view appversio
     return v;
   }
   std::string server = it->get<std::string>();
+  if (server.size() > kMaxVersionChars) {
+    v.error = "version text is too long";
+    return v;
+  }
   auto serverNumber = parseVersionNumber(server);
   auto appNumber = parseVersionNumber(appversion);
   if (!serverNumber || !appNumber) {
@@ -115,8 +121,8 @@ NoticeTexts parseNoticeReply(const HttpReply& reply, std::string_view suffix) {
     return n;
   }
   n.ok = true;
-  n.emergencytext = e->get<std::string>();
-  n.historytext = h->get<std::string>();
+  n.emergencytext = capText(e->get<std::string>(), kMaxEmergencyChars);
+  n.historytext = capText(h->get<std::string>(), kMaxHistoryChars);
   return n;
 }
 

@@ -10,6 +10,12 @@
 
 namespace qm {
 
+// The longest texts the start-up replies may bring, in characters: a longer
+// version is refused, longer notices are cut.
+inline constexpr std::size_t kMaxVersionChars = 32;
+inline constexpr std::size_t kMaxEmergencyChars = 600;
+inline constexpr std::size_t kMaxHistoryChars = 4000;
+
 struct VersionInfo {
   bool ok = false;
   std::string error;          // why the reply was not used

@@ -1,5 +1,6 @@
 #include "app/core/urls.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace qm {
@@ -47,6 +48,16 @@ std::string joinUrl(std::string_view base, std::string_view path) {
   if (path.empty() || path.front() != '/') out += '/';
   out += path;
   return out;
+}
+
+std::string withoutUserInfo(std::string_view url) {
+  const std::size_t scheme = url.find("://");
+  if (scheme == std::string_view::npos) return std::string(url);
+  const std::size_t start = scheme + 3;
+  const std::size_t end = std::min(url.find_first_of("/?#", start), url.size());
+  const std::size_t at = url.substr(start, end - start).rfind('@');
+  if (at == std::string_view::npos) return std::string(url);
+  return std::string(url.substr(0, start)) + std::string(url.substr(start + at + 1));
 }
 
 std::string queryEncode(std::string_view s) {

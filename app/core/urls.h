@@ -15,6 +15,11 @@ std::string trimSlashes(std::string_view s);
 // Base address + path; the path starts with '/'. Slashes between them are not doubled.
 std::string joinUrl(std::string_view base, std::string_view path);
 
+// The address without the user information of its authority
+// ("http://user:pw@host/x" -> "http://host/x"): what may be printed of an
+// address. Other texts come back unchanged.
+std::string withoutUserInfo(std::string_view url);
+
 // Encodes a text as a URI query component: letters, digits and "-._~" stay,
 // a blank becomes '+', every other byte %XX.
 std::string queryEncode(std::string_view s);

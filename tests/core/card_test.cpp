@@ -598,6 +598,17 @@ TEST(Rating, RepliesAreCheckedWholeBeforeAnyTextChanges) {
       {200, R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":7})", false, fallback},
       {200, R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5})", true, {"", "35", {"1", "2", "3", "4", "5"}}},
       {200, "{\"allpt\":" + std::string(100000, '[') + "}", false, fallback},
+      // A rank is a few characters and a point a few digits: longer is no rating.
+      {200, R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":")" +
+                std::string(7 * 1024 * 1024, 'S') + "\"}", false, fallback},
+      {200, R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"SSSSSSSSS"})", false, fallback},
+      {200, R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"SSSSSSSS"})", true,
+       {"SSSSSSSS", "35", {"1", "2", "3", "4", "5"}}},
+      {200, R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"\u3042\u3044\u3046\u3048\u304a\u304b\u304d\u304f"})", true,
+       {"\u3042\u3044\u3046\u3048\u304a\u304b\u304d\u304f", "35", {"1", "2", "3", "4", "5"}}},
+      {200, R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":-123456789,"stat4pt":4,"stat5pt":5,"result":"A"})", false, fallback},
+      {200, R"({"allpt":99999999,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"A"})", true,
+       {"A", "99999999", {"1", "2", "3", "4", "5"}}},
   };
   for (const R& r : table) {
     SCOPED_TRACE(r.body.substr(0, 60));
@@ -613,9 +624,11 @@ TEST(Rating, RepliesAreCheckedWholeBeforeAnyTextChanges) {
   HttpReply big;
   big.status = 200;
   big.body = good;
-  const std::string line = ratingConsoleLine("https://rate.example/?cid=1", big);
+  const std::string line = ratingConsoleLine("https://user:pw@rate.example/?cid=1", big);
   EXPECT_EQ(line.find("35.5"), std::string::npos);  // no body on the console
   EXPECT_NE(line.find("200"), std::string::npos);
+  EXPECT_NE(line.find("https://rate.example/?cid=1"), std::string::npos) << line;
+  EXPECT_EQ(line.find("pw"), std::string::npos) << line;
 }
 
 // ---- File name and qm-eval -----------------------------------------------------------------

@@ -151,6 +151,89 @@ TEST(CompanionReplies, VideosAreReadAndBadOnesSkipped) {
   EXPECT_EQ(qm::parsePageCountReply(ok(fixture("dvideos_reply.json"))).pageCount, 2);
 }
 
+// A page holds at most the items it asked for: the rest are dropped unread
+// and counted, good or bad.
+TEST(CompanionReplies, APageHoldsAtMostThePageSize) {
+  auto list = [](int items, int bad) {
+    nlohmann::json data = nlohmann::json::array();
+    for (int i = 0; i < items; ++i)
+      data.push_back(i < bad ? nlohmann::json("bad")
+                             : nlohmann::json{{"id", i}, {"attributes", {{"buildinfo", code("callisra")}, {"title", "t"}}}});
+    return ok(nlohmann::json{{"data", data}, {"meta", {{"pagination", {{"pageCount", 3}}}}}}.dump());
+  };
+  struct Case {
+    int items, bad;
+    std::size_t read;
+    int skipped, dropped;
+  };
+  const Case cases[] = {{24, 0, 24, 0, 0}, {25, 0, 24, 0, 1}, {6593, 0, 24, 0, 6569}, {30, 2, 22, 2, 6}, {0, 0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.items);
+    const qm::HttpReply reply = list(c.items, c.bad);
+    const qm::BuildListReply b = qm::parseBuildListReply(reply);
+    ASSERT_TRUE(b.ok);
+    EXPECT_EQ(b.items.size(), c.read);
+    EXPECT_EQ(b.skipped, c.skipped);
+    EXPECT_EQ(b.dropped, c.dropped);
+    const qm::VideoListReply v = qm::parseVideoListReply(reply);
+    ASSERT_TRUE(v.ok);
+    EXPECT_EQ(v.items.size() + static_cast<std::size_t>(v.skipped), std::min<std::size_t>(c.items, 24));
+    EXPECT_EQ(v.dropped, c.dropped);
+  }
+}
+
+// Every text a page shows is cut to its length before a widget gets it; an
+// address or key too long to be one is dropped, a build code too long to be
+// one makes a bad item.
+TEST(CompanionReplies, ServerTextsHaveALengthCap) {
+  const std::string huge(7 * 1024 * 1024, 'x');
+  const std::string cjk = [] {
+    std::string s;
+    for (int i = 0; i < 700; ++i) s += "\u3042";
+    return s;
+  }();
+  nlohmann::json video = {{"attributes",
+                           {{"title", huge}, {"user", cjk}, {"description", huge},
+                            {"videolink", "https://v.example/" + huge}, {"videoimagelink", "https://v.example/" + huge},
+                            {"dbuildlink", "https://v.example/b"}}}};
+  const qm::VideoListReply v = qm::parseVideoListReply(
+      ok(nlohmann::json{{"data", nlohmann::json::array({video})}, {"meta", {{"pagination", {{"pageCount", 1}}}}}}.dump()));
+  ASSERT_TRUE(v.ok);
+  ASSERT_EQ(v.items.size(), 1u);
+  const qm::DVideo& d = v.items[0];
+  EXPECT_EQ(qm::textLength(*d.title), qm::kMaxNameChars);
+  EXPECT_TRUE(d.title->ends_with("\u2026"));
+  EXPECT_EQ(qm::textLength(*d.user), qm::kMaxNameChars);
+  EXPECT_EQ(d.user->substr(0, 6), "\u3042\u3042");  // cut between characters
+  EXPECT_EQ(qm::textLength(*d.description), qm::kMaxDescriptionChars);
+  EXPECT_EQ(d.videolink, std::nullopt);
+  EXPECT_EQ(d.videoimagelink, std::nullopt);
+  EXPECT_EQ(d.buildlink, "https://v.example/b");
+
+  auto build = [](const nlohmann::json& attrs) {
+    nlohmann::json item = {{"id", 1}, {"attributes", attrs}};
+    return qm::parseBuildListReply(
+        ok(nlohmann::json{{"data", nlohmann::json::array({item})}, {"meta", {{"pagination", {{"pageCount", 1}}}}}}.dump()));
+  };
+  qm::BuildListReply b = build({{"buildinfo", code("callisra")}, {"CNtitle", huge}, {"CNinfo", huge}, {"character", huge}});
+  ASSERT_EQ(b.items.size(), 1u);
+  EXPECT_EQ(qm::textLength(*b.items[0].cntitle), qm::kMaxNameChars);
+  EXPECT_EQ(qm::textLength(*b.items[0].cninfo), qm::kMaxDescriptionChars);
+  EXPECT_EQ(b.items[0].character, std::nullopt);
+  EXPECT_FALSE(qm::buildCardShown(b.items[0]));
+  nlohmann::json longCode = nlohmann::json::parse(code("callisra"));
+  longCode["weapon"] = huge;
+  b = build({{"buildinfo", longCode.dump()}});
+  EXPECT_TRUE(b.items.empty());
+  EXPECT_EQ(b.skipped, 1);
+
+  // Texts within their caps pass as they are.
+  EXPECT_EQ(qm::capText("abc", 3), "abc");
+  EXPECT_EQ(qm::capText("abcd", 3), "ab\u2026");
+  EXPECT_EQ(qm::capText("\u3042\u3044\u3046\u3048", 3), "\u3042\u3044\u2026");
+  EXPECT_EQ(qm::capText("abc", 0), "");
+}
+
 // ---- Pager -------------------------------------------------------------------------------------
 
 TEST(CompanionPager, CountsAndBounds) {

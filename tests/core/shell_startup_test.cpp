@@ -5,7 +5,10 @@
 #include <map>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "app/core/deeplink.h"
+#include "app/core/jsonfields.h"
 #include "app/core/settings.h"
 #include "app/core/startupreplies.h"
 #include "app/core/themes.h"
@@ -81,6 +84,51 @@ TEST(ShellSettings, DescriptionNamesSecretsButNeverShowsThem) {
   EXPECT_NE(d.find("shareToken set"), std::string::npos);
   EXPECT_EQ(d.find("s3cr3t"), std::string::npos);
   EXPECT_EQ(d.find("hidden-code"), std::string::npos);
+}
+
+// A token goes into a request header as it stands: one that could end the
+// header or add another is refused when read, naming the setting only.
+TEST(ShellSettings, ShareTokenWithAControlCharacterOrBlankIsRefused) {
+  const std::string bad[] = {"sec\r\nX-Evil: injected", "sec ret", "sec\tret", "sec\n", "sec\x7f", std::string("sec\0b", 5),
+                             " secret"};
+  for (const std::string& token : bad) {
+    SCOPED_TRACE(token);
+    EXPECT_FALSE(qm::validShareToken(token));
+    for (const auto& r : {read("", {{"QM_SHARE_TOKEN", token}}),
+                          read(nlohmann::json{{"shareToken", token}}.dump(), {})}) {
+      EXPECT_EQ(r.settings.shareToken, "");
+      EXPECT_NE(r.warning.find("the share token is not valid"), std::string::npos) << r.warning;
+      EXPECT_EQ(r.warning.find("sec"), std::string::npos) << r.warning;
+    }
+    // The environment's bad token does not replace a good one from the file.
+    EXPECT_EQ(read(R"({"shareToken":"good"})", {{"QM_SHARE_TOKEN", token}}).settings.shareToken, "good");
+  }
+  const std::string good[] = {"", "abc.DEF-123_~+/=", std::string(256, 'a'), "t\xc3\xa9"};
+  for (const std::string& token : good) EXPECT_TRUE(qm::validShareToken(token)) << token;
+}
+
+// No address is printed with its user information.
+TEST(ShellSettings, AddressesArePrintedWithoutUserInformation) {
+  qm::AppSettings s;
+  s.contentServer = "http://user:pw@127.0.0.1:9";
+  s.ratingServer = "https://token@rate.example/r?x=a@b";
+  s.webSite = "https://site.example/@me";
+  const std::string d = qm::describeSettings(s);
+  EXPECT_NE(d.find("contentServer=http://127.0.0.1:9"), std::string::npos) << d;
+  EXPECT_NE(d.find("ratingServer=https://rate.example/r?x=a@b"), std::string::npos) << d;
+  EXPECT_NE(d.find("webSite=https://site.example/@me"), std::string::npos) << d;
+  EXPECT_EQ(d.find("pw"), std::string::npos) << d;
+  EXPECT_EQ(d.find("token@"), std::string::npos) << d;
+
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://user:pw@h:9/p?q=1", "http://h:9/p?q=1"},
+      {"https://a@b@h/x", "https://h/x"},
+      {"http://h/a@b", "http://h/a@b"},
+      {"http://h?u=a@b", "http://h?u=a@b"},
+      {"http://h#a@b", "http://h#a@b"},
+      {"not an address @ all", "not an address @ all"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(qm::withoutUserInfo(in), out) << in;
 }
 
 // ---- Addresses --------------------------------------------------------------------
@@ -169,6 +217,7 @@ TEST(ShellReplies, VersionReplyFailures) {
       {ok(R"({"data":{"attributes":{"version":"2.9beta"}}})"), "not a number"},
       {ok(R"({"data":{"attributes":{"version":"nan"}}})"), "not a number"},
       {ok(R"({"data":{"attributes":{"version":""}}})"), "not a number"},
+      {ok(R"({"data":{"attributes":{"version":"1.)" + std::string(7 * 1024 * 1024, '0') + "\"}}}"), "too long"},
   };
   for (const auto& [reply, error] : cases) {
     SCOPED_TRACE(reply.body);
@@ -196,6 +245,15 @@ TEST(ShellReplies, NoticeLanguageAndShape) {
   ASSERT_TRUE(en.ok);
   EXPECT_EQ(en.emergencytext, "");
   EXPECT_FALSE(qm::parseNoticeReply(ok(body), "cn").ok);  // fields missing
+
+  // Notices of megabytes are cut before any widget shows them.
+  const std::string huge(7 * 1024 * 1024, 'n');
+  auto cut = qm::parseNoticeReply(
+      ok(nlohmann::json{{"data", {{"attributes", {{"emergencyen", huge}, {"historyen", huge}}}}}}.dump()), "en");
+  ASSERT_TRUE(cut.ok);
+  EXPECT_EQ(qm::textLength(cut.emergencytext), qm::kMaxEmergencyChars);
+  EXPECT_EQ(qm::textLength(cut.historytext), qm::kMaxHistoryChars);
+  EXPECT_TRUE(cut.historytext.starts_with("nnn"));
   EXPECT_FALSE(qm::parseNoticeReply(HttpReply{503, body, ""}, "jp").ok);
   EXPECT_FALSE(
       qm::parseNoticeReply(ok(R"({"data":{"attributes":{"emergencyen":1,"historyen":"h"}}})"), "en").ok);

@@ -85,15 +85,7 @@ std::string buildsReply(int pageCount, std::vector<std::pair<int, std::string>> 
 
 using qmtest::DroppingServer;
 
-std::string pngBytes() {
-  QImage img(64, 36, QImage::Format_RGB32);
-  img.fill(Qt::darkCyan);
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "PNG");
-  return bytes.toStdString();
-}
+using qmtest::pngBytes;
 
 class CompanionTest : public qmtest::AppTest {
  protected:

@@ -10,21 +10,35 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <zlib.h>
 
+#include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
 #include <QSettings>
 #include <QTest>
 #include <QUrl>
 
 #include "app/core/buildcode.h"
+#include "app/core/contentlists.h"
+#include "app/core/rating.h"
+#include "app/drawerhost.h"
 #include "app/homepage.h"
 #include "app/http.h"
 #include "app/transports.h"
+#include "dialogs/damagecard.h"
 #include "dialogs/importdialog.h"
 #include "dialogs/showcaseimport.h"
+#include "page/frame.h"
+#include "pages/buildcards.h"
+#include "pages/companionkit.h"
+#include "pages/paneldojo.h"
+#include "pages/videopage.h"
 #include "platform/platforminfo.h"
 #include "shell/application.h"
 #include "tests/ui/shell_loopback.h"
@@ -47,12 +61,13 @@ enum class Hostile {
   Stall,
   SlowDrip,
   Redirect,
+  Bomb,
 };
 
 constexpr Hostile kAllHostile[] = {Hostile::Status500, Hostile::Truncated, Hostile::WrongTypes,
                                    Hostile::Html,      Hostile::BadUtf8,   Hostile::OverLimit,
                                    Hostile::DeepNest,  Hostile::Stall,     Hostile::SlowDrip,
-                                   Hostile::Redirect};
+                                   Hostile::Redirect,  Hostile::Bomb};
 
 const char* name(Hostile h) {
   switch (h) {
@@ -66,11 +81,37 @@ const char* name(Hostile h) {
     case Hostile::Stall: return "stall";
     case Hostile::SlowDrip: return "slow drip";
     case Hostile::Redirect: return "redirect to another host";
+    case Hostile::Bomb: return "decompression bomb";
   }
   return "?";
 }
 
 std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// A gzip body of about 1 MB that unpacks to 1 GB of zeros; made once.
+const std::string& gzipBomb() {
+  static const std::string bomb = [] {
+    z_stream z{};
+    deflateInit2(&z, 1, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::vector<unsigned char> zeros(1024 * 1024, 0);
+    std::string out;
+    std::vector<unsigned char> buf(64 * 1024);
+    for (int i = 0; i < 1024; ++i) {
+      z.next_in = zeros.data();
+      z.avail_in = static_cast<uInt>(zeros.size());
+      const int flush = i == 1023 ? Z_FINISH : Z_NO_FLUSH;
+      do {
+        z.next_out = buf.data();
+        z.avail_out = static_cast<uInt>(buf.size());
+        deflate(&z, flush);
+        out.append(reinterpret_cast<const char*>(buf.data()), buf.size() - z.avail_out);
+      } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return out;
+  }();
+  return bomb;
+}
 
 // A good reply and its wrong-type twin, per request.
 struct Endpoint {
@@ -194,6 +235,11 @@ class HostileServer {
       }
       case Hostile::Redirect:
         res.set_redirect(redirectBase + req.path, 302);
+        break;
+      case Hostile::Bomb:
+        // A type the server does not compress again.
+        res.set_content(gzipBomb(), "application/octet-stream");
+        res.set_header("Content-Encoding", "gzip");
         break;
     }
   }
@@ -388,6 +434,7 @@ TEST_F(HostileServerTest, RefusalsNameTheirReason) {
       {Hostile::DeepNest, "Error: the reply is nested too deeply"},
       {Hostile::WrongTypes, "Error: the showcase reply has the wrong shape"},
       {Hostile::Status500, "Failed to get 500"},
+      {Hostile::Bomb, "Error: the reply could not be unpacked"},
   };
   Servers s;
   start(s.home.base(), false);
@@ -542,6 +589,259 @@ TEST_F(HostileServerTest, PageTeardownWithPanelsThatOutliveItsMembers) {
     delete first;
     stop();
   }
+}
+
+// ---- A refused decompression, the rating server, the lists and thumbnails ---------------------
+
+// Qt stops unpacking a body that grows far past its compressed size; that is
+// a failure with its own text wherever it happens, never a reply.
+TEST_F(HostileServerTest, RefusedDecompressionIsAFailureEverywhere) {
+  Servers s;
+  s.serve(kCounter, Hostile::Bomb);
+  s.serve(kShare, Hostile::Bomb);
+  // Time enough to send the megabyte on a loaded machine.
+  qm::AppOptions o = qmtest::serverAppOptions(20000);
+  o.settings.contentServer = s.home.base();
+  o.settings.shareToken = std::string(256, 'a');
+  o.settings.hitCounter = s.home.base();
+  o.settings.hitCounterNamespace = "ns";
+  makeApp(o, false);
+  makeTransports();
+  QObject::connect(transports.get(), &qm::BuildTransports::shareDialogOpened, [this](QDialog*) { ++shareDialogs; });
+  app->start(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !console.filter("hit counter: ").isEmpty(); }, 20000));
+  EXPECT_EQ(console.filter("hit counter: "), QStringList{"hit counter: Error: the reply could not be unpacked"});
+  transports->onShareBuild();
+  ASSERT_TRUE(waitForNotice(2, 20000));
+  EXPECT_EQ(notices[1].text, "Error: the reply could not be unpacked");
+  EXPECT_EQ(console.filter("share failed: ").size(), 1) << console.join("\n").toStdString();
+  EXPECT_TRUE(console.filter("share reply: status").isEmpty());
+  QTest::qWait(20);
+  EXPECT_EQ(shareDialogs, 0);
+}
+
+// A share token that could add a request header is refused and nothing is
+// sent, however the settings came to hold it.
+TEST_F(HostileServerTest, ShareTokenThatCouldAddAHeaderSendsNothing) {
+  qmtest::LoopbackServer server;
+  server.set("/api/dbuilds/", 200, kShare.good);
+  qm::AppOptions o = qmtest::serverAppOptions(kTimeoutMs + kSlackMs);
+  o.settings.contentServer = server.base();
+  o.settings.shareToken = "tok\r\nX-Evil: injected";
+  makeApp(o, false);
+  makeTransports();
+  transports->onShareBuild();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], qm::sharingNotSetUpNotice());
+  EXPECT_EQ(console.filter("the share token is not valid").size(), 1);
+  QTest::qWait(20);
+  EXPECT_EQ(server.hits("/api/dbuilds/"), 0);
+}
+
+const Endpoint kRating{
+    "/", R"({"allpt":35.5,"stat1pt":12,"stat2pt":7.5,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"SS"})",
+    R"({"allpt":"35","stat1pt":12,"stat2pt":7.5,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"SS"})",
+    "{\"allpt\":35,\"stat1pt\":12,\"stat2pt\":7.5,\"stat3pt\":3,\"stat4pt\":4,\"stat5pt\":5,\"result\":\"\xff\"}"};
+
+// The damage card against a rating server that answers badly: the card
+// opens with the fallback rank and total, within the time-out.
+class HostileRatingTest : public qmtest::AppTest {
+ protected:
+  qm::DamageCard* start(const std::string& ratingServer, int timeoutMs) {
+    qm::AppOptions o = qmtest::serverAppOptions(timeoutMs);
+    o.settings.ratingServer = ratingServer;
+    makeApp(o, false);
+    auto* card = app->page().frame()->findChild<qm::DamageCard*>();
+    QObject::connect(card, &qm::DamageCard::cardOpened, [this](qm::DamageCardDialog*) { ++opened; });
+    return card;
+  }
+  int opened = 0;
+};
+
+TEST_F(HostileRatingTest, CardOpensWithTheFallbackWhateverTheServerSends) {
+  for (Hostile h : kAllHostile) {
+    SCOPED_TRACE(name(h));
+    Servers s;
+    s.serve(kRating, h);
+    const bool slow = h == Hostile::SlowDrip || h == Hostile::Stall;
+    qm::DamageCard* card = start(s.home.base(), slow ? kTimeoutMs : 20000);
+    console.clear();
+    opened = 0;
+    card->openCard();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened == 1; }, 20000 + kSlackMs));
+    const qm::RatingTexts t = qm::ratingTexts(app->state());
+    EXPECT_EQ(t.rank, "-");
+    EXPECT_EQ(t.total, "0");
+    EXPECT_EQ(console.filter("rating: ").size(), 2) << console.join("\n").toStdString();
+    EXPECT_EQ(s.elsewhere.hits(kRating.path), 0);
+    app.reset();
+  }
+}
+
+// A rank of megabytes is no rank: the card shows the fallback, not the text.
+TEST_F(HostileRatingTest, OverlongTextsAreNoRating) {
+  const std::string points = R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,)";
+  const std::string bodies[] = {points + R"("result":")" + std::string(7 * 1024 * 1024, 'S') + "\"}",
+                                points + R"("result":"SSSSSSSSSSSS"})",
+                                R"({"allpt":-123456789,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"A"})"};
+  for (const std::string& body : bodies) {
+    SCOPED_TRACE(body.substr(0, 80));
+    qmtest::LoopbackServer server;
+    server.set("/", 200, body);
+    qm::DamageCard* card = start(server.base(), 20000);
+    opened = 0;
+    card->openCard();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened == 1; }, 20000));
+    EXPECT_EQ(qm::ratingTexts(app->state()).rank, "-");
+    EXPECT_EQ(qm::ratingTexts(app->state()).total, "0");
+    EXPECT_EQ(console.filter("is too long").size(), 1) << console.join("\n").toStdString();
+    console.clear();
+    app.reset();
+  }
+}
+
+const std::string kVideoList =
+    "/api/d-videos?populate=*&sort[0]=updatedAt%3Adesc&pagination[page]=1&pagination[pageSize]=24";
+const std::string kCommunityList =
+    "/api/dbuilds?populate=*&sort[0]=updatedAt%3Adesc&pagination[page]=1&pagination[pageSize]=24";
+const std::string kVerifiedList =
+    "/api/dbuilds?populate=*&sort[0]=updatedAt%3Adesc&filters[verified][$eq]=true&pagination[page]=1&pagination[pageSize]=24";
+
+nlohmann::json listReply(const nlohmann::json& data) {
+  return {{"data", data}, {"meta", {{"pagination", {{"pageCount", 1}}}}}};
+}
+
+nlohmann::json videoItem(int id, const std::string& thumbnail, const std::string& text = "Video") {
+  return {{"id", id},
+          {"attributes",
+           {{"title", text}, {"user", text}, {"description", text}, {"videolink", "https://video.example/v"},
+            {"videoimagelink", thumbnail}, {"dbuildlink", "https://quellmark.example/b"}}}};
+}
+
+class HostilePagesTest : public qmtest::AppTest {
+ protected:
+  void start(const std::string& server, int timeoutMs = 20000) {
+    qm::AppOptions o = qmtest::serverAppOptions(timeoutMs);
+    o.settings.contentServer = server;
+    makeApp(o);
+  }
+  qm::VideoPage* openVideos() {
+    app->page().drawerHost().onRecommendedVideo();
+    QApplication::processEvents();
+    return app->window().findChild<qm::VideoPage*>();
+  }
+  qm::PanelDojoPage* openBuilds() {
+    app->page().drawerHost().onPanelDojo();
+    QApplication::processEvents();
+    return app->window().findChild<qm::PanelDojoPage*>();
+  }
+};
+
+// A thumbnail is decoded to the pixels it shows, whatever the picture's
+// sides: a picture of an extreme shape is refused and keeps the placeholder.
+TEST_F(HostilePagesTest, ThumbnailsAreDecodedToTheSizeShown) {
+  struct Case {
+    int w, h;
+    bool shown;
+  };
+  const Case cases[] = {{1, 4096, false}, {4096, 1, false}, {4096, 4096, true}, {300, 4096, true},
+                        {4096, 300, true}, {64, 36, true},  {1, 1, true},       {4097, 10, false}};
+  qmtest::LoopbackServer server;
+  nlohmann::json data = nlohmann::json::array();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string path = "/thumb/" + std::to_string(i) + ".png";
+    server.set(path, 200, qmtest::pngBytes(cases[i].w, cases[i].h));
+    data.push_back(videoItem(static_cast<int>(i), server.base() + path));
+  }
+  server.set(kVideoList, 200, listReply(data).dump());
+  start(server.base());
+  qm::VideoPage* page = openVideos();
+  ASSERT_NE(page, nullptr);
+  const int total = static_cast<int>(std::size(cases));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return page->thumbnails()->loaded() + page->thumbnails()->failed() == total; }, 20000));
+  ASSERT_EQ(page->cards().size(), std::size(cases));
+  int shown = 0;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(std::to_string(cases[i].w) + "x" + std::to_string(cases[i].h));
+    const QPixmap pm = page->cards()[i]->thumbnail()->pixmap();
+    EXPECT_EQ(pm.size(), qm::VideoPage::kThumbnail);
+    // The placeholder is light grey in its corner; a picture is dark cyan.
+    EXPECT_EQ(pm.toImage().pixelColor(2, 2) == QColor(Qt::darkCyan), cases[i].shown);
+    shown += cases[i].shown;
+  }
+  EXPECT_EQ(page->thumbnails()->loaded(), shown);
+  EXPECT_EQ(page->thumbnails()->failed(), total - shown);
+}
+
+// A page shows at most the items it asked for, however many the server
+// sends; the rest are dropped and counted on the console.
+TEST_F(HostilePagesTest, AnOverfullPageShowsOnlyThePageSize) {
+  const int sent = 6593;
+  nlohmann::json builds = nlohmann::json::array(), videos = nlohmann::json::array();
+  const std::string code = R"({"character":"tervane","Constellation":0,"weapon":"quintarel","weaponref":1,)"
+                           R"("artifactAselect":"skadrine","artifactBselect":"skadrine"})";
+  for (int i = 0; i < sent; ++i) {
+    builds.push_back({{"id", i}, {"attributes", {{"character", "tervane"}, {"buildinfo", code}}}});
+    videos.push_back(videoItem(i, ""));
+  }
+  qmtest::LoopbackServer server;
+  server.set(kCommunityList, 200, listReply(builds).dump());
+  server.set(kVerifiedList, 200, listReply(builds).dump());
+  server.set(kVideoList, 200, listReply(videos).dump());
+  start(server.base());
+
+  qm::PanelDojoPage* dojo = openBuilds();
+  ASSERT_NE(dojo, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dojo->box(false)->showsContent() && dojo->box(true)->showsContent(); }, 20000));
+  EXPECT_EQ(dojo->band(false)->cardCount(), qm::kContentPageSize);
+  EXPECT_EQ(dojo->band(true)->cardCount(), qm::kContentPageSize);
+  EXPECT_EQ(console.filter("builds page 1: 24 builds, 0 skipped, 1 pages; 6569 past the page size dropped").size(), 2)
+      << console.join("\n").toStdString();
+
+  qm::VideoPage* page = openVideos();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->box()->showsContent(); }, 20000));
+  EXPECT_EQ(page->cards().size(), static_cast<std::size_t>(qm::kContentPageSize));
+  EXPECT_EQ(console.filter("videos page 1: 24 videos, 0 skipped, 1 pages; 6569 past the page size dropped").size(), 1)
+      << console.join("\n").toStdString();
+}
+
+// Texts of megabytes reach no widget: each is cut to its length first.
+TEST_F(HostilePagesTest, OverlongTextsAreCutBeforeTheyAreShown) {
+  // Three of them stay under the 8 MB of a reply.
+  const std::string huge(2 * 1024 * 1024, 'x');
+  qmtest::LoopbackServer server;
+  server.set(kVideoList, 200, listReply(nlohmann::json::array({videoItem(1, "", huge)})).dump());
+  start(server.base());
+  qm::VideoPage* page = openVideos();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->box()->showsContent(); }, 20000)) << console.join("\n").toStdString();
+  ASSERT_EQ(page->cards().size(), 1u);
+  int texts = 0;
+  for (QLabel* l : page->cards()[0]->findChildren<QLabel*>()) {
+    if (!l->text().startsWith("xxx")) continue;
+    ++texts;
+    EXPECT_LE(static_cast<std::size_t>(l->text().size()), qm::kMaxDescriptionChars) << l->objectName().toStdString();
+  }
+  EXPECT_EQ(texts, 3);  // title, user, description
+}
+
+// A list whose reply cannot be unpacked fails with that reason.
+TEST_F(HostilePagesTest, ListThatCannotBeUnpackedFailsWithItsReason) {
+  qmtest::LoopbackHttp server;
+  server.routes().Get(".*", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(gzipBomb(), "application/octet-stream");
+    res.set_header("Content-Encoding", "gzip");
+  });
+  server.start();
+  start(server.base());
+  qm::VideoPage* page = openVideos();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page->box()->isLoading(); }, 20000));
+  EXPECT_EQ(page->box()->message(), "Failed to load");
+  EXPECT_EQ(console.filter("videos page 1: failed (Error: the reply could not be unpacked)").size(), 1)
+      << console.join("\n").toStdString();
 }
 
 }  // namespace

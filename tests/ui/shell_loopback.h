@@ -2,7 +2,7 @@
 // A canned HTTP server on 127.0.0.1 and a port of its own, for widget tests:
 // replies by path and query as sent (else by path) for GET and POST, with
 // every request kept. Also the bare server it runs on, and a server that
-// drops every connection unanswered.
+// drops every connection unanswered; and the bytes of a picture.
 #include <map>
 #include <mutex>
 #include <string>
@@ -12,7 +12,9 @@
 
 #include <httplib.h>
 
+#include <QBuffer>
 #include <QHostAddress>
+#include <QImage>
 #include <QObject>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -106,6 +108,17 @@ class LoopbackServer {
   std::vector<Seen> seen_;
   LoopbackHttp http_;  // last: stops before what its thread reads goes
 };
+
+// A PNG of one dark cyan colour, as a picture server sends it.
+inline std::string pngBytes(int width = 64, int height = 36) {
+  QImage img(width, height, QImage::Format_RGB32);
+  img.fill(Qt::darkCyan);
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return bytes.toStdString();
+}
 
 // Accepts a connection, reads the request and closes without answering.
 class DroppingServer {

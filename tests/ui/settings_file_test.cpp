@@ -1,0 +1,78 @@
+// Where the settings file is read from: the place the README names,
+// ~/.config/Quellmark/settings.json, with the app's own names and a home of
+// the test's own.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "app/appsettings.h"
+#include "tests/ui/app_fixture.h"
+#include "widgets/console.h"
+
+namespace {
+
+class SettingsFileTest : public qmtest::IsolatedTest {
+ protected:
+  void SetUp() override {
+    IsolatedTest::SetUp();
+    ASSERT_TRUE(home.isValid());
+    saved = {qgetenv("HOME"), qgetenv("XDG_CONFIG_HOME"), qgetenv(qm::kSettingsFileEnv),
+             QCoreApplication::organizationName(), QCoreApplication::applicationName()};
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv(qm::kSettingsFileEnv);
+    QStandardPaths::setTestModeEnabled(false);
+    QCoreApplication::setOrganizationName("Quellmark");
+    QCoreApplication::setApplicationName("Quellmark");
+  }
+  void TearDown() override {
+    QCoreApplication::setOrganizationName(saved.org);
+    QCoreApplication::setApplicationName(saved.app);
+    QStandardPaths::setTestModeEnabled(true);
+    auto restore = [](const char* name, const QByteArray& v) {
+      if (v.isNull()) qunsetenv(name);
+      else qputenv(name, v);
+    };
+    restore("HOME", saved.home);
+    restore("XDG_CONFIG_HOME", saved.xdg);
+    restore(qm::kSettingsFileEnv, saved.file);
+    IsolatedTest::TearDown();
+  }
+  void write(const QString& path, const QByteArray& text) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+
+  QTemporaryDir home;
+  struct {
+    QByteArray home, xdg, file;
+    QString org, app;
+  } saved;
+};
+
+TEST_F(SettingsFileTest, IsReadFromTheDocumentedPlaceOnly) {
+  const QString documented = home.path() + "/.config/Quellmark/settings.json";
+  const QString deeper = home.path() + "/.config/Quellmark/Quellmark/settings.json";
+  EXPECT_EQ(qm::settingsFilePath(), documented);
+  write(documented, R"({"contentServer":"https://documented.example"})");
+  write(deeper, R"({"contentServer":"https://deeper.example"})");
+  const qm::AppSettings s = qm::loadAppSettings();
+  EXPECT_EQ(s.contentServer, "https://documented.example");
+  // The other file is named on the console, not read.
+  EXPECT_EQ(console.filter("settings file not read: " + deeper).size(), 1) << console.join("\n").toStdString();
+
+  // The environment's file still wins over both.
+  const QString own = home.path() + "/own.json";
+  write(own, R"({"contentServer":"https://own.example"})");
+  qputenv(qm::kSettingsFileEnv, own.toLocal8Bit());
+  EXPECT_EQ(qm::loadAppSettings().contentServer, "https://own.example");
+}
+
+}  // namespace
