@@ -785,15 +785,19 @@ TEST_F(HostilePagesTest, AnOverfullPageShowsOnlyThePageSize) {
     builds.push_back({{"id", i}, {"attributes", {{"character", "tervane"}, {"buildinfo", code}}}});
     videos.push_back(videoItem(i, ""));
   }
-  qmtest::LoopbackServer server;
-  server.set(kCommunityList, 200, listReply(builds).dump());
-  server.set(kVerifiedList, 200, listReply(builds).dump());
-  server.set(kVideoList, 200, listReply(videos).dump());
+  // Sent as they are: the test server would take seconds to compress them.
+  const std::string buildsBody = listReply(builds).dump(), videosBody = listReply(videos).dump();
+  qmtest::LoopbackHttp server;
+  server.routes().Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(req.path == "/api/d-videos" ? videosBody : buildsBody, "application/octet-stream");
+  });
+  server.start();
   start(server.base());
 
   qm::PanelDojoPage* dojo = openBuilds();
   ASSERT_NE(dojo, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return dojo->box(false)->showsContent() && dojo->box(true)->showsContent(); }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dojo->box(false)->showsContent() && dojo->box(true)->showsContent(); }, 20000))
+      << console.join("\n").toStdString();
   EXPECT_EQ(dojo->band(false)->cardCount(), qm::kContentPageSize);
   EXPECT_EQ(dojo->band(true)->cardCount(), qm::kContentPageSize);
   EXPECT_EQ(console.filter("builds page 1: 24 builds, 0 skipped, 1 pages; 6569 past the page size dropped").size(), 2)
