@@ -92,6 +92,8 @@ class ColumnScroll : public QScrollArea {
     const Qt::ScrollBarPolicy policy = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     if (verticalScrollBarPolicy() == policy) return;
     setVerticalScrollBarPolicy(policy);
+    // Scrolling on its own, its last lines can be scrolled out from under the speed dial.
+    list_->setContentsMargins(0, 0, 0, on ? SpeedDial::kClearance : 0);
     if (!on) verticalScrollBar()->setValue(0);
   }
 
@@ -381,7 +383,8 @@ QWidget* PageFrame::makeAppBar() {
 QWidget* PageFrame::makeFunctions() {
   auto* col = new QWidget;
   auto* v = new QVBoxLayout(col);
-  v->setContentsMargins(10, 10, 10, 10);
+  // The last column ends the page: its buttons can be scrolled clear of the speed dial.
+  v->setContentsMargins(10, 10, 10, 10 + SpeedDial::kClearance);
   v->setSpacing(10);
   // Two groups that wrap as wholes: the six buttons, then the two scales. A
   // group wider than the column breaks into even lines of equal cells.

@@ -6,9 +6,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextBoundaryFinder>
 
 #include "app/core/contrast.h"
+#include "widgets/texts.h"
 
 namespace qm {
 
@@ -89,16 +89,7 @@ QSize Chip::minimumSizeHint() const {
   // Narrow enough to wrap a long text, never narrower than its longest word.
   // The widest piece between two line-break opportunities (any character of
   // Chinese or Japanese text, spaces and hyphens of English).
-  const QFontMetrics fm(font());
-  const QString t = text();
-  int word = 0;
-  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, t);
-  qsizetype from = 0;
-  while (breaks.toNextBoundary() != -1) {
-    const qsizetype at = breaks.position();
-    word = std::max(word, fm.horizontalAdvance(t.mid(from, at - from).trimmed()));
-    from = at;
-  }
+  const int word = widestUnbreakable(QFontMetrics(font()), withBreaks(text()));
   const int check = selected_ && kind_ != Kind::choice ? kChipCheck : 0;
   return {std::min(sizeHint().width(), std::max(word, 40) + 2 * kChipPad + check), kChipHeight};
 }
@@ -108,7 +99,7 @@ int Chip::heightForWidth(int w) const {
   const int check = selected_ && kind_ != Kind::choice ? kChipCheck : 0;
   const int room = std::max(1, w - 2 * kChipPad - check);
   if (oneLineWidth(font(), text()) <= room) return kChipHeight;
-  const QRect r = fm.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text());
+  const QRect r = fm.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, withBreaks(text()));
   return std::max(kChipHeight, r.height() + 2 * kChipLinePad);
 }
 
@@ -139,7 +130,7 @@ void Chip::paintEvent(QPaintEvent*) {
   }
   p.setPen(isEnabled() ? ink : QColor(0x9E9E9E));
   p.drawText(QRect(x, 0, width() - x - kChipPad, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
-             text());
+             withBreaks(text()));
 }
 
 }  // namespace qm

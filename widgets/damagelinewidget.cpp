@@ -6,6 +6,7 @@
 
 #include "widgets/barstrip.h"
 #include "widgets/colors.h"
+#include "widgets/flowlayout.h"
 #include "widgets/hscroll.h"
 #include "widgets/texts.h"
 #include "widgets/translator.h"
@@ -17,46 +18,35 @@ constexpr int kTextPx = 15;
 }  // namespace
 
 DamageLineWidget::DamageLineWidget(LineKind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+  // The title and the values wrap inside the column, the values as units (a
+  // label never parts from its number); only the bars, which may be longer
+  // than any column, scroll sideways.
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
-  layout_->setSpacing(0);
-  auto* content = new QWidget;
-  auto* v = new QVBoxLayout(content);
-  v->setContentsMargins(0, 0, 0, 0);
-  v->setSpacing(2);
-  v->setSizeConstraint(QLayout::SetMinimumSize);
-  title_ = makeText(kTextPx, true, content);
-  v->addWidget(title_);
+  layout_->setSpacing(2);
+  title_ = makeText(kTextPx, true, this);
+  title_->setWordWrap(true);
+  layout_->addWidget(title_);
   const bool triple = kind == LineKind::damage || kind == LineKind::loop || kind == LineKind::precomputed;
-  if (triple) {
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    for (int i = 0; i < 3; ++i) {
-      labels_[i] = makeText(kTextPx, true, content);
-      values_[i] = makeText(kTextPx, true, content);
-      row->addWidget(labels_[i]);
-      row->addSpacing(4);
-      row->addWidget(values_[i]);
-      if (i < 2) row->addSpacing(14);
+  const int units = triple ? 3 : kind == LineKind::reaction ? 1 : 0;
+  if (units > 0) {
+    auto* row = new QWidget(this);
+    auto* flow = new FlowLayout(row, 14, 2);
+    for (int i = 0; i < units; ++i) {
+      auto* unit = new QWidget(row);
+      auto* h = new QHBoxLayout(unit);
+      h->setContentsMargins(0, 0, 0, 0);
+      h->setSpacing(triple ? 4 : 0);  // "DMG:" runs into its value
+      labels_[i] = makeText(kTextPx, true, unit);
+      values_[i] = makeText(kTextPx, true, unit);
+      h->addWidget(labels_[i]);
+      h->addWidget(values_[i]);
+      flow->addWidget(unit);
     }
-    row->addStretch(1);
-    v->addLayout(row);
-  } else if (kind == LineKind::reaction) {
-    // "DMG:" in black, then the value in the block's colour.
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    labels_[0] = makeText(kTextPx, true, content);
-    values_[0] = makeText(kTextPx, true, content);
-    row->addWidget(labels_[0]);
-    row->addWidget(values_[0]);
-    row->addStretch(1);
-    v->addLayout(row);
+    layout_->addWidget(row);
   }
-  bars_ = new BarStrip(BarStrip::Mode::overlay, content);
-  v->addWidget(bars_);
-  scroll_ = new HScroll(content, this);
+  bars_ = new BarStrip(BarStrip::Mode::overlay);
+  scroll_ = new HScroll(bars_, this);
   layout_->addWidget(scroll_);
 }
 
@@ -68,7 +58,7 @@ void DamageLineWidget::update(const LineView& v, int dmgScale, bool noGap) {
   }
   const Qt::ScrollBarPolicy bar = v.scrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
   if (scroll_->horizontalScrollBarPolicy() != bar) scroll_->setHorizontalScrollBarPolicy(bar);
-  setTextIfChanged(title_, labelString(v.title));
+  setTextIfChanged(title_, withBreaks(labelString(v.title)));
   setTextColor(title_, textSwatchColor(v.titleColour));
   switch (kind_) {
     case LineKind::damage:
@@ -102,7 +92,7 @@ void DamageLineWidget::update(const LineView& v, int dmgScale, bool noGap) {
   }
 }
 
-QString DamageLineWidget::titleText() const { return title_->text(); }
+QString DamageLineWidget::titleText() const { return withoutBreaks(title_->text()); }
 
 QStringList DamageLineWidget::valuesRowTexts() const {
   QStringList out;

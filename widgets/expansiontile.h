@@ -18,6 +18,7 @@ class ExpansionTile : public QWidget {
   void addBodyWidget(QWidget* w);
   QVBoxLayout* headerLayout() const { return header_; }
   QVBoxLayout* bodyLayout() const { return bodyLayout_; }
+  QLabel* arrow() const { return arrow_; }
   bool isExpanded() const { return expanded_; }
   void setExpanded(bool open);
   void toggle() { setExpanded(!expanded_); }

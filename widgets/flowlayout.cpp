@@ -3,12 +3,26 @@
 #include <algorithm>
 #include <vector>
 
+#include <QVariant>
+#include <QWidget>
+
 namespace qm {
 
 FlowLayout::FlowLayout(QWidget* parent, int hSpacing, int vSpacing)
     : ListLayout(parent), hSpace_(hSpacing), vSpace_(vSpacing) {}
 
-int FlowLayout::heightForWidth(int w) const { return doLayout(QRect(0, 0, w, 0), false); }
+int FlowLayout::heightForWidth(int w) const {
+  if (w != cachedWidth_) {
+    cachedHeight_ = doLayout(QRect(0, 0, w, 0), false);
+    cachedWidth_ = w;
+  }
+  return cachedHeight_;
+}
+
+void FlowLayout::invalidate() {
+  cachedWidth_ = -1;
+  ListLayout::invalidate();
+}
 
 QSize FlowLayout::sizeHint() const { return minimumSize(); }
 
@@ -39,7 +53,8 @@ int FlowLayout::doLayout(const QRect& rect, bool apply) const {
   for (QLayoutItem* item : items_) {
     if (item->isEmpty()) continue;
     const int hint = std::min(item->sizeHint().width(), room);
-    const int min = shrink_ ? std::min(item->minimumSize().width(), hint) : hint;
+    const bool wholeRun = item->widget() && item->widget()->property(kWholeRun).toBool();
+    const int min = shrink_ && !wholeRun ? std::min(item->minimumSize().width(), hint) : hint;
     Run* run = &runs.back();
     const int gap = run->items.empty() ? 0 : hSpace_;
     if (!run->items.empty() && run->min + gap + min > room) {

@@ -10,12 +10,18 @@ namespace qm {
 // the middle of the width.
 class FlowLayout : public ListLayout {
  public:
+  // A widget with this property set takes a run of its own when shrinking is
+  // on, rather than its minimum width beside other items; it still reports
+  // its minimum width, so a narrow box squeezes it.
+  static constexpr const char* kWholeRun = "qmWholeRun";
+
   explicit FlowLayout(QWidget* parent = nullptr, int hSpacing = 0, int vSpacing = 10);
   void setShrinking(bool on) { shrink_ = on; invalidate(); }
   void setCentredRuns(bool on) { centred_ = on; invalidate(); }
   Qt::Orientations expandingDirections() const override { return {}; }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int w) const override;
+  void invalidate() override;
   QSize sizeHint() const override;
   QSize minimumSize() const override;
   void setGeometry(const QRect& r) override;
@@ -25,6 +31,9 @@ class FlowLayout : public ListLayout {
   int hSpace_, vSpace_;
   bool shrink_ = false;
   bool centred_ = false;
+  // The last height asked for, until the items change: the layouts around
+  // ask for the same width many times in one pass.
+  mutable int cachedWidth_ = -1, cachedHeight_ = 0;
 };
 
 }  // namespace qm

@@ -24,7 +24,7 @@ SpeedDial::SpeedDial(QWidget* over) : QWidget(over), over_(over) {
   menuLayout_->setSpacing(10);
   v->addWidget(menu_, 0, Qt::AlignRight);
   auto* b = new QToolButton(this);
-  b->setFixedSize(56, 56);
+  b->setFixedSize(kButtonSize, kButtonSize);
   b->setIconSize(QSize(28, 28));
   b->setCursor(Qt::PointingHandCursor);
   b->setObjectName(QStringLiteral("qmSpeedDialButton"));
@@ -156,7 +156,7 @@ bool SpeedDial::eventFilter(QObject* watched, QEvent* e) {
 void SpeedDial::place() {
   adjustSize();
   const QSize s = sizeHint();
-  setGeometry(over_->width() - s.width() - 16, over_->height() - s.height() - 16, s.width(), s.height());
+  setGeometry(over_->width() - s.width() - kEdgeGap, over_->height() - s.height() - kEdgeGap, s.width(), s.height());
   raise();
 }
 

@@ -21,6 +21,11 @@ class ProgressRing;
 class SpeedDial : public QWidget {
   Q_OBJECT
  public:
+  static constexpr int kButtonSize = 56;
+  static constexpr int kEdgeGap = 16;  // from the lower right corner of its parent
+  // Room to leave below the end of a scrolling list so that its last line can
+  // be scrolled clear of the closed dial.
+  static constexpr int kClearance = kButtonSize + kEdgeGap + 8;
   explicit SpeedDial(QWidget* over);
   // Adds an entry (in order from the top); returns its index.
   int addEntry(std::string_view labelKey, std::string_view icon, std::function<void()> onTap);

@@ -1,7 +1,12 @@
 #include "widgets/texts.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QTextBoundaryFinder>
 #include <QLabel>
 #include <QWidget>
 
@@ -72,7 +77,46 @@ void setTextColor(QLabel* label, const QColor& c) {
 }
 
 void setShown(QWidget* w, bool on) {
-  if (w->isHidden() == on) w->setVisible(on);
+  if (w->isHidden() != on) return;
+  // A hidden widget that held the focus hands it to the next one, and the
+  // scroll area around scrolls to that: a refresh would move the page.
+  if (!on) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && (focused == w || w->isAncestorOf(focused))) focused->clearFocus();
+  }
+  w->setVisible(on);
+}
+
+namespace {
+constexpr QChar kBreak(0x200B);
+bool joins(QChar c) { return !c.isSpace() && c != kBreak; }
+}  // namespace
+
+QString withBreaks(const QString& text) {
+  QString out;
+  out.reserve(text.size() + 8);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    const bool hasNext = i + 1 < text.size() && joins(text[i + 1]);
+    if (c == u'(' && i > 0 && joins(text[i - 1])) out += kBreak;
+    out += c;
+    if (hasNext && (c == u':' || c == u',' || c == u'/' || c == u'+' || c == u')')) out += kBreak;
+  }
+  return out;
+}
+
+QString withoutBreaks(QString text) { return text.remove(kBreak); }
+
+int widestUnbreakable(const QFontMetrics& fm, const QString& text) {
+  int widest = 0;
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+  qsizetype from = 0;
+  while (breaks.toNextBoundary() != -1) {
+    const qsizetype at = breaks.position();
+    widest = std::max(widest, fm.horizontalAdvance(text.mid(from, at - from).trimmed()));
+    from = at;
+  }
+  return widest;
 }
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include "calc/vocab.h"
 
 class QAbstractButton;
+class QFontMetrics;
 class QLabel;
 class QWidget;
 
@@ -22,8 +23,19 @@ QString labelString(const Label& label);
 QLabel* makeText(int pixelSize, bool selectable = true, QWidget* parent = nullptr);
 // Sets a label's text colour (style sheet) only when it changes.
 void setTextColor(QLabel* label, const QColor& c);
-// Shows or hides a widget only when that changes.
+// Shows or hides a widget only when that changes. A widget hidden with the
+// focus in it drops the focus rather than passing it on.
 void setShown(QWidget* w, bool on);
+// The text with line-break opportunities (zero-width spaces) after the
+// colons, commas, slashes and plus signs and before the brackets that join
+// long runs such as "Healing:1164.73(13.3%DEF+1006.0)", so that a wrapping
+// label or chip breaks them rather than growing wider than its column.
+QString withBreaks(const QString& text);
+// The text without the zero-width spaces withBreaks put in.
+QString withoutBreaks(QString text);
+// The width of the widest piece of a text between two line-break
+// opportunities (spaces and hyphens; any character of Chinese or Japanese).
+int widestUnbreakable(const QFontMetrics& fm, const QString& text);
 
 // No text of the page is drawn smaller than this; a label that would need
 // less wraps or is cut short with "…" and a tool tip.

@@ -18,6 +18,7 @@
 #include "widgets/damagelinewidget.h"
 #include "widgets/damagepanelcard.h"
 #include "widgets/hscroll.h"
+#include "widgets/texts.h"
 #include "widgets/translator.h"
 
 namespace qm {
@@ -174,7 +175,7 @@ TEST_F(ElementCards, TextsSelectableOnceThePointerEnters) {
   EXPECT_TRUE(title->textInteractionFlags() & Qt::TextSelectableByMouse);
   card.update(s, 5);
   EXPECT_TRUE(title->textInteractionFlags() & Qt::TextSelectableByMouse);
-  EXPECT_EQ(title->text(), line->titleText());
+  EXPECT_EQ(withoutBreaks(title->text()), line->titleText());
 }
 
 }  // namespace
