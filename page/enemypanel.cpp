@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include <QComboBox>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSlider>
@@ -27,6 +29,26 @@ namespace qm {
 namespace {
 
 constexpr int kGap = 15;
+
+// Asks for its longest entry, but a narrow column may squeeze it to its
+// minimum width: the chosen entry is then elided in the box.
+class EnemyTypeBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  QSize minimumSizeHint() const override { return {minimumWidth(), QComboBox::minimumSizeHint().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    p.drawComplexControl(QStyle::CC_ComboBox, opt);
+    const QRect text = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideRight, text.width() - 2);
+    p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+  }
+};
+
 constexpr int kNamePx = 15;
 constexpr int kValuePx = 30;
 constexpr int kLineGap = 6;  // between the lines of a broken resistance row
@@ -155,7 +177,7 @@ EnemyResistanceCard::EnemyResistanceCard(PageContext& page, QWidget* parent)
   flow->setShrinking(true);
   typeLabel_ = makeText(kNamePx, true, typeRow);
   flow->addWidget(typeLabel_);
-  type_ = new QComboBox(typeRow);
+  type_ = new EnemyTypeBox(typeRow);
   type_->setObjectName("enemyType");
   QFont f = type_->font();
   f.setPixelSize(kNamePx);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include "app/assets.h"
@@ -95,13 +97,14 @@ class SlotPart : public QWidget {
 
 // A main-stat drop-down: 110 x 50 where there is room. The closed box shows
 // the chosen item at the item's own size, smaller where the box is too narrow
-// for its text; its size hint does not follow the font, so a refit never moves
-// the layout.
+// for its text, down to the page's smallest size; a text that still does not
+// fit breaks into two lines. Its size hint does not follow the font, so a
+// refit never moves the layout.
 class MainStatBox : public QComboBox {
  public:
   static constexpr int kWidth = 110;
   static constexpr int kMinWidth = 84;
-  static constexpr int kMinPixelSize = 7;
+  static constexpr int kItemPixelSize = 15;
 
   MainStatBox() {
     setFixedHeight(50);
@@ -112,18 +115,46 @@ class MainStatBox : public QComboBox {
   QSize sizeHint() const override { return {kWidth, 50}; }
   QSize minimumSizeHint() const override { return {kMinWidth, 50}; }
 
+  // Every entry at the same size; the open list as wide as its longest entry.
+  void addEntry(const QString& text, int code) {
+    addItem(text, code);
+    QFont f = font();
+    f.setPixelSize(kItemPixelSize);
+    setItemData(count() - 1, f, Qt::FontRole);
+    fitList();
+  }
+  void fitList() {
+    QFont f = font();
+    f.setPixelSize(kItemPixelSize);
+    int widest = 0;
+    for (int i = 0; i < count(); ++i) widest = std::max(widest, QFontMetrics(f).horizontalAdvance(itemText(i)));
+    view()->setMinimumWidth(widest + 32);
+  }
+
   void fitText() {
     const QVariant itemFont = itemData(currentIndex(), Qt::FontRole);
     if (!itemFont.isValid()) return;
     QFont f = itemFont.value<QFont>();
-    QStyleOptionComboBox opt;
-    initStyleOption(&opt);
-    const int room = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this).width();
-    for (int px = f.pixelSize(); px > kMinPixelSize; --px) {
+    const QRect room = textRect();
+    bool wrap = true;
+    for (int px = f.pixelSize(); px >= kMinTextPx; --px) {
       f.setPixelSize(px);
-      if (QFontMetrics(f).horizontalAdvance(currentText()) + 2 <= room) break;
+      if (QFontMetrics(f).horizontalAdvance(currentText()) + 2 <= room.width()) {
+        wrap = false;
+        break;
+      }
     }
+    if (wrap) {
+      // The largest size at which the text fits in two lines.
+      for (int px = kItemPixelSize; px >= kMinTextPx; --px) {
+        f.setPixelSize(px);
+        const QRect r = QFontMetrics(f).boundingRect(QRect(0, 0, room.width(), 1000), Qt::TextWordWrap, currentText());
+        if (r.width() <= room.width() && r.height() <= room.height()) break;
+      }
+    }
+    wrap_ = wrap;
     if (font() != f) setFont(f);
+    update();
   }
 
  protected:
@@ -131,6 +162,26 @@ class MainStatBox : public QComboBox {
     QComboBox::resizeEvent(e);
     fitText();
   }
+  void paintEvent(QPaintEvent* e) override {
+    if (!wrap_) return QComboBox::paintEvent(e);
+    // The frame and arrow as the style draws them, the text in two lines.
+    QStylePainter p(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.currentText.clear();
+    p.drawComplexControl(QStyle::CC_ComboBox, opt);
+    p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+    p.setPen(palette().color(QPalette::ButtonText));
+    p.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, currentText());
+  }
+
+ private:
+  QRect textRect() const {
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    return style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this).adjusted(1, 0, -1, 0);
+  }
+  bool wrap_ = false;
 };
 
 }  // namespace
@@ -229,14 +280,10 @@ QWidget* EquipmentColumn::makePieceRow(PieceRow& r, const ArtifactPiece& piece) 
   r.slotLabel->setAlignment(Qt::AlignCenter);
   slot->addWidget(r.slotLabel, 0, Qt::AlignHCenter);
   if (piece.mainStat) {
-    r.mainStat = new MainStatBox;
-    r.mainStat->setObjectName("mainStat");
-    for (const MainStatItem& item : piece.mainStatItems) {
-      r.mainStat->addItem(mainStatText(item), item.code);
-      QFont f = r.mainStat->font();
-      f.setPixelSize(item.code <= 3 ? 15 : 10);
-      r.mainStat->setItemData(r.mainStat->count() - 1, f, Qt::FontRole);
-    }
+    auto* box = new MainStatBox;
+    box->setObjectName("mainStat");
+    for (const MainStatItem& item : piece.mainStatItems) box->addEntry(mainStatText(item), item.code);
+    r.mainStat = box;
     int CalcState::*var = piece.mainStat;
     // activated: also when the item already shown is chosen again.
     connect(r.mainStat, &QComboBox::activated, this, [this, var, box = r.mainStat](int index) {
@@ -337,10 +384,14 @@ void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor
   if (r.fixedMain) setTextIfChanged(r.fixedMain, T(piece.fixedMain));
   if (r.mainStat) {
     const QSignalBlocker block(r.mainStat);
+    bool renamed = false;
     for (std::size_t i = 0; i < piece.mainStatItems.size(); ++i) {
       const QString t = mainStatText(piece.mainStatItems[i]);
-      if (r.mainStat->itemText(static_cast<int>(i)) != t) r.mainStat->setItemText(static_cast<int>(i), t);
+      if (r.mainStat->itemText(static_cast<int>(i)) == t) continue;
+      r.mainStat->setItemText(static_cast<int>(i), t);
+      renamed = true;
     }
+    if (renamed) static_cast<MainStatBox*>(r.mainStat)->fitList();
     // A code no item carries (outside data) shows no item.
     const int index = r.mainStat->findData(s.*piece.mainStat);
     r.mainStat->setCurrentIndex(index);

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 #include "app/pagecontext.h"
@@ -27,12 +28,13 @@ namespace {
 
 constexpr int kCaptionPx = 15;
 constexpr int kSliderWidth = 200;
+constexpr int kSliderMin = 60;  // with its value beside it
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // A caption with its slider or drop-down, kept together. It asks for room for
 // a slider of `extra` beyond what its parts ask; in a narrow line the slider
-// gives way first, then the caption shrinks its text.
+// gives way first, then the caption breaks into lines at its word breaks.
 class ControlRow : public QWidget {
  public:
   ControlRow(QWidget* parent, int extra) : QWidget(parent), extra_(extra) {
@@ -46,6 +48,64 @@ class ControlRow : public QWidget {
   int extra_;
 };
 
+// A caption that keeps its size and breaks into lines at its word breaks
+// where a line is too narrow for it; it asks for its whole text on one line.
+class WrappedCaption : public QLabel {
+ public:
+  explicit WrappedCaption(QWidget* parent) : QLabel(parent) {
+    QFont f = font();
+    f.setPixelSize(kCaptionPx);
+    setFont(f);
+    setWordWrap(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+  }
+  QSize sizeHint() const override {
+    const QSize s = QLabel::sizeHint();
+    const int oneLine = fontMetrics().horizontalAdvance(text()) + 1;
+    return {std::max(s.width(), oneLine), heightForWidth(oneLine)};
+  }
+};
+
+// A check box whose text breaks into lines in a narrow line rather than
+// widening it.
+class WrapCheckBox : public QCheckBox {
+ public:
+  explicit WrapCheckBox(QWidget* parent) : QCheckBox(parent) {
+    QSizePolicy p(QSizePolicy::Preferred, QSizePolicy::Preferred, QSizePolicy::CheckBox);
+    p.setHeightForWidth(true);
+    setSizePolicy(p);
+  }
+  QSize minimumSizeHint() const override {
+    return {std::min(sizeHint().width(), textLeft() + widestUnbreakable(fontMetrics(), text()) + 2),
+            sizeHint().height()};
+  }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int w) const override {
+    const QRect r = fontMetrics().boundingRect(QRect(0, 0, std::max(1, w - textLeft()), 10000), Qt::TextWordWrap, text());
+    return std::max(sizeHint().height(), r.height() + 4);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text.clear();
+    opt.rect = QRect(0, 0, width(), height());
+    style()->drawControl(QStyle::CE_CheckBox, &opt, &p, this);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(QRect(textLeft(), 0, width() - textLeft(), height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
+  }
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+ private:
+  int textLeft() const {
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    return style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, this).left();
+  }
+};
+
 // Rows one under the other as one item of a wrapping flow: it asks for the
 // width of its widest row laid out in one run, and takes a run of its own
 // rather than shrinking beside other items; its rows wrap when even a whole
@@ -56,8 +116,8 @@ class FlowGroup : public QWidget {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
+    setProperty(FlowLayout::kWholeRun, true);
   }
-  QSize minimumSizeHint() const override { return {sizeHint().width(), QWidget::minimumSizeHint().height()}; }
   QSize sizeHint() const override {
     QSize s = QWidget::sizeHint();
     int widest = 0;
@@ -72,6 +132,26 @@ class FlowGroup : public QWidget {
       widest = std::max(widest, width);
     }
     return {std::max(s.width(), widest), s.height()};
+  }
+};
+
+// Controls kept together on one line where it has room for all of them (as
+// wide as that line asks), broken into lines where it has not.
+class UnitRow : public QWidget {
+ public:
+  explicit UnitRow(QWidget* parent) : QWidget(parent) {
+    new FlowLayout(this, 10, 10);
+    setProperty(FlowLayout::kWholeRun, true);
+  }
+  QSize sizeHint() const override {
+    int w = 0, h = 0;
+    for (int i = 0; i < layout()->count(); ++i) {
+      QLayoutItem* item = layout()->itemAt(i);
+      if (item->isEmpty()) continue;
+      w += (w ? 10 : 0) + item->sizeHint().width();
+      h = std::max(h, item->sizeHint().height());
+    }
+    return {w, h};
   }
 };
 
@@ -216,20 +296,14 @@ QWidget* OptionSectionView::makeLine(const opt::Line& l, QWidget* parent) {
     for (const opt::Control& c : l.controls) makeControl(c, w);
     return w;
   }
-  // Units of controls that wrap as one, each in a row of its own.
+  // Units of controls that wrap as one, each in a row of its own; a unit
+  // wider than the line breaks into lines itself.
   for (std::size_t i = 0; i < l.controls.size(); i += static_cast<std::size_t>(l.unit)) {
-    auto* unit = new QWidget(w);
-    auto* h = new QHBoxLayout(unit);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(10);
+    auto* unit = new UnitRow(w);
     flow->addWidget(unit);
     lines_.push_back(unit);
     const std::size_t end = std::min(l.controls.size(), i + static_cast<std::size_t>(l.unit));
-    for (std::size_t j = i; j < end; ++j) {
-      makeControl(l.controls[j], unit);
-      h->setAlignment(slots_.back().widget, Qt::AlignVCenter);
-    }
-    h->addStretch(1);
+    for (std::size_t j = i; j < end; ++j) makeControl(l.controls[j], unit);
   }
   return w;
 }
@@ -256,15 +330,12 @@ void OptionSectionView::makeControl(const opt::Control& c, QWidget* line) {
     }
     case opt::Kind::slider: {
       auto* sl = new StopSlider(c.range.min, c.range.max, c.range.divisions);
-      sl->setValueLabelVisible(false);
-      if (c.width > 0) sl->setFixedWidth(c.width);
-      else {
-        sl->setMinimumWidth(100);
-        sl->setMaximumWidth(kSliderWidth);
-      }
+      // A narrow line shortens the slider, never the caption's text.
+      sl->setMinimumWidth(kSliderMin);
+      sl->setMaximumWidth(c.width > 0 ? c.width : kSliderWidth);
       QWidget* row = new ControlRow(line, std::max(0, sl->maximumWidth() - sl->sizeHint().width()));
       auto* h = static_cast<QHBoxLayout*>(row->layout());
-      auto* caption = new FitLabel(kCaptionPx, 9, true, row);
+      auto* caption = new WrappedCaption(row);
       h->addWidget(caption);
       h->addWidget(sl, 1);
       slot.widget = row;
@@ -276,7 +347,7 @@ void OptionSectionView::makeControl(const opt::Control& c, QWidget* line) {
     case opt::Kind::dropdown: {
       QWidget* row = new ControlRow(line, 0);
       auto* h = static_cast<QHBoxLayout*>(row->layout());
-      auto* caption = makeText(kCaptionPx, true, row);
+      auto* caption = new WrappedCaption(row);
       auto* combo = new QComboBox(row);
       QFont f = combo->font();
       f.setPixelSize(kCaptionPx);
@@ -296,7 +367,7 @@ void OptionSectionView::makeControl(const opt::Control& c, QWidget* line) {
       break;
     }
     case opt::Kind::checkbox: {
-      auto* box = new QCheckBox(line);
+      auto* box = new WrapCheckBox(line);
       QFont f = box->font();
       f.setPixelSize(kCaptionPx);
       box->setFont(f);

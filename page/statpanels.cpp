@@ -24,7 +24,14 @@ namespace {
 // Half white, half blue 300, on a slant: the crit rate a character loses.
 class GradientBar : public QWidget {
  public:
-  explicit GradientBar(QWidget* parent = nullptr) : QWidget(parent) { setFixedSize(200, 20); }
+  // 200 wide where there is room; a narrow column shortens it.
+  explicit GradientBar(QWidget* parent = nullptr) : QWidget(parent) {
+    setFixedHeight(20);
+    setMinimumWidth(40);
+    setMaximumWidth(200);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  }
+  QSize sizeHint() const override { return {200, 20}; }
 
  protected:
   void paintEvent(QPaintEvent*) override {

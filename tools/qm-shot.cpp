@@ -6,7 +6,9 @@
 // the speed dial first; "card" opens the damage card and saves the dialog,
 // and the card's own image beside it (OUT-card.png); "cards" opens every tile
 // of the skill, burst and reactions cards and saves each card as
-// OUT-skill.png, OUT-burst.png and OUT-reactions.png. QM_SHOT_SET may hold a
+// OUT-skill.png, OUT-burst.png and OUT-reactions.png; "open" opens every tile
+// of the page and saves the whole page, its columns unrolled to their full
+// height. QM_SHOT_SET may hold a
 // JSON object of state variables to set first; QM_SHOT_EQUIP a JSON object
 // {"weapon": key, "A": set key, "B": set key} chosen as the pickers would,
 // after the character's default weapon. QM_SHOT_VIA may hold theme indexes,
@@ -16,7 +18,9 @@
 #include <cstring>
 
 #include <QApplication>
+#include <QPainter>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -58,6 +62,7 @@ int main(int argc, char** argv) {
   const bool card = argc > 6 && std::strcmp(argv[6], "card") == 0;
   const bool optionsCard = argc > 6 && std::strcmp(argv[6], "options") == 0;
   const bool cards = argc > 6 && std::strcmp(argv[6], "cards") == 0;
+  const bool open = argc > 6 && std::strcmp(argv[6], "open") == 0;
   qm::AppOptions options = qm::defaultAppOptions();
   qm::Application shell(options);
   shell.start(false);
@@ -123,6 +128,28 @@ int main(int argc, char** argv) {
         QWidget* panel = frame->slotWidget(slot);
         if (panel->isVisible()) panel->grab().save(base + suffix);
       }
+      app.quit();
+      return;
+    }
+    if (open && frame) {
+      for (auto* t : frame->findChildren<qm::ExpansionTile*>()) t->setExpanded(true);
+      QApplication::processEvents();
+      // Each column grabbed whole, side by side as the grid places them.
+      int tallest = 0;
+      std::vector<QPixmap> shots;
+      for (int c = 0; c < 5; ++c) {
+        QWidget* col = frame->column(c);
+        QWidget* inner = col;
+        if (auto* area = qobject_cast<QScrollArea*>(col)) inner = area->widget();
+        shots.push_back(inner->grab());
+        tallest = std::max(tallest, col->y() + shots.back().height());
+      }
+      QPixmap all(frame->grid()->width(), tallest);
+      all.fill(Qt::white);
+      QPainter p(&all);
+      for (int c = 0; c < 5; ++c) p.drawPixmap(frame->column(c)->pos(), shots[static_cast<std::size_t>(c)]);
+      p.end();
+      all.save(out);
       app.quit();
       return;
     }

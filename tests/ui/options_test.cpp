@@ -347,6 +347,24 @@ TEST_F(OptionsTileTest, SlidersStoreTheirStopsAndFollowTheConstellations) {
   slide("DMG Bonus", 14);
   EXPECT_EQ(state().siraventalent4second, 14);
   EXPECT_EQ(slot("DMG Bonus")->caption->text(), "DMG Bonus: 50.0%");
+
+  // Each slider shows its value beside it, not only in a tool tip.
+  for (const char* character : {"siraven", "callisra"}) {
+    SCOPED_TRACE(character);
+    select(character);
+    int sliders = 0;
+    for (OptionSectionView* v : {card()->talents(), card()->constellations()})
+      for (const Slot& s : v->controls()) {
+        if (!s.slider || !s.slider->isVisible()) continue;
+        ++sliders;
+        const QLabel* value = s.slider->findChild<QLabel*>();
+        ASSERT_NE(value, nullptr);
+        EXPECT_TRUE(value->isVisible()) << s.caption->text().toStdString();
+        EXPECT_FALSE(value->text().isEmpty());
+        EXPECT_EQ(value->text(), s.slider->slider()->toolTip());
+      }
+    EXPECT_GT(sliders, 0);
+  }
 }
 
 TEST_F(OptionsTileTest, SharedVariablesShowOneStateEverywhere) {

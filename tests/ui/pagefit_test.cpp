@@ -3,10 +3,16 @@
 // "Options Panel" card opens with the reaction chips.
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 
@@ -20,9 +26,17 @@
 #include "page/equipmentcolumn.h"
 #include "page/frame.h"
 #include "page/optionspanel.h"
+#include "page/optionsview.h"
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
+#include "calc/engine.h"
 #include "widgets/captionrowslayout.h"
+#include "widgets/chip.h"
+#include "widgets/speeddial.h"
+#include "widgets/texts.h"
+#include "widgets/stopslider.h"
+#include "widgets/damagelinewidget.h"
+#include "widgets/expansiontile.h"
 #include "widgets/picturecard.h"
 #include "widgets/translator.h"
 
@@ -193,5 +207,213 @@ TEST_F(PageFitTest, OptionsCardFollowsTheLanguage) {
   EXPECT_EQ(optionsCard()->reactionChips()->aggravate()->text(), T("Aggravate On"));
   EXPECT_NE(T("Aggravate On"), "Aggravate On");
 }
+
+// ---- Scroll positions --------------------------------------------------------------------------
+
+// Whatever the page shows after a change, it shows it where the player was:
+// no tap, choice, keystroke or scale change moves a column or the page.
+TEST_F(PageFitTest, ARefreshKeepsEveryScrollPosition) {
+  resize(1280, 800);  // columns scroll on their own inside a page that scrolls too
+  select("faylinne");
+  OptionsPanelCard* card = optionsCard();
+  const OptionsPanelCard::TableTile* manual = card->tile("Manual Adjusts");
+  ASSERT_NE(manual, nullptr);
+  manual->tile->setExpanded(true);
+  refresh();
+
+  std::vector<QScrollBar*> bars{frame->body()->verticalScrollBar()};
+  for (int c = 1; c <= 3; ++c) bars.push_back(qobject_cast<QScrollArea*>(frame->column(c))->verticalScrollBar());
+  auto firstShown = [](auto* view, auto pick) -> QWidget* {
+    for (const OptionSectionView::Slot& s : view->controls())
+      if (QWidget* w = pick(s); w && w->isVisible()) return w;
+    return nullptr;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"a chip of the Character tile",
+       [&] { QTest::mouseClick(firstShown(card->talents(), [](auto& s) { return s.chip; }), Qt::LeftButton); }},
+      {"a chip of the Manual Adjusts tile",
+       [&] { QTest::mouseClick(firstShown(manual->sections.front(), [](auto& s) { return s.chip; }), Qt::LeftButton); }},
+      {"a main stat chosen",
+       [&] {
+         QComboBox* box = equipmentColumn()->pieceRow(3).mainStat;
+         box->setFocus();
+         const int em = box->findText("Elemental Mastery");
+         ASSERT_GE(em, 0);
+         box->setCurrentIndex(em);
+         emit box->activated(em);
+       }},
+      {"a keystroke in a field",
+       [&] {
+         QWidget* field = nullptr;
+         for (OptionSectionView* v : manual->sections)
+           if (!field) field = firstShown(v, [](auto& s) { return static_cast<QWidget*>(s.field); });
+         ASSERT_NE(field, nullptr);
+         field->setFocus();
+         QTest::keyClick(field, Qt::Key_5);
+       }},
+      {"the damage scale", [&] { frame->dmgScaleSlider()->slider()->setValue(3); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> before;
+    for (QScrollBar* b : bars) {
+      b->setValue(std::min(b->maximum(), 150));
+      before.push_back(b->value());
+    }
+    ASSERT_GT(before[3], 0) << "the damage column has something to scroll";
+    const int refreshes = page().refresher().refreshCount();
+    c.act();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page().refresher().refreshCount() > refreshes; }, 1000));
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    for (std::size_t i = 0; i < bars.size(); ++i) EXPECT_EQ(bars[i]->value(), before[i]) << (i == 0 ? "page" : "column") << " " << i + 1;
+  }
+}
+
+// ---- Every size, language and character -------------------------------------------------------
+
+struct WindowCase {
+  int width, height;
+  const char* locale;
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.width << "x" << c.height << " " << c.locale; }
+
+std::string windowCaseName(const testing::TestParamInfo<WindowCase>& info) {
+  std::string locale = info.param.locale;
+  locale.erase(std::remove(locale.begin(), locale.end(), '_'), locale.end());
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" + locale;
+}
+
+class PageAtEverySizeTest : public PageFitTest, public testing::WithParamInterface<WindowCase> {
+ protected:
+  // Every tile of every card open, as a player reading everything would have it.
+  void openEveryTile() {
+    for (auto* tile : frame->findChildren<ExpansionTile*>()) tile->setExpanded(true);
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+  }
+
+  // The width a column shows: a scrolling column's viewport.
+  static int visibleWidth(QWidget* column) {
+    if (auto* area = qobject_cast<QScrollArea*>(column)) return area->viewport()->width();
+    return column->width();
+  }
+
+  // What breaks the page's promises in one column: content wider than the
+  // grid gave the column, text outside the width the column shows or cut
+  // short in its label, text below the page's smallest size, and a tile's
+  // arrow drawn over a damage line.
+  static QStringList faultsIn(QWidget* column, int gridWidth) {
+    QStringList out;
+    if (column->width() != gridWidth) out << QString("column is %1 wide, the grid gives %2").arg(column->width()).arg(gridWidth);
+    const int shown = visibleWidth(column);
+    if (auto* area = qobject_cast<QScrollArea*>(column); area && area->widget()->width() > shown)
+      out << QString("content is %1 wide in %2").arg(area->widget()->width()).arg(shown);
+    QWidget* origin = column;
+    if (auto* area = qobject_cast<QScrollArea*>(column)) origin = area->viewport();
+    auto nameOf = [](QWidget* w) {
+      return w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
+    };
+    for (QWidget* w : column->findChildren<QWidget*>()) {
+      if (!w->isVisible() || w->isWindow()) continue;
+      auto* label = qobject_cast<QLabel*>(w);
+      auto* button = qobject_cast<QAbstractButton*>(w);
+      auto* combo = qobject_cast<QComboBox*>(w);
+      const QString text = label ? label->text() : button ? button->text() : combo ? combo->currentText() : QString();
+      if (text.isEmpty()) continue;
+      const QString what = QString("%1 \"%2\"").arg(nameOf(w), text.left(40));
+      const QRect r(w->mapTo(origin, QPoint(0, 0)), w->size());
+      if (r.left() < 0 || r.right() >= shown) out << QString("%1 spans %2..%3 of %4").arg(what).arg(r.left()).arg(r.right()).arg(shown);
+      if (const int px = QFontInfo(w->font()).pixelSize(); px < kMinTextPx) out << QString("%1 at %2 px").arg(what).arg(px);
+      if (combo) {
+        for (int i = 0; i < combo->count(); ++i) {
+          const QVariant f = combo->itemData(i, Qt::FontRole);
+          const QFont font = f.isValid() ? f.value<QFont>() : combo->view()->font();
+          if (QFontInfo(font).pixelSize() < kMinTextPx)
+            out << QString("%1 item \"%2\" at %3 px").arg(what, combo->itemText(i)).arg(QFontInfo(font).pixelSize());
+        }
+      }
+      // One-line labels show their whole text (sub-stat lines clip on purpose).
+      if (label && !label->wordWrap() && label->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored &&
+          label->textFormat() != Qt::RichText) {
+        const int need = label->fontMetrics().horizontalAdvance(text);
+        if (need > label->contentsRect().width()) out << QString("%1 needs %2 of %3").arg(what).arg(need).arg(label->contentsRect().width());
+      }
+    }
+    // No tile's arrow over a line of its header.
+    for (auto* tile : column->findChildren<ExpansionTile*>()) {
+      if (!tile->isVisible()) continue;
+      const QRect arrow(tile->arrow()->mapTo(origin, QPoint(0, 0)), tile->arrow()->size());
+      for (auto* line : tile->findChildren<DamageLineWidget*>())
+        for (auto* l : line->findChildren<QLabel*>())
+          if (l->isVisible() && QRect(l->mapTo(origin, QPoint(0, 0)), l->size()).intersects(arrow))
+            out << QString("the arrow covers \"%1\"").arg(l->text());
+    }
+    return out;
+  }
+
+  // The faults of columns 1 to 4 and the text sizes of the whole frame.
+  std::string pageFaults() {
+    QStringList out;
+    const int gridWidth = frame->grid()->width();
+    const int span = columnSpan(1, tierOf(frame->width()));
+    for (int c = 0; c < 4; ++c) {
+      const int x0 = gridWidth * (span == 12 ? 0 : c * span) / 12;
+      const int x1 = gridWidth * ((span == 12 ? 0 : c * span) + span) / 12;
+      for (const QString& f : faultsIn(frame->column(c), x1 - x0)) out << QString("column %1: %2").arg(c + 1).arg(f);
+    }
+    // Scrolled to their ends, the columns and the page show no text under the
+    // closed speed dial.
+    std::vector<QScrollBar*> bars{frame->body()->verticalScrollBar()};
+    for (int c = 1; c <= 3; ++c) bars.push_back(qobject_cast<QScrollArea*>(frame->column(c))->verticalScrollBar());
+    for (QScrollBar* b : bars) b->setValue(b->maximum());
+    QApplication::processEvents();
+    QAbstractButton* dial = frame->speedDial()->button();
+    const QRect dialRect(dial->mapTo(frame, QPoint(0, 0)), dial->size());
+    for (QWidget* w : frame->grid()->findChildren<QWidget*>()) {
+      auto* label = qobject_cast<QLabel*>(w);
+      auto* button = qobject_cast<QAbstractButton*>(w);
+      const QString text = label ? label->text() : button ? button->text() : QString();
+      if (text.isEmpty() || !w->isVisible() || w->visibleRegion().isEmpty()) continue;
+      if (QRect(w->mapTo(frame, QPoint(0, 0)), w->size()).intersects(dialRect))
+        out << QString("the speed dial covers \"%1\"").arg(text.left(40));
+    }
+    for (QScrollBar* b : bars) b->setValue(0);
+    return out.join("\n").toStdString();
+  }
+};
+
+TEST_P(PageAtEverySizeTest, EveryColumnKeepsItsWidthAndEveryValueInView) {
+  const WindowCase& c = GetParam();
+  setLocale(c.locale);
+  resize(c.width, c.height);
+  for (const CharacterInfo& ch : characterinfo()) {
+    SCOPED_TRACE(ch.key);
+    select(ch.key);
+    openEveryTile();
+    EXPECT_EQ(pageFaults(), "");
+  }
+  // The widest set bonuses: a four-piece set on both slots.
+  select("tervane");
+  for (const char* set : {"pyrelle", "lumarra", "oshavelle", "ilvendry"}) {
+    SCOPED_TRACE(set);
+    artifactstatcontrol(state(), "A", set);
+    artifactstatcontrol(state(), "B", set);
+    refresh();
+    openEveryTile();
+    EXPECT_EQ(pageFaults(), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PageAtEverySizeTest,
+                         testing::ValuesIn(std::vector<WindowCase>{
+                             {1000, 700, "en"}, {1000, 700, "zh_CN"}, {1000, 700, "ja"},
+                             {1280, 800, "en"}, {1280, 800, "zh_CN"}, {1280, 800, "ja"},
+                             {1600, 900, "en"}, {1600, 900, "zh_CN"}, {1600, 900, "ja"},
+                             {1920, 1080, "en"}, {1920, 1080, "zh_CN"}, {1920, 1080, "ja"}}),
+                         windowCaseName);
 
 }  // namespace
