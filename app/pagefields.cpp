@@ -34,9 +34,10 @@ void ScrollController::animateTo(int target, int ms) {
 
 void ScrollController::ensureVisible(QWidget* widget, int ms) {
   if (!area_ || !widget || !area_->widget()) return;
-  // Scroll any inner scroll area around the widget first.
+  // Scroll any inner scroll area around the widget first, where it scrolls on
+  // its own: one as tall as its content keeps its top at its top.
   for (QWidget* p = widget->parentWidget(); p && p != area_->widget(); p = p->parentWidget()) {
-    if (auto* inner = qobject_cast<QScrollArea*>(p)) {
+    if (auto* inner = qobject_cast<QScrollArea*>(p); inner && inner->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
       if (inner->widget() && inner->widget()->isAncestorOf(widget)) {
         int y = widget->mapTo(inner->widget(), QPoint(0, 0)).y();
         inner->verticalScrollBar()->setValue(y);
