@@ -55,7 +55,7 @@ void Application::start(bool show) {
   if (!show) return;
   platform::WindowManager::ensureInitialized();
   QWidget* w = window_.get();
-  platform::WindowManager::waitUntilReadyToShow(w, [w] { platform::WindowManager::maximize(w); });
+  platform::WindowManager::waitUntilReadyToShow(w, [this] { window_->showWhereItWas(); });
 }
 
 }  // namespace qm

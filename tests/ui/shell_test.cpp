@@ -37,6 +37,7 @@ namespace {
 
 using qm::Application;
 using qm::AppOptions;
+using qm::MainWindow;
 using qm::VersionCheck;
 
 constexpr const char* kNotice = R"({"data":{"id":1,"attributes":{
@@ -272,6 +273,53 @@ TEST_F(ShellTest, WindowIsTitledQuellmarkAndOpensMaximised) {
   EXPECT_EQ(app->window().windowTitle(), "Quellmark");
   EXPECT_TRUE(QTest::qWaitFor([&] { return app->window().isMaximized(); }, 2000));
   EXPECT_EQ(app->window().navigator()->depth(), 1);
+}
+
+TEST(MainWindowPlace, FirstOpenFitsTheScreensAvailableArea) {
+  struct Case {
+    QRect available, expected;
+  };
+  const Case cases[] = {
+      {{0, 0, 1920, 1040}, {0 + 192, 0 + 104, 1536, 832}},  // four fifths of a large screen
+      {{0, 0, 1440, 870}, {80, 35, 1280, 800}},             // at least 1280 x 800
+      {{0, 30, 1366, 738}, {43, 30, 1280, 738}},            // no taller than the area
+      {{100, 0, 1024, 600}, {100, 0, 1024, 600}},           // a small screen: all of it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.available.width() << "x" << c.available.height());
+    const QRect r = MainWindow::firstGeometry(c.available);
+    EXPECT_EQ(r, c.expected);
+    EXPECT_TRUE(c.available.contains(r));
+  }
+}
+
+TEST_F(ShellTest, WindowReopensWithTheSizePlaceAndStateItClosedWith) {
+  {
+    app = std::make_unique<Application>(options());
+    app->start();
+    MainWindow& w = app->window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMaximized(); }, 2000));
+    w.showNormal();
+    w.setGeometry(120, 90, 1100, 750);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isMaximized() && w.size() == QSize(1100, 750); }, 2000));
+    w.close();
+    app.reset();
+  }
+  {
+    app = std::make_unique<Application>(options());
+    app->start();
+    MainWindow& w = app->window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 2000));
+    EXPECT_FALSE(w.isMaximized());
+    EXPECT_EQ(w.geometry(), QRect(120, 90, 1100, 750));
+    w.showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMaximized(); }, 2000));
+    w.close();
+    app.reset();
+  }
+  app = std::make_unique<Application>(options());
+  app->start();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return app->window().isMaximized(); }, 2000));
 }
 
 // Narrowed from a width where the page's columns scroll on their own to one
