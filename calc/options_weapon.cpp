@@ -21,9 +21,12 @@ template <int A, int B>
 double lin(const S& s) {
   return A * s.weaponref + B;
 }
-template <double B0, double A>
+// dec takes its coefficients in tenths: whole template arguments build with
+// every compiler, and a quotient by 10.0 is the double nearest the decimal.
+template <int B0, int A>
 double dec(const S& s) {
-  return B0 + A * s.weaponref;
+  constexpr double b0 = B0 / 10.0, a = A / 10.0;
+  return b0 + a * s.weaponref;
 }
 
 // Every row is followed by a 10-pixel gap.
@@ -122,16 +125,16 @@ Section makeWeapon() {
   e.emplace_back(Block(
       rows({line({show({K("Talvarunne1: Crit DMG + "), N(lin<5, 15>, kInt), L("%")}),
                   show({K("Talvarunne2: "), N(lin<10, 50>, kInt), K("% chance get a 125% Physical ATK AoE DMG every "),
-                        N(dec<4.5, -0.5>, kDec), K("s")})})}),
+                        N(dec<45, -5>, kDec), K("s")})})}),
       &S::aerlithOn));
   e.emplace_back(
       Block(W::umbrisk, rows({line({toggleChip({K("Nevaroth: Charged Attack hits on weak points + 10% Movement SPD & "),
                                                 N(lin<9, 27>, kInt), K("% ATK for 10s")},
                                                &S::umbriskOn)})})));
   e.emplace_back(Block(W::vintara, rows({line({show({K("Dorvansel: HP +"), N(lin<5, 15>, kInt), K("% & ATK + "),
-                                                     N(dec<0.9, 0.3>, kDec), K("% of Max HP")},
+                                                     N(dec<9, 3>, kDec), K("% of Max HP")},
                                                     &S::vintaraOn)})})));
-  e.emplace_back(Block(W::corvaigne, rows({line({show({K("DMG"), L(" "), N(dec<7.5, 2.5>, kDec), L("%")})})})));
+  e.emplace_back(Block(W::corvaigne, rows({line({show({K("DMG"), L(" "), N(dec<75, 25>, kDec), L("%")})})})));
   e.emplace_back(Block(
       W::drellium, rows({line({show({K("Crit Rate"), L(" + "), N(lin<1, 3>, kInt), L("%")}),
                                toggleChip({K("Normal Attack DMG"), L("&"), K("Elemental Skill DMG"), L(" + "),
@@ -144,12 +147,12 @@ Section makeWeapon() {
       W::corradin,
       rows({line({toggleChip({K("Vollicant: Normal ATK DMG + "), N(lin<10, 30>, kInt), K("% & Charged ATK DMG - 10%")},
                              &S::corradinOn)})})));
-  e.emplace_back(Block(W::solvendry, rows({line({show({K("Crit Rate"), L(" "), N(dec<10.5, 3.5>, kDec), L("%")})})})));
+  e.emplace_back(Block(W::solvendry, rows({line({show({K("Crit Rate"), L(" "), N(dec<105, 35>, kDec), L("%")})})})));
   e.emplace_back(Block(W::kottrel, rows({line({show({K("Normal Attack DMG"), L("&"), K("Charged Attack DMG"), L(" + "),
                                                      N(lin<6, 30>, kInt), L("%")})})})));
   e.emplace_back(Block(
-      W::selvarine, rows({line({show({K("Healing Bonus"), L(" +"), N(dec<7.5, 2.5>, kDec), L("%/"),
-                                      K("Normal Attack DMG"), L(" +"), N(dec<0.5, 0.5>, kDec), K("% of Max HP")})})})));
+      W::selvarine, rows({line({show({K("Healing Bonus"), L(" +"), N(dec<75, 25>, kDec), L("%/"),
+                                      K("Normal Attack DMG"), L(" +"), N(dec<5, 5>, kDec), K("% of Max HP")})})})));
   e.emplace_back(
       Block(W::esmervane, rows({line({show({K("Damage Bonus"), L(" +"), N(esmervaneBonus, kOne), L("%")})})})));
   e.emplace_back(Block(rows({line({show({K("Brellavon1: ATK + "), N(lin<5, 15>, kInt), L("%")}),
@@ -189,13 +192,13 @@ Section makeWeapon() {
   e.emplace_back(Block(
       W::cindravel,
       rows({line(
-          {show({K("Roskander1: HP + "), N(lin<5, 15>, kInt), K("% ATK + "), N(dec<0.6, 0.2>, kOne), K("% of Max HP")}),
-           toggleChip({K("Roskander2: When HP is less than 50%, ATK + "), N(dec<0.8, 0.2>, kOne), K("% of Max HP")},
+          {show({K("Roskander1: HP + "), N(lin<5, 15>, kInt), K("% ATK + "), N(dec<6, 2>, kOne), K("% of Max HP")}),
+           toggleChip({K("Roskander2: When HP is less than 50%, ATK + "), N(dec<8, 2>, kOne), K("% of Max HP")},
                       &S::lowHPOn)})})));
   e.emplace_back(Block(
       W::tocharn,
       rows({line({show({K("Iskavorre: Gain 1 Legacy Seed by Elemental Skill up to 3.After Elmental Burst regenerates "),
-                        N(dec<4.5, 1.5>, kDec), K("Energy for each Seed.")},
+                        N(dec<45, 15>, kDec), K("Energy for each Seed.")},
                        &S::tocharnOn)})})));
   e.emplace_back(Block(W::quorlane,
                        rows({line({show({K("Kaverrin: Normal and Charged Attacks DMG + "), N(lin<5, 15>, kInt), L("%")},
@@ -235,7 +238,7 @@ Section makeWeapon() {
   e.emplace_back(
       Block(W::trawnix,
             rows({line({show({K("Elemental Burst Damage"), L(" + "), N(lin<4, 12>, kInt), L("%")})}),
-                  line({show({K("Elemental Burst Critical Rate"), L(" + "), N(dec<4.5, 1.5>, kDec), L("%")})})})));
+                  line({show({K("Elemental Burst Critical Rate"), L(" + "), N(dec<45, 15>, kDec), L("%")})})})));
   e.emplace_back(
       Block(W::tovarisk, rows({line({toggleChip({K("Valorane1: At least 2 opponents nearby,ATK & DEF increased by "),
                                                  L(" + "), N(lin<4, 12>, kInt), L("%")},
@@ -253,7 +256,7 @@ Section makeWeapon() {
   e.emplace_back(Block(W::rumbrecht, rows({line({show({K("DMG"), L(" + "), N(lin<4, 16>, kInt), L("%")})})})));
   e.emplace_back(
       Block(W::calvoran,
-            rows({line({toggleChip({K("Aquilorne1: on hit increases ATK by"), N(dec<2.5, 0.7>, kDec), K("% for 6s")},
+            rows({line({toggleChip({K("Aquilorne1: on hit increases ATK by"), N(dec<25, 7>, kDec), K("% for 6s")},
                                    &S::calvoranOn)}),
                   line(stacks(&S::calvoranstack, {1, 2, 3, 4, 5, 6, 7}, Tap::set, onCalvoranStackChosen)),
                   line({show({K("Aquilorne2: While in maximum stacks, DMG increased by"), N(lin<3, 9>, kInt), L("%")},

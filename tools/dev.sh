@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Set-up and build helper.
 #   tools/dev.sh app   install missing packages, build, start the app
-#   tools/dev.sh test  install missing packages, build, run every test
+#   tools/dev.sh test  install missing packages, build, run every test, then
+#                      build the libFuzzer targets with clang and run each
+#                      briefly over its corpus, so they keep building
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev nlohmann-json3-dev
           libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev qtkeychain-qt6-dev
-          fonts-noto-cjk dbus-daemon gnome-keyring)
+          fonts-noto-cjk dbus-daemon gnome-keyring clang libclang-rt-dev)
 
 install_missing() {
   local missing=()
@@ -30,6 +32,30 @@ build() {
   cmake --build build -j "$jobs"
 }
 
+# The fuzz targets, in a build folder of their own (see fuzz/CMakeLists.txt),
+# each run for a few seconds over a scratch copy of its corpus.
+fuzz_smoke() {
+  local jobs seconds=${QM_FUZZ_SECONDS:-10}
+  jobs=$(nproc 2>/dev/null || echo 2)
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_BUILD_FUZZ=ON \
+    -DQM_BUILD_UI=OFF -DBUILD_TESTING=OFF -DQM_BUILD_BENCH=OFF
+  cmake --build build-fuzz -j "$jobs" --target buildcode_fuzz showcase_fuzz startup_fuzz
+  local scratch
+  scratch=$(mktemp -d)
+  local target max seeds
+  for spec in "buildcode_fuzz 8192 fuzz/corpus" "showcase_fuzz 32768 tests/core/fixtures/showcase_reply.json" \
+              "startup_fuzz 8192 fuzz/corpus-startup"; do
+    read -r target max seeds <<<"$spec"
+    mkdir -p "$scratch/$target"
+    if [ -d "$seeds" ]; then cp "$seeds"/* "$scratch/$target/"; else cp "$seeds" "$scratch/$target/"; fi
+    echo "Fuzzing $target for ${seconds}s"
+    # A finding stops the run and leaves its input in build-fuzz/.
+    "build-fuzz/fuzz/$target" -max_total_time="$seconds" -max_len="$max" -print_final_stats=1 \
+      -artifact_prefix="build-fuzz/$target-" "$scratch/$target"
+  done
+  rm -rf "$scratch"
+}
+
 case "${1:-}" in
   app)
     install_missing
@@ -39,8 +65,8 @@ case "${1:-}" in
   test)
     install_missing
     build -DQM_WERROR=ON
-    cd build
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
+    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)")
+    fuzz_smoke
     ;;
   *)
     echo "usage: tools/dev.sh app|test" >&2
