@@ -331,10 +331,11 @@ bool weaponIs(const S& s) {
   return is(s.weapon, W);
 }
 
-// The share of ATK in a hit's title: a whole number from the refinement r.
+// The share of ATK in a hit's title: a whole number from the refinement r,
+// formed in 64 bits as a loaded refinement can be any int.
 template <int PerRef, int Base>
 double percentOfRef(const S& s) {
-  return static_cast<double>(PerRef * s.weaponref + Base);
+  return static_cast<double>(PerRef * static_cast<long long>(s.weaponref) + Base);
 }
 
 LineDesc weaponLine(LabelDesc title, double S::*nc, double S::*exp, double S::*c, StateCond shown,

@@ -15,11 +15,12 @@ constexpr NumForm kInt = NumForm::whole;  // integer formulas: exact wholes
 constexpr NumForm kDec = NumForm::plain;  // doubles as they are ("4.0", 1.7999999999999998)
 constexpr NumForm kOne = NumForm::one;
 
-// A + B·r with whole coefficients, and B0 + A·r with fractional ones, evaluated
+// A·r + B with whole coefficients, and B0 + A·r with fractional ones, evaluated
 // in the order the texts write them (0.9 + 0.3r gives 1.7999999999999998 at r = 3).
+// A loaded refinement can be any int: whole amounts are formed in 64 bits.
 template <int A, int B>
 double lin(const S& s) {
-  return A * s.weaponref + B;
+  return static_cast<double>(A * static_cast<long long>(s.weaponref) + B);
 }
 // dec takes its coefficients in tenths: whole template arguments build with
 // every compiler, and a quotient by 10.0 is the double nearest the decimal.
@@ -63,20 +64,22 @@ double esmervaneBonus(const S& s) {
 }
 // The level's bonus; any level but 1 and 2 reads as the third.
 double skorvaneBonus(const S& s) {
-  const int r = s.weaponref;
+  const long long r = s.weaponref;
   return s.skorvanestack == 1 ? 9 + 3 * r : s.skorvanestack == 2 ? 18 + 6 * r : 30 + 10 * r;
 }
 double caldrisseBonus(const S& s) {
-  const int r = s.weaponref;
+  const long long r = s.weaponref;
   return s.caldrissestack == 1 ? 6 + 2 * r : s.caldrissestack == 2 ? 12 + 4 * r : 21 + 7 * r;
 }
-double somnivelDmg(const S& s) { return (4.0 * s.weaponref + 6) * (4 - s.somnivelstack); }
-double somnivelEm(const S& s) { return (8.0 * s.weaponref + 24) * (s.somnivelstack - 1); }
-double kirovaneDmg(const S& s) { return (5.0 * s.weaponref + 15) * s.kirovanestack; }
-double kelvarroNormal(const S& s) { return s.kelvarroOn ? 8 * s.weaponref + 24 : 4 * s.weaponref + 12; }
-double kelvarroCharged(const S& s) { return s.kelvarroOn ? 6 * s.weaponref + 18 : 3 * s.weaponref + 9; }
-double merrivaneAtk(const S& s) { return (3.0 * s.weaponref + 9) * s.merrivanestack; }
-double mirethalSkill(const S& s) { return (3.0 * s.weaponref + 9) * s.mirethalstack; }
+// Refinement times a loaded stack count: the engine's product, so the text
+// shows what the stat rows add.
+Num somnivelDmg(const S& s) { return product(4LL * s.weaponref + 6, 4 - static_cast<long long>(s.somnivelstack)); }
+Num somnivelEm(const S& s) { return product(8LL * s.weaponref + 24, static_cast<long long>(s.somnivelstack) - 1); }
+Num kirovaneDmg(const S& s) { return product(5LL * s.weaponref + 15, s.kirovanestack); }
+double kelvarroNormal(const S& s) { return s.kelvarroOn ? lin<8, 24>(s) : lin<4, 12>(s); }
+double kelvarroCharged(const S& s) { return s.kelvarroOn ? lin<6, 18>(s) : lin<3, 9>(s); }
+Num merrivaneAtk(const S& s) { return product(3LL * s.weaponref + 9, s.merrivanestack); }
+Num mirethalSkill(const S& s) { return product(3LL * s.weaponref + 9, s.mirethalstack); }
 double ossadelAtk(const S& s) {
   const double e = (s.finalER - 100) * (7.0 * s.weaponref + 21) / 100;
   const double cap = 10.0 * s.weaponref + 70;
@@ -86,7 +89,7 @@ double qassarethNormal(const S& s) { return (3.6 + 1.2 * s.weaponref) * s.qassar
 double dunvekarDmg(const S& s) { return s.finalDEF * (10.0 * s.weaponref + 30) / 100; }
 // Four stacks read as a whole number, fewer as the stacked decimal.
 Num tessarinAtk(const S& s) {
-  if (s.tessarinstack == 4) return Num(12 * s.weaponref + 36);
+  if (s.tessarinstack == 4) return Num(12LL * s.weaponref + 36);
   return Num((7.5 + 2.5 * s.weaponref) * s.tessarinstack);
 }
 double vedrossinStackEm(const S& s) { return s.finalHP * (0.09 + 0.03 * s.weaponref) * s.vedrossinstack / 100; }
@@ -94,7 +97,7 @@ double vedrossinFullEm(const S& s) { return s.finalHP * (0.15 + 0.05 * s.weaponr
 double sahvrenneAtk(const S& s) { return (13.0 * s.weaponref + 39) * s.finalEM / 100; }
 double sahvrenneStackAtk(const S& s) { return (7.0 * s.weaponref + 21) * s.finalEM * s.sahvrennestack / 100; }
 double garrowinDmg(const S& s) { return (4.5 + 1.5 * s.weaponref) * s.garrowinstack; }
-double sorvalineDmg(const S& s) { return (2.0 * s.weaponref + 6) * s.sorvalinestack; }
+Num sorvalineDmg(const S& s) { return product(2LL * s.weaponref + 6, s.sorvalinestack); }
 double brannochAtk(const S& s) { return (4.5 + 1.5 * s.weaponref) * s.brannochstack; }
 
 // Quintarel's stack k reads as k tenths of a second.

@@ -79,7 +79,7 @@ long long teamBuffRefinement(const CalcState& s) {
 void teamBuffLabel(const CalcState& s, qm::Label& out) {
   const bool h = s.halvericbuffOn, c = s.corvaignebuffOn;
   setLabelPiece(out, 0, h && c ? "Aenvorst" : h ? "Halveric" : "Corvaigne", true);
-  setLabelPiece(out, 1, "%(" + fmt::asIs(static_cast<int>(5 * teamBuffRefinement(s) + 15)) + ")", false);
+  setLabelPiece(out, 1, "%(" + fmt::asIs(static_cast<std::int64_t>(5 * teamBuffRefinement(s) + 15)) + ")", false);
   out.resize(2);
 }
 

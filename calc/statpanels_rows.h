@@ -23,14 +23,6 @@ namespace qm::panels::rows {
     return (expr);                                    \
   }
 
-// a x b as an int while it fits in 64 bits; past that the double product,
-// which is what the sum always added. Loaded builds can hold any int.
-constexpr Num product(long long a, long long b) {
-  long long p = 0;
-  if (__builtin_mul_overflow(a, b, &p)) return Num(static_cast<double>(a) * static_cast<double>(b));
-  return Num(p);
-}
-
 constexpr Swatch C(std::string_view hue, int shade = 500) { return Swatch{hue, shade, false, 0}; }
 constexpr Swatch A(std::string_view hue, int shade = 200) { return Swatch{hue, shade, true, 0}; }
 constexpr Swatch RGB(std::uint32_t rgb) { return Swatch{{}, 0, false, rgb}; }

@@ -64,6 +64,15 @@ struct Num {
   constexpr Num(F x) : v(static_cast<double>(x)) {}
 };
 
+// a x b as an int while it fits in 64 bits; past that the double product,
+// which is what the engine's sums always added. Loaded builds can hold any int,
+// so every text and row that multiplies loaded numbers goes through this.
+constexpr Num product(long long a, long long b) {
+  long long p = 0;
+  if (__builtin_mul_overflow(a, b, &p)) return Num(static_cast<double>(a) * static_cast<double>(b));
+  return Num(p);
+}
+
 // How a number is written into a text. The second spellings are the stat
 // panels' older names of the same forms.
 enum class NumForm : std::uint8_t {
