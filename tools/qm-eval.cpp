@@ -202,6 +202,9 @@ std::string_view kindKey(qm::LineKind k) {
   return "";
 }
 
+// The page's "Dmg scale" when it starts.
+constexpr int kStartDmgScale = 10;
+
 // The "lines" step: every line the damage panels show for the state, in page
 // order, tile bodies included whether open or not.
 ordered_json evalLines(const qm::CalcState& s) {
@@ -217,7 +220,7 @@ ordered_json evalLines(const qm::CalcState& s) {
                            {"kind", std::string(kindKey(l.kind))},
                            {"title", qm::labelText(l.title, tr)},
                            {"ratio", ratio},
-                           {"red", l.titleColour == qm::kRed}};
+                           {"red", l.titleColour.hue == qm::kRed.hue}};  // red, or a combo's dark red
       switch (l.kind) {
         case qm::LineKind::damage:
         case qm::LineKind::loop:
@@ -229,7 +232,11 @@ ordered_json evalLines(const qm::CalcState& s) {
           line["c"] = l.values.c;
           break;
         case qm::LineKind::single: line["value"] = l.values.nc; break;
-        case qm::LineKind::valueRow: line["value"] = l.width; break;
+        // The width drawn: a scaled row's bar follows the value as a damage
+        // bar does, at the page's starting scale.
+        case qm::LineKind::valueRow:
+          line["value"] = l.scaled ? qm::damageBarWidth(l.values.nc, kStartDmgScale) : l.width;
+          break;
         case qm::LineKind::reaction:
           line["label"] = qm::labelText(l.label, tr);
           line["value"] = l.values.nc;

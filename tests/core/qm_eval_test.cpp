@@ -305,6 +305,42 @@ TEST(QmEval, LinesListThePanelsLinesAsTheEnglishPageShowsThem) {
   EXPECT_EQ(runQmEval(R"({"lines":1})").status, 2);
 }
 
+// "red" holds for red and dark red titles (a combo); a value row's "value"
+// is the width its bar is drawn with, a scaled row's from its value.
+TEST(QmEval, LinesReportDarkRedTitlesAndTheDrawnWidthOfValueRows) {
+  EvalRun r = runQmEval(R"({"set":{"character":"callisra"},"lines":true})");
+  ASSERT_EQ(r.status, 0) << r.err;
+  bool combo = false;
+  const json callisra = json::parse(r.out);
+  for (const json& l : callisra["lines"]) {
+    if (l["title"] != "Vaporize:147Type") continue;
+    combo = true;
+    EXPECT_EQ(l["red"], true);
+  }
+  EXPECT_TRUE(combo) << r.out;
+
+  r = runQmEval(R"({"set":{"character":"dovrasi"},"lines":true,"get":["dovrasiGellinthHeal","dovrasiqHeal"]})");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json out = json::parse(r.out);
+  struct Row {
+    const char* title;
+    const char* value;
+  };
+  for (const Row& row : {Row{"Gellinth Regeneration:(", "dovrasiGellinthHeal"},
+                         Row{"HP Regeneration Per Hit:(", "dovrasiqHeal"}}) {
+    const double heal = out["values"][row.value].get<double>();
+    ASSERT_GT(heal, 0.0) << row.value;
+    int found = 0;
+    for (const json& l : out["lines"]) {
+      if (l["title"].get<std::string>().rfind(row.title, 0) != 0) continue;
+      ++found;
+      EXPECT_EQ(l["kind"], "value");
+      EXPECT_DOUBLE_EQ(l["value"].get<double>(), heal / 50) << row.title;  // the starting scale, 10
+    }
+    EXPECT_EQ(found, 1) << row.title << "\n" << r.out;
+  }
+}
+
 TEST(QmEval, LinesListTheSkillBurstAndReactionCards) {
   EvalRun r = runQmEval(R"({"set":{"character":"gummel"},"lines":true})");
   ASSERT_EQ(r.status, 0) << r.err;
