@@ -64,7 +64,8 @@ std::vector<Control> stacks(int S::*v, int count) {
 // ---- Values shown in chip texts -------------------------------------------------
 
 double aurivaneAtk(const S& s) { return 14.0 * s.aurivane4num; }
-double aurivaneEm(const S& s) { return 150.0 - 50 * s.aurivane4num; }
+// In double: a loaded count can be any int.
+double aurivaneEm(const S& s) { return 150.0 - 50.0 * s.aurivane4num; }
 double ilvendryBonus(const S& s) { return 10.0 * s.ilvendry4stack + 40; }
 double coravenneBurst(const S& s) {
   if (!s.coravenne4On) return 0.0;

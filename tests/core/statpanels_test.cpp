@@ -381,7 +381,7 @@ TEST(StatPanelsCrit, SennaliConstellationCapsWithMaxHp) {
 
 TEST(StatPanelsCrit, TrawnixRaisesOnlyTheBurstCritRate) {
   for (auto [ref, text, width] : {std::tuple{1, "6.0", 12.0}, std::tuple{5, "12.0", 24.0}}) {
-    const CalcState s = built("tervane", "trawnix", [ref](CalcState& s) { s.weaponref = ref; });
+    const CalcState s = built("tervane", "trawnix", [ref = ref](CalcState& s) { s.weaponref = ref; });
     const BlockView v = view("burstcrit", s);
     ASSERT_TRUE(v.headerVisible);
     EXPECT_EQ(v.header, std::string("Elemental Burst Critical Rate:") + text + "%");

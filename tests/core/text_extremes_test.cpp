@@ -190,6 +190,12 @@ TEST(TextExtremes, LoadedMultipliersGiveTheUnwrappedAmount) {
        "DMG +18446744112364257280% EM +"},
       // a weapon hit's title: 20r + 60
       {"aulderon", [](CalcState& s) { s.weaponref = kIntMax; }, "Vacuum Blade:(42949673000%)", &Texts::lines},
+      // a set's stack count: 150 - 50n
+      {"", [](CalcState& s) {
+         artifactstatcontrol(s, "A", "aurivane");
+         artifactstatcontrol(s, "B", "aurivane");
+         s.aurivane4num = kIntMax;
+       }, "EM -107374182200"},
       // a stat legend's label: 5r + 15 of the team buff's refinement
       {"", [](CalcState& s) { s.halvericbuffOn = true; s.halvericref = kIntMax; }, "Halveric%(10737418250)",
        &Texts::legends},
