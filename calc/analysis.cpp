@@ -5,7 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include "calc/setpassives.h"
+#include "calc/tables.h"
 #include "calc/talents.h"
+#include "calc/weaponpassives.h"
+#include "calc/weapontable.h"
 
 namespace qm::analysis {
 
@@ -273,9 +277,8 @@ Gains velniraHp(const CalcState& s, const KeyAttack& a, const RowKindInfo& i) {
   return raisedGains(s, a, i, [](const CalcState& st, const KeyAttack&, double x) {
     const double dHp = static_cast<double>(st.baseHP) * x / 100;
     Raise r = raiseStats(st, Stat::hp, dHp);
-    const double ref = st.weaponref;
-    if (is(st.weapon, WeaponId::cindravel)) r.stats.atk += dHp * (0.6 + 0.2 * ref) / 100;
-    if (is(st.weapon, WeaponId::cindravel) && st.lowHPOn) r.stats.atk += dHp * (0.8 + 0.2 * ref) / 100;
+    for (const WeaponHpToAtk& w : weaponHpToAtk())
+      if (is(st.weapon, w.weapon) && (!w.when || st.*w.when)) r.stats.atk += dHp * w.percent(st) / 100;
     if (is(st.character, CharacterId::velnira) && st.velniraeOn) {
       const double t = talentValue("velnira", "ivoressa atk increase", st.eskilllv).value_or(0.0);
       const double cap = 4.0 * st.baseATK;
@@ -294,6 +297,27 @@ Gains gummelDef(const CalcState& s, const KeyAttack& a, const RowKindInfo& i) {
       r.stats.atk += d * st.gummelVarrowmontWitnessGummelTheTerribleDEF2ATK / 100;
     return r;
   });
+}
+
+std::vector<ShareDesc> weaponFlatShares(CharacterId c, AttackType t) {
+  std::vector<ShareDesc> out;
+  const CharacterInfo* info = findCharacter(name(c));
+  if (!info) return out;
+  const std::vector<WeaponPickerEntry> wielded = weaponPickerEntries(info->wtype);
+  for (const WeaponFlat& f : weaponFlats()) {
+    if (!f.hits(t) || f.stat == FlatStat::em) continue;
+    if (std::none_of(wielded.begin(), wielded.end(), [&](const WeaponPickerEntry& e) { return e.key == name(f.weapon); }))
+      continue;
+    out.push_back({f.percent, f.stat == FlatStat::def ? Stat::def : Stat::hp, f.applies});
+  }
+  return out;
+}
+
+std::vector<ShareDesc> setFlatShares(AttackType t) {
+  std::vector<ShareDesc> out;
+  for (const SetFlat& f : setFlats())
+    if (f.type == t) out.push_back({f.expected, Stat::flat, f.flag});
+  return out;
 }
 
 // ---- Blocks and views ---------------------------------------------------------------------

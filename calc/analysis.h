@@ -67,6 +67,13 @@ struct ShareDesc {
   double perHealingBonus = 0.0;
 };
 
+// The flat parts, as the damage formula adds them to hits of type t, of the
+// weapons the character wields that scale with HP or DEF.
+std::vector<ShareDesc> weaponFlatShares(CharacterId c, AttackType t);
+
+// The sets' flat parts of hits of type t, as the expectation counts them.
+std::vector<ShareDesc> setFlatShares(AttackType t);
+
 // An extra damage bonus of the attack, in percent points, or none; and the
 // attack's own crit rate. Both may depend on the elemental mastery, which the
 // EM rows raise.

@@ -52,7 +52,7 @@ const ShareDesc kAtkOnly{100.0, Stat::atk};
 const ShareDesc kHpOnly{100.0, Stat::hp};
 
 // Flat parts that normal attacks get, as the damage formula adds them.
-const ShareDesc kTolvessineFlat{[](const S& s) { return s.finalATK * 35.28 / 100; }, Stat::flat, &S::tolvessine4On};
+const std::vector<ShareDesc> kSetFlats = setFlatShares(AttackType::normal);
 const ShareDesc kLirabelFlat{[](const S& s) {
                                return static_cast<double>(s.lirabeldef) *
                                       (s.lirabelqlvtoratio.at(s.lirabelqlv) +
@@ -60,6 +60,13 @@ const ShareDesc kLirabelFlat{[](const S& s) {
                                       100;
                              },
                              Stat::flat, &S::lirabelqOn};
+
+// A base value's parts, the weapons' and the sets' flats among them in the formula's order.
+std::vector<ShareDesc> shares(std::initializer_list<std::vector<ShareDesc>> groups) {
+  std::vector<ShareDesc> out;
+  for (const std::vector<ShareDesc>& g : groups) out.insert(out.end(), g.begin(), g.end());
+  return out;
+}
 
 // Faylinne: the burst's bonus by the count of Pyro members, and the bonus
 // and crit rate that mastery above 200 gives (capped at 80 and 24).
@@ -122,10 +129,9 @@ std::vector<AnalysisBlock> makeBlocks() {
                .rows = closedRows({})});
   b.push_back({.characters = {C::gummel},
                .target = key("Dorrak Skarnelt Combo Slash"),
-               .attack = {.base = {{&S::gummelDorrakSkarneltComboSlashDMG, Stat::atk},
-                                   {35.0, Stat::def, &S::gummeltalent4On},
-                                   {[](const S& s) { return 10.0 * s.weaponref + 30; }, Stat::def,
-                                    [](const S& s) { return is(s.weapon, WeaponId::dunvekar); }}},
+               .attack = {.base = shares({{{&S::gummelDorrakSkarneltComboSlashDMG, Stat::atk},
+                                           {35.0, Stat::def, &S::gummeltalent4On}},
+                                          weaponFlatShares(C::gummel, AttackType::charged)}),
                           .element = {Element::geo, &S::gummelqOn, Element::physical},
                           .type = AttackType::charged},
                .rows = closedRows({{RowKind::def, gummelDef}})});
@@ -188,11 +194,11 @@ std::vector<AnalysisBlock> makeBlocks() {
                .rows = formulaRows({})});
   b.push_back({.characters = {C::marrek},
                .target = key("Moirevan 2-Hit Damage"),
-               .attack = {.base = {{&S::marrekMoirevan2hitDMG, Stat::atk},
-                                   {[](const S& s) { return s.marrekTalviqueDMGBonus * s.marrekTalviquestack; },
-                                    Stat::hp},
-                                   kTolvessineFlat,
-                                   kLirabelFlat},
+               .attack = {.base = shares({{{&S::marrekMoirevan2hitDMG, Stat::atk},
+                                           {[](const S& s) { return s.marrekTalviqueDMGBonus * s.marrekTalviquestack; },
+                                            Stat::hp}},
+                                          kSetFlats,
+                                          {kLirabelFlat}}),
                           .bonus = {[](const S& s, long long) { return s.marrekc1On ? std::optional(40.0) : std::nullopt; }},
                           .element = Element::hydro,
                           .type = AttackType::normal},
@@ -209,7 +215,7 @@ std::vector<AnalysisBlock> makeBlocks() {
                .height = 300,
                .iconCard = false,
                .target = key("Ulvemar Normal Attack Damage"),
-               .attack = {.base = {{&S::brunovUlvemar1hitDMG, Stat::atk}, kTolvessineFlat, kLirabelFlat},
+               .attack = {.base = shares({{{&S::brunovUlvemar1hitDMG, Stat::atk}}, kSetFlats, {kLirabelFlat}}),
                           .element = Element::hydro,
                           .type = AttackType::normal},
                .rows = closedRows({})});
@@ -223,12 +229,11 @@ std::vector<AnalysisBlock> makeBlocks() {
                .rows = {kHp, kCritRate, kCritDamage, kDamageBonus, kRes, kEr}});
   b.push_back({.characters = {C::dovrasi},
                .target = {{"Lisvandre", true}, {"1-Hit Damage", true}},
-               .attack = {.base = {{&S::ratio1hitDMG, Stat::atk},
-                                   {&S::dovrasiLisvandreNormalAttackDMGBonus, Stat::hp, &S::dovrasiqOn, 0.15},
-                                   {[](const S& s) { return 0.5 + 0.5 * s.weaponref; }, Stat::hp,
-                                    [](const S& s) { return is(s.weapon, WeaponId::selvarine); }},
-                                   kTolvessineFlat,
-                                   kLirabelFlat},
+               .attack = {.base = shares({{{&S::ratio1hitDMG, Stat::atk},
+                                           {&S::dovrasiLisvandreNormalAttackDMGBonus, Stat::hp, &S::dovrasiqOn, 0.15}},
+                                          weaponFlatShares(C::dovrasi, AttackType::normal),
+                                          kSetFlats,
+                                          {kLirabelFlat}}),
                           .element = Element::hydro,
                           .type = AttackType::normal},
                .rows = {kAtk, kHp, kDamageBonus, kRes, kHealingBonus}});

@@ -1,5 +1,7 @@
 #include "calc/artifactsets.h"
 
+#include <utility>
+
 #include "calc/engine.h"
 
 namespace qm {
@@ -19,39 +21,21 @@ constexpr ArtifactSetInfo custom(std::string_view key, bool S::*two, TwoPieceRul
 }
 
 constexpr ArtifactSetInfo kSets[] = {
-#define QM_ARTIFACT_SET(id, kind, ...) kind(#id, __VA_ARGS__),
+#define QM_ARTIFACT_SET(id, name, image, showcase, kind, ...) kind(#id, __VA_ARGS__),
 #include "calc/artifactsets.def"
 #undef QM_ARTIFACT_SET
 };
 
 constexpr ArtifactSetPickerEntry kPickerList[] = {
-    {"Skadrine", "skadrine", "images/Item_Skadrine.png"},
-    {"Mellibrand", "mellibrand", "images/Item_Mellibrand.png"},
-    {"Regalind", "regalind", "images/Item_Regalind.png"},
-    {"Valorane", "valorane", "images/Item_Valorane.png"},
-    {"Amorette", "amorette", "images/Item_Amorette.png"},
-    {"Stormaval", "stormaval", "images/Item_Stormaval.png"},
-    {"Calmessor", "calmessor", "images/Item_Calmessor.png"},
-    {"Wistarel", "wistarel", "images/Item_Wistarel.png"},
-    {"Coravenne", "coravenne", "images/Item_Coravenne.png"},
-    {"Pyrelle", "pyrelle", "images/Item_Pyrelle.png"},
-    {"Tolvessine", "tolvessine", "images/Item_Tolvessine.png"},
-    {"Roussane", "roussane", "images/Item_Roussane.png"},
-    {"Ashvane", "ashvane", "images/Item_Ashvane.png"},
-    {"Lustrovar", "lustrovar", "images/Item_Lustrovar.png"},
-    {"Gorevant", "gorevant", "images/Item_Gorevant.png"},
-    {"Torvalis", "torvalis", "images/Item_Torvalis.png"},
-    {"Gravolan", "gravolan", "images/Item_Gravolan.png"},
-    {"Stalwen", "stalwen", "images/Item_Stalwen.png"},
-    {"Meteorel", "meteorel", "images/Item_Meteorel.png"},
-    {"Dolvenne", "dolvenne", "images/Item_Dolvenne.png"},
-    {"Nacrelle", "nacrelle", "images/Item_Nacrelle.png"},
-    {"Aurivane", "aurivane", "images/Item_Aurivane.png"},
-    {"Sylvaren", "sylvaren", "images/Item_Sylvaren.png"},
-    {"Qadrenne", "qadrenne", "images/UI_RelicIcon_15027_4.png"},
-    {"Ilvendry", "ilvendry", "images/UI_RelicIcon_15028_4.png"},
-    {"Oshavelle", "oshavelle", "images/UI_RelicIcon_15029_4.png"},
-    {"Lumarra", "lumarra", "images/UI_RelicIcon_15030_4.png"},
+#define QM_ARTIFACT_SET(id, name, image, ...) {name, #id, image},
+#include "calc/artifactsets.def"
+#undef QM_ARTIFACT_SET
+};
+
+constexpr std::pair<std::string_view, std::string_view> kShowcaseIds[] = {
+#define QM_ARTIFACT_SET(id, name, image, showcase, ...) {showcase, #id},
+#include "calc/artifactsets.def"
+#undef QM_ARTIFACT_SET
 };
 
 }  // namespace
@@ -69,6 +53,13 @@ std::span<const ArtifactSetPickerEntry> artifactSetPickerList() { return kPicker
 std::string_view artifactSetName(std::string_view key) {
   for (const ArtifactSetPickerEntry& e : kPickerList)
     if (e.key == key) return e.name;
+  return {};
+}
+
+std::string_view artifactSetKeyOfShowcaseId(std::string_view id) {
+  if (id.empty()) return {};
+  for (const auto& [showcase, key] : kShowcaseIds)
+    if (showcase == id) return key;
   return {};
 }
 

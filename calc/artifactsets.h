@@ -23,7 +23,7 @@ struct ArtifactSetInfo {
   FourPieceRule fourRule;
 };
 
-// Every set, in the order artifactstatcontrol computes them.
+// Every set, in the order of artifactsets.def (the pickers' order).
 std::span<const ArtifactSetInfo> artifactSets();
 const ArtifactSetInfo* findArtifactSet(std::string_view key);
 
@@ -33,6 +33,9 @@ struct ArtifactSetPickerEntry {
   std::string_view key;
   std::string_view image;
 };
+
+// The set key of the showcase service's set id; empty when unknown.
+std::string_view artifactSetKeyOfShowcaseId(std::string_view id);
 
 // The 27 sets in the order both set pickers list them.
 std::span<const ArtifactSetPickerEntry> artifactSetPickerList();

@@ -4,6 +4,8 @@
 #include <cstddef>
 
 #include "calc/multipliers.h"
+#include "calc/setpassives.h"
+#include "calc/weaponpassives.h"
 
 namespace qm {
 
@@ -40,6 +42,31 @@ static_assert(std::size(kElementFields) == kElements.size());
 // Aggravate and spread flats: the em100 / em23 forms stand in for the usual one.
 double reactionFlat(BonusString bs, double usual, double em100, double em23) {
   return bs == BonusString::em100 ? em100 : bs == BonusString::em23 ? em23 : usual;
+}
+
+// The weapon flats of each attack type, in table order: those a normal attack
+// adds before the sets' flats, and those after them.
+struct FlatsByType {
+  std::array<std::vector<const WeaponFlat*>, 6> before, after;
+};
+const FlatsByType& flatsByType() {
+  static const FlatsByType t = [] {
+    FlatsByType out;
+    for (const WeaponFlat& f : weaponFlats())
+      for (std::size_t i = 0; i < out.before.size(); ++i)
+        if (f.hits(static_cast<AttackType>(i))) (f.afterSets ? out.after : out.before)[i].push_back(&f);
+    return out;
+  }();
+  return t;
+}
+
+double addFlats(const std::vector<const WeaponFlat*>& flats, const CalcState& s, double em, double base) {
+  for (const WeaponFlat* f : flats) {
+    if (!f->on(s)) continue;
+    const double stat = f->stat == FlatStat::def ? s.finalDEF : f->stat == FlatStat::hp ? s.finalHP : em;
+    base += f->amount(s, stat);
+  }
+  return base;
 }
 
 template <class E, std::size_t N>
@@ -85,7 +112,8 @@ double attackTypeDMGpercent(const CalcState& s, AttackType t) {
 }
 
 double hitCritRate(const CalcState& s, AttackType t, double alone) {
-  if (t == AttackType::burst && is(s.weapon, WeaponId::trawnix)) alone += 4.5 + 1.5 * s.weaponref;
+  for (const WeaponCritRate& c : weaponCritRates())
+    if (c.type == t && is(s.weapon, c.weapon)) alone += c.amount(s);
   return alone;
 }
 
@@ -107,7 +135,6 @@ double expectedCritFactor(double cd, double cr) {
 double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type,
                CritMode mode, const HitOptions& opt) {
   const BonusString bs = opt.bonusstring;
-  const double r = s.weaponref;
   double em = s.finalEM;
   if (bs == BonusString::em100) em += 100;
   if (bs == BonusString::em23) em += 23;
@@ -142,6 +169,8 @@ double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, 
 
   // Attack-type bonus and the type's flats, in their order.
   const double dmgType = attackTypeDMGpercent(s, type);
+  const FlatsByType& flats = flatsByType();
+  const auto typeIndex = static_cast<std::size_t>(type);
   switch (type) {
     case AttackType::normal:
       if (s.lirabelqOn) {
@@ -149,23 +178,17 @@ double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, 
                 (s.lirabelqlvtoratio.at(s.lirabelqlv) + s.lirabelpartynumtoratio.at(s.lirabelpartynum)) /
                 100;
       }
-      if (is(s.weapon, WeaponId::dunvekar)) base += s.finalDEF * (10 * r + 30) / 100;
-      if (is(s.weapon, WeaponId::selvarine)) base += s.finalHP * (0.5 + 0.5 * r) / 100;
-      if (s.tolvessine4On && mode == CritMode::c) base += s.finalATK * 70 / 100;
-      if (s.tolvessine4On && mode == CritMode::exp) base += s.finalATK * 35.28 / 100;
-      if (is(s.weapon, WeaponId::drellium) && s.drelliumOn) base += (30 * r + 90) / 100 * em;
+      base = addFlats(flats.before[typeIndex], s, em, base);
+      for (const SetFlat& f : setFlats()) {
+        if (f.type != type || !(s.*f.flag)) continue;
+        if (mode == CritMode::c) base += f.critical(s);
+        if (mode == CritMode::exp) base += f.expected(s);
+      }
+      base = addFlats(flats.after[typeIndex], s, em, base);
       break;
-    case AttackType::charged:
-      if (is(s.weapon, WeaponId::dunvekar)) base += s.finalDEF * (10 * r + 30) / 100;
-      if (is(s.weapon, WeaponId::dalvorin) && s.dalvorinOn) base += em * (40 * r + 120) / 100;
-      break;
-    case AttackType::plunge:
-      break;
-    case AttackType::skill:
-      if (is(s.weapon, WeaponId::drellium) && s.drelliumOn) base += (30 * r + 90) / 100 * em;
-      break;
-    case AttackType::burst:
-    case AttackType::other:
+    default:
+      base = addFlats(flats.before[typeIndex], s, em, base);
+      base = addFlats(flats.after[typeIndex], s, em, base);
       break;
   }
 

@@ -16,7 +16,7 @@ void enemyRes(CalcState& s) {
   // so a RES stays an int; it has no lower or upper bound.
   const i64 morvathe = s.morvatheOn ? 20 : 0;
   const i64 manual = s.manualresdebuffOn ? s.manualresdebuff : 0;
-  const i64 torvalis = s.torvalisOn ? 40 : 0;
+  const i64 torvalisShred = s.torvalisOn ? 40 : 0;
   const i64 superconduct = s.superconductOn ? 40 : 0;
   const i64 isveltq =
       s.isveltqOn ? truncToInt(supportTable(SupportTable::isveltqlvtoratio).at(s.isveltqlv)) : 0;
@@ -24,7 +24,7 @@ void enemyRes(CalcState& s) {
   const i64 pipsa = is(c, CharacterId::pipsa) && s.pipsac1On ? 15 : 0;
   const i64 loranth = is(c, CharacterId::loranth) && s.loranthc2On ? 15 : 0;
   const i64 sennali = is(c, CharacterId::sennali) && s.sennalic2resOn ? 35 : 0;
-  const i64 sylvaren = s.sylvaren4On ? 30 : 0;
+  const i64 sylvarenShred = s.sylvaren4On ? 30 : 0;
   const i64 tavizen = s.tavizenqOn ? 30 : 0;
   const i64 adrissa = s.adrissac4resOn ? 40 : 0;
   const i64 tervane = s.tervanec1On ? 15 : 0;
@@ -33,17 +33,17 @@ void enemyRes(CalcState& s) {
   // Each RES is stored first, then its multiplier is taken from the stored value.
   s.enemyPhysicalres = clampInt(enemy.physical - brenwyn - morvathe - manual - superconduct - isveltq);
   s.Physicalresmult = resMultiplier(s.enemyPhysicalres);
-  s.enemyPyrores = clampInt(enemy.pyro - morvathe - torvalis - pipsa - manual);
+  s.enemyPyrores = clampInt(enemy.pyro - morvathe - torvalisShred - pipsa - manual);
   s.Pyroresmult = resMultiplier(s.enemyPyrores);
-  s.enemyHydrores = clampInt(enemy.hydro - morvathe - torvalis - loranth - sennali - manual);
+  s.enemyHydrores = clampInt(enemy.hydro - morvathe - torvalisShred - loranth - sennali - manual);
   s.Hydroresmult = resMultiplier(s.enemyHydrores);
-  s.enemyDendrores = clampInt(enemy.dendro - morvathe - sylvaren - sennali - manual);
+  s.enemyDendrores = clampInt(enemy.dendro - morvathe - sylvarenShred - sennali - manual);
   s.Dendroresmult = resMultiplier(s.enemyDendrores);
-  s.enemyElectrores = clampInt(enemy.electro - morvathe - torvalis - manual);
+  s.enemyElectrores = clampInt(enemy.electro - morvathe - torvalisShred - manual);
   s.Electroresmult = resMultiplier(s.enemyElectrores);
   s.enemyAnemores = clampInt(enemy.anemo - morvathe - tavizen - adrissa - manual);
   s.Anemoresmult = resMultiplier(s.enemyAnemores);
-  s.enemyCryores = clampInt(enemy.cryo - tervane - brenwyn - torvalis - morvathe - manual - isveltq);
+  s.enemyCryores = clampInt(enemy.cryo - tervane - brenwyn - torvalisShred - morvathe - manual - isveltq);
   s.Cryoresmult = resMultiplier(s.enemyCryores);
   s.enemyGeores = clampInt(enemy.geo - morvathe - manual - geo);
   s.Georesmult = resMultiplier(s.enemyGeores);

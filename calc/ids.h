@@ -61,7 +61,7 @@ inline constexpr std::size_t kCharacterCount = std::size(ids::kCharacterNames);
 inline constexpr std::size_t kWeaponCount = std::size(ids::kWeaponNames);
 inline constexpr std::size_t kArtifactSetCount = std::size(ids::kArtifactSetNames);
 
-// The table key of an id ("tervane", "quintarel", "skadrine").
+// The table key of an id: the first column of its row.
 constexpr std::string_view name(CharacterId id) { return ids::kCharacterNames[static_cast<std::size_t>(id)]; }
 constexpr std::string_view name(WeaponId id) { return ids::kWeaponNames[static_cast<std::size_t>(id)]; }
 constexpr std::string_view name(ArtifactSetId id) { return ids::kArtifactSetNames[static_cast<std::size_t>(id)]; }

@@ -2,6 +2,7 @@
 // custom character last, then the weapon-passive hit lines.
 #include "calc/damagepanels.h"
 #include "calc/ids.h"
+#include "calc/weaponpassives.h"
 
 namespace qm {
 
@@ -326,57 +327,12 @@ BlockDesc diy() {
 
 // ---- Weapon-passive hits ---------------------------------------------------------------
 
-template <WeaponId W>
-bool weaponIs(const S& s) {
-  return is(s.weapon, W);
-}
-
-// The share of ATK in a hit's title: a whole number from the refinement r,
-// formed in 64 bits as a loaded refinement can be any int.
-template <int PerRef, int Base>
-double percentOfRef(const S& s) {
-  return static_cast<double>(PerRef * static_cast<long long>(s.weaponref) + Base);
-}
-
-LineDesc weaponLine(LabelDesc title, double S::*nc, double S::*exp, double S::*c, StateCond shown,
-                    int gap = 0) {
-  return precomputedLine(title, nc, exp, c, hueSwatches("grey")).when(shown).gap(gap);
-}
-
-LabelDesc refTitle(std::string_view key, StateNum percent) {
-  return numLabel(key, percent, NumForm::whole, ":(", "%)");
-}
-
-BlockDesc weaponHits() {
-  LabelDesc aurenthe = refTitle("Physical DMG", percentOfRef<40, 120>);
-  aurenthe.prefix = "Aurenthe";
-  LabelDesc gastrow = refTitle("DMG", percentOfRef<10, 30>);
-  gastrow.prefix = "Gastrow";
-  LabelDesc kaldorinCryo = refTitle("Cryo", percentOfRef<40, 160>);
-  kaldorinCryo.prefix = "Kaldorin";
-  return BlockDesc(
-      "", {weaponLine(fixedTitle("Talvarunne Physical AoE", ":(125%)"), &S::aerlithDMGnc, &S::aerlithDMGexp,
-                      &S::aerlithDMGc, &S::aerlithOn),
-           weaponLine(refTitle("Ferrovane additional ATK", percentOfRef<5, 15>), &S::aubrevinDMGnc,
-                      &S::aubrevinDMGexp, &S::aubrevinDMGc, &S::aubrevinOn2),
-           weaponLine(refTitle("Sabravel Vacuum Blade AoE", percentOfRef<15, 25>), &S::aurimelDMGnc,
-                      &S::aurimelDMGexp, &S::aurimelDMGc, &S::aurimelOn2),
-           weaponLine(refTitle("Vacuum Blade", percentOfRef<20, 60>), &S::aulderonDMGnc, &S::aulderonDMGexp,
-                      &S::aulderonDMGc, weaponIs<WeaponId::aulderon>),
-           weaponLine(aurenthe, &S::aurentheDMGnc, &S::aurentheDMGexp, &S::aurentheDMGc, weaponIs<WeaponId::aurenthe>),
-           weaponLine(refTitle("Galdrisse", percentOfRef<15, 65>), &S::vaeldrinDMGnc, &S::vaeldrinDMGexp,
-                      &S::vaeldrinDMGc, weaponIs<WeaponId::vaeldrin>, 5),
-           weaponLine(refTitle("Galdrisse(Affected by Cryo)", percentOfRef<40, 160>), &S::vaeldrincryoDMGnc,
-                      &S::vaeldrincryoDMGexp, &S::vaeldrincryoDMGc, weaponIs<WeaponId::vaeldrin>),
-           weaponLine(refTitle("a great surge of fish", percentOfRef<25, 75>), &S::pescarelDMGnc,
-                      &S::pescarelDMGexp, &S::pescarelDMGc, weaponIs<WeaponId::pescarel>),
-           weaponLine(gastrow, &S::gastrowDMGnc, &S::gastrowDMGexp, &S::gastrowDMGc, weaponIs<WeaponId::gastrow>),
-           weaponLine(refTitle("Kaldorin", percentOfRef<15, 65>), &S::kaldorinDMGnc, &S::kaldorinDMGexp,
-                      &S::kaldorinDMGc, weaponIs<WeaponId::kaldorin>, 10),
-           weaponLine(kaldorinCryo, &S::kaldorincryoDMGnc, &S::kaldorincryoDMGexp, &S::kaldorincryoDMGc,
-                      weaponIs<WeaponId::kaldorin>),
-           weaponLine(refTitle("Halbrenn", percentOfRef<5, 15>), &S::halbrennDMGnc, &S::halbrennDMGexp,
-                      &S::halbrennDMGc, weaponIs<WeaponId::halbrenn>)});
+// The extra hits of the weapon passives, in their table's order.
+BlockDesc weaponHitLines() {
+  std::vector<ItemDesc> lines;
+  for (const WeaponHit& h : weaponHits())
+    lines.emplace_back(precomputedLine(h.title, h.nc, h.exp, h.c, hueSwatches("grey")).when(h.shown).gap(h.gap));
+  return BlockDesc("", std::move(lines));
 }
 
 }  // namespace
@@ -389,7 +345,7 @@ const PanelDesc& normalAttackPanel() {
        velnira(), gummel(), brenwyn(), pellarn(), morvath(), quessa(), marrek(), pipsa(), loranth(), siraven(),
        brunov(), dovrasi(), tamsel(), sennali(), vorhun(), faylinne(), strevia(), orzella(), kestrin(), zerevan(),
        spinningBlock("karveth", phys), spinningBlock("tarvanne", ElementRule(geo, &S::tarvanneqOn, phys)),
-       adrissa(), lommen(), diy(), weaponHits()});
+       adrissa(), lommen(), diy(), weaponHitLines()});
   return panel;
 }
 

@@ -374,26 +374,6 @@ void onSiravenSecondsChanged(CalcState& s, const Report& r) {
   s.siraventalent4DMGpercent = 1 + 3.5 * s.siraventalent4second;
 }
 
-void onTovariskToggled(CalcState& s, const Report& r) {
-  s.tovariskOn = r.on;
-  s.tovariskOn2 = !r.on;
-}
-
-void onTovarisk2Toggled(CalcState& s, const Report& r) {
-  s.tovariskOn2 = r.on;
-  s.tovariskOn = !r.on;
-}
-
-void onCalvoranStackChosen(CalcState& s, const Report& r) {
-  s.calvoranstack = r.value;
-  s.calvoranOn2 = r.value == 7;
-}
-
-void onVedrossinStackToggled(CalcState& s, const Report& r) {
-  s.vedrossinstack = s.vedrossinstack == r.value ? 0 : r.value;
-  s.vedrossinOn = r.value == 3 && s.vedrossinstack == 3;
-}
-
 void onDendroResonanceToggled(CalcState& s, const Report& r) {
   s.dendro2On = r.on;
   if (!r.on) {

@@ -307,12 +307,6 @@ void onLommenPassive2Toggled(CalcState& s, const Report& r);
 void onQuessaC2Toggled(CalcState& s, const Report& r);
 void onMarrekC2Toggled(CalcState& s, const Report& r);
 void onSiravenSecondsChanged(CalcState& s, const Report& r);
-// Exactly one of the tovarisk pair is on after any tap.
-void onTovariskToggled(CalcState& s, const Report& r);
-void onTovarisk2Toggled(CalcState& s, const Report& r);
-// Stack chips report their number in `value`.
-void onCalvoranStackChosen(CalcState& s, const Report& r);
-void onVedrossinStackToggled(CalcState& s, const Report& r);
 // Team buffs: the main Dendro chip clears both extras when turned off; an
 // extra turned on turns the main chip on.
 void onDendroResonanceToggled(CalcState& s, const Report& r);

@@ -3,6 +3,7 @@
 #include "calc/critmodes.h"
 #include "calc/engine_steps.h"
 #include "calc/multipliers.h"
+#include "calc/weaponpassives.h"
 
 namespace qm::steps {
 
@@ -37,41 +38,21 @@ HitContext context(const CalcState& s) {
 
 // One hit of share p (ATK percent / 100) whose damage bonus loses d percent.
 // The products run left to right; the critical factor follows the ATK share.
-void hit(const HitContext& h, double p, long long d, double& nc, double& exp, double& c) {
-  const double bonus = 1 + h.physical / 100 + h.all / 100 - static_cast<double>(d) / 100;
+void hit(const HitContext& h, double p, double d, double& nc, double& exp, double& c) {
+  const double bonus = 1 + h.physical / 100 + h.all / 100 - d / 100;
   c = h.atk * p * h.crit * bonus * h.levelTerm / h.defDenominator * h.resmult;
   nc = h.atk * p * bonus * h.levelTerm / h.defDenominator * h.resmult;
   exp = nc * h.expected;
 }
 
-// An ATK share a·r + b percent, formed as an integer first.
-double share(long long a, long long b, long long r) { return static_cast<double>(a * r + b) / 100; }
-
 }  // namespace
 
 void weaponPassiveHits(CalcState& s) {
   const HitContext h = context(s);
-  const long long r = s.weaponref;
-  const std::string& w = s.weapon;
-
-  hit(h, 1.25, 0, s.aerlithDMGnc, s.aerlithDMGexp, s.aerlithDMGc);
-  if (is(w, WeaponId::aulderon)) hit(h, share(20, 60, r), 0, s.aulderonDMGnc, s.aulderonDMGexp, s.aulderonDMGc);
-  // Its own DMG bonus share does not count for its hit.
-  if (is(w, WeaponId::aurenthe))
-    hit(h, share(40, 120, r), 3 * r + 9, s.aurentheDMGnc, s.aurentheDMGexp, s.aurentheDMGc);
-  if (is(w, WeaponId::pescarel)) hit(h, share(25, 75, r), 0, s.pescarelDMGnc, s.pescarelDMGexp, s.pescarelDMGc);
-  if (is(w, WeaponId::gastrow)) hit(h, share(10, 30, r), 0, s.gastrowDMGnc, s.gastrowDMGexp, s.gastrowDMGc);
-  if (is(w, WeaponId::halbrenn)) hit(h, share(5, 15, r), 0, s.halbrennDMGnc, s.halbrennDMGexp, s.halbrennDMGc);
-  if (is(w, WeaponId::kaldorin)) {
-    hit(h, share(15, 65, r), 0, s.kaldorinDMGnc, s.kaldorinDMGexp, s.kaldorinDMGc);
-    hit(h, share(40, 160, r), 0, s.kaldorincryoDMGnc, s.kaldorincryoDMGexp, s.kaldorincryoDMGc);
+  for (const WeaponHit& w : weaponHits()) {
+    if (!w.always && !is(s.weapon, w.weapon)) continue;
+    hit(h, w.percent(s) / 100, w.lessBonus ? w.lessBonus(s) : 0.0, s.*w.nc, s.*w.exp, s.*w.c);
   }
-  if (is(w, WeaponId::vaeldrin)) {
-    hit(h, share(15, 65, r), 0, s.vaeldrinDMGnc, s.vaeldrinDMGexp, s.vaeldrinDMGc);
-    hit(h, share(40, 160, r), 0, s.vaeldrincryoDMGnc, s.vaeldrincryoDMGexp, s.vaeldrincryoDMGc);
-  }
-  hit(h, share(5, 15, r), 0, s.aubrevinDMGnc, s.aubrevinDMGexp, s.aubrevinDMGc);
-  hit(h, share(15, 25, r), 0, s.aurimelDMGnc, s.aurimelDMGexp, s.aurimelDMGc);
 }
 
 }  // namespace qm::steps

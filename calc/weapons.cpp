@@ -1,6 +1,7 @@
 #include <string>
 
 #include "calc/engine.h"
+#include "calc/weaponpassives.h"
 #include "calc/weapontable.h"
 
 namespace qm {
@@ -43,21 +44,20 @@ void weaponstatcontrol(CalcState& s, std::string_view requested) {
   s.weaponAnemoDMGpercent = 0.0;
   s.weaponGeoDMGpercent = 0.0;
 
-  // Every entry is visited: the match gets its selection values, every other
-  // entry clears its passive options.
-  for (const WeaponInfo& w : weaponCatalogue()) {
-    const bool selected = w.matches(key);
-    for (const WeaponPassive& p : w.passives) {
-      if (!selected)
-        s.*p.flag = false;
-      else if (p.onSelect != OnSelect::Keep)
-        s.*p.flag = p.onSelect == OnSelect::SetTrue;
-    }
-    if (!selected) continue;
-    if (w.stack) s.*w.stack = w.stackOnSelect;
-    s.weapontoatk = levelTable(*w.atk);
-    s.*subStatTable(w.sub) = levelTable(*w.subCurve);
+  const WeaponInfo* selected = findWeapon(key);
+  const auto id = selected ? weaponIdOf(selected->key) : std::nullopt;
+  // The selected weapon's switches get their selection values; every other weapon's are cleared.
+  for (const WeaponSwitch& w : weaponSwitches()) {
+    if (w.weapon != id)
+      s.*w.flag = false;
+    else if (w.onSelect != OnSelect::Keep)
+      s.*w.flag = w.onSelect == OnSelect::SetTrue;
   }
+  if (!selected) return;
+  for (const WeaponStackOnSelect& w : weaponStacksOnSelect())
+    if (w.weapon == id) s.*w.stack = w.value;
+  s.weapontoatk = levelTable(*selected->atk);
+  s.*subStatTable(selected->sub) = levelTable(*selected->subCurve);
 }
 
 }  // namespace qm

@@ -148,31 +148,19 @@ enum class WeaponSubStat : unsigned char {
 using WeaponTableMember = LevelTable CalcState::*;
 WeaponTableMember subStatTable(WeaponSubStat sub);
 
-// What selecting a weapon does to one of its passive options. Selecting any
-// other weapon always clears the option.
-enum class OnSelect : unsigned char { SetTrue, SetFalse, Keep };
-
-struct WeaponPassive {
-  bool CalcState::*flag;
-  OnSelect onSelect;
-};
-
 struct WeaponInfo {
   std::string_view key;
   std::string_view altKey;  // a second key that selects the same entry, or empty
   const WeaponCurve* atk;
   WeaponSubStat sub;
   const WeaponCurve* subCurve;
-  std::span<const WeaponPassive> passives;
-  int CalcState::*stack = nullptr;  // a stack count that selection sets, else left alone
-  int stackOnSelect = 0;
 
   constexpr bool matches(std::string_view k) const {
     return k == key || (!altKey.empty() && k == altKey);
   }
 };
 
-// Every entry, in the order weaponstatcontrol visits them.
+// Every weapon, in the order of weapons.def.
 std::span<const WeaponInfo> weaponCatalogue();
 // The entry a key selects (exact, case-sensitive), or nullptr.
 const WeaponInfo* findWeapon(std::string_view key);
@@ -183,6 +171,17 @@ struct WeaponPickerEntry {
   std::string_view key;
   std::string_view image;
 };
+
+// A key that a picker offers: a weapon's own key, or a second key with a name of its own.
+struct WeaponFace {
+  std::string_view key;
+  std::string_view type;  // one of kWeaponTypes
+  std::string_view name;  // translation key of the picker's label
+  std::string_view image;
+  std::string_view showcaseIcon;  // the showcase's icon name of the weapon
+};
+// Every face, in the order of weapons.def.
+std::span<const WeaponFace> weaponFaces();
 
 // The five weapon types, in the order the picker lists them for the custom character.
 inline constexpr std::array<std::string_view, 5> kWeaponTypes = {"bow", "sword", "claymore",

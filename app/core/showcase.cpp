@@ -7,11 +7,15 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "app/core/buildexchange.h"
+#include "calc/artifactsets.h"
 #include "calc/engine.h"
 #include "calc/tables.h"
+#include "calc/weapontable.h"
 
 namespace qm {
 namespace {
@@ -30,93 +34,27 @@ constexpr std::pair<std::int64_t, std::string_view> kAvatars[] = {
     {10000025, "loranth"}, {10000003, "adrissa"},  {10000023, "pipsa"},    {10000034, "tarvanne"},
 };
 
-constexpr std::pair<std::string_view, std::string_view> kSets[] = {
-    {"14001", "skadrine"},  {"15002", "torvalis"},   {"15003", "mellibrand"}, {"15014", "gravolan"},
-    {"15007", "regalind"},  {"15015", "meteorel"},   {"15001", "valorane"},   {"15024", "tolvessine"},
-    {"14004", "amorette"},  {"15023", "roussane"},   {"15005", "stormaval"},  {"15016", "dolvenne"},
-    {"14002", "calmessor"}, {"15022", "nacrelle"},   {"15019", "wistarel"},   {"15026", "aurivane"},
-    {"15006", "pyrelle"},   {"15025", "sylvaren"},   {"15020", "coravenne"},  {"15027", "qadrenne"},
-    {"15018", "ashvane"},   {"15028", "ilvendry"},   {"15021", "lustrovar"},  {"15029", "oshavelle"},
-    {"15008", "gorevant"},  {"15030", "lumarra"},
-};
-
-constexpr ShowcaseWeaponIcon kWeaponIcons[] = {
-    {"UI_EquipIcon_Bow_Quintarel", "quintarel"},
-    {"UI_EquipIcon_Bow_Crennol", "aerlith"},
+// Weapons the pickers no longer offer, which a showcase may still name; every
+// other icon comes from the weapon's row.
+constexpr ShowcaseWeaponIcon kRetiredWeaponIcons[] = {
     {"UI_EquipIcon_Bow_Outlaw", "brisken"},
     {"UI_EquipIcon_Bow_Blackrock", "drevoss"},
     {"UI_EquipIcon_Bow_Exotic", "tiskel"},
-    {"UI_EquipIcon_Bow_Harlequen", "halveric"},
-    {"UI_EquipIcon_Bow_Zandrevel", "lintrave"},
-    {"UI_EquipIcon_Bow_Proto", "umbrisk"},
-    {"UI_EquipIcon_Bow_Recluse", "corradin"},
-    {"UI_EquipIcon_Bow_Fossil", "ostavel"},
-    {"UI_EquipIcon_Bow_Mevrolin", "nimbrel"},
-    {"UI_EquipIcon_Bow_Gorvantel", "gastrow"},
     {"UI_EquipIcon_Bow_Beltravis", "pallisande"},
-    {"UI_EquipIcon_Bow_Sling", "kottrel"},
     {"UI_EquipIcon_Bow_Varkenne", "vesmoor"},
     {"UI_EquipIcon_Bow_Curve", "frellic"},
     {"UI_EquipIcon_Bow_Msg", "joskary"},
-    {"UI_EquipIcon_Bow_Ilvoranth", "skorvane"},
-    {"UI_EquipIcon_Sword_Ilvoranth", "caldrisse"},
-    {"UI_EquipIcon_Sword_Crennol", "aubrevin"},
-    {"UI_EquipIcon_Sword_Skarrowel", "tocharn"},
-    {"UI_EquipIcon_Sword_Blackrock", "merrivane"},
-    {"UI_EquipIcon_Sword_Rennistal", "quorlane"},
-    {"UI_EquipIcon_Sword_Vostrand", "vintara"},
-    {"UI_EquipIcon_Pole_Ilvoranth", "ossadel"},
-    {"UI_EquipIcon_Pole_Crennol", "aurimel"},
-    {"UI_EquipIcon_Pole_Pardulan", "trawnix"},
-    {"UI_EquipIcon_Pole_Cindravel", "cindravel"},
-    {"UI_EquipIcon_Pole_Valorane", "tovarisk"},
-    {"UI_EquipIcon_Pole_Vostrand", "calvoran"},
-    {"UI_EquipIcon_Pole_Stardust", "ferrogast"},
-    {"UI_EquipIcon_Claymore_Harlequen.png", "hollisant"},
-    {"UI_EquipIcon_Claymore_Ottavrin", "dunvekar"},
-    {"UI_EquipIcon_Claymore_Garrowmere", "marguth"},
-    {"UI_EquipIcon_Claymore_MillenniaTuna", "pescarel"},
-    {"UI_EquipIcon_Claymore_Exotic", "brannoch"},
-    {"UI_EquipIcon_Claymore_Sevrakin", "lissander"},
-    {"UI_EquipIcon_Claymore_Wyvrenna", "vaeldrin"},
-    {"UI_EquipIcon_Claymore_Tennivar", "orthevan"},
-    {"UI_EquipIcon_Claymore_Crennol", "aulderon"},
-    {"UI_EquipIcon_Bow_Worldbane", "tessarin"},
-    {"UI_EquipIcon_Bow_Skarrowel", "kelvarro"},
-    {"UI_EquipIcon_Pole_Noire", "fimbrell"},
-    {"UI_EquipIcon_Pole_Zandrevel", "corvillan"},
-    {"UI_EquipIcon_Pole_Tennivar", "stralmont"},
-    {"UI_EquipIcon_Bow_Dessamir", "lumivesk"},
-    {"UI_EquipIcon_Bow_Polvaren", "dalvorin"},
-    {"UI_EquipIcon_Catalyst_Crennol", "aurenthe"},
-    {"UI_EquipIcon_Catalyst_Fossil", "quimbrel"},
-    {"UI_EquipIcon_Catalyst_Fourwinds", "sorvaline"},
-    {"UI_EquipIcon_Catalyst_Ilvoranth", "mirethal"},
-    {"UI_EquipIcon_Catalyst_Intro", "tolvenic"},
-    {"UI_EquipIcon_Catalyst_Kaleido", "selvarine"},
-    {"UI_EquipIcon_Catalyst_Mevrolin", "tarrisel"},
-    {"UI_EquipIcon_Catalyst_Olbarith", "qassareth"},
-    {"UI_EquipIcon_Catalyst_Pleroma", "nocterre"},
-    {"UI_EquipIcon_Catalyst_Polvaren", "somnivel"},
-    {"UI_EquipIcon_Catalyst_Proto", "cobrival"},
-    {"UI_EquipIcon_Catalyst_Pulpfic", "tellavoss"},
-    {"UI_EquipIcon_Catalyst_Tennivar", "grevalis"},
-    {"UI_EquipIcon_Catalyst_Vostrand", "esmervane"},
-    {"UI_EquipIcon_Claymore_Kessaril", "tovrenna"},
-    {"UI_EquipIcon_Pole_Everfrost", "kaldorin"},
-    {"UI_EquipIcon_Pole_Exotic", "halbrenn"},
-    {"UI_EquipIcon_Pole_Kessaril", "sahvrenne"},
-    {"UI_EquipIcon_Pole_Ruby", "albrisse"},
-    {"UI_EquipIcon_Sword_Dawn", "solvendry"},
-    {"UI_EquipIcon_Sword_Exotic", "garrowin"},
-    {"UI_EquipIcon_Sword_Fossil", "wendrick"},
-    {"UI_EquipIcon_Sword_Harlequen", "corvaigne"},
-    {"UI_EquipIcon_Sword_Kessaril", "vedrossin"},
-    {"UI_EquipIcon_Sword_Polvaren", "drellium"},
-    {"UI_EquipIcon_Sword_Rockkiller", "rumbrecht"},
-    {"UI_EquipIcon_Sword_Tocharn", "kirovane"},
-    {"UI_EquipIcon_Sword_Zandrevel", "peregald"},
 };
+
+const std::vector<ShowcaseWeaponIcon>& weaponIcons() {
+  static const std::vector<ShowcaseWeaponIcon> icons = [] {
+    std::vector<ShowcaseWeaponIcon> out;
+    for (const WeaponFace& f : weaponFaces()) out.push_back({f.showcaseIcon, f.key});
+    out.insert(out.end(), std::begin(kRetiredWeaponIcons), std::end(kRetiredWeaponIcons));
+    return out;
+  }();
+  return icons;
+}
 
 std::string_view withoutPng(std::string_view s) {
   return s.ends_with(".png") ? s.substr(0, s.size() - 4) : s;
@@ -441,17 +379,13 @@ std::int64_t showcaseAvatarId(std::string_view character) {
   return 0;
 }
 
-std::string_view showcaseSetKey(std::string_view setId) {
-  for (const auto& [id, key] : kSets)
-    if (id == setId) return key;
-  return {};
-}
+std::string_view showcaseSetKey(std::string_view setId) { return artifactSetKeyOfShowcaseId(setId); }
 
-std::span<const ShowcaseWeaponIcon> showcaseWeaponIcons() { return kWeaponIcons; }
+std::span<const ShowcaseWeaponIcon> showcaseWeaponIcons() { return weaponIcons(); }
 
 std::string_view showcaseWeaponKey(std::string_view icon) {
   // One table row carries ".png"; a reply may name it either way.
-  for (const ShowcaseWeaponIcon& w : kWeaponIcons)
+  for (const ShowcaseWeaponIcon& w : weaponIcons())
     if (withoutPng(w.icon) == withoutPng(icon)) return w.key;
   return {};
 }

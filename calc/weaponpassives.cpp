@@ -1,19 +1,22 @@
-// The "Weapon" tile: the block of the equipped weapon under "Weapon bonus".
-// Texts follow the refinement r and the final stats; each row is followed by
-// a 10-pixel gap.
+// The weapon passives, each declared once: its switches, the flat damage,
+// crit rate and extra hits the engine adds, the HP the analysis turns into
+// ATK, and its block of the "Weapon" tile under "Weapon bonus". Texts follow
+// the refinement r and the final stats; each tile row is followed by a
+// 10-pixel gap. An amount that the engine and a text both show is one
+// function below, read by both.
+#include "calc/weaponpassives.h"
+
 #include <algorithm>
 
 #include "calc/options.h"
 
-namespace qm::opt {
+namespace qm {
 
 namespace {
 
 using S = CalcState;
 using W = WeaponId;
-constexpr NumForm kInt = NumForm::whole;  // integer formulas: exact wholes
-constexpr NumForm kDec = NumForm::plain;  // doubles as they are ("4.0", 1.7999999999999998)
-constexpr NumForm kOne = NumForm::one;
+using AT = AttackType;
 
 // A·r + B with whole coefficients, and B0 + A·r with fractional ones, evaluated
 // in the order the texts write them (0.9 + 0.3r gives 1.7999999999999998 at r = 3).
@@ -29,6 +32,145 @@ double dec(const S& s) {
   constexpr double b0 = B0 / 10.0, a = A / 10.0;
   return b0 + a * s.weaponref;
 }
+
+template <W Id>
+bool equipped(const S& s) {
+  return is(s.weapon, Id);
+}
+template <W Id>
+constexpr StateTest kEquipped = equipped<Id>;
+template <W Id, bool S::*Flag>
+bool equippedAnd(const S& s) {
+  return is(s.weapon, Id) && s.*Flag;
+}
+
+template <W Id, bool S::*Flag = nullptr>
+constexpr WeaponFlat flat(std::uint8_t types, FlatStat stat, double (*percent)(const S&), bool percentFirst = false,
+                          bool afterSets = false) {
+  if constexpr (Flag == nullptr)
+    return {Id, types, stat, percent, nullptr, percentFirst, afterSets, equipped<Id>};
+  else
+    return {Id, types, stat, percent, Flag, percentFirst, afterSets, equippedAnd<Id, Flag>};
+}
+
+// ---- Amounts ---------------------------------------------------------------------
+
+// Flat parts: percent of DEF, HP or EM.
+double dunvekarShare(const S& s) { return lin<10, 30>(s); }
+double selvarineShare(const S& s) { return dec<5, 5>(s); }
+double drelliumShare(const S& s) { return lin<30, 90>(s); }
+double dalvorinShare(const S& s) { return lin<40, 120>(s); }
+double trawnixBurstCritRate(const S& s) { return dec<45, 15>(s); }
+// Max HP into ATK, and more of it below half HP.
+double cindravelHpAtk(const S& s) { return dec<6, 2>(s); }
+double cindravelLowHpAtk(const S& s) { return dec<8, 2>(s); }
+// Extra hits: percent of ATK.
+double aerlithHit(const S&) { return 125.0; }
+double aubrevinHit(const S& s) { return lin<5, 15>(s); }
+double aurimelHit(const S& s) { return lin<15, 25>(s); }
+double aulderonHit(const S& s) { return lin<20, 60>(s); }
+double aurentheHit(const S& s) { return lin<40, 120>(s); }
+double aurentheBonus(const S& s) { return lin<3, 9>(s); }
+double vaeldrinHit(const S& s) { return lin<15, 65>(s); }
+double vaeldrinCryoHit(const S& s) { return lin<40, 160>(s); }
+double pescarelHit(const S& s) { return lin<25, 75>(s); }
+double gastrowHit(const S& s) { return lin<10, 30>(s); }
+double kaldorinHit(const S& s) { return lin<15, 65>(s); }
+double kaldorinCryoHit(const S& s) { return lin<40, 160>(s); }
+double halbrennHit(const S& s) { return lin<5, 15>(s); }
+
+// ---- Engine tables ---------------------------------------------------------------
+
+constexpr WeaponSwitch kSwitches[] = {
+    {W::quintarel, &S::quintarelOn},  {W::quintarel, &S::quintarelOn2}, {W::aerlith, &S::aerlithOn},
+    {W::umbrisk, &S::umbriskOn},      {W::skorvane, &S::skorvaneOn},    {W::skorvane, &S::skorvaneOn2},
+    {W::corradin, &S::corradinOn},    {W::caldrisse, &S::caldrisseOn},  {W::caldrisse, &S::caldrisseOn2},
+    {W::vintara, &S::vintaraOn},      {W::drellium, &S::drelliumOn},    {W::dalvorin, &S::dalvorinOn},
+    {W::vedrossin, &S::vedrossinOn},  {W::aubrevin, &S::aubrevinOn},    {W::aubrevin, &S::aubrevinOn2},
+    {W::tocharn, &S::tocharnOn},      {W::merrivane, &S::merrivaneOn},  {W::quorlane, &S::quorlaneOn},
+    {W::ossadel, &S::ossadelOn},      {W::ossadel, &S::ossadelOn2},     {W::aurimel, &S::aurimelOn},
+    {W::aurimel, &S::aurimelOn2},     {W::calvoran, &S::calvoranOn},
+    {W::calvoran, &S::calvoranOn2, OnSelect::SetFalse},
+    {W::tovarisk, &S::tovariskOn},    {W::tovarisk, &S::tovariskOn2, OnSelect::SetFalse},
+    {W::ferrogast, &S::ferrogastOn},  {W::tolvenic, &S::tolvenicOn},    {W::hollisant, &S::hollisantOn},
+    // Equipping marguth leaves its flag as it was: only its chip raises it.
+    {W::marguth, &S::marguthOn, OnSelect::Keep},
+    {W::tovrenna, &S::tovrennaOn},    {W::tovrenna, &S::tovrennaOn2},   {W::tovrenna, &S::tovrennaOn3},
+};
+
+constexpr WeaponStackOnSelect kStacksOnSelect[] = {{W::vedrossin, &S::vedrossinstack, 3}};
+
+constexpr std::uint8_t kNormal = typeBit(AT::normal), kCharged = typeBit(AT::charged), kSkill = typeBit(AT::skill);
+constexpr WeaponFlat kFlats[] = {
+    flat<W::dunvekar>(kNormal | kCharged, FlatStat::def, dunvekarShare),
+    flat<W::selvarine>(kNormal, FlatStat::hp, selvarineShare),
+    flat<W::drellium, &S::drelliumOn>(kNormal | kSkill, FlatStat::em, drelliumShare, true, true),
+    flat<W::dalvorin, &S::dalvorinOn>(kCharged, FlatStat::em, dalvorinShare),
+};
+
+constexpr WeaponCritRate kCritRates[] = {{W::trawnix, AT::burst, trawnixBurstCritRate}};
+
+constexpr WeaponHpToAtk kHpToAtk[] = {{W::cindravel, cindravelHpAtk}, {W::cindravel, cindravelLowHpAtk, &S::lowHPOn}};
+
+LabelDesc refTitle(std::string_view key, StateNum percent, std::string_view prefix = {}) {
+  LabelDesc d = numLabel(key, percent, NumForm::whole, ":(", "%)");
+  d.prefix = prefix;
+  return d;
+}
+
+std::vector<WeaponHit> makeHits() {
+  return {
+      {W::aerlith, aerlithHit, &S::aerlithDMGnc, &S::aerlithDMGexp, &S::aerlithDMGc,
+       fixedTitle("Talvarunne Physical AoE", ":(125%)"), &S::aerlithOn, true},
+      {W::aubrevin, aubrevinHit, &S::aubrevinDMGnc, &S::aubrevinDMGexp, &S::aubrevinDMGc,
+       refTitle("Ferrovane additional ATK", aubrevinHit), &S::aubrevinOn2, true},
+      {W::aurimel, aurimelHit, &S::aurimelDMGnc, &S::aurimelDMGexp, &S::aurimelDMGc,
+       refTitle("Sabravel Vacuum Blade AoE", aurimelHit), &S::aurimelOn2, true},
+      {W::aulderon, aulderonHit, &S::aulderonDMGnc, &S::aulderonDMGexp, &S::aulderonDMGc,
+       refTitle("Vacuum Blade", aulderonHit), kEquipped<W::aulderon>},
+      // Its own DMG bonus share does not count for its hit.
+      {W::aurenthe, aurentheHit, &S::aurentheDMGnc, &S::aurentheDMGexp, &S::aurentheDMGc,
+       refTitle("Physical DMG", aurentheHit, "Aurenthe"), kEquipped<W::aurenthe>, false, aurentheBonus},
+      {W::vaeldrin, vaeldrinHit, &S::vaeldrinDMGnc, &S::vaeldrinDMGexp, &S::vaeldrinDMGc,
+       refTitle("Galdrisse", vaeldrinHit), kEquipped<W::vaeldrin>, false, nullptr, 5},
+      {W::vaeldrin, vaeldrinCryoHit, &S::vaeldrincryoDMGnc, &S::vaeldrincryoDMGexp, &S::vaeldrincryoDMGc,
+       refTitle("Galdrisse(Affected by Cryo)", vaeldrinCryoHit), kEquipped<W::vaeldrin>},
+      {W::pescarel, pescarelHit, &S::pescarelDMGnc, &S::pescarelDMGexp, &S::pescarelDMGc,
+       refTitle("a great surge of fish", pescarelHit), kEquipped<W::pescarel>},
+      {W::gastrow, gastrowHit, &S::gastrowDMGnc, &S::gastrowDMGexp, &S::gastrowDMGc,
+       refTitle("DMG", gastrowHit, "Gastrow"), kEquipped<W::gastrow>},
+      {W::kaldorin, kaldorinHit, &S::kaldorinDMGnc, &S::kaldorinDMGexp, &S::kaldorinDMGc,
+       refTitle("Kaldorin", kaldorinHit), kEquipped<W::kaldorin>, false, nullptr, 10},
+      {W::kaldorin, kaldorinCryoHit, &S::kaldorincryoDMGnc, &S::kaldorincryoDMGexp, &S::kaldorincryoDMGc,
+       refTitle("Cryo", kaldorinCryoHit, "Kaldorin"), kEquipped<W::kaldorin>},
+      {W::halbrenn, halbrennHit, &S::halbrennDMGnc, &S::halbrennDMGexp, &S::halbrennDMGc,
+       refTitle("Halbrenn", halbrennHit), kEquipped<W::halbrenn>},
+  };
+}
+
+}  // namespace
+
+std::span<const WeaponSwitch> weaponSwitches() { return kSwitches; }
+std::span<const WeaponStackOnSelect> weaponStacksOnSelect() { return kStacksOnSelect; }
+std::span<const WeaponFlat> weaponFlats() { return kFlats; }
+std::span<const WeaponCritRate> weaponCritRates() { return kCritRates; }
+std::span<const WeaponHpToAtk> weaponHpToAtk() { return kHpToAtk; }
+std::span<const WeaponHit> weaponHits() {
+  static const std::vector<WeaponHit> hits = makeHits();
+  return hits;
+}
+
+}  // namespace qm
+
+namespace qm::opt {
+
+namespace {
+
+using S = CalcState;
+using W = WeaponId;
+constexpr NumForm kInt = NumForm::whole;  // integer formulas: exact wholes
+constexpr NumForm kDec = NumForm::plain;  // doubles as they are ("4.0", 1.7999999999999998)
+constexpr NumForm kOne = NumForm::one;
 
 // Every row is followed by a 10-pixel gap.
 std::vector<Row> rows(std::initializer_list<Line> lines) {
@@ -55,7 +197,7 @@ std::vector<Control> stacks(int S::*v, std::initializer_list<int> ks, Tap tap, H
 
 // ---- Values shown in chip texts -------------------------------------------------
 
-double drelliumEm(const S& s) { return s.finalEM * (30.0 * s.weaponref + 90) / 100; }
+double drelliumEm(const S& s) { return s.finalEM * drelliumShare(s) / 100; }
 double nocterreAtk(const S& s) { return (6.0 * s.weaponref + 18) * s.finalEM / 100; }
 double esmervaneBonus(const S& s) {
   const double h = s.finalHP / 1000 * (0.1 + 0.2 * s.weaponref);
@@ -86,7 +228,7 @@ double ossadelAtk(const S& s) {
   return e < cap ? e : cap;
 }
 double qassarethNormal(const S& s) { return (3.6 + 1.2 * s.weaponref) * s.qassarethstack; }
-double dunvekarDmg(const S& s) { return s.finalDEF * (10.0 * s.weaponref + 30) / 100; }
+double dunvekarDmg(const S& s) { return s.finalDEF * dunvekarShare(s) / 100; }
 // Four stacks read as a whole number, fewer as the stacked decimal.
 Num tessarinAtk(const S& s) {
   if (s.tessarinstack == 4) return Num(12LL * s.weaponref + 36);
@@ -99,6 +241,27 @@ double sahvrenneStackAtk(const S& s) { return (7.0 * s.weaponref + 21) * s.final
 double garrowinDmg(const S& s) { return (4.5 + 1.5 * s.weaponref) * s.garrowinstack; }
 Num sorvalineDmg(const S& s) { return product(2LL * s.weaponref + 6, s.sorvalinestack); }
 double brannochAtk(const S& s) { return (4.5 + 1.5 * s.weaponref) * s.brannochstack; }
+
+// ---- Handlers ---------------------------------------------------------------------
+
+// Exactly one of the pair is on after any tap.
+void onTovariskToggled(CalcState& s, const Report& r) {
+  s.tovariskOn = r.on;
+  s.tovariskOn2 = !r.on;
+}
+void onTovarisk2Toggled(CalcState& s, const Report& r) {
+  s.tovariskOn2 = r.on;
+  s.tovariskOn = !r.on;
+}
+// Stack chips report their number in `value`.
+void onCalvoranStackChosen(CalcState& s, const Report& r) {
+  s.calvoranstack = r.value;
+  s.calvoranOn2 = r.value == 7;
+}
+void onVedrossinStackToggled(CalcState& s, const Report& r) {
+  s.vedrossinstack = s.vedrossinstack == r.value ? 0 : r.value;
+  s.vedrossinOn = r.value == 3 && s.vedrossinstack == 3;
+}
 
 // Quintarel's stack k reads as k tenths of a second.
 std::vector<Control> quintarelTenths() {
@@ -141,7 +304,7 @@ Section makeWeapon() {
   e.emplace_back(Block(
       W::drellium, rows({line({show({K("Crit Rate"), L(" + "), N(lin<1, 3>, kInt), L("%")}),
                                toggleChip({K("Normal Attack DMG"), L("&"), K("Elemental Skill DMG"), L(" + "),
-                                           N(lin<30, 90>, kInt), L("%"), K("EM"), L("("), N(drelliumEm, kOne), L(")")},
+                                           N(drelliumShare, kInt), L("%"), K("EM"), L("("), N(drelliumEm, kOne), L(")")},
                                           &S::drelliumOn)})})));
   e.emplace_back(
       Block(W::tolvenic, rows({line({toggleChip({K("DMG"), L(" "), N(lin<3, 9>, kInt), L("%")}, &S::tolvenicOn)})})));
@@ -155,7 +318,7 @@ Section makeWeapon() {
                                                      N(lin<6, 30>, kInt), L("%")})})})));
   e.emplace_back(Block(
       W::selvarine, rows({line({show({K("Healing Bonus"), L(" +"), N(dec<75, 25>, kDec), L("%/"),
-                                      K("Normal Attack DMG"), L(" +"), N(dec<5, 5>, kDec), K("% of Max HP")})})})));
+                                      K("Normal Attack DMG"), L(" +"), N(selvarineShare, kDec), K("% of Max HP")})})})));
   e.emplace_back(
       Block(W::esmervane, rows({line({show({K("Damage Bonus"), L(" +"), N(esmervaneBonus, kOne), L("%")})})})));
   e.emplace_back(Block(rows({line({show({K("Brellavon1: ATK + "), N(lin<5, 15>, kInt), L("%")}),
@@ -177,7 +340,7 @@ Section makeWeapon() {
   e.emplace_back(Block(
       W::dalvorin,
       rows({line({show({K("All Element DMG + "), N(lin<3, 9>, kInt), L("%")}),
-                  toggleChip({K("Charged Attack DMG +"), N(lin<40, 120>, kInt), K("% of EM")}, &S::dalvorinOn)})})));
+                  toggleChip({K("Charged Attack DMG +"), N(dalvorinShare, kInt), K("% of EM")}, &S::dalvorinOn)})})));
   e.emplace_back(Block(W::kirovane, rows({line({show({K("Sharrowind1: Element DMG + "), N(lin<3, 9>, kInt), L("%")}),
                                                 show({K("Sharrowind2: Normal Atk DMG +"), N(kirovaneDmg, kInt),
                                                       K("% Dortavel stack"), N(&S::kirovanestack)})}),
@@ -186,7 +349,7 @@ Section makeWeapon() {
       W::aubrevin,
       rows({line({show({K("Ferrovane1: Crit Rate + "), N(lin<1, 3>, kInt), K("%")}, &S::aubrevinOn),
                   show({K("Ferrovane2: Movement/ATK SPD + 10% & Normal/Charged hit deal additional DMG equal to "),
-                        N(lin<5, 15>, kInt), K("% ATK for 12s after Elemental Burst")},
+                        N(aubrevinHit, kInt), K("% ATK for 12s after Elemental Burst")},
                        &S::aubrevinOn2)})})));
   e.emplace_back(
       Block(W::kelvarro, rows({line({show({K("Normal Attack DMG"), L(" +"), N(kelvarroNormal, kInt), L("% &"),
@@ -195,8 +358,8 @@ Section makeWeapon() {
   e.emplace_back(Block(
       W::cindravel,
       rows({line(
-          {show({K("Roskander1: HP + "), N(lin<5, 15>, kInt), K("% ATK + "), N(dec<6, 2>, kOne), K("% of Max HP")}),
-           toggleChip({K("Roskander2: When HP is less than 50%, ATK + "), N(dec<8, 2>, kOne), K("% of Max HP")},
+          {show({K("Roskander1: HP + "), N(lin<5, 15>, kInt), K("% ATK + "), N(cindravelHpAtk, kOne), K("% of Max HP")}),
+           toggleChip({K("Roskander2: When HP is less than 50%, ATK + "), N(cindravelLowHpAtk, kOne), K("% of Max HP")},
                       &S::lowHPOn)})})));
   e.emplace_back(Block(
       W::tocharn,
@@ -236,12 +399,12 @@ Section makeWeapon() {
       rows(
           {line({show({K("Sabravel1: Crit Rate + "), N(lin<2, 6>, kInt), K("% & Normal ATK SPD + 10%")}, &S::aurimelOn),
                  show({K("Sabravel2: Normal/Charged hit have 50% chance to deal additional AoE DMG equal to "),
-                       N(lin<15, 25>, kInt), K("% ATK")},
+                       N(aurimelHit, kInt), K("% ATK")},
                       &S::aurimelOn2)})})));
   e.emplace_back(
       Block(W::trawnix,
             rows({line({show({K("Elemental Burst Damage"), L(" + "), N(lin<4, 12>, kInt), L("%")})}),
-                  line({show({K("Elemental Burst Critical Rate"), L(" + "), N(dec<45, 15>, kDec), L("%")})})})));
+                  line({show({K("Elemental Burst Critical Rate"), L(" + "), N(trawnixBurstCritRate, kDec), L("%")})})})));
   e.emplace_back(
       Block(W::tovarisk, rows({line({toggleChip({K("Valorane1: At least 2 opponents nearby,ATK & DEF increased by "),
                                                  L(" + "), N(lin<4, 12>, kInt), L("%")},
@@ -273,7 +436,7 @@ Section makeWeapon() {
                                                             &S::hollisantOn)})})));
   e.emplace_back(
       Block(W::dunvekar, rows({line({show({K("Tanvarelle: DEF + "), N(lin<7, 21>, kInt), L("% ")}),
-                                     show({K("Tanvarelle:Normal and Charged Attack DMG +"), N(lin<10, 30>, kInt),
+                                     show({K("Tanvarelle:Normal and Charged Attack DMG +"), N(dunvekarShare, kInt),
                                            K("% of DEF"), L("("), N(dunvekarDmg, kOne), L(")")})})})));
   e.emplace_back(Block(W::lumivesk, rows({line({show({K("HP"), L(" + "), N(lin<4, 12>, kInt), L("% ")}),
                                                 show({K("DMG"), L(" + "), N(lin<5, 15>, kInt), L("%")})})})));
@@ -290,8 +453,8 @@ Section makeWeapon() {
   e.emplace_back(
       Block(W::aulderon,
             rows({line({show({K("Velskarin1: DMG + "), N(lin<2, 6>, kInt), L("%")}),
-                        show({K("Velskarin2: vacuum blade DMG equal to "), N(lin<20, 60>, kInt), K("% ATK")})})})));
-  e.emplace_back(Block(W::aurenthe, rows({line({show({K("DMG"), L(" + "), N(lin<3, 9>, kInt), L("%")})})})));
+                        show({K("Velskarin2: vacuum blade DMG equal to "), N(aulderonHit, kInt), K("% ATK")})})})));
+  e.emplace_back(Block(W::aurenthe, rows({line({show({K("DMG"), L(" + "), N(aurentheBonus, kInt), L("%")})})})));
   // One block and one pair of variables for both weapons.
   e.emplace_back(Block({W::orthevan, W::grevalis},
                        rows({line({show({K("Brossamund: on hit increases ATK by"), N(lin<1, 3>, kInt), L("%")})}),

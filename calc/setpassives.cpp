@@ -1,11 +1,32 @@
-// The "Artifact" tile: the chips of the two chosen sets under "Artifact
-// Bonus", in table order (not slot order), all in one wrapping flow. A block
-// of one line puts its chips straight into the flow; a 4-piece block with
-// stack chips is one item of it (its chips, a gap, its stack chips).
+// The artifact-set passives, each declared once: the flat damage the engine
+// and the analysis add, and the set's chips in the "Artifact" tile under
+// "Artifact Bonus", in table order (not slot order), all in one wrapping flow.
+// A block of one line puts its chips straight into the flow; a 4-piece block
+// with stack chips is one item of it (its chips, a gap, its stack chips).
+#include "calc/setpassives.h"
+
 #include <algorithm>
 
 #include "calc/options.h"
 #include "calc/tables.h"
+
+namespace qm {
+
+namespace {
+
+// A share of ATK that normal attacks add, in full on a crit and weighted in the expectation.
+double tolvessineCritical(const CalcState& s) { return s.finalATK * 70 / 100; }
+double tolvessineExpected(const CalcState& s) { return s.finalATK * 35.28 / 100; }
+
+constexpr SetFlat kFlats[] = {
+    {ArtifactSetId::tolvessine, &CalcState::tolvessine4On, AttackType::normal, tolvessineCritical, tolvessineExpected},
+};
+
+}  // namespace
+
+std::span<const SetFlat> setFlats() { return kFlats; }
+
+}  // namespace qm
 
 namespace qm::opt {
 

@@ -1,0 +1,105 @@
+#pragma once
+// Weapon passives as data. Each weapon's passive is declared once, in
+// calc/weaponpassives.cpp: what equipping it does to its switches, the flat
+// damage and crit rate the damage formula adds, the extra hits the engine works
+// out and the normal-attack panel lists, the HP the panel analysis turns into
+// ATK, and its block of the option tile (opt::weaponSection). Every amount is
+// one function of the state that the engine, the texts and the analysis share.
+//
+// Adding a weapon: its row in weapons.def, its switches and stacks in
+// variables.def, its entries in weaponpassives.cpp, and its stat rows where
+// the panels list it.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "calc/damage.h"
+#include "calc/damagelines.h"
+#include "calc/ids.h"
+
+namespace qm {
+
+// What selecting a weapon does to one of its switches. Selecting any other
+// weapon always clears it.
+enum class OnSelect : unsigned char { SetTrue, SetFalse, Keep };
+
+struct WeaponSwitch {
+  WeaponId weapon;
+  bool CalcState::*flag;
+  OnSelect onSelect = OnSelect::SetTrue;
+};
+
+// A stack count that selecting the weapon sets; other weapons leave it alone.
+struct WeaponStackOnSelect {
+  WeaponId weapon;
+  int CalcState::*stack;
+  int value;
+};
+
+// The stat a flat part of a hit is a share of.
+enum class FlatStat : std::uint8_t { def, hp, em };
+
+// A flat part the damage formula adds to the hits of some attack types while
+// the weapon is equipped (and its switch, if any, is on): percent % of a stat.
+struct WeaponFlat {
+  WeaponId weapon;
+  std::uint8_t types;  // bits of AttackType
+  FlatStat stat;
+  double (*percent)(const CalcState&);
+  bool CalcState::*when = nullptr;
+  bool percentFirst = false;  // worked out as percent / 100 × stat, not stat × percent / 100
+  bool afterSets = false;     // a normal attack adds it after the set's flat, not before
+  StateTest applies = nullptr;  // equipped and switched on, for tables that take a condition
+
+  bool on(const CalcState& s) const { return is(s.weapon, weapon) && (!when || s.*when); }
+  bool hits(AttackType t) const { return (types >> static_cast<unsigned>(t)) & 1u; }
+  // The amount at a value of its stat.
+  double amount(const CalcState& s, double stat) const {
+    const double p = percent(s);
+    return percentFirst ? p / 100 * stat : stat * p / 100;
+  }
+};
+
+// Crit rate the damage formula adds to hits of one attack type while the weapon is equipped.
+struct WeaponCritRate {
+  WeaponId weapon;
+  AttackType type;
+  double (*amount)(const CalcState&);
+};
+
+// An extra physical hit of percent(s) % ATK that the engine works out in the
+// three critical modes and the normal-attack panel lists. Worked out while the
+// weapon is equipped, or always (then its switch shows it); its own damage
+// bonus share lessBonus(s) does not count for it.
+struct WeaponHit {
+  WeaponId weapon;
+  double (*percent)(const CalcState&);
+  double CalcState::*nc;
+  double CalcState::*exp;
+  double CalcState::*c;
+  LabelDesc title;
+  StateCond shown;  // none: while the weapon is equipped
+  bool always = false;
+  double (*lessBonus)(const CalcState&) = nullptr;
+  int gap = 0;
+};
+
+// Max HP that also counts as ATK: percent(s) % of it while the weapon is
+// equipped (and its switch, if any, is on).
+struct WeaponHpToAtk {
+  WeaponId weapon;
+  double (*percent)(const CalcState&);
+  bool CalcState::*when = nullptr;
+};
+
+std::span<const WeaponSwitch> weaponSwitches();
+std::span<const WeaponStackOnSelect> weaponStacksOnSelect();
+std::span<const WeaponFlat> weaponFlats();
+std::span<const WeaponCritRate> weaponCritRates();
+std::span<const WeaponHit> weaponHits();  // in the panel's order
+std::span<const WeaponHpToAtk> weaponHpToAtk();
+
+// The bit of an attack type in WeaponFlat::types.
+constexpr std::uint8_t typeBit(AttackType t) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(t)); }
+
+}  // namespace qm
