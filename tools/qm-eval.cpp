@@ -176,15 +176,22 @@ void evalCard(qm::CalcState& s, const json& in, ordered_json& out) {
   }
 }
 
-// The English translations, for titles as the English page shows them; keys
-// stand for themselves when the file cannot be read.
+// The English texts of titles and labels. The page's English file words some
+// texts more plainly than the system's own texts; the readers of this tool match
+// the system's own, so those few keep their earlier wording from a table beside
+// this tool. Keys stand for themselves when a file cannot be read.
 const qm::Translations& english() {
   static const qm::Translations t = [] {
     qm::Translations tr;
-    std::ifstream f(std::string(QM_ASSET_DIR) + "/" + qm::languageFile({"en", ""}));
-    std::stringstream text;
-    text << f.rdbuf();
-    if (f) tr.load("en", text.str());
+    const auto read = [&tr](const std::string& path, const std::string& language) {
+      std::ifstream f(path);
+      std::stringstream text;
+      text << f.rdbuf();
+      if (f) tr.load(language, text.str());
+    };
+    read(std::string(QM_ASSET_DIR) + "/" + qm::languageFile({"en", ""}), "en");
+    read(QM_EVAL_TITLES, "titles");
+    tr.setLanguage("titles");
     return tr;
   }();
   return t;
@@ -279,11 +286,8 @@ ordered_json evalAnalysis(const qm::CalcState& s) {
 // The "options" step: every control the Options card shows, as the English
 // page shows it.
 ordered_json evalOptions(const qm::CalcState& s) {
-  qm::Translations en;
-  std::ifstream file(std::string(QM_ASSET_DIR) + "/" + qm::languageFile({"en", ""}));
-  std::stringstream text;
-  text << file.rdbuf();
-  if (!file || !en.load("en", text.str()).empty()) fail("the English translations cannot be read");
+  const qm::Translations& en = english();
+  if (en.keys("en").empty()) fail("the English translations cannot be read");
   const qm::opt::Translate tr = [&en](std::string_view key) { return en.lookup(key); };
   ordered_json out = ordered_json::array();
   for (const qm::opt::Listed& c : qm::opt::listOptions(s, tr)) {

@@ -168,7 +168,7 @@ TEST(QmEval, OptionsListTheCardsControls) {
   ASSERT_EQ(options.size(), 8u);  // no reaction chip, two headers, two talent chips, four constellation chips
   EXPECT_EQ(options[0], json::parse(R"({"tile":"Character","kind":"text","label":"Talents"})"));
   EXPECT_EQ(options[1], json::parse(
-      R"({"tile":"Character","kind":"chip","label":"Maurivelle: EM +100. Creates Bellanth Cores","selected":true})"));
+      R"({"tile":"Character","kind":"chip","label":"Maurivelle:EM +100.Create Bellanth Cores","selected":true})"));
   EXPECT_EQ(options[3]["label"], "Constellation");
   const double hp = out["values"]["finalHP"].get<double>();
   EXPECT_EQ(options[7]["label"], "Constellation6: Crit Rate +" + qm::fmt::oneDecimal(std::min(hp * 0.0006, 30.0)) +
@@ -201,7 +201,7 @@ TEST(QmEval, OptionsListTheWeaponAndArtifactTiles) {
   EXPECT_EQ(tiles, json::parse(R"([
     {"tile":"Weapon","kind":"text","label":"Weapon bonus"},
     {"tile":"Weapon","kind":"chip","label":"Sharrowind1: Element DMG + 12%","selected":true},
-    {"tile":"Weapon","kind":"chip","label":"Sharrowind2: Normal ATK DMG +40% Dortavel stack2","selected":true},
+    {"tile":"Weapon","kind":"chip","label":"Sharrowind2: Normal Atk DMG +40% Dortavel stack2","selected":true},
     {"tile":"Weapon","kind":"chip","label":"1","selected":false},
     {"tile":"Weapon","kind":"chip","label":"2","selected":true},
     {"tile":"Artifact","kind":"text","label":"Artifact Bonus"},
