@@ -43,9 +43,9 @@ fuzz_smoke() {
   local scratch
   scratch=$(mktemp -d)
   local target max seeds
-  for spec in "buildcode_fuzz 8192 fuzz/corpus" "showcase_fuzz 32768 tests/core/fixtures/showcase_reply.json" \
+  for entry in "buildcode_fuzz 8192 fuzz/corpus" "showcase_fuzz 32768 tests/core/fixtures/showcase_reply.json" \
               "startup_fuzz 8192 fuzz/corpus-startup"; do
-    read -r target max seeds <<<"$spec"
+    read -r target max seeds <<<"$entry"
     mkdir -p "$scratch/$target"
     if [ -d "$seeds" ]; then cp "$seeds"/* "$scratch/$target/"; else cp "$seeds" "$scratch/$target/"; fi
     echo "Fuzzing $target for ${seconds}s"
