@@ -17,7 +17,7 @@ CompanionPageFactory& factory() {
 
 const char* companionPageTitle(CompanionPage page) {
   switch (page) {
-    case CompanionPage::PanelDojo: return QM_KEY("Panel Dojo");
+    case CompanionPage::BuildBrowser: return QM_KEY("Panel Dojo");
     case CompanionPage::Video: return QM_KEY("Recommended Video");
     case CompanionPage::Website: return QM_KEY("Orvanta toolbox");
     case CompanionPage::AppWidget: return QM_KEY("Setup Widget");

@@ -9,7 +9,7 @@ namespace qm {
 
 struct PageContext;
 
-enum class CompanionPage { PanelDojo, Video, Website, AppWidget, AppIcon };
+enum class CompanionPage { BuildBrowser, Video, Website, AppWidget, AppIcon };
 
 // Translation key of the page's title.
 const char* companionPageTitle(CompanionPage page);

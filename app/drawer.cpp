@@ -151,7 +151,7 @@ Drawer::Drawer(DrawerHost& host, QWidget* parent) : QFrame(parent), host_(host) 
   notificationsTop_ = addTile(col, "images/icons/bell.png", [this] { host_.onNotifications(); });
   officialWebsite_ = addTile(col, "images/icons/web.png", [this] { host_.onOfficialWebsite(); });
   recommendedVideo_ = addTile(col, "images/icons/film.png", [this] { host_.onRecommendedVideo(); });
-  panelDojo_ = addTile(col, "images/icons/trophy.png", [this] { host_.onPanelDojo(); });
+  buildBrowser_ = addTile(col, "images/icons/trophy.png", [this] { host_.onBuildBrowser(); });
   toolbox_ = addTile(col, "images/icons/toolbox.png", [this] { host_.onToolbox(); });
   addDivider(col);
   characterSection_ = addSection(col);
@@ -246,7 +246,7 @@ void Drawer::refresh(const CalcState& s) {
 
   recommendedVideo_->setTitle(T("Recommended Video"));
   recommendedVideo_->setVisible(T("Recommended Video") == QStringLiteral("推荐视频&专栏"));
-  panelDojo_->setTitle(T("Panel Dojo"));
+  buildBrowser_->setTitle(T("Panel Dojo"));
   toolbox_->setTitle(T("Orvanta toolbox"));
 
   setTextIfChanged(characterSection_, T("character"));

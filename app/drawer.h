@@ -54,7 +54,7 @@ class Drawer : public QFrame, public qm::Panel {
   DrawerTile* notificationsTop() const { return notificationsTop_; }
   DrawerTile* officialWebsite() const { return officialWebsite_; }
   DrawerTile* recommendedVideo() const { return recommendedVideo_; }
-  DrawerTile* panelDojo() const { return panelDojo_; }
+  DrawerTile* buildBrowser() const { return buildBrowser_; }
   DrawerTile* toolbox() const { return toolbox_; }
   DrawerTile* appIcon() const { return appIcon_; }
   DrawerTile* setupWidget() const { return setupWidget_; }
@@ -79,7 +79,7 @@ class Drawer : public QFrame, public qm::Panel {
   DrawerTile* notificationsTop_;
   DrawerTile* officialWebsite_;
   DrawerTile* recommendedVideo_;
-  DrawerTile* panelDojo_;
+  DrawerTile* buildBrowser_;
   DrawerTile* toolbox_;
   QLabel* characterSection_;
   std::vector<DrawerTile*> characterTiles_;

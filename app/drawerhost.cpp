@@ -88,7 +88,7 @@ void DrawerHost::onOfficialWebsite() {
 }
 
 void DrawerHost::onRecommendedVideo() { openCompanion(CompanionPage::Video); }
-void DrawerHost::onPanelDojo() { openCompanion(CompanionPage::PanelDojo); }
+void DrawerHost::onBuildBrowser() { openCompanion(CompanionPage::BuildBrowser); }
 void DrawerHost::onToolbox() { openCompanion(CompanionPage::Website); }
 void DrawerHost::onAppIcon() { openCompanion(CompanionPage::AppIcon); }
 void DrawerHost::onSetupWidget() { openCompanion(CompanionPage::AppWidget); }

@@ -36,7 +36,7 @@ class DrawerHost : public QObject {
   void onNotifications();
   void onOfficialWebsite();
   void onRecommendedVideo();
-  void onPanelDojo();
+  void onBuildBrowser();
   void onToolbox();
   void onSelectCharacter(const std::string& key);
   void onLanguageEn();

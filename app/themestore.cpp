@@ -68,13 +68,8 @@ QPushButton[qmRole="primaryButton"]:hover { background: %3; })")
   return {};
 }
 
-namespace {
-ThemeStore* gCurrentStore = nullptr;
-}  // namespace
-
 ThemeStore::ThemeStore(QObject* parent)
-    : QObject(parent), theme_(makeTheme(0)), previous_(gCurrentStore) {
-  gCurrentStore = this;
+    : QObject(parent), theme_(makeTheme(0)) {
   if (qApp) qApp->installEventFilter(this);
   QSettings settings;
   QVariant v = settings.value(kThemeKey);
@@ -86,12 +81,6 @@ ThemeStore::ThemeStore(QObject* parent)
     theme_ = makeTheme(index_);
   }
 }
-
-ThemeStore::~ThemeStore() {
-  if (gCurrentStore == this) gCurrentStore = previous_;
-}
-
-ThemeStore* ThemeStore::instance() { return gCurrentStore; }
 
 void ThemeStore::setTheme(int index) {
   QSettings().setValue(kThemeKey, index);
@@ -142,13 +131,6 @@ void ThemeStore::restyle() {
     w->style()->polish(w);
     w->update();
   }
-}
-
-void themeRole(QWidget* widget, const QString& role) {
-  if (ThemeStore* s = ThemeStore::instance())
-    s->style(widget, role);
-  else if (widget)
-    widget->setProperty("qmRole", role);
 }
 
 }  // namespace qm

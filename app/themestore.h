@@ -51,9 +51,6 @@ class ThemeStore : public QObject {
   // Gives a widget a role's look (see roleStyleSheet) that follows the theme.
   // Setting the property "qmRole" on a widget does the same.
   void style(QWidget* widget, const QString& role);
-  // The store in use (the last one made that still lives), or nullptr.
-  static ThemeStore* instance();
-  ~ThemeStore() override;
 
  signals:
   void themeChanged(int index);
@@ -64,10 +61,6 @@ class ThemeStore : public QObject {
   int index_ = 0;
   Theme theme_;
   std::vector<std::pair<QPointer<QWidget>, QString>> styled_;
-  ThemeStore* previous_ = nullptr;
 };
-
-// ThemeStore::instance()->style(widget, role), when there is a store.
-void themeRole(QWidget* widget, const QString& role);
 
 }  // namespace qm

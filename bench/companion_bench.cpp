@@ -10,11 +10,11 @@
 #include <QStandardPaths>
 
 #include "app/core/buildcode.h"
-#include "app/homepage.h"
+#include "page/homepage.h"
 #include "app/themestore.h"
 #include "calc/tables.h"
 #include "pages/buildcards.h"
-#include "pages/paneldojo.h"
+#include "pages/buildbrowser.h"
 #include "widgets/translator.h"
 
 namespace {
@@ -68,7 +68,7 @@ Dojo& dojo() {
 void BM_SavedBuildsOpenAndPaint(benchmark::State& st) {
   Dojo& d = dojo();
   for (auto _ : st) {
-    auto page = std::make_unique<PanelDojoPage>(d.home->context());
+    auto page = std::make_unique<BuildBrowserPage>(d.home->context());
     page->resize(1280, 900);
     page->show();
     QApplication::processEvents();
@@ -82,7 +82,7 @@ BENCHMARK(BM_SavedBuildsOpenAndPaint)->Unit(benchmark::kMillisecond);
 // into view, and the window painted.
 void BM_SavedBandScrollFrame(benchmark::State& st) {
   Dojo& d = dojo();
-  auto page = std::make_unique<PanelDojoPage>(d.home->context());
+  auto page = std::make_unique<BuildBrowserPage>(d.home->context());
   page->resize(1280, 900);
   page->show();
   QApplication::processEvents();

@@ -15,7 +15,7 @@
 
 #include "app/core/rating.h"
 #include "app/core/settings.h"
-#include "app/homepage.h"
+#include "page/homepage.h"
 #include "app/themestore.h"
 #include "bench/allocs.h"
 #include "calc/damagelines.h"

@@ -758,7 +758,7 @@ DamageCardDialog::DamageCardDialog(PageContext& page, CardPlatform platform, Not
   save_->setIconSize(QSize(24, 24));
   save_->setProperty("qmRole", "primaryButton");
   save_->setCursor(Qt::PointingHandCursor);
-  if (ThemeStore* themes = ThemeStore::instance()) themes->style(save_, "primaryButton");
+  page_.themes.style(save_, "primaryButton");
   col->addWidget(save_, 0, Qt::AlignHCenter);
   col->addStretch(1);
   pageScroll->setWidget(content);
@@ -767,7 +767,7 @@ DamageCardDialog::DamageCardDialog(PageContext& page, CardPlatform platform, Not
 
   const Theme& theme = page_.themes.current();
   card_->setModel(makeCardModel(page_.state, theme.onError, theme.primary, qs(page_.settings.webSite)));
-  note_->setText(page_.model.cardNoteController.text());
+  note_->setText(page_.model.field("cardnote").text());
   connect(note_, &QLineEdit::textChanged, this, &DamageCardDialog::onCardNoteChanged);
   connect(save_, &QPushButton::clicked, this, &DamageCardDialog::onSaveCard);
   resize(std::min(DamageCardView::kWidth + 40, parent ? parent->width() : DamageCardView::kWidth + 40),
@@ -784,7 +784,7 @@ void DamageCardDialog::onCardNoteChanged(const QString& text) {
     note_->setCursorPosition(pos);
   }
   page_.state.cardnote = kept.toStdString();
-  page_.model.cardNoteController.setText(kept);
+  page_.model.field("cardnote").setText(kept);
   card_->setNote(kept);
 }
 

@@ -71,19 +71,19 @@ ImportDialog::ImportDialog(PageContext& page, ShowcaseImport& import, QWidget* p
   uid_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,10}"), uid_));
   uid_->setInputMethodHints(Qt::ImhDigitsOnly);
   idLabel->setBuddy(uid_);
-  bindLineEdit(uid_, &page_.model.uidController);
+  bindLineEdit(uid_, &page_.model.field("uid"));
   connect(uid_, &QLineEdit::textEdited, this,
           [this](const QString& t) { page_.state.uid = sanitizeUid(t.toStdString()); });
   idCol->addWidget(uid_);
   col->addWidget(idBox);
 
   // 2. The import button.
-  button_ = new ArgonTimerButton;
+  button_ = new CountdownButton;
   button_->setText(T("import"));
   button_->setTextFont(sized(button_->font(), 18, QFont::Light));
   button_->setLoaderFont(sized(button_->font(), 15, QFont::Light));
   button_->setColor(theme.primary);
-  button_->setOnTap([this](ArgonTimerButton& b, ButtonState s) { import_.onImportTap(b, s); });
+  button_->setOnTap([this](CountdownButton& b, ButtonState s) { import_.onImportTap(b, s); });
   col->addWidget(button_);
 
   // 3. One card per filled slot.
@@ -172,7 +172,7 @@ void ImportDialog::rebuildCards() {
     cardLayout_->insertWidget(cardLayout_->count() - 1, card);
     cards_.push_back(card);
   }
-  hint_->setVisible(page_.model.showcaseData.has_value());
+  hint_->setVisible(page_.model.showcaseFetched);
   // The card row takes room only while it holds cards.
   cardScroll_->setVisible(!cards_.empty());
   adjustSize();

@@ -12,7 +12,7 @@ class QToolButton;
 
 namespace qm {
 
-class ArgonTimerButton;
+class CountdownButton;
 struct PageContext;
 class ShowcaseImport;
 
@@ -22,7 +22,7 @@ class ImportDialog : public QDialog {
   ImportDialog(PageContext& page, ShowcaseImport& import, QWidget* parent = nullptr);
 
   QLineEdit* uidField() const { return uid_; }
-  ArgonTimerButton* importButton() const { return button_; }
+  CountdownButton* importButton() const { return button_; }
   // The cards shown, in slot order; each carries its slot in the property "slot".
   const std::vector<QToolButton*>& cards() const { return cards_; }
   QLabel* hint() const { return hint_; }
@@ -36,7 +36,7 @@ class ImportDialog : public QDialog {
   PageContext& page_;
   ShowcaseImport& import_;
   QLineEdit* uid_;
-  ArgonTimerButton* button_;
+  CountdownButton* button_;
   QWidget* cardRow_;
   QHBoxLayout* cardLayout_;
   std::vector<QToolButton*> cards_;

@@ -231,14 +231,14 @@ void AnalysisBlockWidget::leaveEvent(QEvent*) {
 
 // ---- The dialog ---------------------------------------------------------------------------
 
-PanelAnalysisDialog::PanelAnalysisDialog(const CalcState& state, QWidget* parent) : QDialog(parent) {
+PanelAnalysisDialog::PanelAnalysisDialog(const CalcState& state, const Theme& theme, QWidget* parent)
+    : QDialog(parent) {
   setObjectName("panelAnalysis");
   QVBoxLayout* list = addTitledScrollBody(this, T("Panel Analysis"), QMargins(kSidePadding, 0, kSidePadding, 16), 8);
   body_ = list->parentWidget();
   body_->installEventFilter(this);
 
-  const ThemeStore* themes = ThemeStore::instance();
-  const QColor second = themes ? themes->current().onError : makeTheme(0).onError;
+  const QColor second = theme.onError;
   QPixmap icon;
   if (const CharacterInfo* info = findCharacter(state.character)) icon = assetPixmap(info->iconimage);
 
@@ -289,18 +289,15 @@ void PanelAnalysisDialog::fitBlocks() {
   }
 }
 
-PanelAnalysisDialog* openPanelAnalysis(const CalcState& state, LabelSetter setLabel, QWidget* parent) {
-  auto* dialog = new PanelAnalysisDialog(state, parent);
+PanelAnalysisDialog* openPanelAnalysis(PageContext& page) {
+  QWidget* parent = page.dialogParent();
+  auto* dialog = new PanelAnalysisDialog(page.state, page.themes.current(), parent);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(dialog, &QDialog::finished, dialog,
-                   [dialog, setLabel = std::move(setLabel)] { setLabel(dialog->resultText()); });
+                   [dialog, setLabel = pageLabelSetter(page)] { setLabel(dialog->resultText()); });
   if (parent) dialog->fitToWindow(parent->window()->size());
   dialog->open();
   return dialog;
-}
-
-PanelAnalysisDialog* openPanelAnalysis(PageContext& page) {
-  return openPanelAnalysis(page.state, pageLabelSetter(page), page.dialogParent());
 }
 
 }  // namespace qm

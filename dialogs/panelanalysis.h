@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/themestore.h"
 #include "calc/analysis.h"
 #include "calc/state.h"
 #include "dialogs/pickerdialog.h"
@@ -84,7 +85,8 @@ class AnalysisBlockWidget : public QWidget {
 class PanelAnalysisDialog : public QDialog {
   Q_OBJECT
  public:
-  PanelAnalysisDialog(const CalcState& state, QWidget* parent = nullptr);
+  // `theme` colours the second cell of a row.
+  PanelAnalysisDialog(const CalcState& state, const Theme& theme, QWidget* parent = nullptr);
 
   const std::vector<AnalysisBlockWidget*>& blocks() const { return blocks_; }
   // "user1" once a block was tapped; none while open or after a dismissal.
@@ -105,10 +107,8 @@ class PanelAnalysisDialog : public QDialog {
   std::optional<QString> result_;
 };
 
-// Opens the dialog over `parent` and returns at once; its result (or none)
-// goes to `setLabel` when it closes.
-PanelAnalysisDialog* openPanelAnalysis(const CalcState& state, LabelSetter setLabel, QWidget* parent);
-// The speed dial's "Panel Analysis": the dialog over the page.
+// The speed dial's "Panel Analysis": the dialog over the page, returned at
+// once; its result (or none) goes to the page's label when it closes.
 PanelAnalysisDialog* openPanelAnalysis(PageContext& page);
 
 }  // namespace qm

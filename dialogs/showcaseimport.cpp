@@ -42,11 +42,11 @@ ImportDialog* ShowcaseImport::openImportDialog() {
   if (page_.state.uid.empty()) {
     const std::string stored = sanitizeUid(QSettings().value(kUidKey).toString().toStdString());
     page_.state.uid = stored;
-    page_.model.uidController.setText(fromStd(stored));
+    page_.model.field("uid").setText(fromStd(stored));
   } else {
     // An id from a deep link is kept as the field would take it.
     page_.state.uid = sanitizeUid(page_.state.uid);
-    page_.model.uidController.setText(fromStd(page_.state.uid));
+    page_.model.field("uid").setText(fromStd(page_.state.uid));
   }
   if (dialog_) dialog_->close();
   dialog_ = new ImportDialog(page_, *this, page_.dialogParent());
@@ -55,7 +55,7 @@ ImportDialog* ShowcaseImport::openImportDialog() {
   return dialog_;
 }
 
-void ShowcaseImport::onImportTap(ArgonTimerButton& button, ButtonState state) {
+void ShowcaseImport::onImportTap(CountdownButton& button, ButtonState state) {
   // The countdown does not block repeated fetches.
   if (state == ButtonState::Idle) button.startTimer(kCountdownSeconds);
   fetch();
@@ -94,7 +94,7 @@ void ShowcaseImport::fetch() {
       showNotice(notices_, failureNotice(f.error));
       return;
     }
-    page_.model.showcaseData = nlohmann::json::parse(f.data.dump());
+    page_.model.showcaseFetched = true;
     page_.model.showcaseCharacters = showcaseSlots(f.data);
     reply_ = std::move(f.data);
     emit changed();

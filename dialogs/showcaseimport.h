@@ -35,7 +35,7 @@ class ShowcaseImport : public QObject {
   ImportDialog* dialog() const { return dialog_; }
 
   // The import button's tap: starts the 100-second countdown when idle, then fetches.
-  void onImportTap(ArgonTimerButton& button, ButtonState state);
+  void onImportTap(CountdownButton& button, ButtonState state);
   // Sends the request for the state's id; an id without digits sends nothing.
   void fetch();
   // Applies the character of one slot; false (and nothing changed) when it cannot be read.

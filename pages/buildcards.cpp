@@ -87,6 +87,16 @@ void drawText(QPainter& p, const QRect& r, const QString& text, int pixelSize, b
   p.drawText(r, static_cast<int>(align | Qt::TextSingleLine | Qt::TextDontClip), text);
 }
 
+// The part of a card that every listed build shows.
+void showListed(CardData& d, const ListedBuild& b) {
+  d.character = b.character.value_or("");
+  d.consText = optText("C", b.cons);
+  d.refText = optText("R", b.weaponref);
+  d.weapon = b.weapon.value_or("");
+  d.setA = b.artifactAselect.value_or("");
+  d.setB = b.artifactBselect.value_or("");
+}
+
 }  // namespace
 
 QColor tintOf(const std::string& character) {
@@ -95,16 +105,11 @@ QColor tintOf(const std::string& character) {
   return QColor::fromRgb(materialPrimary(Hue::Grey));
 }
 
-CardData cardOf(const DBuild& b, bool verified) {
+CardData cardOf(const SharedBuild& b, bool verified) {
   CardData d;
   d.kind = verified ? CardKind::Verified : CardKind::Community;
-  d.character = b.character.value_or("");
-  d.consText = optText("C", b.cons);
+  showListed(d, b);
   d.idText = "#" + fromStd(b.id);
-  d.refText = optText("R", b.weaponref);
-  d.weapon = b.weapon.value_or("");
-  d.setA = b.artifactAselect.value_or("");
-  d.setB = b.artifactBselect.value_or("");
   d.title = fromStd(b.cntitle.value_or(""));
   d.info = fromStd(b.cninfo.value_or(""));
   d.official = b.isofficial.value_or(false);
@@ -122,14 +127,8 @@ CardData cardOf(const SavedCard& c) {
     d.kind = CardKind::Unreadable;
     return d;
   }
-  const SBuild& b = *c.build;
   d.kind = CardKind::Saved;
-  d.character = b.character.value_or("");
-  d.consText = optText("C", b.cons);
-  d.refText = optText("R", b.weaponref);
-  d.weapon = b.weapon.value_or("");
-  d.setA = b.artifactAselect.value_or("");
-  d.setB = b.artifactBselect.value_or("");
+  showListed(d, *c.build);
   return d;
 }
 

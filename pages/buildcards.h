@@ -34,7 +34,7 @@ struct CardData {
   int number = -1;  // the saved entry's stored index
 };
 
-CardData cardOf(const DBuild& b, bool verified);
+CardData cardOf(const SharedBuild& b, bool verified);
 CardData cardOf(const SavedCard& c);
 
 // Heights of the bands; a band item is 320 across (a 300-wide card in a margin of 10).

@@ -3,7 +3,7 @@
 #include "app/companionpages.h"
 #include "pages/app_icon_page.h"
 #include "pages/app_widget_page.h"
-#include "pages/paneldojo.h"
+#include "pages/buildbrowser.h"
 #include "pages/videopage.h"
 #include "pages/websitepage.h"
 
@@ -12,7 +12,7 @@ namespace qm {
 void registerCompanionPages() {
   setCompanionPageFactory([](CompanionPage page, PageContext& home) -> QWidget* {
     switch (page) {
-      case CompanionPage::PanelDojo: return new PanelDojoPage(home);
+      case CompanionPage::BuildBrowser: return new BuildBrowserPage(home);
       case CompanionPage::Video: return new VideoPage(home);
       case CompanionPage::Website: return new WebsitePage(home);
       case CompanionPage::AppWidget: return new AppWidgetPage(home);

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "app/core/settings.h"
-#include "app/homepage.h"
+#include "page/homepage.h"
 #include "calc/state.h"
 
 namespace qm {

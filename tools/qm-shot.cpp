@@ -27,7 +27,7 @@
 #include <QTimer>
 
 #include "app/core/translations.h"
-#include "app/homepage.h"
+#include "page/homepage.h"
 #include "app/mainwindow.h"
 #include "app/themestore.h"
 #include "calc/engine.h"

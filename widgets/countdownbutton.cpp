@@ -11,7 +11,7 @@ QString toString(ButtonState s) {
   return s == ButtonState::Idle ? QStringLiteral("ButtonState.Idle") : QStringLiteral("ButtonState.Busy");
 }
 
-ArgonTimerButton::ArgonTimerButton(QWidget* parent) : QWidget(parent) {
+CountdownButton::CountdownButton(QWidget* parent) : QWidget(parent) {
   setObjectName("countdownButton");
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
@@ -31,36 +31,36 @@ ArgonTimerButton::ArgonTimerButton(QWidget* parent) : QWidget(parent) {
   });
 
   tick_.setInterval(1000);
-  connect(&tick_, &QTimer::timeout, this, &ArgonTimerButton::onTick);
+  connect(&tick_, &QTimer::timeout, this, &CountdownButton::onTick);
 }
 
-ArgonTimerButton::~ArgonTimerButton() {
+CountdownButton::~CountdownButton() {
   tick_.stop();
   anim_.stop();
 }
 
-void ArgonTimerButton::setText(const QString& text) {
+void CountdownButton::setText(const QString& text) {
   text_ = text;
   setAccessibleName(text);
   update();
 }
 
-void ArgonTimerButton::setTextFont(const QFont& f) {
+void CountdownButton::setTextFont(const QFont& f) {
   textFont_ = f;
   update();
 }
 
-void ArgonTimerButton::setLoaderFont(const QFont& f) {
+void CountdownButton::setLoaderFont(const QFont& f) {
   loaderFont_ = f;
   update();
 }
 
-void ArgonTimerButton::setColor(const QColor& c) {
+void CountdownButton::setColor(const QColor& c) {
   color_ = c;
   update();
 }
 
-bool ArgonTimerButton::startTimer(int seconds, QString* error) {
+bool CountdownButton::startTimer(int seconds, QString* error) {
   if (seconds <= 0) {
     if (error) *error = QStringLiteral("Count Down Time can not be null");
     return false;
@@ -80,7 +80,7 @@ bool ArgonTimerButton::startTimer(int seconds, QString* error) {
   return true;
 }
 
-void ArgonTimerButton::onTick() {
+void CountdownButton::onTick() {
   if (remaining_ > 0) --remaining_;
   if (remaining_ <= 0) {
     tick_.stop();
@@ -95,25 +95,25 @@ void ArgonTimerButton::onTick() {
   update();
 }
 
-void ArgonTimerButton::onValue(double t) {
+void CountdownButton::onValue(double t) {
   t_ = t;
   // 200 x 30 with corners of 5 at rest, a 30 x 30 circle at the end.
   setFixedWidth(static_cast<int>(kWidth + (kHeight - kWidth) * t_ + 0.5));
   update();
 }
 
-void ArgonTimerButton::setState(ButtonState s) {
+void CountdownButton::setState(ButtonState s) {
   if (state_ == s) return;
   state_ = s;
   update();
   emit stateChanged(s);
 }
 
-void ArgonTimerButton::tap() {
+void CountdownButton::tap() {
   if (onTap_) onTap_(*this, state_);
 }
 
-void ArgonTimerButton::paintEvent(QPaintEvent*) {
+void CountdownButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const double radius = kRadius + (kHeight / 2.0 - kRadius) * t_;
@@ -140,20 +140,20 @@ void ArgonTimerButton::paintEvent(QPaintEvent*) {
   p.drawText(circle, Qt::AlignCenter, QString::number(remaining_));
 }
 
-void ArgonTimerButton::mousePressEvent(QMouseEvent* e) {
+void CountdownButton::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
   pressed_ = true;
   e->accept();
 }
 
-void ArgonTimerButton::mouseReleaseEvent(QMouseEvent* e) {
+void CountdownButton::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton || !pressed_) return QWidget::mouseReleaseEvent(e);
   pressed_ = false;
   if (rect().contains(e->position().toPoint())) tap();
   e->accept();
 }
 
-void ArgonTimerButton::keyPressEvent(QKeyEvent* e) {
+void CountdownButton::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
     tap();
     return;

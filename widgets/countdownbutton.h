@@ -17,14 +17,14 @@ enum class ButtonState { Idle, Busy };
 // "ButtonState.Idle" or "ButtonState.Busy".
 QString toString(ButtonState s);
 
-class ArgonTimerButton : public QWidget {
+class CountdownButton : public QWidget {
   Q_OBJECT
  public:
   // The handler decides what a tap does; it may call startTimer.
-  using TapHandler = std::function<void(ArgonTimerButton& button, ButtonState state)>;
+  using TapHandler = std::function<void(CountdownButton& button, ButtonState state)>;
 
-  explicit ArgonTimerButton(QWidget* parent = nullptr);
-  ~ArgonTimerButton() override;
+  explicit CountdownButton(QWidget* parent = nullptr);
+  ~CountdownButton() override;
 
   void setText(const QString& text);
   QString text() const { return text_; }

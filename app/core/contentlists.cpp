@@ -117,8 +117,8 @@ std::string contentListPath(ContentList list, int page, std::string_view filter)
   return {};
 }
 
-std::optional<DBuild> readDBuild(const json& item, std::string* why) {
-  auto bad = [why](const char* reason) -> std::optional<DBuild> {
+std::optional<SharedBuild> readSharedBuild(const json& item, std::string* why) {
+  auto bad = [why](const char* reason) -> std::optional<SharedBuild> {
     if (why) *why = reason;
     return std::nullopt;
   };
@@ -127,19 +127,13 @@ std::optional<DBuild> readDBuild(const json& item, std::string* why) {
   if (attrs == item.end() || !attrs->is_object()) return bad("no attributes");
   auto id = item.find("id");
   if (id == item.end() || !id->is_number_integer()) return bad("no integer id");
-  DBuild b;
+  SharedBuild b;
   b.id = id->dump();
   if (!takeText(*attrs, "buildinfo", b.buildinfo) || !b.buildinfo) return bad("no buildinfo text");
   if (b.buildinfo->size() > kMaxBuildCodeBytes) return bad("buildinfo is too long");
   std::optional<json> code = parseJsonWithin(*b.buildinfo);
   if (!code || !code->is_object()) return bad("buildinfo is not a build code");
-  CodeFields f;
-  if (!readCodeFields(*code, f)) return bad("a build-code value has the wrong type");
-  b.cons = f.cons;
-  b.weapon = std::move(f.weapon);
-  b.weaponref = f.weaponref;
-  b.artifactAselect = std::move(f.artifactAselect);
-  b.artifactBselect = std::move(f.artifactBselect);
+  if (!readCodeFields(*code, b)) return bad("a build-code value has the wrong type");
   if (!takeText(*attrs, "character", b.character) || !takeBool(*attrs, "official", b.isofficial) ||
       !takeText(*attrs, "CNtitle", b.cntitle) || !takeText(*attrs, "CNinfo", b.cninfo))
     return bad("an attribute has the wrong type");
@@ -178,14 +172,14 @@ std::optional<DVideo> readDVideo(const json& item, std::string* why) {
   return v;
 }
 
-bool buildCardShown(const DBuild& b) {
+bool buildCardShown(const SharedBuild& b) {
   return b.character && findCharacter(*b.character) && b.weapon && !weaponImage(*b.weapon).empty() &&
          b.artifactAselect && !artifactSetImage(*b.artifactAselect).empty() && b.artifactBselect &&
          !artifactSetImage(*b.artifactBselect).empty();
 }
 
 BuildListReply parseBuildListReply(const HttpReply& reply) {
-  return parseList<DBuild>(reply, [](const json& j, std::string* w) { return readDBuild(j, w); });
+  return parseList<SharedBuild>(reply, [](const json& j, std::string* w) { return readSharedBuild(j, w); });
 }
 
 VideoListReply parseVideoListReply(const HttpReply& reply) {

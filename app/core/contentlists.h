@@ -9,6 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "app/core/listedbuild.h"
 #include "app/core/startupreplies.h"
 
 namespace qm {
@@ -42,14 +43,8 @@ std::string contentListPath(ContentList list, int page, std::string_view filter)
 // ---- Records --------------------------------------------------------------------------
 
 // One shared build of the content server. Every field but `id` may be empty.
-struct DBuild {
+struct SharedBuild : ListedBuild {
   std::string id;
-  std::optional<std::string> character;
-  std::optional<int> cons;
-  std::optional<std::string> weapon;
-  std::optional<int> weaponref;
-  std::optional<std::string> artifactAselect;
-  std::optional<std::string> artifactBselect;
   std::optional<std::string> buildinfo;  // the build code exactly as received
   std::optional<bool> isofficial;
   std::optional<std::string> cntitle;
@@ -70,12 +65,12 @@ struct DVideo {
 // The record of one element of a reply's `data`; nullopt (and a reason) when
 // the element is not one: not an object, no `attributes`, no integer `id`, a
 // `buildinfo` that is not a build-code object, or a value of the wrong type.
-std::optional<DBuild> readDBuild(const nlohmann::json& item, std::string* why = nullptr);
+std::optional<SharedBuild> readSharedBuild(const nlohmann::json& item, std::string* why = nullptr);
 std::optional<DVideo> readDVideo(const nlohmann::json& item, std::string* why = nullptr);
 
 // Whether a build card can be drawn: the roster holds its character and the
 // picture tables its weapon and both sets.
-bool buildCardShown(const DBuild& b);
+bool buildCardShown(const SharedBuild& b);
 
 // ---- Replies --------------------------------------------------------------------------
 
@@ -94,7 +89,7 @@ struct ListReply {
   int skipped = 0;
   int dropped = 0;  // elements past the page size
 };
-using BuildListReply = ListReply<DBuild>;
+using BuildListReply = ListReply<SharedBuild>;
 using VideoListReply = ListReply<DVideo>;
 
 BuildListReply parseBuildListReply(const HttpReply& reply);

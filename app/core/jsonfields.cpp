@@ -69,7 +69,7 @@ void capText(std::optional<std::string>& text, std::size_t maxChars) {
   if (text) *text = capText(std::move(*text), maxChars);
 }
 
-bool readCodeFields(const json& code, CodeFields& out) {
+bool readCodeFields(const json& code, ListedBuild& out) {
   return takeInt(code, "Constellation", out.cons) && takeText(code, "weapon", out.weapon) &&
          takeInt(code, "weaponref", out.weaponref) && takeText(code, "artifactAselect", out.artifactAselect) &&
          takeText(code, "artifactBselect", out.artifactBselect);

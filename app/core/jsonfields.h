@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/core/listedbuild.h"
+
 namespace qm {
 
 // The decoded text; nullopt when it is not JSON or nests deeper than maxDepth
@@ -27,14 +29,8 @@ std::size_t textLength(std::string_view text);
 std::string capText(std::string text, std::size_t maxChars);
 void capText(std::optional<std::string>& text, std::size_t maxChars);
 
-// The five keys of a build code that the build cards show.
-struct CodeFields {
-  std::optional<int> cons;  // "Constellation"
-  std::optional<std::string> weapon;
-  std::optional<int> weaponref;
-  std::optional<std::string> artifactAselect;
-  std::optional<std::string> artifactBselect;
-};
-bool readCodeFields(const nlohmann::json& code, CodeFields& out);
+// Reads the five build-code keys of a listed build (not its character, which
+// each list keeps in a place of its own); false when one has the wrong type.
+bool readCodeFields(const nlohmann::json& code, ListedBuild& out);
 
 }  // namespace qm

@@ -5,17 +5,11 @@
 
 namespace qm {
 
-std::optional<SBuild> readSBuild(std::string_view text) {
+std::optional<SavedBuild> readSavedBuild(std::string_view text) {
   std::optional<nlohmann::json> code = parseJsonWithin(text);
   if (!code || !code->is_object()) return std::nullopt;
-  SBuild b;
-  CodeFields f;
-  if (!takeText(*code, "character", b.character) || !readCodeFields(*code, f)) return std::nullopt;
-  b.cons = f.cons;
-  b.weapon = std::move(f.weapon);
-  b.weaponref = f.weaponref;
-  b.artifactAselect = std::move(f.artifactAselect);
-  b.artifactBselect = std::move(f.artifactBselect);
+  SavedBuild b;
+  if (!takeText(*code, "character", b.character) || !readCodeFields(*code, b)) return std::nullopt;
   b.buildinfo = std::string(text);
   return b;
 }
@@ -24,7 +18,7 @@ std::vector<SavedCard> savedCards(const std::vector<std::string>& items, std::st
   const bool all = filter == "ALL" || filter.empty();
   std::vector<SavedCard> out;
   for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
-    std::optional<SBuild> b = readSBuild(items[static_cast<std::size_t>(i)]);
+    std::optional<SavedBuild> b = readSavedBuild(items[static_cast<std::size_t>(i)]);
     if (!b) {
       if (all) out.push_back({i, std::nullopt, items[static_cast<std::size_t>(i)]});
       continue;

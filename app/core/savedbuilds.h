@@ -7,27 +7,23 @@
 #include <string_view>
 #include <vector>
 
+#include "app/core/listedbuild.h"
+
 namespace qm {
 
 // One saved build.
-struct SBuild {
-  std::optional<std::string> character;
-  std::optional<int> cons;
-  std::optional<std::string> weapon;
-  std::optional<int> weaponref;
-  std::optional<std::string> artifactAselect;
-  std::optional<std::string> artifactBselect;
+struct SavedBuild : ListedBuild {
   std::string buildinfo;  // the entry exactly as stored
 };
 
 // The record of one stored text; nullopt when the text is not a build-code
 // object or one of the six values has the wrong type.
-std::optional<SBuild> readSBuild(std::string_view text);
+std::optional<SavedBuild> readSavedBuild(std::string_view text);
 
 // One card of the saved band, in page order (newest first).
 struct SavedCard {
   int number = 0;               // the entry's stored index
-  std::optional<SBuild> build;  // nullopt: the entry cannot be read
+  std::optional<SavedBuild> build;  // nullopt: the entry cannot be read
   std::string stored;           // the entry as stored (a delete checks it)
 };
 

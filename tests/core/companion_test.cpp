@@ -74,7 +74,7 @@ TEST(CompanionReplies, BadBuildsAreSkippedAndTheRestRead) {
   // flag, 63 a text id, 64 no attributes, one element no object.
   EXPECT_EQ(r.skipped, 7);
   ASSERT_EQ(r.items.size(), 3u);
-  const qm::DBuild& a = r.items[0];
+  const qm::SharedBuild& a = r.items[0];
   EXPECT_EQ(a.id, "57");
   EXPECT_EQ(a.character, "tervane");
   EXPECT_EQ(a.cons, 0);
@@ -85,7 +85,7 @@ TEST(CompanionReplies, BadBuildsAreSkippedAndTheRestRead) {
   EXPECT_EQ(a.cninfo, "Line one\nline two");
   // The build code exactly as received.
   EXPECT_EQ(*a.buildinfo, nlohmann::json::parse(fixture("dbuilds_reply.json"))["data"][0]["attributes"]["buildinfo"]);
-  const qm::DBuild& b = r.items[1];
+  const qm::SharedBuild& b = r.items[1];
   EXPECT_EQ(b.weaponref, std::nullopt);  // missing key: empty field, build still read
   EXPECT_EQ(b.isofficial, std::nullopt);
   EXPECT_EQ(b.cntitle, std::nullopt);

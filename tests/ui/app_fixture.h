@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "app/core/translations.h"
-#include "app/homepage.h"
+#include "page/homepage.h"
 #include "app/mainwindow.h"
 #include "app/themestore.h"
 #include "calc/tables.h"

@@ -29,7 +29,7 @@
 #include "pages/app_widget_page.h"
 #include "pages/buildcards.h"
 #include "pages/companionkit.h"
-#include "pages/paneldojo.h"
+#include "pages/buildbrowser.h"
 #include "pages/videopage.h"
 #include "pages/websitepage.h"
 #include "pages/wheelpicker.h"
@@ -124,7 +124,7 @@ class CompanionTest : public qmtest::AppTest {
     return app->window().findChild<Page*>();
   }
 
-  qm::PanelDojoPage* openDojo() { return open<qm::PanelDojoPage>(&qm::DrawerHost::onPanelDojo); }
+  qm::BuildBrowserPage* openDojo() { return open<qm::BuildBrowserPage>(&qm::DrawerHost::onBuildBrowser); }
 
   // The list requests the server saw, in order (the start-up requests left out).
   static std::vector<std::string> targets(Server& s) {
@@ -139,7 +139,7 @@ class CompanionTest : public qmtest::AppTest {
   }
 
   // Waits until both lists of the page settled after the requests made so far.
-  static void settle(qm::PanelDojoPage* page, Server* server = nullptr, int requests = 0) {
+  static void settle(qm::BuildBrowserPage* page, Server* server = nullptr, int requests = 0) {
     if (server) {
       ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<int>(targets(*server).size()) >= requests; }, 5000));
     }
@@ -169,7 +169,7 @@ TEST_F(CompanionTest, RequestsAndPagersFollowThePages) {
   server.set(communityTarget(2), 200, buildsReply(3, {{3, "sivette"}}));
   server.set(communityTarget(3), 200, buildsReply(3, {{4, "sivette"}}));
   start(server.base());
-  qm::PanelDojoPage* page = openDojo();
+  qm::BuildBrowserPage* page = openDojo();
   ASSERT_NE(page, nullptr);
   settle(page, &server, 2);
   EXPECT_EQ(lastTwo(server), (std::set<std::string>{verifiedTarget(1), communityTarget(1)}));
@@ -227,7 +227,7 @@ TEST_F(CompanionTest, PagersKeepTheScrollPosition) {
   app->window().resize(1000, 700);
   app->window().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->window()));
-  qm::PanelDojoPage* page = openDojo();
+  qm::BuildBrowserPage* page = openDojo();
   settle(page, &server, 2);
   auto* scroll = page->findChild<QScrollArea*>();
   ASSERT_NE(scroll, nullptr);
@@ -263,7 +263,7 @@ TEST_F(CompanionTest, CopyNoticesShowOnTheBrowser) {
   start(server.base());
   app->window().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->window()));
-  qm::PanelDojoPage* page = openDojo();
+  qm::BuildBrowserPage* page = openDojo();
   settle(page, &server, 2);
   auto shownHosts = [&] {
     QList<qm::SnackBarHost*> out;
@@ -298,7 +298,7 @@ TEST_F(CompanionTest, ASmallerCountMovesBackToTheLastPage) {
   server.set(communityTarget(3), 200, buildsReply(2, {}));  // the list shrank meanwhile
   server.set(communityTarget(2), 200, buildsReply(2, {{9, "brunov"}}));
   start(server.base());
-  qm::PanelDojoPage* page = openDojo();
+  qm::BuildBrowserPage* page = openDojo();
   settle(page, &server, 2);
   page->setPage(false, 3);
   settle(page, &server, 4);
@@ -313,7 +313,7 @@ TEST_F(CompanionTest, FailuresSayFailedToLoadAndBadItemsAreSkipped) {
   server.set(communityTarget(1), 200,
              buildsReply(4, {{1, "tervane"}, {-2, "tervane"}, {3, "nobody"}, {4, "brunov"}}));
   start(server.base());
-  qm::PanelDojoPage* page = openDojo();
+  qm::BuildBrowserPage* page = openDojo();
   settle(page, &server, 2);
   EXPECT_EQ(page->box(true)->message(), "Failed to load");
   EXPECT_EQ(page->pagerBar(true)->text(), "1/1");
@@ -356,7 +356,7 @@ TEST_F(CompanionTest, AStaleReplyIsDroppedWhole) {
   server.set(communityTarget(1), 200, buildsReply(9, {{1, "tervane"}}), 600);
   server.set(communityTarget(2), 200, buildsReply(2, {{2, "brunov"}}));
   start(server.base());
-  qm::PanelDojoPage* page = openDojo();
+  qm::BuildBrowserPage* page = openDojo();
   page->setPage(false, 2);  // before page 1 answered
   ASSERT_TRUE(QTest::qWaitFor([&] { return console.join("\n").contains("older request dropped"); }, 5000));
   EXPECT_EQ(page->pagerBar(false)->text(), "2/2");  // not 2/9
@@ -373,7 +373,7 @@ TEST_F(CompanionTest, CardsOpenTheirLinkAndCopyTheirCode) {
   server.set(verifiedTarget(1), 200, reply.dump());
   server.set(communityTarget(1), 200, reply.dump());
   start(server.base());
-  qm::PanelDojoPage* page = openDojo();
+  qm::BuildBrowserPage* page = openDojo();
   settle(page, &server, 2);
   ASSERT_EQ(page->band(false)->madeCount(), 1);
   qm::BuildCard* card = page->band(false)->madeCards()[0];
@@ -418,7 +418,7 @@ TEST_F(CompanionTest, SavedBuildsNewestFirstAndConfirmedDelete) {
   QSettings().setValue("items", QStringList{QString::fromStdString(a), QString::fromStdString(b),
                                             QString::fromStdString(c)});
   start("");
-  qm::PanelDojoPage* page = openDojo();
+  qm::BuildBrowserPage* page = openDojo();
   ASSERT_TRUE(page->savedSection()->isVisibleTo(page));
   qm::CardBand* band = page->savedBand();
   EXPECT_EQ(idTexts(band), (QStringList{"#2", "#1", "#0"}));
@@ -459,7 +459,7 @@ TEST_F(CompanionTest, AnUnreadableSavedEntryGetsACardOfItsOwn) {
   start("");
   app->window().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->window()));
-  qm::PanelDojoPage* page = openDojo();
+  qm::BuildBrowserPage* page = openDojo();
   QApplication::processEvents();
   qm::CardBand* band = page->savedBand();
   EXPECT_EQ(idTexts(band), (QStringList{"#2", "#1", "#0"}));
@@ -495,7 +495,7 @@ TEST_F(CompanionTest, SavedCardsAreMadeAsTheyScrollIntoView) {
   QSettings().setValue("items", items);
   start("");
   app->window().show();
-  qm::PanelDojoPage* page = openDojo();
+  qm::BuildBrowserPage* page = openDojo();
   QApplication::processEvents();
   qm::CardBand* band = page->savedBand();
   EXPECT_EQ(band->cardCount(), 101);
@@ -741,7 +741,7 @@ TEST_F(CompanionTest, Screenshots) {
       app->window().resize(w, 900);
       const QString suffix = QString("_%1_%2").arg(tag).arg(w);
       nav->popToFirst();
-      qm::PanelDojoPage* dojo = openDojo();
+      qm::BuildBrowserPage* dojo = openDojo();
       settle(dojo);
       QTest::qWait(100);
       shoot("dojo" + suffix);

@@ -19,7 +19,7 @@
 #include <QTest>
 
 #include "app/core/rating.h"
-#include "app/homepage.h"
+#include "page/homepage.h"
 #include "dialogs/damagecard.h"
 #include "page/frame.h"
 #include "shell/application.h"

@@ -23,7 +23,7 @@
 #include "app/core/contrast.h"
 #include "app/core/themes.h"
 #include "app/drawer.h"
-#include "app/homepage.h"
+#include "page/homepage.h"
 #include "app/mainwindow.h"
 #include "app/themestore.h"
 #include "calc/artifactsets.h"

@@ -16,7 +16,7 @@
 #include <QTest>
 
 #include "app/core/settings.h"
-#include "app/homepage.h"
+#include "page/homepage.h"
 #include "app/themestore.h"
 #include "calc/damagelines.h"
 #include "calc/engine.h"

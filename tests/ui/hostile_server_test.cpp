@@ -28,16 +28,16 @@
 #include "app/core/contentlists.h"
 #include "app/core/rating.h"
 #include "app/drawerhost.h"
-#include "app/homepage.h"
 #include "app/http.h"
 #include "app/transports.h"
 #include "dialogs/damagecard.h"
 #include "dialogs/importdialog.h"
 #include "dialogs/showcaseimport.h"
+#include "page/homepage.h"
 #include "page/frame.h"
 #include "pages/buildcards.h"
 #include "pages/companionkit.h"
-#include "pages/paneldojo.h"
+#include "pages/buildbrowser.h"
 #include "pages/videopage.h"
 #include "platform/platforminfo.h"
 #include "shell/application.h"
@@ -730,10 +730,10 @@ class HostilePagesTest : public qmtest::AppTest {
     QApplication::processEvents();
     return app->window().findChild<qm::VideoPage*>();
   }
-  qm::PanelDojoPage* openBuilds() {
-    app->page().drawerHost().onPanelDojo();
+  qm::BuildBrowserPage* openBuilds() {
+    app->page().drawerHost().onBuildBrowser();
     QApplication::processEvents();
-    return app->window().findChild<qm::PanelDojoPage*>();
+    return app->window().findChild<qm::BuildBrowserPage*>();
   }
 };
 
@@ -794,7 +794,7 @@ TEST_F(HostilePagesTest, AnOverfullPageShowsOnlyThePageSize) {
   server.start();
   start(server.base());
 
-  qm::PanelDojoPage* dojo = openBuilds();
+  qm::BuildBrowserPage* dojo = openBuilds();
   ASSERT_NE(dojo, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return dojo->box(false)->showsContent() && dojo->box(true)->showsContent(); }, 20000))
       << console.join("\n").toStdString();

@@ -11,7 +11,7 @@
 
 #include "app/core/settings.h"
 #include "app/core/translations.h"
-#include "app/homepage.h"
+#include "page/homepage.h"
 #include "app/themestore.h"
 #include "calc/damagepanels.h"
 #include "calc/engine.h"

@@ -10,10 +10,10 @@
 #include <QTest>
 
 #include "app/core/translations.h"
-#include "app/homepage.h"
 #include "dialogs/damagecard.h"
 #include "dialogs/panelanalysis.h"
 #include "page/frame.h"
+#include "page/homepage.h"
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/console.h"

@@ -200,7 +200,7 @@ TEST_F(ShellTest, AutosaveStoresTheBuildAndARestartRestoresIt) {
   makeApp(options());
   EXPECT_EQ(app->state().level, 90);
   EXPECT_EQ(app->state().holgarbasicatk, 650);
-  EXPECT_EQ(app->page().model().holgarbasicatkController.text(), "650");
+  EXPECT_EQ(app->page().model().field("holgarbasicatk").text(), "650");
   EXPECT_EQ(app->themes().currentIndex(), 25);
   EXPECT_EQ(app->state().character, "karveth");
 }
@@ -428,7 +428,7 @@ TEST_F(ShellTest, ThemeFollowsTheCharacterAndPanelsSeeIt) {
   later.setProperty("qmRole", "primaryButton");
   EXPECT_TRUE(later.styleSheet().contains("#d32f2f", Qt::CaseInsensitive));
   // Every other widget takes the new palette (no style sheet holds it back).
-  EXPECT_EQ(drawer().panelDojo()->palette().color(QPalette::Button), QColor(0xFF, 0xCD, 0xD2));
+  EXPECT_EQ(drawer().buildBrowser()->palette().color(QPalette::Button), QColor(0xFF, 0xCD, 0xD2));
   EXPECT_EQ(drawer().findChild<QScrollBar*>()->palette().color(QPalette::Highlight),
             QColor(0xD3, 0x2F, 0x2F));
 
@@ -466,12 +466,12 @@ TEST_F(ShellTest, StoredThemeIndexOutsideTheRosterShowsTheFallbackTheme) {
 TEST_F(ShellTest, LanguageSwitchRetitlesTheDrawerAtOnceAndSurvivesARestart) {
   makeApp(options());
   settle();
-  EXPECT_EQ(drawer().panelDojo()->title(), "Panel Dojo");
+  EXPECT_EQ(drawer().buildBrowser()->title(), "Panel Dojo");
   EXPECT_FALSE(drawer().recommendedVideo()->isVisibleTo(&drawer()));
 
   app->page().drawerHost().onLanguageZhCN();
   settle();
-  EXPECT_EQ(drawer().panelDojo()->title(), "面板道场");
+  EXPECT_EQ(drawer().buildBrowser()->title(), "面板道场");
   EXPECT_EQ(drawer().characterTiles().front()->title(), qm::T("tervane"));
   EXPECT_NE(qm::T("tervane"), "tervane");
   EXPECT_TRUE(drawer().recommendedVideo()->isVisibleTo(&drawer()));
@@ -482,11 +482,11 @@ TEST_F(ShellTest, LanguageSwitchRetitlesTheDrawerAtOnceAndSurvivesARestart) {
   makeApp(options());
   settle();
   EXPECT_EQ(app->translator().locale().text(), "zh_CN");
-  EXPECT_EQ(drawer().panelDojo()->title(), "面板道场");
+  EXPECT_EQ(drawer().buildBrowser()->title(), "面板道场");
 
   app->page().drawerHost().onLanguageJa();
   settle();
-  EXPECT_EQ(drawer().panelDojo()->title(), "パネル道場");
+  EXPECT_EQ(drawer().buildBrowser()->title(), "パネル道場");
   EXPECT_FALSE(drawer().recommendedVideo()->isVisibleTo(&drawer()));
 }
 
@@ -556,7 +556,7 @@ TEST_F(ShellTest, DrawerListsTheRosterAndHidesMobileEntries) {
 TEST_F(ShellTest, DrawerEntriesAndLinksOpenTheirPages) {
   makeApp(options());
   qm::Navigator* nav = app->window().navigator();
-  drawer().panelDojo()->click();
+  drawer().buildBrowser()->click();
   ASSERT_EQ(nav->depth(), 2);
   EXPECT_FALSE(app->page().drawerHost().isDrawerOpen());
   nav->pop();
@@ -572,7 +572,7 @@ TEST_F(ShellTest, DrawerEntriesAndLinksOpenTheirPages) {
   EXPECT_EQ(nav->depth(), 1);  // pages above the main page are closed
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(app->state().uid, "123456789");
-  EXPECT_EQ(app->page().model().uidController.text(), "123456789");
+  EXPECT_EQ(app->page().model().field("uid").text(), "123456789");
   app->page().startup().handleUniLink("https://example.invalid/");
   EXPECT_TRUE(console.contains("no link handler valid"));
 }

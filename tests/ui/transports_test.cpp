@@ -140,7 +140,7 @@ TEST_F(TransportsTest, PasteAppliesAGoodCodeAndRefusesABadOneWhole) {
   transports->onDialPasteBuild();
   EXPECT_EQ(state().level, 90);
   EXPECT_EQ(app->themes().currentIndex(), 25);
-  EXPECT_EQ(app->page().model().manualatkController.text(), "77");
+  EXPECT_EQ(app->page().model().field("manualatk").text(), "77");
   EXPECT_TRUE(notices.empty());
 
   struct Case {
@@ -224,7 +224,7 @@ TEST_F(TransportsTest, ExportThenImportRestoresTheBuild) {
   transports->onImportData();
   EXPECT_EQ(qm::exportdata(state()), before);
   EXPECT_EQ(app->themes().currentIndex(), 17);
-  EXPECT_EQ(app->page().model().manualnormalatkController.text(), "150.5");
+  EXPECT_EQ(app->page().model().field("manualnormalatk").text(), "150.5");
   EXPECT_TRUE(notices.empty());
   expectConsoleClean({QString::fromStdString(before).left(30)});
 
@@ -628,11 +628,11 @@ TEST_F(TransportsTest, StoreReviewAtMostOncePerYear) {
 // ---- Countdown button and swipe detector ------------------------------------------------------
 
 TEST(TransportsWidgets, CountdownButtonCountsDownAndWidensBack) {
-  qm::ArgonTimerButton b;
+  qm::CountdownButton b;
   b.setTickIntervalMs(10);
   b.setAnimationMs(30);
   std::vector<qm::ButtonState> taps;
-  b.setOnTap([&](qm::ArgonTimerButton& self, qm::ButtonState s) {
+  b.setOnTap([&](qm::CountdownButton& self, qm::ButtonState s) {
     taps.push_back(s);
     if (s == qm::ButtonState::Idle) self.startTimer(3);
   });
@@ -646,10 +646,10 @@ TEST(TransportsWidgets, CountdownButtonCountsDownAndWidensBack) {
   EXPECT_EQ(b.state(), qm::ButtonState::Busy);
   EXPECT_EQ(b.remaining(), 3);
   QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(10, 10));  // reaches the handler while busy
-  ASSERT_TRUE(QTest::qWaitFor([&] { return b.width() == qm::ArgonTimerButton::kHeight; }, 1000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.width() == qm::CountdownButton::kHeight; }, 1000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return b.state() == qm::ButtonState::Idle; }, 2000));
   EXPECT_EQ(b.remaining(), 0);
-  EXPECT_EQ(b.width(), qm::ArgonTimerButton::kWidth);
+  EXPECT_EQ(b.width(), qm::CountdownButton::kWidth);
   EXPECT_EQ(taps, (std::vector<qm::ButtonState>{qm::ButtonState::Idle, qm::ButtonState::Busy}));
   EXPECT_EQ(qm::toString(qm::ButtonState::Busy), "ButtonState.Busy");
 }

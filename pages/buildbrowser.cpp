@@ -1,4 +1,4 @@
-#include "pages/paneldojo.h"
+#include "pages/buildbrowser.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -46,8 +46,8 @@ bool askDelete(QWidget* parent, int number) {
 
 }  // namespace
 
-PanelDojoPage::PanelDojoPage(PageContext& home, QWidget* parent) : QWidget(parent), home_(home) {
-  setObjectName("panelDojoPage");
+BuildBrowserPage::BuildBrowserPage(PageContext& home, QWidget* parent) : QWidget(parent), home_(home) {
+  setObjectName("buildBrowserPage");
   confirmDelete = askDelete;
   community_.verified = false;
   verified_.verified = true;
@@ -87,7 +87,7 @@ PanelDojoPage::PanelDojoPage(PageContext& home, QWidget* parent) : QWidget(paren
     Section* sp = &s;
     connect(s.pagerBar, &PagerBar::previousPressed, this, [this, sp] { setPage(sp->verified, sp->pager.page - 1); });
     connect(s.pagerBar, &PagerBar::nextPressed, this, [this, sp] { setPage(sp->verified, sp->pager.page + 1); });
-    connect(s.band, &CardBand::openLinkPressed, this, &PanelDojoPage::onOpenLink);
+    connect(s.band, &CardBand::openLinkPressed, this, &BuildBrowserPage::onOpenLink);
     connect(s.band, &CardBand::copyPressed, this,
             [this](BuildCard* card, const QString& code) { onCopyPanel(card, code); });
   };
@@ -105,18 +105,18 @@ PanelDojoPage::PanelDojoPage(PageContext& home, QWidget* parent) : QWidget(paren
   col->addWidget(savedSection_);
   connect(savedBand_, &CardBand::copyPressed, this,
           [this](BuildCard* card, const QString& code) { onCopyPanel(card, code); });
-  connect(savedBand_, &CardBand::deletePressed, this, &PanelDojoPage::onDeletePanel);
+  connect(savedBand_, &CardBand::deletePressed, this, &BuildBrowserPage::onDeletePanel);
 
   addSection(community_, communityHeading_, kCommunityBandHeight);
 
-  connect(&home_.translator, &Translator::localeChanged, this, &PanelDojoPage::retranslate);
+  connect(&home_.translator, &Translator::localeChanged, this, &BuildBrowserPage::retranslate);
   retranslate();
   request(verified_);
   loadSaved();
   request(community_);
 }
 
-void PanelDojoPage::retranslate() {
+void BuildBrowserPage::retranslate() {
   for (int i = 0; i < filter_->count(); ++i) filter_->setItemText(i, T(filter_->itemData(i).toString()));
   filter_->setMinimumContentsLength(0);
   filter_->adjustSize();
@@ -128,7 +128,7 @@ void PanelDojoPage::retranslate() {
   verified_.box->retranslate();
 }
 
-void PanelDojoPage::selectCharacter(const std::string& key) {
+void BuildBrowserPage::selectCharacter(const std::string& key) {
   selectedcharacter_ = key;
   const int i = filter_->findData(fromStd(key));
   if (i >= 0 && filter_->currentIndex() != i) filter_->setCurrentIndex(i);
@@ -141,14 +141,14 @@ void PanelDojoPage::selectCharacter(const std::string& key) {
   request(community_);
 }
 
-void PanelDojoPage::setPage(bool verified, int page) {
+void BuildBrowserPage::setPage(bool verified, int page) {
   Section& s = verified ? verified_ : community_;
   if (page < 1 || page == s.pager.page) return;
   s.pager.page = page;
   request(s);
 }
 
-void PanelDojoPage::request(Section& s) {
+void BuildBrowserPage::request(Section& s) {
   s.pagerBar->show(s.pager);
   const quint64 serial = ++s.serial;
   const char* which = s.verified ? "verified" : "community";
@@ -192,7 +192,7 @@ void PanelDojoPage::request(Section& s) {
     }
     s.pagerBar->show(s.pager);
     std::vector<CardData> cards;
-    for (const DBuild& b : reply.items)
+    for (const SharedBuild& b : reply.items)
       if (buildCardShown(b)) cards.push_back(cardOf(b, s.verified));
     s.band->setCards(std::move(cards));
     s.box->showContent();
@@ -200,7 +200,7 @@ void PanelDojoPage::request(Section& s) {
   });
 }
 
-void PanelDojoPage::loadSaved() {
+void BuildBrowserPage::loadSaved() {
   const std::vector<std::string> items = readItems();
   std::vector<SavedCard> cards = savedCards(items, selectedcharacter_);
   int unreadable = 0;
@@ -216,7 +216,7 @@ void PanelDojoPage::loadSaved() {
   savedSection_->setVisible(!cards.empty());
 }
 
-void PanelDojoPage::onOpenLink(const QString& id) {
+void BuildBrowserPage::onOpenLink(const QString& id) {
   const std::string base = shareLinkPrefix(home_.settings.webSite);
   if (base.empty()) {
     consoleLine("share links are not set up: no web site is configured");
@@ -226,9 +226,9 @@ void PanelDojoPage::onOpenLink(const QString& id) {
   openOutsideLink(T(fromStd(base)) + id, true);
 }
 
-void PanelDojoPage::onCopyPanel(QWidget* context, const QString& code) { copyToClipboard(context, code); }
+void BuildBrowserPage::onCopyPanel(QWidget* context, const QString& code) { copyToClipboard(context, code); }
 
-void PanelDojoPage::onDeletePanel(int number, const QString& code) {
+void BuildBrowserPage::onDeletePanel(int number, const QString& code) {
   if (confirmDelete && !confirmDelete(this, number)) return;
   std::vector<std::string> items = readItems();
   if (deleteSavedItem(items, number, code.toStdString())) {

@@ -19,10 +19,10 @@ struct PageContext;
 class LoadingBox;
 class PagerBar;
 
-class PanelDojoPage : public QWidget {
+class BuildBrowserPage : public QWidget {
   Q_OBJECT
  public:
-  explicit PanelDojoPage(PageContext& home, QWidget* parent = nullptr);
+  explicit BuildBrowserPage(PageContext& home, QWidget* parent = nullptr);
 
   // ---- State -------------------------------------------------------------------------
   const std::string& selectedcharacter() const { return selectedcharacter_; }

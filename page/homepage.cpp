@@ -1,4 +1,4 @@
-#include "app/homepage.h"
+#include "page/homepage.h"
 
 #include <QVBoxLayout>
 
@@ -51,7 +51,7 @@ void HomePageState::openAppWidgetPage() {
 void HomePageState::openAppImportUIDPage(const QString& uid) {
   if (uid.isEmpty()) return;
   context_.state.uid = uid.toStdString();
-  model_.uidController.setText(uid);
+  model_.field("uid").setText(uid);
   if (context_.navigator) context_.navigator->popToFirst();
   drawerHost_->closeDrawer();
   if (context_.openImportDialog) context_.openImportDialog();
