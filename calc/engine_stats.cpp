@@ -6,6 +6,7 @@
 
 #include "calc/engine_stats.h"
 #include "calc/statpanels.h"
+#include "calc/substatlist.h"
 #include "calc/tables.h"
 #include "calc/talents.h"
 
@@ -38,6 +39,10 @@ void energyRecharge(CalcState& s) {
   s.finalER = s.baseER + s.bonusERpercent;
 }
 
+// What a percent sub stat of piece n adds to the base, in piece order.
+#define QM_PERCENT_OF_BASE(n, stem, base) \
+  s.stat##n##stem##value = s.stat##n##stem##On ? base * s.stat##n##stem / 100.0 : 0.0;
+
 void hp(CalcState& s) {
   const int baseHP = charLevelInt(CharTable::baseHPbyLVL, s.character, s.level);
   s.baseHP = baseHP;
@@ -48,11 +53,7 @@ void hp(CalcState& s) {
     s.weaponHPpercentvalue = 0.0;
   }
   s.clevelHPpercent = charLevelValue(CharTable::ascHPpercentbyLVL, s.character, s.level);
-  s.stat1hppercentvalue = s.stat1hppercentOn ? baseHP * s.stat1hppercent / 100.0 : 0.0;
-  s.stat2hppercentvalue = s.stat2hppercentOn ? baseHP * s.stat2hppercent / 100.0 : 0.0;
-  s.stat3hppercentvalue = s.stat3hppercentOn ? baseHP * s.stat3hppercent / 100.0 : 0.0;
-  s.stat4hppercentvalue = s.stat4hppercentOn ? baseHP * s.stat4hppercent / 100.0 : 0.0;
-  s.stat5hppercentvalue = s.stat5hppercentOn ? baseHP * s.stat5hppercent / 100.0 : 0.0;
+  QM_PIECES(QM_PERCENT_OF_BASE, hppercent, baseHP)
   s.a1hp = doubleToInt(mainStatValue(MainStat::flatHP, s.fstar, s.flv));
   s.a3HPpercent = mainStatValue(MainStat::hpAtkElemental, s.sstar, s.slv);
   s.a4HPpercent = mainStatValue(MainStat::hpAtkElemental, s.gstar, s.glv);
@@ -78,11 +79,7 @@ void def(CalcState& s) {
     s.weapondefpercent = 0.0;
     s.weapondefpercentvalue = 0.0;
   }
-  s.stat1defpercentvalue = s.stat1defpercentOn ? baseDEF * s.stat1defpercent / 100.0 : 0.0;
-  s.stat2defpercentvalue = s.stat2defpercentOn ? baseDEF * s.stat2defpercent / 100.0 : 0.0;
-  s.stat3defpercentvalue = s.stat3defpercentOn ? baseDEF * s.stat3defpercent / 100.0 : 0.0;
-  s.stat4defpercentvalue = s.stat4defpercentOn ? baseDEF * s.stat4defpercent / 100.0 : 0.0;
-  s.stat5defpercentvalue = s.stat5defpercentOn ? baseDEF * s.stat5defpercent / 100.0 : 0.0;
+  QM_PIECES(QM_PERCENT_OF_BASE, defpercent, baseDEF)
   s.a3defpercent = mainStatValue(MainStat::defPhysical, s.sstar, s.slv);
   s.a4defpercent = mainStatValue(MainStat::defPhysical, s.gstar, s.glv);
   s.a5defpercent = mainStatValue(MainStat::defPhysical, s.cstar, s.clv);
@@ -120,11 +117,7 @@ void atk(CalcState& s) {
   s.weaponbaseATK = doubleToInt(s.weapontoatk.at(s.weaponlv));
   const int baseATK = clampInt(baseSumInt(Stat::atk, s));
   s.baseATK = baseATK;
-  s.stat1atkpercentvalue = s.stat1atkpercentOn ? baseATK * s.stat1atkpercent / 100.0 : 0.0;
-  s.stat2atkpercentvalue = s.stat2atkpercentOn ? baseATK * s.stat2atkpercent / 100.0 : 0.0;
-  s.stat3atkpercentvalue = s.stat3atkpercentOn ? baseATK * s.stat3atkpercent / 100.0 : 0.0;
-  s.stat4atkpercentvalue = s.stat4atkpercentOn ? baseATK * s.stat4atkpercent / 100.0 : 0.0;
-  s.stat5atkpercentvalue = s.stat5atkpercentOn ? baseATK * s.stat5atkpercent / 100.0 : 0.0;
+  QM_PIECES(QM_PERCENT_OF_BASE, atkpercent, baseATK)
   if (const LevelEntry* e = entryAt(s.weapontoatkpercent, s.weaponlv)) {
     s.weaponatkpercent = e->value;
     s.weaponatkpercentvalue = baseATK * s.weaponatkpercent / 100.0;

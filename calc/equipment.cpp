@@ -89,40 +89,35 @@ constexpr ElementImage kElementImages[] = {
 };
 
 constexpr SubStatRow kRows[kSubStatCount] = {
-    {"ATK", "%:", false, 34.8, 0.1},
-    {"HP", "%:", false, 34.8, 0.1},
-    {"DEF", "%:", false, 43.8, 0.1},
-    {"Critical Rate", "%:", false, 23.4, 0.1},
-    {"Critical Damage", "%:", false, 46.8, 0.1},
-    {"Elemental Mastery", ":", true, 138, 1},
-    {"Energy Recharge", "%:", false, 39, 0.1},
-    {"HP", ":", true, 1794, 1},
-    {"ATK", ":", true, 114, 1},
-    {"DEF", ":", true, 138, 1},
+    {SubStat::atkpercent, "ATK", "%:", false, 34.8, 0.1},
+    {SubStat::hppercent, "HP", "%:", false, 34.8, 0.1},
+    {SubStat::defpercent, "DEF", "%:", false, 43.8, 0.1},
+    {SubStat::CRpercent, "Critical Rate", "%:", false, 23.4, 0.1},
+    {SubStat::CDpercent, "Critical Damage", "%:", false, 46.8, 0.1},
+    {SubStat::EM, "Elemental Mastery", ":", true, 138, 1},
+    {SubStat::ERpercent, "Energy Recharge", "%:", false, 39, 0.1},
+    {SubStat::hp, "HP", ":", true, 1794, 1},
+    {SubStat::atk, "ATK", ":", true, 114, 1},
+    {SubStat::def, "DEF", ":", true, 138, 1},
 };
 
 // The card lists the flat stats as ATK, HP, DEF; the editor as HP, ATK, DEF.
 constexpr int kCardOrder[kSubStatCount] = {0, 1, 2, 3, 4, 5, 6, 8, 7, 9};
 
+// A sub stat's value is a double or an int; the other pointer stays null.
+constexpr double S::*realOf(double S::*v) { return v; }
+constexpr double S::*realOf(int S::*) { return nullptr; }
+constexpr int S::*wholeOf(int S::*v) { return v; }
+constexpr int S::*wholeOf(double S::*) { return nullptr; }
+
 using PieceVars = std::array<SubStatVars, kSubStatCount>;
 
-#define QM_PIECE_VARS(N)                                                 \
-  PieceVars {                                                            \
-    {{&S::stat##N##atkpercent, nullptr, &S::stat##N##atkpercentOn},      \
-     {&S::stat##N##hppercent, nullptr, &S::stat##N##hppercentOn},        \
-     {&S::stat##N##defpercent, nullptr, &S::stat##N##defpercentOn},      \
-     {&S::stat##N##CRpercent, nullptr, &S::stat##N##CRpercentOn},        \
-     {&S::stat##N##CDpercent, nullptr, &S::stat##N##CDpercentOn},        \
-     {nullptr, &S::stat##N##EM, &S::stat##N##EMOn},                      \
-     {&S::stat##N##ERpercent, nullptr, &S::stat##N##ERpercentOn},        \
-     {nullptr, &S::stat##N##hp, &S::stat##N##hpOn},                      \
-     {nullptr, &S::stat##N##atk, &S::stat##N##atkOn},                    \
-     {nullptr, &S::stat##N##def, &S::stat##N##defOn}}                    \
-  }
-
-const PieceVars kPieceVars[kPieceCount] = {QM_PIECE_VARS(1), QM_PIECE_VARS(2), QM_PIECE_VARS(3),
-                                           QM_PIECE_VARS(4), QM_PIECE_VARS(5)};
+#define QM_SUBSTAT_VARS(n, stem, type, zero, id) \
+  SubStatVars{realOf(&S::stat##n##stem), wholeOf(&S::stat##n##stem), &S::stat##n##stem##On, "stat" #n #stem, id},
+#define QM_PIECE_VARS(n, ...) PieceVars{{QM_SUBSTATS(QM_SUBSTAT_VARS, n)}},
+constexpr PieceVars kPieceVars[kPieceCount] = {QM_PIECES(QM_PIECE_VARS)};
 #undef QM_PIECE_VARS
+#undef QM_SUBSTAT_VARS
 
 int pieceIndex(int piece) { return piece >= 1 && piece <= kPieceCount ? piece - 1 : 0; }
 int rowIndex(int row) { return std::clamp(row, 0, kSubStatCount - 1); }
@@ -160,7 +155,13 @@ std::string_view elementtoimage(std::string_view element) {
 
 std::span<const SubStatRow> subStatRows() { return kRows; }
 
-SubStatVars subStatVars(int piece, int row) { return kPieceVars[pieceIndex(piece)][rowIndex(row)]; }
+const SubStatVars& pieceSubStat(int piece, SubStat stat) {
+  return kPieceVars[pieceIndex(piece)][static_cast<std::size_t>(stat)];
+}
+
+std::span<const SubStatVars> pieceSubStats(int piece) { return kPieceVars[pieceIndex(piece)]; }
+
+const SubStatVars& subStatVars(int piece, int row) { return pieceSubStat(piece, kRows[rowIndex(row)].stat); }
 
 double subStatValue(const CalcState& s, int piece, int row) {
   const SubStatVars v = subStatVars(piece, row);

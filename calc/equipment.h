@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/state.h"
+#include "calc/substatlist.h"
 
 namespace qm {
 
@@ -96,8 +97,30 @@ std::string_view elementtoimage(std::string_view element);
 inline constexpr int kSubStatCount = 10;
 inline constexpr int kMaxTicks = 4;
 
+// The ten sub stats, in the order of calc/substatlist.h.
+enum class SubStat {
+#define QM_SUBSTAT_NAME(n, stem, ...) stem,
+  QM_SUBSTATS(QM_SUBSTAT_NAME, 0)
+#undef QM_SUBSTAT_NAME
+};
+
+// The variables of one sub stat of one piece.
+struct SubStatVars {
+  double CalcState::*real;  // the percent stats
+  int CalcState::*whole;    // Elemental Mastery and the flat stats
+  bool CalcState::*flag;
+  std::string_view name;        // of the value's variable, e.g. "stat1atkpercent"
+  std::string_view showcaseId;  // the property a showcase reply names it by
+};
+
+// Piece 1..5 (any other number reads piece 1).
+const SubStatVars& pieceSubStat(int piece, SubStat stat);
+// The ten sub stats of a piece, in the order of calc/substatlist.h.
+std::span<const SubStatVars> pieceSubStats(int piece);
+
 // One of the ten sub stats, in the order of the editor's rows.
 struct SubStatRow {
+  SubStat stat;
   std::string_view word;    // translation key
   std::string_view suffix;  // "%:" or ":"
   bool whole;               // integer stat points; else a percent at one decimal
@@ -107,14 +130,8 @@ struct SubStatRow {
 
 std::span<const SubStatRow> subStatRows();
 
-// The value and flag variables of one sub stat of one piece.
-struct SubStatVars {
-  double CalcState::*real;  // the percent rows
-  int CalcState::*whole;    // the integer rows
-  bool CalcState::*flag;
-};
-
-SubStatVars subStatVars(int piece, int row);
+// The variables of editor row `row` of a piece.
+const SubStatVars& subStatVars(int piece, int row);
 double subStatValue(const CalcState& s, int piece, int row);
 bool subStatOn(const CalcState& s, int piece, int row);
 // The value as the editor and the card print it: digits for the integer rows,

@@ -9,6 +9,7 @@
 #include "app/core/reply.h"
 #include "app/core/showcase.h"
 #include "app/core/urls.h"
+#include "calc/equipment.h"
 #include "calc/format.h"
 
 namespace qm {
@@ -22,26 +23,38 @@ struct Param {
   std::variant<int S::*, double S::*> var;
 };
 
-#define QM_SUBS(N)                                                                                     \
-  Param{"stat" #N "atkpercent", &S::stat##N##atkpercent}, Param{"stat" #N "hppercent", &S::stat##N##hppercent}, \
-      Param{"stat" #N "defpercent", &S::stat##N##defpercent}, Param{"stat" #N "EM", &S::stat##N##EM},           \
-      Param{"stat" #N "ERpercent", &S::stat##N##ERpercent}, Param{"stat" #N "CRpercent", &S::stat##N##CRpercent}, \
-      Param{"stat" #N "CDpercent", &S::stat##N##CDpercent}, Param{"stat" #N "atk", &S::stat##N##atk},            \
-      Param{"stat" #N "hp", &S::stat##N##hp}, Param{"stat" #N "def", &S::stat##N##def}
+// The rating server takes a piece's sub stats in an order of its own.
+constexpr SubStat kRatingOrder[kSubStatCount] = {
+    SubStat::atkpercent, SubStat::hppercent, SubStat::defpercent, SubStat::EM,  SubStat::ERpercent,
+    SubStat::CRpercent,  SubStat::CDpercent, SubStat::atk,        SubStat::hp,  SubStat::def};
+
+void addPiece(std::vector<Param>& list, int piece) {
+  for (SubStat stat : kRatingOrder) {
+    const SubStatVars& v = pieceSubStat(piece, stat);
+    if (v.real)
+      list.push_back({v.name, v.real});
+    else
+      list.push_back({v.name, v.whole});
+  }
+}
 
 // The 63 parameters after cid, in their order.
 const std::vector<Param>& params() {
-  static const std::vector<Param> list{
-      {"fstar", &S::fstar}, {"flv", &S::flv}, QM_SUBS(1),
-      {"pstar", &S::pstar}, {"plv", &S::plv}, QM_SUBS(2),
-      {"sstar", &S::sstar}, {"slv", &S::slv}, {"artifact3mainstatcat", &S::artifact3mainstatcat}, QM_SUBS(3),
-      {"gstar", &S::gstar}, {"glv", &S::glv}, {"artifact4mainstatcat", &S::artifact4mainstatcat}, QM_SUBS(4),
-      {"cstar", &S::cstar}, {"clv", &S::clv}, {"artifact5mainstatcat", &S::artifact5mainstatcat}, QM_SUBS(5),
-  };
+  static const std::vector<Param> list = [] {
+    std::vector<Param> l{{"fstar", &S::fstar}, {"flv", &S::flv}};
+    addPiece(l, 1);
+    l.insert(l.end(), {{"pstar", &S::pstar}, {"plv", &S::plv}});
+    addPiece(l, 2);
+    l.insert(l.end(), {{"sstar", &S::sstar}, {"slv", &S::slv}, {"artifact3mainstatcat", &S::artifact3mainstatcat}});
+    addPiece(l, 3);
+    l.insert(l.end(), {{"gstar", &S::gstar}, {"glv", &S::glv}, {"artifact4mainstatcat", &S::artifact4mainstatcat}});
+    addPiece(l, 4);
+    l.insert(l.end(), {{"cstar", &S::cstar}, {"clv", &S::clv}, {"artifact5mainstatcat", &S::artifact5mainstatcat}});
+    addPiece(l, 5);
+    return l;
+  }();
   return list;
 }
-
-#undef QM_SUBS
 
 RatingTexts fallback(const RatingTexts& before) {
   RatingTexts t = before;

@@ -14,6 +14,7 @@
 #include "app/core/buildexchange.h"
 #include "calc/artifactsets.h"
 #include "calc/engine.h"
+#include "calc/equipment.h"
 #include "calc/tables.h"
 #include "calc/weapontable.h"
 
@@ -83,46 +84,6 @@ constexpr MainStatCode kMainStats[] = {
     {"FIGHT_PROP_CRITICAL_HURT", 0, 0, 6},
     {"FIGHT_PROP_HEAL_ADD", 0, 0, 7},
 };
-
-// One sub-stat pair of a piece: its presence flag and its value, a double for
-// the percent stats and an int for Elemental Mastery and the flat stats.
-struct SubStatPair {
-  std::string_view id;
-  bool CalcState::*on;
-  double CalcState::*percent;
-  int CalcState::*flat;
-};
-using PieceSubStats = std::array<SubStatPair, 10>;
-
-#define QM_PIECE_SUBSTATS(n)                                                                   \
-  PieceSubStats {                                                                              \
-    {{"FIGHT_PROP_ATTACK_PERCENT", &CalcState::stat##n##atkpercentOn,                          \
-      &CalcState::stat##n##atkpercent, nullptr},                                               \
-     {"FIGHT_PROP_HP_PERCENT", &CalcState::stat##n##hppercentOn, &CalcState::stat##n##hppercent, \
-      nullptr},                                                                                \
-     {"FIGHT_PROP_DEFENSE_PERCENT", &CalcState::stat##n##defpercentOn,                         \
-      &CalcState::stat##n##defpercent, nullptr},                                               \
-     {"FIGHT_PROP_CRITICAL_HURT", &CalcState::stat##n##CDpercentOn,                            \
-      &CalcState::stat##n##CDpercent, nullptr},                                                \
-     {"FIGHT_PROP_CRITICAL", &CalcState::stat##n##CRpercentOn, &CalcState::stat##n##CRpercent,  \
-      nullptr},                                                                                \
-     {"FIGHT_PROP_ELEMENT_MASTERY", &CalcState::stat##n##EMOn, nullptr, &CalcState::stat##n##EM}, \
-     {"FIGHT_PROP_CHARGE_EFFICIENCY", &CalcState::stat##n##ERpercentOn,                        \
-      &CalcState::stat##n##ERpercent, nullptr},                                                \
-     {"FIGHT_PROP_ATTACK", &CalcState::stat##n##atkOn, nullptr, &CalcState::stat##n##atk},      \
-     {"FIGHT_PROP_HP", &CalcState::stat##n##hpOn, nullptr, &CalcState::stat##n##hp},            \
-     {"FIGHT_PROP_DEFENSE", &CalcState::stat##n##defOn, nullptr, &CalcState::stat##n##def},     \
-    }                                                                                          \
-  }
-
-const std::array<PieceSubStats, 5>& pieceSubStats() {
-  static const std::array<PieceSubStats, 5> table = {
-      QM_PIECE_SUBSTATS(1), QM_PIECE_SUBSTATS(2), QM_PIECE_SUBSTATS(3),
-      QM_PIECE_SUBSTATS(4), QM_PIECE_SUBSTATS(5),
-  };
-  return table;
-}
-#undef QM_PIECE_SUBSTATS
 
 // ---- Reading the reply ------------------------------------------------------------------
 
@@ -244,10 +205,12 @@ std::string setIdOfIcon(const Field& icon) {
 
 void readPiece(CalcState& s, int piece, const Field& equip) {
   const Field flat = equip["flat"];
-  for (const SubStatPair& p : pieceSubStats()[piece]) {
-    s.*p.on = false;
-    if (p.percent) s.*p.percent = 0.0;
-    if (p.flat) s.*p.flat = 0;
+  // Piece 0 of the reply is the state's piece 1.
+  const std::span<const SubStatVars> stats = pieceSubStats(piece + 1);
+  for (const SubStatVars& p : stats) {
+    s.*p.flag = false;
+    if (p.real) s.*p.real = 0.0;
+    if (p.whole) s.*p.whole = 0;
   }
   if (piece >= 2) {
     std::string id = flat["reliquaryMainstat"]["mainPropId"].text();
@@ -263,15 +226,15 @@ void readPiece(CalcState& s, int piece, const Field& equip) {
   for (std::size_t i = 0; i < subs.array().size(); ++i) {
     const Field sub = subs[i];
     std::string id = sub["appendPropId"].text();
-    for (const SubStatPair& p : pieceSubStats()[piece]) {
-      if (p.id != id) continue;
+    for (const SubStatVars& p : stats) {
+      if (p.showcaseId != id) continue;
       const Field value = sub["statValue"];
-      if (p.percent) {
-        s.*p.percent = value.number();
+      if (p.real) {
+        s.*p.real = value.number();
       } else {
-        s.*p.flat = value.integer();
+        s.*p.whole = value.integer();
       }
-      s.*p.on = true;
+      s.*p.flag = true;
       break;
     }
   }
