@@ -476,6 +476,35 @@ TEST_F(FrameTest, LinesAreUpdatedInPlaceAndRebuiltOnlyForAnotherCharacter) {
   EXPECT_EQ(card->blockViews()[0]->lines().size(), 1u);
 }
 
+TEST_F(FrameTest, ACharacterShownAgainGetsItsBlocksBackAsAFreshStartShowsThem) {
+  frame->setDamagePanel(PageFrame::Slot::normalAttackPanel, testPanel());
+  themes->setTheme(0);  // tervane: its tile and line, then the line for everyone
+  settle();
+  auto* card = qobject_cast<DamagePanelCard*>(frame->slotWidget(PageFrame::Slot::normalAttackPanel));
+  ASSERT_EQ(card->blockViews().size(), 2u);
+  const auto lines = card->blockViews()[0]->lines();
+  ExpansionTile* tile = card->blockViews()[0]->tiles().at(0);
+  const bool asMade = tile->isExpanded();
+  tile->setExpanded(!asMade);  // the user opens or closes it
+  themes->setTheme(4);         // velnira: only the line for everyone
+  page->refresher().requestRefresh();
+  settle();
+  ASSERT_EQ(card->blockViews().size(), 1u);
+  EXPECT_FALSE(lines.front()->isVisibleTo(card));
+  const int builds = card->buildCount();
+  themes->setTheme(0);
+  page->refresher().requestRefresh();
+  settle();
+  EXPECT_EQ(card->buildCount(), builds);  // nothing made anew
+  ASSERT_EQ(card->blockViews().size(), 2u);
+  EXPECT_EQ(card->blockViews()[0]->lines(), lines);
+  EXPECT_EQ(tile->isExpanded(), asMade);
+  // Only the shown selection's blocks take room on the card.
+  int shown = 0;
+  for (auto* b : card->findChildren<DamageBlockWidget*>(Qt::FindDirectChildrenOnly)) shown += b->isVisibleTo(card);
+  EXPECT_EQ(shown, 2);
+}
+
 TEST_F(FrameTest, APanelWithAConditionIsLeftOutWhileItFails) {
   static const PanelDesc burst("Elemental Burst Panel", {}, [](const CalcState& s) {
     return s.character != "gummel";

@@ -269,6 +269,7 @@ TEST_F(OptionsTileTest, BlocksFollowTheCharacterAndKeepTheirOptions) {
   click("Kestavi");
   click("Constellation 6: Charged");
   select("tervane");
+  EXPECT_EQ(card()->talents()->buildCount(), builds + 1);  // its blocks come back, not made anew
   EXPECT_TRUE(slot("Tessalune")->chip->isSelected());
   EXPECT_FALSE(slot("Quenvarda")->chip->isSelected());
   EXPECT_TRUE(slot("Constellation 1: Enemy Cryo")->chip->isSelected());
