@@ -12,6 +12,7 @@
 #include "app/pagecontext.h"
 #include "app/themestore.h"
 #include "calc/tables.h"
+#include "widgets/bandedpaint.h"
 #include "widgets/captionrowslayout.h"
 #include "widgets/fitlabel.h"
 #include "widgets/panelcard.h"
@@ -162,12 +163,13 @@ void CharacterColumn::fitElementIcon() {
 void CharacterColumn::paintEvent(QPaintEvent*) {
   // The theme's secondary colour under the splash picture, scaled to cover.
   QPainter p(this);
-  p.fillRect(rect(), page_.themes.current().secondary);
-  if (splash_.isNull()) return;
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   const QSize cover = splash_.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
   const QRect target(QPoint((width() - cover.width()) / 2, (height() - cover.height()) / 2), cover);
-  p.drawPixmap(target, splash_);
+  paintInBands(p, rect(), [&] {
+    p.fillRect(rect(), page_.themes.current().secondary);
+    if (!splash_.isNull()) p.drawPixmap(target, splash_);
+  });
 }
 
 }  // namespace qm

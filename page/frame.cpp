@@ -19,6 +19,7 @@
 #include "app/pagecontext.h"
 #include "app/themestore.h"
 #include "calc/damagelines.h"
+#include "widgets/bandedscrollbar.h"
 #include "widgets/damagepanelcard.h"
 #include "widgets/evengridlayout.h"
 #include "widgets/fitlabel.h"
@@ -68,6 +69,7 @@ class ColumnScroll : public QScrollArea {
   explicit ColumnScroll(const QColor& background, QWidget* parent = nullptr) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    setVerticalScrollBar(new BandedScrollBar(Qt::Vertical));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette p = palette();
@@ -279,6 +281,7 @@ PageFrame::PageFrame(PageContext& page, QWidget* parent) : QWidget(parent), page
   body_ = new QScrollArea(this);
   body_->setFrameShape(QFrame::NoFrame);
   body_->setWidgetResizable(true);
+  body_->setVerticalScrollBar(new BandedScrollBar(Qt::Vertical));
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid_ = new QWidget;
   auto* grid = new GridLayout(

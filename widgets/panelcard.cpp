@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "widgets/bandedpaint.h"
 #include "widgets/texts.h"
 #include "widgets/translator.h"
 
@@ -44,7 +45,8 @@ void paintRoundedBox(QWidget* w, const QColor& fill, int inset, qreal radius) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
   p.setBrush(fill);
-  p.drawRoundedRect(QRectF(w->rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
+  const QRectF box = QRectF(w->rect()).adjusted(inset, inset, -inset, -inset);
+  paintInBands(p, w->rect(), [&] { p.drawRoundedRect(box, radius, radius); });
 }
 
 void PanelCard::paintEvent(QPaintEvent*) { paintRoundedBox(this, QColor(255, 255, 255, 204), 10, 10); }

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "widgets/bandedpaint.h"
 #include "widgets/boxshadow.h"
 
 namespace qm {
@@ -45,14 +46,14 @@ void PictureCard::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   QPainterPath clip;
   clip.addRoundedRect(QRectF(rect()), kCorner, kCorner);
-  p.fillPath(clip, Qt::white);
-  p.setClipPath(clip);
-  if (!pixmap_.isNull()) {
-    const QSize fitted = pixmap_.size().scaled(size(), Qt::KeepAspectRatio);
-    const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
-    p.drawPixmap(target, pixmap_);
-  }
-  if (pressed_) p.fillPath(clip, QColor(33, 150, 243, 30));
+  const QSize fitted = pixmap_.size().scaled(size(), Qt::KeepAspectRatio);
+  const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+  paintInBands(p, rect(), [&] {
+    p.fillPath(clip, Qt::white);
+    p.setClipPath(clip, Qt::IntersectClip);
+    if (!pixmap_.isNull()) p.drawPixmap(target, pixmap_);
+    if (pressed_) p.fillPath(clip, QColor(33, 150, 243, 30));
+  });
 }
 
 void PictureCard::mousePressEvent(QMouseEvent* e) {

@@ -8,11 +8,14 @@
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include "app/core/settings.h"
@@ -25,6 +28,8 @@
 #include "page/mainpage.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/analysisrowwidget.h"
+#include "widgets/bandedpaint.h"
+#include "widgets/bandedscrollbar.h"
 #include "widgets/barstrip.h"
 #include "widgets/chip.h"
 #include "widgets/colors.h"
@@ -754,6 +759,85 @@ TEST(FrameKit, AnalysisRowShowsBothPairsAndTheSecondInItsColour) {
   row.first = {"Damage Bonus", "+10%", false, 9.0, "9.0", "+9.0%"};
   w.update(row, QColor(0xD32F2F));
   EXPECT_EQ(w.texts(), (QStringList{"Damage Bonus+10%", "DMG+9.0%"}));
+}
+
+// Painted band by band, a picture keeps every pixel: a translucent rounded
+// box, a smoothly scaled picture under a rounded clip, a gradient.
+TEST(FrameKit, PaintingInBandsKeepsEveryPixel) {
+  QImage picture(97, 61, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgba(x * 2, y * 4, (x * y) % 256, 255));
+  const QRect area(0, 0, 233, 517);
+  auto draw = [&](QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QLinearGradient g(0, 0, 233, 0);
+    g.setColorAt(0, Qt::yellow);
+    g.setColorAt(1, Qt::darkCyan);
+    p.fillRect(area, g);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 204));
+    p.drawRoundedRect(QRectF(area).adjusted(10, 10, -10, -10), 10, 10);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(20, 30, 190, 450), 12, 12);
+    p.setClipPath(clip, Qt::IntersectClip);
+    p.drawImage(QRect(20, 30, 190, 450), picture);
+  };
+  QImage whole(area.size(), QImage::Format_ARGB32_Premultiplied), banded = whole;
+  whole.fill(Qt::transparent);
+  banded.fill(Qt::transparent);
+  {
+    QPainter p(&whole);
+    draw(p);
+  }
+  {
+    QPainter p(&banded);
+    paintInBands(p, area, [&] { draw(p); });
+  }
+  EXPECT_TRUE(whole == banded);
+}
+
+// The banded scroll bar looks as the stock one does, short or tall, at
+// either end or between, and with its handle held down.
+TEST(FrameKit, BandedScrollBarLooksAsTheStockOne) {
+  ThemeStore themes;
+  themes.setTheme(13);
+  themes.apply();
+  struct Case {
+    int height, value;
+    bool held;
+  } cases[] = {{40, 0, false}, {150, 0, false}, {700, 0, false}, {700, 350, false},
+               {700, 1000, false}, {1003, 500, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.height << " high at " << c.value << (c.held ? ", held" : ""));
+    QScrollBar stock(Qt::Vertical);
+    BandedScrollBar banded(Qt::Vertical);
+    QImage shots[2];
+    int i = 0;
+    for (QScrollBar* bar : std::initializer_list<QScrollBar*>{&stock, &banded}) {
+      bar->setRange(0, 1000);
+      bar->setPageStep(800);
+      bar->setValue(c.value);
+      bar->resize(14, c.height);
+      bar->show();
+      if (c.held) {
+        QStyleOptionSlider opt;
+        opt.initFrom(bar);
+        opt.orientation = Qt::Vertical;
+        opt.minimum = bar->minimum();
+        opt.maximum = bar->maximum();
+        opt.sliderPosition = opt.sliderValue = bar->value();
+        opt.pageStep = bar->pageStep();
+        opt.singleStep = bar->singleStep();
+        const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+        QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, handle.center());
+        EXPECT_TRUE(bar->isSliderDown());
+      }
+      shots[i++] = bar->grab().toImage();
+      if (c.held) QTest::mouseRelease(bar, Qt::LeftButton);
+    }
+    EXPECT_TRUE(shots[0] == shots[1]);
+  }
 }
 
 // Writes screenshots of the page at 1000 and 1600 wide when QM_FRAME_SHOTS names a folder.
