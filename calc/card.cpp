@@ -13,7 +13,7 @@ namespace {
 
 using S = CalcState;
 
-std::string tr_(const TranslateFn& tr, std::string_view key) { return tr ? tr(key) : std::string(key); }
+std::string tr_(const Translate& tr, std::string_view key) { return tr ? tr(key) : std::string(key); }
 
 std::string percent(double v) { return fmt::asIs(v) + "%"; }
 
@@ -140,14 +140,10 @@ CardRank cardRank(const CalcState& s) {
 
 namespace {
 
-ChipPiece K(std::string_view key) { return {key, true}; }
-ChipPiece L(std::string_view text) { return {text, false}; }
-ChipPiece N(int S::*n) { return {{}, false, n}; }
-
 // The label of each buff switch, in card order.
 struct ChipLabel {
   bool CalcState::*flag;
-  std::vector<ChipPiece> pieces;
+  Text pieces;
 };
 
 std::vector<ChipLabel> chipLabels() {
@@ -224,7 +220,7 @@ std::vector<CardChipDesc> makeChips() {
   const auto toggleOf = [&](bool CalcState::*flag) {
     return std::find_if(toggles.begin(), toggles.end(), [flag](const BuffToggle& t) { return t.flag == flag; });
   };
-  const auto desc = [](const BuffToggle& t, std::vector<ChipPiece> pieces) {
+  const auto desc = [](const BuffToggle& t, Text pieces) {
     return CardChipDesc{t.flag, t.ownEffectOf ? name(*t.ownEffectOf) : std::string_view{}, std::move(pieces)};
   };
   std::vector<CardChipDesc> chips;
@@ -243,24 +239,23 @@ const std::vector<CardChipDesc>& cardChips() {
   return chips;
 }
 
-std::vector<std::string> cardChipLabels(const CalcState& s, const TranslateFn& tr) {
+std::vector<std::string> cardChipLabels(const CalcState& s, const Translate& tr) {
   std::vector<std::string> out;
   for (const CardChipDesc& c : cardChips()) {
     if (!(s.*c.flag) || (!c.notFor.empty() && s.character == c.notFor)) continue;
     std::string label;
-    for (const ChipPiece& p : c.pieces)
-      label += p.number ? fmt::asIs(s.*p.number) : p.translate ? tr_(tr, p.text) : std::string(p.text);
+    appendText(c.pieces, s, tr, label);
     out.push_back(std::move(label));
   }
   return out;
 }
 
-std::array<std::string, 2> cardEnemyTexts(const CalcState& s, const TranslateFn& tr) {
+std::array<std::string, 2> cardEnemyTexts(const CalcState& s, const Translate& tr) {
   return {tr_(tr, "Enemytype") + ": " + tr_(tr, enemyInfo(s.enemytype).name),
           tr_(tr, "EnemyLv") + ": " + fmt::asIs(s.enemylv)};
 }
 
-std::string cardNoteLine(const CalcState& s, const TranslateFn& tr) {
+std::string cardNoteLine(const CalcState& s, const Translate& tr) {
   return s.cardnote.empty() ? std::string() : tr_(tr, "Note:") + s.cardnote;
 }
 

@@ -45,25 +45,19 @@ CardRank cardRank(const CalcState& s);
 
 // ---- Buffs and enemy ------------------------------------------------------------------
 
-// One piece of a chip label: a translation key, fixed text, or an int of the state.
-struct ChipPiece {
-  std::string_view text;
-  bool translate = false;
-  int CalcState::*number = nullptr;
-};
 struct CardChipDesc {
   bool CalcState::*flag;
   std::string_view notFor;  // the chip is left out while this character is selected
-  std::vector<ChipPiece> pieces;
+  Text pieces;
 };
 // The 51 chips in card order.
 const std::vector<CardChipDesc>& cardChips();
 // The labels of the chips that are on, in card order.
-std::vector<std::string> cardChipLabels(const CalcState& s, const TranslateFn& tr = {});
+std::vector<std::string> cardChipLabels(const CalcState& s, const Translate& tr = {});
 // The enemy row's two texts: type and level.
-std::array<std::string, 2> cardEnemyTexts(const CalcState& s, const TranslateFn& tr = {});
+std::array<std::string, 2> cardEnemyTexts(const CalcState& s, const Translate& tr = {});
 // tr("Note:") + the note; empty for no note.
-std::string cardNoteLine(const CalcState& s, const TranslateFn& tr = {});
+std::string cardNoteLine(const CalcState& s, const Translate& tr = {});
 
 // ---- Image file --------------------------------------------------------------------------
 

@@ -336,7 +336,7 @@ std::vector<CardBlockDesc> makeBlocks() {
 
 std::string_view ampKey(Amplifier a) { return a == Amplifier::melt ? "Melt" : "Vaporize"; }
 
-void evaluateCardLine(const CardLineDesc& d, const CalcState& s, const TranslateFn& tr, CardLine& out) {
+void evaluateCardLine(const CardLineDesc& d, const CalcState& s, const Translate& tr, CardLine& out) {
   const LineDesc& l = d.line;
   Label title;
   if (d.amp) {
@@ -375,7 +375,7 @@ std::array<double, 3> cardBars(const DamageTriple& v) {
   return {kCardBarLength, drawableWidth(kCardBarLength * v.exp / v.nc), drawableWidth(kCardBarLength * v.c / v.nc)};
 }
 
-std::vector<CardBlock> cardDamageBox(const CalcState& s, const TranslateFn& tr) {
+std::vector<CardBlock> cardDamageBox(const CalcState& s, const Translate& tr) {
   std::vector<CardBlock> out;
   for (const CardBlockDesc& b : cardBlocks()) {
     if (b.character != s.character) continue;
@@ -390,7 +390,7 @@ std::vector<CardBlock> cardDamageBox(const CalcState& s, const TranslateFn& tr) 
   return out;
 }
 
-std::vector<CardLine> cardLines(const CalcState& s, const TranslateFn& tr) {
+std::vector<CardLine> cardLines(const CalcState& s, const Translate& tr) {
   std::vector<CardLine> out;
   for (CardBlock& b : cardDamageBox(s, tr))
     for (CardLine& l : b.lines) out.push_back(std::move(l));

@@ -66,8 +66,8 @@ struct CardBlock {
 };
 
 // The blocks of the selected character with their shown lines.
-std::vector<CardBlock> cardDamageBox(const CalcState& s, const TranslateFn& tr = {});
+std::vector<CardBlock> cardDamageBox(const CalcState& s, const Translate& tr = {});
 // The same, flattened in order.
-std::vector<CardLine> cardLines(const CalcState& s, const TranslateFn& tr = {});
+std::vector<CardLine> cardLines(const CalcState& s, const Translate& tr = {});
 
 }  // namespace qm

@@ -38,8 +38,8 @@ double talvessaRatio(const S& s) {
 
 template <double S::*R, double S::*B = &S::talvessaResolveBonus, int Times = 1>
 LineDesc talvessaLine(std::string_view key, std::string_view closing = "%)") {
-  return damageLine(partsLabel({Key(key), Txt(":("), NumP(R), Txt("%) + "), Key("Resolve Bonus"), Txt(":("),
-                                NumP(&talvessaStackBonus<B>, NumForm::twoFixed), Txt(closing)}),
+  return damageLine(partsLabel({K(key), L(":("), N(R), L("%) + "), K("Resolve Bonus"), L(":("),
+                                N(&talvessaStackBonus<B>, NumForm::twoFixed), L(closing)}),
                     {{&talvessaRatio<R, B, Times>, atk}}, electro, burst)
       .defIgnore([](const S& s) { return s.talvessac2On ? 60.0 : 0.0; });
 }
@@ -177,15 +177,15 @@ std::vector<BlockDesc> burstBlocks() {
                  {{&S::kestrinBellamornFivefoldRiteDMG, atk}}, anemo, burst)
           .withBonus({&kestrinBurstBonus})});
   b.emplace_back("zerevan", std::vector<ItemDesc>{
-      damageLine(partsLabel({Key("Quorindel Single Instance DMG"), Txt(":("), NumP(&S::zerevanQuorindelInstanceATKDMG),
-                             Txt("%ATK + "), NumP(&S::zerevanQuorindelInstanceEMDMG), Txt("%)")}),
+      damageLine(partsLabel({K("Quorindel Single Instance DMG"), L(":("), N(&S::zerevanQuorindelInstanceATKDMG),
+                             L("%ATK + "), N(&S::zerevanQuorindelInstanceEMDMG), L("%)")}),
                  {{&S::zerevanQuorindelInstanceATKDMG, atk}, {&S::zerevanQuorindelInstanceEMDMG, em}}, dendro, burst)
           .withBonus({&zerevanMasteryBonus}),
       loopLine(keyLabel("Quorindel whole DMG", ":"), zerevanBurstHits(), dendro, burst)
           .when([](const S& s) { return zerevanBurstInstances(s) > 0; })});
   {
     auto karveth = [](std::string_view key, double S::*a, double S::*h) {
-      return TileDesc({damageLine(partsLabel({Key(key), Txt(":("), NumP(a), Txt("%ATK + "), NumP(h), Txt("%HP)")}),
+      return TileDesc({damageLine(partsLabel({K(key), L(":("), N(a), L("%ATK + "), N(h), L("%HP)")}),
                                   {{a, atk}, {h, hp}, {&karvethC1Burst, hp}}, pyro, burst)
                            .critRate(&karvethBurstCritRate)
                            .critDamage(&karvethBurstCritDamage)
@@ -215,8 +215,8 @@ std::vector<BlockDesc> burstBlocks() {
                },
                &S::adrissaContinuousRegeneration, "%ATK+", &S::adrissaContinuousRegenerationFix, kHealGreen)});
   b.emplace_back("lommen", std::vector<ItemDesc>{
-      damageLine(partsLabel({Key("Nerrowin DMG"), Txt(":("), NumP(&S::lommenNerrowinDMG), Txt("%"),
-                             Txt("+8%HP").when(&S::lommenc6On), Txt(")")}),
+      damageLine(partsLabel({K("Nerrowin DMG"), L(":("), N(&S::lommenNerrowinDMG), L("%"),
+                             L("+8%HP").when(&S::lommenc6On), L(")")}),
                  {{&S::lommenNerrowinDMG, atk}, {[](const S& s) { return s.lommenc6On ? 8.0 : 0.0; }, hp}}, dendro,
                  burst),
       amountLine("Perridane Healing",

@@ -16,10 +16,6 @@ inline constexpr Swatch kGreyDark{"grey", 900};
 inline constexpr Swatch kHealGreen{"green", 400, true};
 inline constexpr Swatch kDarkRed{"red", 900};
 
-inline LabelPart Key(std::string_view key) { return keyPart(key); }
-inline LabelPart Txt(std::string_view text) { return textPart(text); }
-inline LabelPart NumP(StateNum v, NumForm f = NumForm::plain) { return numPart(v, f); }
-
 // A title tr(key) + ":(" + value + closing.
 inline LabelDesc ratio(std::string_view key, StateNum v, std::string_view closing = "%)",
                        NumForm f = NumForm::plain) {
@@ -48,7 +44,7 @@ inline HitDesc hit(StateNum v, bool ignorereaction = false, StateNum factor = 1.
 inline LineDesc amountLine(std::string_view key, StateNum amount, StateNum pct, std::string_view unit, StateNum fix,
                            Swatch colour, std::string_view tail = ")") {
   return singleLine(
-      partsLabel({Key(key), Txt(":"), NumP(amount, NumForm::twoFixed), Txt("("), NumP(pct), Txt(unit), NumP(fix), Txt(tail)}), amount,
+      partsLabel({K(key), L(":"), N(amount, NumForm::twoFixed), L("("), N(pct), L(unit), N(fix), L(tail)}), amount,
       colour);
 }
 

@@ -56,7 +56,7 @@ std::vector<HitDesc> callisraLoop(bool amplified) {
 }
 
 LineDesc callisraHitLine(std::string_view key, StateNum ratioVar, StateNum term, std::string_view closing) {
-  return damageLine(partsLabel({Key(key), Txt(":("), NumP(ratioVar), Txt("%*"), NumP(&S::callisraDorriselBonus), Txt(closing)}),
+  return damageLine(partsLabel({K(key), L(":("), N(ratioVar), L("%*"), N(&S::callisraDorriselBonus), L(closing)}),
                     {{term, atk}}, pyro, normal);
 }
 
@@ -72,18 +72,18 @@ double kestrinExtra(const S& s) {
 
 LineDesc kestrinHitLine(std::string_view key, StateNum term, std::string_view hitKey,
                         std::string_view closing = ")") {
-  return damageLine(partsLabel({Key(key), Txt(":("), NumP(&S::kestrinSkivvarMalverreDMG), Txt("%"), Key(hitKey), Txt(closing)}),
+  return damageLine(partsLabel({K(key), L(":("), N(&S::kestrinSkivvarMalverreDMG), L("%"), K(hitKey), L(closing)}),
                     {{term, atk}}, anemo, normal);
 }
 
 LineDesc kestrinExtraLine(std::string_view key, StateNum term) {
-  return damageLine(partsLabel({Key(key), Txt(":(40%"), Key("Base Damage"), Txt(")")}), {{term, atk}}, anemo, normal)
+  return damageLine(partsLabel({K(key), L(":(40%"), K("Base Damage"), L(")")}), {{term, atk}}, anemo, normal)
       .when(&S::kestrinc6On);
 }
 
 // "Key:(a%ATK + b%HP)" and its kin: two ratios with texts after each.
 LabelDesc twoRatios(std::string_view key, StateNum a, std::string_view mid, StateNum b, std::string_view end) {
-  return partsLabel({Key(key), Txt(":("), NumP(a), Txt(mid), NumP(b), Txt(end)});
+  return partsLabel({K(key), L(":("), N(a), L(mid), N(b), L(end)});
 }
 
 // The karveth skill lines carry 3.6 % of HP more with C1.
@@ -105,8 +105,8 @@ std::vector<BlockDesc> skillBlocks() {
   b.emplace_back("sivette", std::vector<ItemDesc>{
       TileDesc({line("Kestavi", &S::sivetteOrbenelArtKestaviDMG, cryo, skill).amplify(melt)})});
   b.emplace_back("callisra", std::vector<ItemDesc>{TileDesc(
-      {loopLine(partsLabel({Key("Dorrisel"), Txt("/"), Key("per loop"), Txt(":")}), callisraLoop(false), pyro, normal)},
-      {loopLine(partsLabel({Key("Vaporize"), Txt(":147Type")}), callisraLoop(true), pyro, normal).titled(kDarkRed),
+      {loopLine(partsLabel({K("Dorrisel"), L("/"), K("per loop"), L(":")}), callisraLoop(false), pyro, normal)},
+      {loopLine(partsLabel({K("Vaporize"), L(":147Type")}), callisraLoop(true), pyro, normal).titled(kDarkRed),
        callisraHitLine("1-Hit Damage", &S::ratio1hitDMG, &callisraHit<&S::ratio1hitDMG>, "% ×2)"),
        callisraHitLine("2-Hit Damage", &S::ratio2hitDMG, &callisraHit<&S::ratio2hitDMG>, "%)"),
        callisraHitLine("3-Hit Damage", &S::ratio3hitDMG, &callisraHit<&S::ratio3hitDMG>, "%)"),
@@ -188,7 +188,7 @@ std::vector<BlockDesc> skillBlocks() {
                          &S::brunovUlvemar4hitDMG, &S::brunovUlvemar5hitDMG, &S::brunovUlvemar6hitDMG})
       loop.push_back(hit(v));
     b.emplace_back("brunov", std::vector<ItemDesc>{TileDesc(
-        {loopLine(partsLabel({Key("Ulvemar Normal Attack Damage"), Txt("/"), Key("per loop"), Txt(":")}), loop, hydro,
+        {loopLine(partsLabel({K("Ulvemar Normal Attack Damage"), L("/"), K("per loop"), L(":")}), loop, hydro,
                   normal)},
         {line("Ulvemar Stance Change Damage", &S::brunovUlvemarStanceChangeDMG, hydro, skill),
          line("1-Hit Damage", &S::brunovUlvemar1hitDMG, hydro, normal),
@@ -265,7 +265,7 @@ std::vector<BlockDesc> skillBlocks() {
                  {{[](const S& s) { return s.orzellac2On ? s.orzellaNyxetsSummoningDMG + 200 : s.orzellaNyxetsSummoningDMG; },
                    atk}},
                  electro, skill),
-      damageLine(partsLabel({Key("Vantorrel DMG"), Txt(":(152.7%"), Key("Charged Aim Shoot Damage"), Txt(")")}),
+      damageLine(partsLabel({K("Vantorrel DMG"), L(":(152.7%"), K("Charged Aim Shoot Damage"), L(")")}),
                  {{[](const S& s) { return s.orzellaChargedAimShootDMG * 152.7 / 100; }, atk}}, electro, skill)
           .when(&S::orzellatalent1On),
       damageLine(fixedTitle("Skaldrine DMG", ":(80%)"), {{80.0, atk}}, electro, skill).when(&S::orzellatalent4On),
@@ -279,11 +279,11 @@ std::vector<BlockDesc> skillBlocks() {
       kestrinExtraLine("Skivvar: Malverre 1-Hit additional DMG", &kestrinExtra<&S::ratio1hitDMG>),
       kestrinExtraLine("Skivvar: Malverre 2-Hit additional DMG", &kestrinExtra<&S::ratio2hitDMG>),
       kestrinExtraLine("Skivvar: Malverre 3-Hit additional DMG", &kestrinExtra<&S::ratio3hitDMG>),
-      damageLine(partsLabel({Key("Skivvar: Orrantel DMG"), Txt(":("), NumP(&S::kestrinSkivvarOrrantelDMG), Txt("%"),
-                             Key("Charged Attack Damage"), Txt(")")}),
+      damageLine(partsLabel({K("Skivvar: Orrantel DMG"), L(":("), N(&S::kestrinSkivvarOrrantelDMG), L("%"),
+                             K("Charged Attack Damage"), L(")")}),
                  {{&scaledRatio<&S::ratioChargedAttackDMG, &S::kestrinSkivvarOrrantelDMG>, atk}}, anemo, charged),
-      damageLine(partsLabel({Key("Wind arrow DMG"), Txt(":(60% ×4)").when(&S::kestrinc1On),
-                             Txt(":(35% ×4)").when(!StateCond(&S::kestrinc1On))}),
+      damageLine(partsLabel({K("Wind arrow DMG"), L(":(60% ×4)").when(&S::kestrinc1On),
+                             L(":(35% ×4)").when(!StateCond(&S::kestrinc1On))}),
                  {{[](const S& s) { return s.kestrinc1On ? 60.0 : 35.0; }, atk}}, anemo, other)
           .when(&S::kestrintalent4On)
           .gap(0)});
@@ -291,8 +291,8 @@ std::vector<BlockDesc> skillBlocks() {
       damageLine(twoRatios("Ombrevast Rush DMG", &S::zerevanOmbrevastRushATKDMG, "%ATK + ",
                            &S::zerevanOmbrevastRushEMDMG, "%EM)"),
                  {{&S::zerevanOmbrevastRushATKDMG, atk}, {&S::zerevanOmbrevastRushEMDMG, em}}, dendro, skill),
-      damageLine(partsLabel({Key("Pellisand DMG"), Txt(":("), NumP(&S::zerevanPellisandATKDMG), Txt("%ATK + "),
-                             NumP(&S::zerevanPellisandEMDMG), Txt("%EM)×"), NumP(&S::zerevanCaldimircount)}),
+      damageLine(partsLabel({K("Pellisand DMG"), L(":("), N(&S::zerevanPellisandATKDMG), L("%ATK + "),
+                             N(&S::zerevanPellisandEMDMG), L("%EM)×"), N(&S::zerevanCaldimircount)}),
                  {{&S::zerevanPellisandATKDMG, atk}, {&S::zerevanPellisandEMDMG, em}}, dendro, skill)
           .withBonus({&zerevanMasteryBonus})
           .when([](const S& s) { return s.zerevanCaldimircount > 0; })

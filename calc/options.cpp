@@ -6,27 +6,6 @@
 
 namespace qm::opt {
 
-// ---- Texts ----------------------------------------------------------------------
-
-void appendText(const Text& text, const CalcState& s, const Translate& tr, std::string& out) {
-  for (const Piece& p : text) {
-    switch (p.type) {
-      case Piece::Type::key:
-        if (tr) out += tr(p.text);
-        else out += p.text;
-        break;
-      case Piece::Type::literal: out += p.text; break;
-      case Piece::Type::number: out += formatNum(p.value.num(s), p.form); break;
-    }
-  }
-}
-
-std::string textOf(const Text& text, const CalcState& s, const Translate& tr) {
-  std::string out;
-  appendText(text, s, tr, out);
-  return out;
-}
-
 // ---- Controls -------------------------------------------------------------------
 
 double Var::read(const CalcState& s) const {

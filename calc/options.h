@@ -33,26 +33,7 @@ namespace qm::opt {
 
 // ---- Texts ----------------------------------------------------------------------
 
-// One piece of a control's text: a translation key, a literal, or a number of
-// the state in a format.
-struct Piece {
-  enum class Type : std::uint8_t { key, literal, number };
-  Type type = Type::literal;
-  std::string_view text;
-  StateNum value;
-  NumForm form = NumForm::plain;
-};
-using Text = std::vector<Piece>;
-
-inline Piece K(std::string_view key) { return {Piece::Type::key, key, {}, NumForm::none}; }
-inline Piece L(std::string_view literal) { return {Piece::Type::literal, literal, {}, NumForm::none}; }
-inline Piece N(StateNum value, NumForm form = NumForm::plain) { return {Piece::Type::number, {}, value, form}; }
-
-using Translate = std::function<std::string(std::string_view key)>;
-// The pieces joined, keys through `tr` (the keys themselves when empty).
-std::string textOf(const Text& text, const CalcState& s, const Translate& tr);
-// Appends the same into `out` (no allocation once `out` has room).
-void appendText(const Text& text, const CalcState& s, const Translate& tr, std::string& out);
+// A control's texts are Text (calc/vocab.h): K(key), L(literal), N(number).
 
 // ---- Controls -------------------------------------------------------------------
 

@@ -55,7 +55,27 @@ namespace {
 constexpr auto setPiece = setLabelPiece;
 }  // namespace
 
-LabelDesc partsLabel(std::vector<LabelPart> parts) {
+void appendText(const Text& text, const CalcState& s, const Translate& tr, std::string& out) {
+  for (const TextPiece& p : text) {
+    if (!p.shown(s)) continue;
+    switch (p.kind) {
+      case TextPiece::Kind::key:
+        if (tr) out += tr(p.text);
+        else out += p.text;
+        break;
+      case TextPiece::Kind::text: out += p.text; break;
+      case TextPiece::Kind::number: out += formatNum(p.value.num(s), p.form); break;
+    }
+  }
+}
+
+std::string textOf(const Text& text, const CalcState& s, const Translate& tr) {
+  std::string out;
+  appendText(text, s, tr, out);
+  return out;
+}
+
+LabelDesc partsLabel(Text parts) {
   LabelDesc d;
   d.parts = std::move(parts);
   return d;
@@ -65,12 +85,12 @@ namespace {
 
 // Parts into pieces, reusing the pieces' storage: after the first evaluation
 // a label of short texts allocates nothing.
-void evaluateParts(const std::vector<LabelPart>& parts, const CalcState& s, Label& out) {
+void evaluateParts(const Text& parts, const CalcState& s, Label& out) {
   std::size_t n = 0;
   bool literalOpen = false;
-  for (const LabelPart& p : parts) {
+  for (const TextPiece& p : parts) {
     if (!p.shown(s)) continue;
-    if (p.kind == LabelPart::Kind::key) {
+    if (p.kind == TextPiece::Kind::key) {
       setPiece(out, n++, p.text, true);
       literalOpen = false;
       continue;
@@ -83,7 +103,7 @@ void evaluateParts(const std::vector<LabelPart>& parts, const CalcState& s, Labe
       literalOpen = true;
     }
     std::string& t = out[n - 1].text;
-    if (p.kind == LabelPart::Kind::text) t += p.text;
+    if (p.kind == TextPiece::Kind::text) t += p.text;
     else t += formatNum(p.value.num(s), p.form);
   }
   out.resize(n);

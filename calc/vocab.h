@@ -183,7 +183,6 @@ class StateCond {
 // ---- Labels --------------------------------------------------------------------
 
 using Translate = std::function<std::string(std::string_view key)>;
-using TranslateFn = Translate;
 
 // One piece of a shown text: a translation key, or literal text.
 struct LabelPiece {
@@ -197,32 +196,39 @@ using Label = std::vector<LabelPiece>;
 // keys themselves when `tr` is empty).
 std::string labelText(const Label& label, const Translate& tr = {});
 
+// One piece of a text as written in a table: a translation key, literal
+// text, or a number of the state in a form. Written K("key"), L(": ") and
+// N(&CalcState::x[, form]). A label joins literal text and numbers that follow
+// each other into one untranslated piece.
+struct TextPiece {
+  enum class Kind : std::uint8_t { key, text, number };
+  Kind kind = Kind::text;
+  std::string_view text;
+  StateNum value;
+  NumForm form = NumForm::plain;
+  StateCond shown;  // the piece is left out while this fails
+  constexpr TextPiece when(StateCond c) const {
+    TextPiece p = *this;
+    p.shown = c;
+    return p;
+  }
+};
+using Text = std::vector<TextPiece>;
+constexpr TextPiece K(std::string_view key) { return {TextPiece::Kind::key, key, {}, NumForm::none, {}}; }
+constexpr TextPiece L(std::string_view text) { return {TextPiece::Kind::text, text, {}, NumForm::none, {}}; }
+constexpr TextPiece N(StateNum v, NumForm f = NumForm::plain) { return {TextPiece::Kind::number, {}, v, f, {}}; }
+
+// The pieces joined, keys through `tr` (the keys themselves when `tr` is empty).
+std::string textOf(const Text& text, const CalcState& s, const Translate& tr);
+// Appends the same into `out` (no allocation once `out` has room).
+void appendText(const Text& text, const CalcState& s, const Translate& tr, std::string& out);
+
 // The usual shape of a label: [tr(prefix)] tr(key) [":" tr(key2)] + opening +
 // number + closing, or without opening and number when the form is `none`.
 // A label with a computed shape names a small function instead: `custom`
 // returns the pieces; `fill` writes them into the label it is given, reusing
 // its storage (no allocation per refresh).
 using LabelFillFn = void (*)(const CalcState&, Label& out);
-// One part of a label written as a list: a translation key, literal text, or
-// a number of the state in a form. Literal text and numbers that follow each
-// other make one untranslated piece.
-struct LabelPart {
-  enum class Kind : std::uint8_t { key, text, number };
-  Kind kind = Kind::text;
-  std::string_view text;
-  StateNum value;
-  NumForm form = NumForm::plain;
-  StateCond shown;  // the part is left out while this fails
-  constexpr LabelPart when(StateCond c) const {
-    LabelPart p = *this;
-    p.shown = c;
-    return p;
-  }
-};
-constexpr LabelPart keyPart(std::string_view key) { return {LabelPart::Kind::key, key, {}, NumForm::none, {}}; }
-constexpr LabelPart textPart(std::string_view text) { return {LabelPart::Kind::text, text, {}, NumForm::none, {}}; }
-constexpr LabelPart numPart(StateNum v, NumForm f = NumForm::plain) { return {LabelPart::Kind::number, {}, v, f, {}}; }
-
 struct LabelDesc {
   std::string_view key;
   std::string_view key2{};
@@ -233,11 +239,11 @@ struct LabelDesc {
   Label (*custom)(const CalcState&) = nullptr;
   LabelFillFn fill = nullptr;
   std::string_view prefix{};  // a key translated on its own and put before `key` ("Physical")
-  std::vector<LabelPart> parts{};  // when not empty: the label is these parts
+  Text parts{};  // when not empty: the label is these pieces
 };
-// A label written as a list of parts (several numbers or keys):
-//   partsLabel({keyPart("1-Hit Damage"), textPart(":("), numPart(&CalcState::ratio1hitDMG), textPart("%)")})
-LabelDesc partsLabel(std::vector<LabelPart> parts);
+// A label written as a list of pieces (several numbers or keys):
+//   partsLabel({K("1-Hit Damage"), L(":("), N(&CalcState::ratio1hitDMG), L("%)")})
+LabelDesc partsLabel(Text parts);
 // tr(key) + opening + value + closing ("level" %(x): numLabel("level", x, NumForm::plain, "%(", ")")).
 constexpr LabelDesc numLabel(std::string_view key, StateNum value, NumForm form,
                              std::string_view opening, std::string_view closing) {

@@ -44,7 +44,7 @@ namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-TranslateFn translate() {
+Translate translate() {
   return [](std::string_view key) { return T(key).toStdString(); };
 }
 
@@ -534,7 +534,7 @@ void paintCornerImage(QPainter& p, const QRectF& r, const QPixmap& pm) {
 // ---- Model ------------------------------------------------------------------------------------
 
 CardModel makeCardModel(const CalcState& s, const QColor& cardColour, const QColor& primary, const QString& webSite) {
-  const TranslateFn tr = translate();
+  const Translate tr = translate();
   CardModel m;
   m.cardColour = cardColour;
   m.primary = primary;

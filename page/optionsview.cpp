@@ -454,7 +454,7 @@ void OptionSectionView::push(Slot& slot, const opt::ControlView& v, const QColor
       QComboBox* combo = slot.combo;
       const QSignalBlocker block(combo);
       for (int i = 0; i < combo->count(); ++i) {
-        const QString t = qs(opt::textOf(c.items[static_cast<std::size_t>(i)].text, page_.state, tr_));
+        const QString t = qs(textOf(c.items[static_cast<std::size_t>(i)].text, page_.state, tr_));
         if (combo->itemText(i) != t) combo->setItemText(i, t);
       }
       // A value no item carries shows as it is, and is never written back.

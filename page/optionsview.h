@@ -79,7 +79,7 @@ class OptionSectionView : public QWidget, public Panel {
     std::vector<QWidget*> lines;
   };
   std::vector<Kept> kept_;  // hidden sets, by last use
-  opt::Translate tr_;
+  Translate tr_;
   int builds_ = 0;
   bool built_ = false;
 };

@@ -288,7 +288,7 @@ ordered_json evalAnalysis(const qm::CalcState& s) {
 ordered_json evalOptions(const qm::CalcState& s) {
   const qm::Translations& en = english();
   if (en.keys("en").empty()) fail("the English translations cannot be read");
-  const qm::opt::Translate tr = [&en](std::string_view key) { return en.lookup(key); };
+  const qm::Translate tr = [&en](std::string_view key) { return en.lookup(key); };
   ordered_json out = ordered_json::array();
   for (const qm::opt::Listed& c : qm::opt::listOptions(s, tr)) {
     ordered_json o = {{"tile", c.tile}, {"kind", qm::opt::kindName(c.view.kind)}, {"label", c.view.label}};

@@ -671,7 +671,7 @@ TEST(CardTexts, EveryKeyIsInEachLanguage) {
   std::set<std::string> keys{"Rank", "*Rank system is just for fun", "No buffs have been selected", "Note:",
                              "Anything to Note:", "Save Card", "Character Damage Card", "title", "Orvanta",
                              "Non-Crit", "Expectation", "Crit", "Enemytype", "EnemyLv"};
-  const TranslateFn record = [&](std::string_view k) {
+  const Translate record = [&](std::string_view k) {
     keys.emplace(k);
     return std::string(k);
   };

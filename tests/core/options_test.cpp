@@ -44,8 +44,8 @@ int countControls(const Section& sec, std::set<std::string_view>* keys = nullptr
 }
 
 void collectKeys(const Text& t, std::set<std::string>& out) {
-  for (const Piece& p : t)
-    if (p.type == Piece::Type::key) out.insert(std::string(p.text));
+  for (const TextPiece& p : t)
+    if (p.kind == TextPiece::Kind::key) out.insert(std::string(p.text));
 }
 
 TEST(OptionTables, BlocksAndControlsOfTheCharacterTile) {
