@@ -72,6 +72,14 @@ void StatBlockWidget::update(const panels::BlockView& v, int statScale) {
     legendRow_->addWidget(e);
     legends_.push_back(e);
   }
+  // Each entry shown in a box on screen lays out every layout up to the
+  // window there and then; shown in a hidden box, they wait for one layout.
+  QWidget* box = legendRow_->parentWidget();
+  bool hold = false;
+  if (box->isVisible())
+    for (std::size_t i = 0; i < legends_.size() && !hold; ++i)
+      hold = legends_[i]->isHidden() && i < v.legend.size() && v.legend[i].visible;
+  if (hold) box->hide();
   for (std::size_t i = 0; i < legends_.size(); ++i) {
     const bool shown = i < v.legend.size() && v.legend[i].visible;
     setShown(legends_[i], shown);
@@ -80,9 +88,10 @@ void StatBlockWidget::update(const panels::BlockView& v, int statScale) {
       legends_[i]->update(swatchColor(e.color), QString::fromStdString(e.label), QString::fromStdString(e.value));
     }
   }
+  if (hold) box->show();
   // Fewer entries may need fewer lines: the box's floor follows, or it keeps
   // the height of an earlier character's entries (no resize comes to lower it).
-  if (QWidget* box = legendRow_->parentWidget(); box->width() > 0) {
+  if (box->width() > 0) {
     const int h = legendRow_->heightForWidth(box->width());
     if (h > 0 && box->minimumHeight() != h) box->setMinimumHeight(h);
   }
