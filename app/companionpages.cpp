@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "app/pagecontext.h"
 #include "widgets/translator.h"
 
 namespace qm {
@@ -34,7 +35,7 @@ QWidget* makeCompanionPage(CompanionPage page, PageContext& home) {
   auto* w = new QWidget;
   w->setObjectName("companionPage");
   auto* col = new QVBoxLayout(w);
-  auto* title = new QLabel(T(companionPageTitle(page)));
+  auto* title = new QLabel(home.T(companionPageTitle(page)));
   title->setTextFormat(Qt::PlainText);
   title->setAlignment(Qt::AlignCenter);
   QFont f = title->font();

@@ -103,7 +103,7 @@ void DrawerTile::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), QColor(0, 0, 0, hasFocus() && !underMouse() ? 10 : 16));
 }
 
-void DrawerTile::setMarked(bool on) {
+void DrawerTile::setMarked(bool on, const QString& inUse) {
   if (on == isMarked()) return;
   if (!mark_) {
     mark_ = new QLabel(QStringLiteral("\u2713"));
@@ -119,7 +119,7 @@ void DrawerTile::setMarked(bool on) {
   QFont f = title_->font();
   f.setBold(on);
   title_->setFont(f);
-  setAccessibleDescription(on ? T("In use") : QString());
+  setAccessibleDescription(on ? inUse : QString());
 }
 
 bool DrawerTile::isMarked() const { return mark_ && !mark_->isHidden(); }
@@ -215,6 +215,7 @@ void Drawer::addDivider(QVBoxLayout* col) {
 }
 
 void Drawer::refresh(const CalcState& s) {
+  const PageContext& page = host_.page();
   if (headerCharacter_ != s.character) {
     headerCharacter_ = s.character;
     const CharacterInfo* info = findCharacter(s.character);
@@ -224,47 +225,48 @@ void Drawer::refresh(const CalcState& s) {
 
   const QString emergency = QString::fromStdString(s.emergencytext);
   const bool hasNotice = !emergency.isEmpty();
-  notificationsTop_->setTitle(T("Notifications"));
+  notificationsTop_->setTitle(page.T("Notifications"));
   notificationsTop_->setSubtitle(emergency, true);
   notificationsTop_->setVisible(hasNotice);
-  notificationsBottom_->setTitle(T("Notifications"));
+  notificationsBottom_->setTitle(page.T("Notifications"));
   notificationsBottom_->setSubtitle(QString(), false);
   notificationsBottom_->setVisible(!hasNotice);
 
-  officialWebsite_->setTitle(T("Official Website"));
+  officialWebsite_->setTitle(page.T("Official Website"));
   // Only a version check that succeeded may speak about the version.
   if (host_.versionCheck() == VersionCheck::Known) {
     if (s.newversionOn)
       officialWebsite_->setSubtitle(
-          T("New version ") + QString::fromStdString(s.serverversion) + T(" is available,please update"),
+          page.T("New version ") + QString::fromStdString(s.serverversion) + page.T(" is available,please update"),
           true);
     else
-      officialWebsite_->setSubtitle(T("This is the latest version"), false);
+      officialWebsite_->setSubtitle(page.T("This is the latest version"), false);
   } else {
     officialWebsite_->setSubtitle(QString(), false);
   }
 
-  recommendedVideo_->setTitle(T("Recommended Video"));
-  recommendedVideo_->setVisible(T("Recommended Video") == QStringLiteral("推荐视频&专栏"));
-  buildBrowser_->setTitle(T("Panel Dojo"));
-  toolbox_->setTitle(T("Orvanta toolbox"));
+  recommendedVideo_->setTitle(page.T("Recommended Video"));
+  recommendedVideo_->setVisible(page.T("Recommended Video") == QStringLiteral("推荐视频&专栏"));
+  buildBrowser_->setTitle(page.T("Panel Dojo"));
+  toolbox_->setTitle(page.T("Orvanta toolbox"));
 
-  setTextIfChanged(characterSection_, T("character"));
+  setTextIfChanged(characterSection_, page.T("character"));
   auto roster = characterinfo();
   for (std::size_t i = 0; i < roster.size() && i < characterTiles_.size(); ++i) {
-    characterTiles_[i]->setTitle(T(roster[i].key));
+    characterTiles_[i]->setTitle(page.T(roster[i].key));
     characterTiles_[i]->setVisible(!roster[i].spoiler || s.spoilermode);
   }
-  setTextIfChanged(languagesSection_, T("Languages"));
-  const std::string& lang = host_.page().translator.locale().language;
-  english_->setMarked(lang == "en");
-  chinese_->setMarked(lang == "zh");
-  japanese_->setMarked(lang == "ja");
-  setTextIfChanged(settingsSection_, T("Settings"));
+  setTextIfChanged(languagesSection_, page.T("Languages"));
+  const std::string& lang = page.translator.locale().language;
+  const QString inUse = page.T("In use");
+  english_->setMarked(lang == "en", inUse);
+  chinese_->setMarked(lang == "zh", inUse);
+  japanese_->setMarked(lang == "ja", inUse);
+  setTextIfChanged(settingsSection_, page.T("Settings"));
   const bool ios = platform::isIOS();
-  appIcon_->setTitle(T("App Icon"));
+  appIcon_->setTitle(page.T("App Icon"));
   appIcon_->setVisible(ios);
-  setupWidget_->setTitle(T("Setup Widget"));
+  setupWidget_->setTitle(page.T("Setup Widget"));
   setupWidget_->setVisible(ios);
 }
 

@@ -25,8 +25,9 @@ class DrawerTile : public QPushButton {
   void setIcon(const QPixmap& icon);
   void setTitle(const QString& text);
   void setSubtitle(const QString& text, bool red);
-  // A check mark at the end of the row (the language in use).
-  void setMarked(bool on);
+  // A check mark at the end of the row (the language in use); `inUse` is
+  // what a screen reader says of the marked row.
+  void setMarked(bool on, const QString& inUse);
   bool isMarked() const;
   QString title() const;
   QString subtitle() const;

@@ -67,7 +67,7 @@ bool DrawerHost::eventFilter(QObject* watched, QEvent* e) {
 void DrawerHost::openCompanion(CompanionPage which) {
   closeDrawer();
   if (!page_.navigator) return;
-  page_.navigator->push(makeCompanionPage(which, page_), T(companionPageTitle(which)));
+  page_.navigator->push(makeCompanionPage(which, page_), page_.T(companionPageTitle(which)));
 }
 
 void DrawerHost::onNotifications() {
@@ -82,7 +82,7 @@ void DrawerHost::onOfficialWebsite() {
     return;
   }
   // Each language may name its own page: the address is a translation key.
-  QString url = T(settings.webSite);
+  QString url = page_.T(settings.webSite);
   if (!isWebUrl(url.toStdString()) || !QDesktopServices::openUrl(QUrl(url)))
     consoleLine("Could not launch " + QString::fromStdString(withoutUserInfo(url.toStdString())));
 }

@@ -13,13 +13,13 @@
 #include "app/pagemodel.h"
 #include "app/refreshscheduler.h"
 #include "calc/state.h"
+#include "widgets/translator.h"
 
 namespace qm {
 
 class HttpClient;
 class Navigator;
 class ThemeStore;
-class Translator;
 
 struct PageContext {
   CalcState& state;
@@ -42,6 +42,11 @@ struct PageContext {
   std::function<void()> openNotifications = {};
 
   QWidget* dialogParent() const { return host.window(); }
+
+  // Translation of an English key in the page's language.
+  QString T(std::string_view key) const { return translator.T(key); }
+  QString T(const char* key) const { return translator.T(key); }
+  QString T(const QString& key) const { return translator.T(key); }
 
   // The label setter every dialog hands its result to: a text is stored in
   // the model's `label` and refreshes the page; no text (a dismissed dialog)

@@ -91,7 +91,7 @@ void StartupTasks::applyStartupReplies(const HttpReply& version, const HttpReply
   state.serverversion = v.serverversion;
   state.newversionOn = v.newversionOn;
   versionCheck_ = VersionCheck::Known;
-  if (auto suffix = noticeSuffix(T("Star").toStdString())) {
+  if (auto suffix = noticeSuffix(page_.T("Star").toStdString())) {
     NoticeTexts n = parseNoticeReply(notice, *suffix);
     if (n.ok) {
       consoleLine(consoleSafe(n.emergencytext));

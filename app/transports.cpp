@@ -57,6 +57,7 @@ NoticeSink pageNoticeSink(PageContext& page) {
     }
     SnackBarHost::of(guard)->show(text, background, n.durationMs, n.closeAction);
   };
+  sink.translator = &page.translator;
   sink.hide = [guard] {
     if (guard) SnackBarHost::of(guard)->hideCurrent();
   };
@@ -64,7 +65,8 @@ NoticeSink pageNoticeSink(PageContext& page) {
 }
 
 void showNotice(const NoticeSink& sink, const Notice& notice) {
-  QString text = T(QString::fromStdString(notice.text));
+  QString text = QString::fromStdString(notice.text);
+  if (sink.translator) text = sink.translator->T(text);
   if (!notice.arg.empty()) text = text.arg(QString::fromStdString(notice.arg));
   if (sink.show)
     sink.show(notice, text);
@@ -76,13 +78,13 @@ void hideNotice(const NoticeSink& sink) {
   if (sink.hide) sink.hide();
 }
 
-TransportPlatform desktopPlatform(QWidget* dialogParent) {
+TransportPlatform desktopPlatform(QWidget* dialogParent, const Translator& tr) {
   QPointer<QWidget> parent(dialogParent);
   TransportPlatform p;
-  p.chooseSaveFile = [parent](const QString& name) {
-    return QFileDialog::getSaveFileName(parent, T("Export Data"), name);
+  p.chooseSaveFile = [parent, &tr](const QString& name) {
+    return QFileDialog::getSaveFileName(parent, tr.T("Export Data"), name);
   };
-  p.chooseOpenFile = [parent] { return QFileDialog::getOpenFileName(parent, T("Import Data")); };
+  p.chooseOpenFile = [parent, &tr] { return QFileDialog::getOpenFileName(parent, tr.T("Import Data")); };
   p.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   return p;
 }
@@ -96,7 +98,7 @@ void applyBuildToPage(PageContext& page, const BuildResult& r) {
 
 BuildTransports::BuildTransports(PageContext& page, QObject* parent)
     : QObject(parent), page_(page) {
-  platform_ = desktopPlatform(&page.host);
+  platform_ = desktopPlatform(&page.host, page.translator);
   notices_ = pageNoticeSink(page);
 }
 
@@ -235,7 +237,7 @@ void BuildTransports::onShareBuild() {
 
 QDialog* BuildTransports::openShareDialog(const QString& id) {
   // Each language may name its own build page: the address is a translation key.
-  const QString link = T(fromStd(shareLinkPrefix(page_.settings.webSite))) + id;
+  const QString link = page_.T(fromStd(shareLinkPrefix(page_.settings.webSite))) + id;
   if (!shareDialogMaker()) {
     consoleLine("no share dialog to show " + fromStd(withoutUserInfo(link.toStdString())));
     return nullptr;
@@ -243,7 +245,8 @@ QDialog* BuildTransports::openShareDialog(const QString& id) {
   QDialog* dlg = shareDialogMaker()(
       ShareDialogArgs{link, page_.themes.current().primaryText, platform_.openUrl,
                       [this] { showNotice(notices_, copiedNotice()); },
-                      [this](const QString& why) { showNotice(notices_, errorNotice(why.toStdString())); }},
+                      [this](const QString& why) { showNotice(notices_, errorNotice(why.toStdString())); },
+                      page_.translator},
       page_.dialogParent());
   dlg->setAttribute(Qt::WA_DeleteOnClose);
   // A simple dialog closes without a result.

@@ -15,22 +15,26 @@ class QDialog;
 
 namespace qm {
 
+class Translator;
+
 struct PageContext;
 struct BuildResult;
 
-// Where the app's snack bars go. `show` gets the notice and its text as the
-// translation lookup gives it; `hide` hides the one shown. The page frame
-// provides both; without them a notice is written to the console.
+// Where the app's snack bars go. `show` gets the notice and its text as
+// `translator` gives it (as written without one); `hide` hides the one shown.
+// The page frame provides all three; without them a notice is written to the
+// console.
 struct NoticeSink {
   std::function<void(const Notice& notice, const QString& shownText)> show;
   std::function<void()> hide;
+  const Translator* translator = nullptr;
 };
 
 // The page's snack bars (at the foot of its window): red, blue, the theme's
 // primary colour or the toolkit's dark grey.
 NoticeSink pageNoticeSink(PageContext& page);
 
-// Shows a notice through the sink, its whole text passed through the translation lookup.
+// Shows a notice through the sink, its whole text passed through the sink's translator.
 void showNotice(const NoticeSink& sink, const Notice& notice);
 void hideNotice(const NoticeSink& sink);
 
@@ -43,7 +47,7 @@ struct TransportPlatform {
   // Opens an address in the browser; false when it cannot be opened.
   std::function<bool(const QUrl& url)> openUrl;
 };
-TransportPlatform desktopPlatform(QWidget* dialogParent);
+TransportPlatform desktopPlatform(QWidget* dialogParent, const Translator& tr);
 
 // Applies a read build to the page: the theme of its character and the text
 // fields of the keys it held. The state itself was written by setbuild.
@@ -57,6 +61,7 @@ struct ShareDialogArgs {
   std::function<bool(const QUrl&)> openUrl;
   std::function<void()> copied;
   std::function<void(const QString&)> failed;
+  const Translator& translator;
 };
 using ShareDialogMaker = std::function<QDialog*(const ShareDialogArgs& args, QWidget* parent)>;
 void setShareDialogMaker(ShareDialogMaker maker);

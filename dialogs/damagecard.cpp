@@ -44,10 +44,6 @@ namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-Translate translate() {
-  return [](std::string_view key) { return T(key).toStdString(); };
-}
-
 QColor colourOf(const Swatch& s) {
   if (s.hue == "white") return Qt::white;
   const auto hue = hueByName(s.hue);
@@ -533,8 +529,9 @@ void paintCornerImage(QPainter& p, const QRectF& r, const QPixmap& pm) {
 
 // ---- Model ------------------------------------------------------------------------------------
 
-CardModel makeCardModel(const CalcState& s, const QColor& cardColour, const QColor& primary, const QString& webSite) {
-  const Translate tr = translate();
+CardModel makeCardModel(const CalcState& s, const QColor& cardColour, const QColor& primary, const QString& webSite,
+                        const Translator& translator) {
+  const Translate tr = translator.translate();
   CardModel m;
   m.cardColour = cardColour;
   m.primary = primary;
@@ -551,28 +548,28 @@ CardModel makeCardModel(const CalcState& s, const QColor& cardColour, const QCol
   m.weaponLevel = "LV " + QString::number(s.weaponlv);
   m.talents = {QString::number(s.normalatklv), QString::number(s.eskilllv), QString::number(s.eburstlv)};
   m.stats = cardStatRows(s);
-  for (std::size_t i = 0; i < 7; ++i) m.statLabels[i] = T(m.stats[i].key);
+  for (std::size_t i = 0; i < 7; ++i) m.statLabels[i] = translator.T(m.stats[i].key);
   m.panels = cardArtifactPanels(s);
   for (std::size_t i = 0; i < 5; ++i) {
     m.slotIcons[i] = assetPixmap(m.panels[i].icon);
-    for (const CardPanelRow& r : m.panels[i].rows) m.panelLabels[i].push_back(T(r.key));
+    for (const CardPanelRow& r : m.panels[i].rows) m.panelLabels[i].push_back(translator.T(r.key));
   }
   m.rank = cardRank(s);
-  m.rankTitle = T("Rank");
-  m.rankNote = T("*Rank system is just for fun");
+  m.rankTitle = translator.T("Rank");
+  m.rankNote = translator.T("*Rank system is just for fun");
   for (const std::string& c : cardChipLabels(s, tr)) m.chips << qs(c);
   const auto enemy = cardEnemyTexts(s, tr);
   m.enemy = {qs(enemy[0]), qs(enemy[1])};
-  m.noBuffs = T("No buffs have been selected");
-  m.notePrefix = T("Note:");
+  m.noBuffs = translator.T("No buffs have been selected");
+  m.notePrefix = translator.T("Note:");
   m.note = qs(s.cardnote);
   m.box = cardDamageBox(s, tr);
-  m.nonCrit = T("Non-Crit");
-  m.expectation = T("Expectation");
-  m.crit = T("Crit");
-  m.footer1 = T("Character Damage Card") + " Made by " + T("title") + " ver " + T(s.character) + qs(s.appversion);
-  m.footer2 = "\"" + T("title") + " " + T("Orvanta") + "\"";
-  m.footer3 = webSite.isEmpty() ? QString() : T(webSite);
+  m.nonCrit = translator.T("Non-Crit");
+  m.expectation = translator.T("Expectation");
+  m.crit = translator.T("Crit");
+  m.footer1 = translator.T("Character Damage Card") + " Made by " + translator.T("title") + " ver " + translator.T(s.character) + qs(s.appversion);
+  m.footer2 = "\"" + translator.T("title") + " " + translator.T("Orvanta") + "\"";
+  m.footer3 = webSite.isEmpty() ? QString() : translator.T(webSite);
   return m;
 }
 
@@ -701,11 +698,11 @@ QString cardSaveFolder() {
   return QDir::homePath();
 }
 
-CardPlatform desktopCardPlatform(QWidget* dialogParent) {
+CardPlatform desktopCardPlatform(QWidget* dialogParent, const Translator& tr) {
   QPointer<QWidget> parent(dialogParent);
   CardPlatform p;
-  p.chooseSaveFile = [parent](const QString& name) {
-    return QFileDialog::getSaveFileName(parent, T("Save Card"), QDir(cardSaveFolder()).filePath(name),
+  p.chooseSaveFile = [parent, &tr](const QString& name) {
+    return QFileDialog::getSaveFileName(parent, tr.T("Save Card"), QDir(cardSaveFolder()).filePath(name),
                                         QStringLiteral("PNG (*.png)"));
   };
   p.now = [] { return QDateTime::currentDateTime(); };
@@ -714,7 +711,7 @@ CardPlatform desktopCardPlatform(QWidget* dialogParent) {
 
 DamageCardDialog::DamageCardDialog(PageContext& page, CardPlatform platform, NoticeSink notices, QWidget* parent)
     : QDialog(parent), page_(page), platform_(std::move(platform)), notices_(std::move(notices)) {
-  setWindowTitle(T("Character Damage Card"));
+  setWindowTitle(page_.T("Character Damage Card"));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -727,7 +724,7 @@ DamageCardDialog::DamageCardDialog(PageContext& page, CardPlatform platform, Not
   auto* col = new QVBoxLayout(content);
   col->setContentsMargins(8, 8, 8, 18);
   col->setSpacing(10);
-  auto* title = new QLabel(T("Character Damage Card"), content);
+  auto* title = new QLabel(page_.T("Character Damage Card"), content);
   QFont tf = title->font();
   tf.setPixelSize(20);
   title->setFont(tf);
@@ -745,14 +742,14 @@ DamageCardDialog::DamageCardDialog(PageContext& page, CardPlatform platform, Not
 
   note_ = new QLineEdit(content);
   note_->setFixedSize(200, 50);
-  note_->setPlaceholderText(T("Anything to Note:"));
+  note_->setPlaceholderText(page_.T("Anything to Note:"));
   note_->setTextMargins(5, 5, 5, 5);
   QFont nf = note_->font();
   nf.setPixelSize(15);
   note_->setFont(nf);
   col->addWidget(note_, 0, Qt::AlignHCenter);
 
-  save_ = new QPushButton(T("Save Card"), content);
+  save_ = new QPushButton(page_.T("Save Card"), content);
   save_->setMinimumSize(200, 40);
   save_->setIcon(downloadIcon(Qt::white, 24));
   save_->setIconSize(QSize(24, 24));
@@ -766,7 +763,7 @@ DamageCardDialog::DamageCardDialog(PageContext& page, CardPlatform platform, Not
   page_.model.cardCaptureController.key.widget = card_;
 
   const Theme& theme = page_.themes.current();
-  card_->setModel(makeCardModel(page_.state, theme.onError, theme.primary, qs(page_.settings.webSite)));
+  card_->setModel(makeCardModel(page_.state, theme.onError, theme.primary, qs(page_.settings.webSite), page_.translator));
   note_->setText(page_.model.field("cardnote").text());
   connect(note_, &QLineEdit::textChanged, this, &DamageCardDialog::onCardNoteChanged);
   connect(save_, &QPushButton::clicked, this, &DamageCardDialog::onSaveCard);
@@ -820,7 +817,7 @@ void DamageCardDialog::exportCardImage(const QByteArray& png) {
 // ---- Opening ---------------------------------------------------------------------------------------
 
 DamageCard::DamageCard(PageContext& page, QObject* parent) : QObject(parent), page_(page) {
-  platform_ = desktopCardPlatform(&page.host);
+  platform_ = desktopCardPlatform(&page.host, page.translator);
   notices_ = pageNoticeSink(page);
 }
 

@@ -24,6 +24,7 @@ class QScrollArea;
 namespace qm {
 
 struct PageContext;
+class Translator;
 
 // Everything the card paints, read once from the state when the card is built.
 struct CardModel {
@@ -46,7 +47,7 @@ struct CardModel {
   QString footer1, footer2, footer3;  // footer3 empty: no web-site line
 };
 CardModel makeCardModel(const CalcState& s, const QColor& cardColour, const QColor& primary,
-                        const QString& webSite);
+                        const QString& webSite, const Translator& translator);
 
 // The card itself: one painted widget of a fixed 1090 x 800.
 class DamageCardView : public QWidget {
@@ -75,7 +76,7 @@ struct CardPlatform {
   std::function<QString(const QString& suggestedName)> chooseSaveFile;
   std::function<QDateTime()> now;
 };
-CardPlatform desktopCardPlatform(QWidget* dialogParent);
+CardPlatform desktopCardPlatform(QWidget* dialogParent, const Translator& tr);
 // Where the save dialog starts: the user's pictures folder, else home.
 QString cardSaveFolder();
 

@@ -40,7 +40,7 @@ ImportDialog::ImportDialog(PageContext& page, ShowcaseImport& import, QWidget* p
     : QDialog(parent), page_(page), import_(import) {
   setObjectName("importDialog");
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(T("Import from uid"));
+  setWindowTitle(page_.T("Import from uid"));
   setStyleSheet("QDialog#importDialog { background: white; }");
   const Theme& theme = page_.themes.current();
 
@@ -52,7 +52,7 @@ ImportDialog::ImportDialog(PageContext& page, ShowcaseImport& import, QWidget* p
   col->setSpacing(10);
   outer->addLayout(col);
 
-  auto* title = new QLabel(T("Import from uid"));
+  auto* title = new QLabel(page_.T("Import from uid"));
   title->setFont(sized(title->font(), 22));
   col->addWidget(title);
 
@@ -62,7 +62,7 @@ ImportDialog::ImportDialog(PageContext& page, ShowcaseImport& import, QWidget* p
   auto* idCol = new QVBoxLayout(idBox);
   idCol->setContentsMargins(0, 0, 0, 0);
   idCol->setSpacing(0);
-  auto* idLabel = new QLabel(T("UID:"));
+  auto* idLabel = new QLabel(page_.T("UID:"));
   idCol->addWidget(idLabel);
   uid_ = new QLineEdit;
   uid_->setObjectName("uidField");
@@ -79,7 +79,7 @@ ImportDialog::ImportDialog(PageContext& page, ShowcaseImport& import, QWidget* p
 
   // 2. The import button.
   button_ = new CountdownButton;
-  button_->setText(T("import"));
+  button_->setText(page_.T("import"));
   button_->setTextFont(sized(button_->font(), 18, QFont::Light));
   button_->setLoaderFont(sized(button_->font(), 15, QFont::Light));
   button_->setColor(theme.primary);
@@ -104,7 +104,7 @@ ImportDialog::ImportDialog(PageContext& page, ShowcaseImport& import, QWidget* p
   cardScroll_ = scroll;
 
   // 4. Help.
-  QString help = T(kHelp);
+  QString help = page_.T(kHelp);
   help.replace("\r\n", "\n");
   auto* helpLabel = new QLabel(help.trimmed());
   helpLabel->setObjectName("importHelp");
@@ -113,7 +113,7 @@ ImportDialog::ImportDialog(PageContext& page, ShowcaseImport& import, QWidget* p
   col->addWidget(helpLabel);
 
   // 5. Shown once a showcase was fetched.
-  hint_ = new QLabel(T("Click the character icon to set the stats"));
+  hint_ = new QLabel(page_.T("Click the character icon to set the stats"));
   hint_->setObjectName("importHint");
   hint_->setFont(sized(hint_->font(), 15));
   hint_->setStyleSheet(QString("color: %1;").arg(theme.primaryText.name()));
@@ -158,7 +158,7 @@ void ImportDialog::rebuildCards() {
     card->setFixedSize(kCardSize, kCardSize);
     card->setIconSize(QSize(kCardSize - 8, kCardSize - 8));
     card->setIcon(QIcon(assetPixmap(info ? info->iconimage : kPlaceholderImage)));
-    card->setToolTip(info ? T(info->en) : QString());
+    card->setToolTip(info ? page_.T(info->en) : QString());
     card->setCursor(Qt::PointingHandCursor);
     card->setStyleSheet(
         "QToolButton { border: none; border-radius: 10px; background: white; }"

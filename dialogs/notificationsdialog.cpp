@@ -15,12 +15,12 @@ QDialog* openNotifications(PageContext& page) {
   auto* dlg = new QDialog(page.dialogParent());
   dlg->setObjectName("notificationsDialog");
   dlg->setAttribute(Qt::WA_DeleteOnClose);
-  dlg->setWindowTitle(T("Notifications"));
+  dlg->setWindowTitle(page.T("Notifications"));
   dlg->setMinimumWidth(420);
   auto* col = new QVBoxLayout(dlg);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(0);
-  auto* title = new QLabel(T("Notifications"));
+  auto* title = new QLabel(page.T("Notifications"));
   title->setTextFormat(Qt::PlainText);
   title->setContentsMargins(24, 20, 24, 12);
   QFont tf = title->font();
@@ -44,7 +44,7 @@ QDialog* openNotifications(PageContext& page) {
   box->setFrameShape(QFrame::NoFrame);
   // An empty box looks broken: say that there is nothing to read.
   const bool none = state.emergencytext.empty() && state.historytext.empty();
-  auto* history = new QLabel(none ? T("No notices") : QString::fromStdString(state.historytext));
+  auto* history = new QLabel(none ? page.T("No notices") : QString::fromStdString(state.historytext));
   if (none) history->setAlignment(Qt::AlignCenter);
   history->setObjectName("historyText");
   history->setTextFormat(Qt::PlainText);

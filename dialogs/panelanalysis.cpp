@@ -16,6 +16,7 @@
 #include "app/pagecontext.h"
 #include "app/themestore.h"
 #include "calc/tables.h"
+#include "widgets/texts.h"
 #include "widgets/translator.h"
 
 namespace qm {
@@ -38,19 +39,13 @@ QFont pixelFont(const QFont& base, int px) {
   return f;
 }
 
-QString translated(const Label& label) {
-  QString out;
-  for (const LabelPiece& p : label) out += p.translate ? T(p.text) : QString::fromStdString(p.text);
-  return out;
-}
-
 constexpr int kWrap = Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop;
 
 }  // namespace
 
 // ---- One block -----------------------------------------------------------------------
 
-AnalysisBlockWidget::AnalysisBlockWidget(QWidget* parent) : QWidget(parent) {
+AnalysisBlockWidget::AnalysisBlockWidget(const Translator& tr, QWidget* parent) : QWidget(parent), tr_(tr) {
   setObjectName("analysisBlock");
   setCursor(Qt::PointingHandCursor);
   setAttribute(Qt::WA_Hover);
@@ -65,18 +60,18 @@ void AnalysisBlockWidget::setView(const analysis::AnalysisView& view, const QPix
   icon_ = icon;
   second_ = secondColour;
   if (notice_) {
-    target_ = T(analysis::kNoticeKey);
+    target_ = tr_.T(analysis::kNoticeKey);
     explanation_.clear();
   } else {
-    target_ = translated(analysis::targetLine(b));
-    explanation_ = T(analysis::kExplanationKey);
+    target_ = labelString(analysis::targetLine(b), tr_);
+    explanation_ = tr_.T(analysis::kExplanationKey);
   }
   rows_.clear();
   for (const AnalysisRow& r : view.rows) {
     std::vector<Cell> cells;
     auto add = [&](const GainPair& p, bool second) {
-      cells.push_back({translated(analysis::cellLabel(p)), second});
-      cells.push_back({translated(analysis::cellText(p)), second});
+      cells.push_back({labelString(analysis::cellLabel(p), tr_), second});
+      cells.push_back({labelString(analysis::cellText(p), tr_), second});
     };
     add(r.first, false);
     if (r.second) add(*r.second, true);
@@ -231,10 +226,10 @@ void AnalysisBlockWidget::leaveEvent(QEvent*) {
 
 // ---- The dialog ---------------------------------------------------------------------------
 
-PanelAnalysisDialog::PanelAnalysisDialog(const CalcState& state, const Theme& theme, QWidget* parent)
+PanelAnalysisDialog::PanelAnalysisDialog(const CalcState& state, const Theme& theme, const Translator& tr, QWidget* parent)
     : QDialog(parent) {
   setObjectName("panelAnalysis");
-  QVBoxLayout* list = addTitledScrollBody(this, T("Panel Analysis"), QMargins(kSidePadding, 0, kSidePadding, 16), 8);
+  QVBoxLayout* list = addTitledScrollBody(this, tr.T("Panel Analysis"), QMargins(kSidePadding, 0, kSidePadding, 16), 8);
   body_ = list->parentWidget();
   body_->installEventFilter(this);
 
@@ -243,7 +238,7 @@ PanelAnalysisDialog::PanelAnalysisDialog(const CalcState& state, const Theme& th
   if (const CharacterInfo* info = findCharacter(state.character)) icon = assetPixmap(info->iconimage);
 
   for (const analysis::AnalysisView& view : analysis::analysisFor(state)) {
-    auto* block = new AnalysisBlockWidget(body_);
+    auto* block = new AnalysisBlockWidget(tr, body_);
     block->setView(view, icon, second);
     connect(block, &AnalysisBlockWidget::tapped, this, [this] {
       if (result_) return;  // a second tap while closing
@@ -291,7 +286,7 @@ void PanelAnalysisDialog::fitBlocks() {
 
 PanelAnalysisDialog* openPanelAnalysis(PageContext& page) {
   QWidget* parent = page.dialogParent();
-  auto* dialog = new PanelAnalysisDialog(page.state, page.themes.current(), parent);
+  auto* dialog = new PanelAnalysisDialog(page.state, page.themes.current(), page.translator, parent);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(dialog, &QDialog::finished, dialog,
                    [dialog, setLabel = pageLabelSetter(page)] { setLabel(dialog->resultText()); });

@@ -28,7 +28,7 @@ struct PageContext;
 class AnalysisBlockWidget : public QWidget {
   Q_OBJECT
  public:
-  explicit AnalysisBlockWidget(QWidget* parent = nullptr);
+  explicit AnalysisBlockWidget(const Translator& tr, QWidget* parent = nullptr);
   // Takes the view's texts (translated now) and the icon; `secondColour` is
   // the theme's on-error colour.
   void setView(const analysis::AnalysisView& view, const QPixmap& icon, const QColor& secondColour);
@@ -62,6 +62,7 @@ class AnalysisBlockWidget : public QWidget {
   void leaveEvent(QEvent* e) override;
 
  private:
+  const Translator& tr_;
   struct Cell {
     QString text;
     bool second = false;
@@ -86,7 +87,7 @@ class PanelAnalysisDialog : public QDialog {
   Q_OBJECT
  public:
   // `theme` colours the second cell of a row.
-  PanelAnalysisDialog(const CalcState& state, const Theme& theme, QWidget* parent = nullptr);
+  PanelAnalysisDialog(const CalcState& state, const Theme& theme, const Translator& tr, QWidget* parent = nullptr);
 
   const std::vector<AnalysisBlockWidget*>& blocks() const { return blocks_; }
   // "user1" once a block was tapped; none while open or after a dismissal.

@@ -47,8 +47,8 @@ QVBoxLayout* addTitledScrollBody(QDialog* dialog, const QString& title, const QM
   return list;
 }
 
-PickerDialog::PickerDialog(const QString& title, QWidget* parent)
-    : QDialog(parent), list_(addTitledScrollBody(this, title, QMargins(16, 0, 16, 16), 0)) {}
+PickerDialog::PickerDialog(const Translator& tr, const QString& title, QWidget* parent)
+    : QDialog(parent), tr_(tr), list_(addTitledScrollBody(this, title, QMargins(16, 0, 16, 16), 0)) {}
 
 QWidget* PickerDialog::addEntry(std::string_view image, const QString& name, const EntryLook& look,
                                 std::function<void()> action) {
@@ -92,7 +92,7 @@ void PickerDialog::markCurrent(QWidget* entry) {
   entry->setAttribute(Qt::WA_StyledBackground);
   const QColor tint = palette().color(QPalette::Button);  // the theme's light shade
   entry->setStyleSheet(QString("#pickerEntry { background: %1; border-radius: 10px; }").arg(tint.name()));
-  entry->setAccessibleDescription(T("In use"));
+  entry->setAccessibleDescription(tr_.T("In use"));
   if (auto* name = entry->findChild<QLabel*>("pickerName")) {
     QFont f = name->font();
     f.setBold(true);

@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace qm {
 
 struct PageContext;
+class Translator;
 
 // What every dialog hands its result to: a text rebuilds the page, none (a
 // dismissed dialog) does nothing.
@@ -40,7 +41,7 @@ class PickerDialog : public QDialog {
     int gap;         // between picture and name
   };
 
-  PickerDialog(const QString& title, QWidget* parent = nullptr);
+  PickerDialog(const Translator& tr, const QString& title, QWidget* parent = nullptr);
   // `name` is shown as it stands (already translated).
   QWidget* addEntry(std::string_view image, const QString& name, const EntryLook& look,
                     std::function<void()> action);
@@ -53,6 +54,7 @@ class PickerDialog : public QDialog {
   std::optional<QString> resultText() const { return result_; }
 
  private:
+  const Translator& tr_;
   QVBoxLayout* list_;
   int entries_ = 0;
   QWidget* current_ = nullptr;

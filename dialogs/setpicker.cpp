@@ -9,15 +9,15 @@
 
 namespace qm {
 
-PickerDialog* makeSetPicker(CalcState& state, char slot, QWidget* parent) {
+PickerDialog* makeSetPicker(CalcState& state, char slot, const Translator& tr, QWidget* parent) {
   const bool a = slot != 'B';
-  auto* dialog = new PickerDialog(T(a ? "Select Artifact 2-Set A:" : "Select Artifact 2-Set B:"), parent);
+  auto* dialog = new PickerDialog(tr, tr.T(a ? "Select Artifact 2-Set A:" : "Select Artifact 2-Set B:"), parent);
   dialog->setObjectName(a ? "setPickerA" : "setPickerB");
   const std::string slotKey = a ? "A" : "B";
   const PickerDialog::EntryLook look{QSize(400, 110), 100, 0, 10};
   for (const ArtifactSetPickerEntry& e : artifactSetPickerList()) {
     const std::string key(e.key);
-    QWidget* entry = dialog->addEntry(e.image, T(e.name), look, [&state, slotKey, key] {
+    QWidget* entry = dialog->addEntry(e.image, tr.T(e.name), look, [&state, slotKey, key] {
       artifactstatcontrol(state, slotKey, key);
     });
     entry->setProperty("setKey", QString::fromStdString(key));
@@ -28,25 +28,15 @@ PickerDialog* makeSetPicker(CalcState& state, char slot, QWidget* parent) {
 
 namespace {
 
-PickerDialog* openSetPicker(CalcState& state, char slot, LabelSetter setLabel, QWidget* parent) {
-  PickerDialog* dialog = makeSetPicker(state, slot, parent);
-  openWithResult(dialog, std::move(setLabel));
+PickerDialog* openSetPicker(PageContext& page, char slot) {
+  PickerDialog* dialog = makeSetPicker(page.state, slot, page.translator, page.dialogParent());
+  openWithResult(dialog, pageLabelSetter(page));
   return dialog;
 }
 
 }  // namespace
 
-PickerDialog* openSetPickerA(CalcState& state, LabelSetter setLabel, QWidget* parent) {
-  return openSetPicker(state, 'A', std::move(setLabel), parent);
-}
-PickerDialog* openSetPickerB(CalcState& state, LabelSetter setLabel, QWidget* parent) {
-  return openSetPicker(state, 'B', std::move(setLabel), parent);
-}
-PickerDialog* openSetPickerA(PageContext& page) {
-  return openSetPickerA(page.state, pageLabelSetter(page), page.dialogParent());
-}
-PickerDialog* openSetPickerB(PageContext& page) {
-  return openSetPickerB(page.state, pageLabelSetter(page), page.dialogParent());
-}
+PickerDialog* openSetPickerA(PageContext& page) { return openSetPicker(page, 'A'); }
+PickerDialog* openSetPickerB(PageContext& page) { return openSetPicker(page, 'B'); }
 
 }  // namespace qm

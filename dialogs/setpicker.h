@@ -10,12 +10,10 @@ struct PageContext;
 
 // The picker of slot 'A' or 'B'. Choosing an entry runs artifactstatcontrol
 // with the slot and the set key, which recomputes every set flag.
-PickerDialog* makeSetPicker(CalcState& state, char slot, QWidget* parent = nullptr);
+PickerDialog* makeSetPicker(CalcState& state, char slot, const Translator& tr, QWidget* parent = nullptr);
 
-// Open the picker of slot A or B over `parent` and return at once; the result
-// ("user1", or none when dismissed) goes to setLabel.
-PickerDialog* openSetPickerA(CalcState& state, LabelSetter setLabel, QWidget* parent);
-PickerDialog* openSetPickerB(CalcState& state, LabelSetter setLabel, QWidget* parent);
+// Open the picker of slot A or B over the page and return at once; the result
+// ("user1", or none when dismissed) goes to the page's label.
 PickerDialog* openSetPickerA(PageContext& page);
 PickerDialog* openSetPickerB(PageContext& page);
 

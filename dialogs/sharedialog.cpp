@@ -16,7 +16,7 @@ namespace qm {
 
 void registerShareDialog() {
   setShareDialogMaker([](const ShareDialogArgs& a, QWidget* parent) -> QDialog* {
-    return new ShareLinkDialog(a.link, a.buttonColor, a.openUrl, a.copied, a.failed, parent);
+    return new ShareLinkDialog(a.translator, a.link, a.buttonColor, a.openUrl, a.copied, a.failed, parent);
   });
 }
 
@@ -31,19 +31,19 @@ QPushButton* actionButton(const QString& text, const QString& icon, const QColor
 }
 }  // namespace
 
-ShareLinkDialog::ShareLinkDialog(const QString& link, const QColor& buttonColor,
+ShareLinkDialog::ShareLinkDialog(const Translator& tr, const QString& link, const QColor& buttonColor,
                                  std::function<bool(const QUrl&)> openUrl,
                                  std::function<void()> copied,
                                  std::function<void(const QString&)> failed, QWidget* parent)
     : QDialog(parent), link_(link), openUrl_(std::move(openUrl)), copied_(std::move(copied)),
       failed_(std::move(failed)) {
   setObjectName("shareLinkDialog");
-  setWindowTitle(T("Share Link:"));
+  setWindowTitle(tr.T("Share Link:"));
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(24, 20, 24, 16);
   col->setSpacing(12);
 
-  auto* title = new QLabel(T("Share Link:"));
+  auto* title = new QLabel(tr.T("Share Link:"));
   title->setObjectName("shareTitle");
   QFont tf = title->font();
   tf.setPixelSize(22);
@@ -62,9 +62,9 @@ ShareLinkDialog::ShareLinkDialog(const QString& link, const QColor& buttonColor,
   col->addWidget(text);
 
   auto* row = new QHBoxLayout;
-  auto* open = actionButton(T("Open Link"), "insert-link", buttonColor);
+  auto* open = actionButton(tr.T("Open Link"), "insert-link", buttonColor);
   open->setObjectName("openLinkButton");
-  auto* copy = actionButton(T("Copy Link"), "edit-copy", buttonColor);
+  auto* copy = actionButton(tr.T("Copy Link"), "edit-copy", buttonColor);
   copy->setObjectName("copyLinkButton");
   row->addWidget(open);
   row->addWidget(copy);

@@ -10,12 +10,14 @@
 
 namespace qm {
 
+class Translator;
+
 class ShareLinkDialog : public QDialog {
   Q_OBJECT
  public:
   // `openUrl` opens an address (false: it cannot); `copied` runs once the
   // link is on the clipboard; `failed` hears why the link could not be opened.
-  ShareLinkDialog(const QString& link, const QColor& buttonColor,
+  ShareLinkDialog(const Translator& tr, const QString& link, const QColor& buttonColor,
                   std::function<bool(const QUrl&)> openUrl, std::function<void()> copied,
                   std::function<void(const QString&)> failed, QWidget* parent = nullptr);
 

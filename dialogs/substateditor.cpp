@@ -83,10 +83,10 @@ class TickStyle : public QProxyStyle {
 
 }  // namespace
 
-SubStatEditor::SubStatEditor(CalcState& state, int piece, LabelSetter setLabel, QWidget* parent)
-    : QDialog(parent), state_(state), piece_(artifactPiece(piece).number), setLabel_(std::move(setLabel)) {
+SubStatEditor::SubStatEditor(CalcState& state, int piece, const Translator& tr, LabelSetter setLabel, QWidget* parent)
+    : QDialog(parent), state_(state), piece_(artifactPiece(piece).number), tr_(tr), setLabel_(std::move(setLabel)) {
   setObjectName("subStatEditor");
-  QVBoxLayout* list = addTitledScrollBody(this, T("Set artifact stats:"), QMargins(12, 0, 16, 12), 2);
+  QVBoxLayout* list = addTitledScrollBody(this, tr_.T("Set artifact stats:"), QMargins(12, 0, 16, 12), 2);
   QWidget* body = list->parentWidget();
   tickStyle_ = new TickStyle;
   for (int i = 0; i < kSubStatCount; ++i) {
@@ -195,7 +195,7 @@ void SubStatEditor::refreshRows() {
     const Row& r = rows_[static_cast<std::size_t>(i)];
     const SubStatRow& info = subStatRows()[static_cast<std::size_t>(i)];
     const QString value = qs(subStatValueText(state_, piece_, i));
-    const QString text = T(info.word) + QString::fromUtf8(info.suffix.data(), qsizetype(info.suffix.size())) + value;
+    const QString text = tr_.T(info.word) + QString::fromUtf8(info.suffix.data(), qsizetype(info.suffix.size())) + value;
     if (r.text->text() != text) r.text->setText(text);
     {
       const QSignalBlocker block(r.tick);
@@ -213,20 +213,19 @@ void SubStatEditor::refreshRows() {
   }
 }
 
-SubStatEditor* openSubStatEditor(CalcState& state, int piece, LabelSetter setLabel, QWidget* parent) {
+SubStatEditor* openSubStatEditor(PageContext& page, int piece) {
+  CalcState& state = page.state;
+  QWidget* parent = page.dialogParent();
+  const LabelSetter setLabel = pageLabelSetter(page);
   const ArtifactPiece& p = artifactPiece(piece);
   state.*p.onCount = countSubStatTicks(state, p.number);
-  auto* editor = new SubStatEditor(state, p.number, setLabel, parent);
+  auto* editor = new SubStatEditor(state, p.number, page.translator, setLabel, parent);
   editor->setAttribute(Qt::WA_DeleteOnClose);
   // Closing has no result: the page already shows every change.
   QObject::connect(editor, &QDialog::finished, editor, [setLabel] { setLabel(std::nullopt); });
   if (parent) editor->resize(editor->minimumWidth(), std::min(760, std::max(360, parent->window()->height() * 4 / 5)));
   editor->open();
   return editor;
-}
-
-SubStatEditor* openSubStatEditor(PageContext& page, int piece) {
-  return openSubStatEditor(page.state, piece, pageLabelSetter(page), page.dialogParent());
 }
 
 }  // namespace qm

@@ -22,7 +22,7 @@ class SubStatEditor : public QDialog {
   Q_OBJECT
  public:
   // piece: 1 Flower, 2 Plume, 3 Sands, 4 Goblet, 5 Circlet.
-  SubStatEditor(CalcState& state, int piece, LabelSetter setLabel, QWidget* parent = nullptr);
+  SubStatEditor(CalcState& state, int piece, const Translator& tr, LabelSetter setLabel, QWidget* parent = nullptr);
 
   int piece() const { return piece_; }
   // Shows the state's values and flags again (the dialog's own redraw).
@@ -48,17 +48,15 @@ class SubStatEditor : public QDialog {
 
   CalcState& state_;
   int piece_;
+  const Translator& tr_;
   LabelSetter setLabel_;
   std::array<Row, kSubStatCount> rows_;
   QStyle* tickStyle_ = nullptr;  // the tick boxes' look, a child of the dialog
 };
 
-// Opens the piece's editor over `parent` and returns at once. The piece's tick
-// counter is taken from its flags first; the dialog's result on closing (none)
-// goes to setLabel too.
-SubStatEditor* openSubStatEditor(CalcState& state, int piece, LabelSetter setLabel, QWidget* parent);
-
-// The page opens piece 1–5 (Flower, Plume, Sands, Goblet, Circlet) with this.
+// Opens the editor of piece 1–5 (Flower, Plume, Sands, Goblet, Circlet) over
+// the page and returns at once. The piece's tick counter is taken from its
+// flags first; the dialog's result on closing (none) goes to the page's label.
 SubStatEditor* openSubStatEditor(PageContext& page, int piece);
 
 }  // namespace qm

@@ -10,15 +10,15 @@
 
 namespace qm {
 
-PickerDialog* makeWeaponPicker(CalcState& state, QWidget* parent) {
-  auto* dialog = new PickerDialog(T("Select Weapon:"), parent);
+PickerDialog* makeWeaponPicker(CalcState& state, const Translator& tr, QWidget* parent) {
+  auto* dialog = new PickerDialog(tr, tr.T("Select Weapon:"), parent);
   dialog->setObjectName("weaponPicker");
   const CharacterInfo* info = findCharacter(state.character);
   const std::string_view wtype = info ? info->wtype : std::string_view();
   const PickerDialog::EntryLook look{QSize(400, 150), 140, 200, 20};
   for (const WeaponPickerEntry& e : weaponPickerEntries(wtype)) {
     const std::string key(e.key);
-    QWidget* entry = dialog->addEntry(e.image, T(e.name), look,
+    QWidget* entry = dialog->addEntry(e.image, tr.T(e.name), look,
                                       [&state, key] { weaponstatcontrol(state, key); });
     entry->setProperty("weaponKey", QString::fromStdString(key));
     if (key == state.weapon) dialog->markCurrent(entry);
@@ -26,14 +26,10 @@ PickerDialog* makeWeaponPicker(CalcState& state, QWidget* parent) {
   return dialog;
 }
 
-PickerDialog* openWeaponPicker(CalcState& state, LabelSetter setLabel, QWidget* parent) {
-  PickerDialog* dialog = makeWeaponPicker(state, parent);
-  openWithResult(dialog, std::move(setLabel));
-  return dialog;
-}
-
 PickerDialog* openWeaponPicker(PageContext& page) {
-  return openWeaponPicker(page.state, pageLabelSetter(page), page.dialogParent());
+  PickerDialog* dialog = makeWeaponPicker(page.state, page.translator, page.dialogParent());
+  openWithResult(dialog, pageLabelSetter(page));
+  return dialog;
 }
 
 }  // namespace qm

@@ -10,11 +10,10 @@ struct PageContext;
 
 // The picker for the state's character ("diy" sees every type). Choosing an
 // entry runs weaponstatcontrol with its key; level and refinement stay.
-PickerDialog* makeWeaponPicker(CalcState& state, QWidget* parent = nullptr);
+PickerDialog* makeWeaponPicker(CalcState& state, const Translator& tr, QWidget* parent = nullptr);
 
-// Opens the picker over `parent` and returns at once; its result ("user1", or
-// none when dismissed) goes to setLabel.
-PickerDialog* openWeaponPicker(CalcState& state, LabelSetter setLabel, QWidget* parent);
+// Opens the picker over the page and returns at once; its result ("user1", or
+// none when dismissed) goes to the page's label.
 PickerDialog* openWeaponPicker(PageContext& page);
 
 }  // namespace qm

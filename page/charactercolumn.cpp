@@ -40,6 +40,7 @@ class NamePlate : public QWidget {
 LevelRow LevelRow::make(PageContext& page, const LevelSliderInfo& info, int fontPx, int captionWidth,
                         int sliderWidth) {
   LevelRow r;
+  r.tr = &page.translator;
   r.info = info;
   r.caption = new FitLabel(fontPx, std::max(10, fontPx * 3 / 5));
   r.caption->setMaximumWidth(captionWidth);
@@ -58,7 +59,7 @@ LevelRow LevelRow::make(PageContext& page, const LevelSliderInfo& info, int font
 
 void LevelRow::refresh(const CalcState& s, const QColor& active, const QColor& inactive) {
   const int v = s.*info.var;
-  setTextIfChanged(caption, T(info.label) + ": " + QString::number(v));
+  setTextIfChanged(caption, tr->T(info.label) + ": " + QString::number(v));
   // A loaded value off the stops keeps its text until the slider moves.
   if (!slider->slider()->isSliderDown()) slider->setValue(v);
   slider->slider()->setToolTip(QString::number(v));
@@ -102,7 +103,7 @@ CharacterColumn::CharacterColumn(PageContext& page, QWidget* parent) : QWidget(p
   col->addWidget(plate);
   col->addSpacing(200);
 
-  auto* card = new PanelCard;
+  auto* card = new PanelCard(page.translator);
   card->setObjectName("levelCard");
   card->setFixedHeight(400);
   for (std::size_t i = 0; i < rows_.size(); ++i)
@@ -120,7 +121,7 @@ CharacterColumn::CharacterColumn(PageContext& page, QWidget* parent) : QWidget(p
 
 void CharacterColumn::refresh(const CalcState& s) {
   const CharacterInfo* info = findCharacter(s.character);
-  setTextIfChanged(name_, T(std::string_view(s.character)));
+  setTextIfChanged(name_, page_.T(std::string_view(s.character)));
   if (element_->toolTip() != name_->text()) {
     element_->setToolTip(name_->text());
     element_->setAccessibleName(name_->text());

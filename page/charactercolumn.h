@@ -19,11 +19,13 @@ namespace qm {
 
 struct PageContext;
 class StopSlider;
+class Translator;
 
 // A caption ("Lv: 80") beside a slider with stops, writing one whole number.
 // Shared by both columns.
 struct LevelRow {
   LevelSliderInfo info{};
+  const Translator* tr = nullptr;
   QLabel* caption = nullptr;
   StopSlider* slider = nullptr;
 

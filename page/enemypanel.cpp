@@ -53,8 +53,6 @@ constexpr int kNamePx = 15;
 constexpr int kValuePx = 30;
 constexpr int kLineGap = 6;  // between the lines of a broken resistance row
 
-std::string translateKey(std::string_view key) { return T(key).toStdString(); }
-
 // The two captions right-aligned in one column, their sliders beside them,
 // the pair centred in the card; in a narrow card each caption stands over its
 // slider.
@@ -164,7 +162,7 @@ void ResistanceRow::paintEvent(QPaintEvent*) {
 // ---- Enemy resistance card --------------------------------------------------------------
 
 EnemyResistanceCard::EnemyResistanceCard(PageContext& page, QWidget* parent)
-    : PanelCard("EnemyResistance Panel", parent), page_(page) {
+    : PanelCard(page.translator, "EnemyResistance Panel", parent), page_(page) {
   setObjectName("EnemyResistance Panel");
   page.refresher.addPanel(this, this);
   // The caption and the drop-down side by side, or the drop-down under the
@@ -206,13 +204,13 @@ void EnemyResistanceCard::translateItems() {
   if (locale == itemsLocale_) return;
   itemsLocale_ = locale;
   int i = 0;
-  for (const EnemyInfo& e : enemyinfo()) type_->setItemText(i++, T(e.name));
+  for (const EnemyInfo& e : enemyinfo()) type_->setItemText(i++, page_.T(e.name));
 }
 
 void EnemyResistanceCard::refresh(const CalcState& s) {
   retranslate();
   translateItems();
-  setTextIfChanged(typeLabel_, QString::fromStdString(panels::enemyTypeLabel(translateKey)));
+  setTextIfChanged(typeLabel_, QString::fromStdString(panels::enemyTypeLabel(page_.translator.translate())));
   const int index = type_->findData(s.enemytype);
   if (index != type_->currentIndex()) {
     const QSignalBlocker block(type_);
@@ -223,7 +221,7 @@ void EnemyResistanceCard::refresh(const CalcState& s) {
   std::array<QColor, 8> colors{};
   std::size_t i = 0;
   for (const panels::ResistanceColumn& c : panels::resistanceColumns()) {
-    names << T(c.key);
+    names << page_.T(c.key);
     values << QString::number(s.*(c.value));
     colors[i++] = textSwatchColor(c.color);  // the pale element colours deepen for text
   }
@@ -233,7 +231,7 @@ void EnemyResistanceCard::refresh(const CalcState& s) {
 // ---- Enemy defence card -------------------------------------------------------------------
 
 EnemyDefenceCard::EnemyDefenceCard(PageContext& page, QWidget* parent)
-    : PanelCard("EnemyDefence Panel", parent), page_(page) {
+    : PanelCard(page.translator, "EnemyDefence Panel", parent), page_(page) {
   setObjectName("EnemyDefence Panel");
   page.refresher.addPanel(this, this);
   levelCaption_ = new FitLabel(kNamePx, 10, true);
@@ -256,8 +254,8 @@ EnemyDefenceCard::EnemyDefenceCard(PageContext& page, QWidget* parent)
 
 void EnemyDefenceCard::refresh(const CalcState& s) {
   retranslate();
-  setTextIfChanged(levelCaption_, QString::fromStdString(panels::enemyLevelLabel(s, translateKey)));
-  setTextIfChanged(defCaption_, QString::fromStdString(panels::enemyDefenceLabel(s, translateKey)));
+  setTextIfChanged(levelCaption_, QString::fromStdString(panels::enemyLevelLabel(s, page_.translator.translate())));
+  setTextIfChanged(defCaption_, QString::fromStdString(panels::enemyDefenceLabel(s, page_.translator.translate())));
   // The DEF slider sits at the user's input; its caption shows the total.
   for (auto [slider, value] : {std::pair{level_, s.enemylv}, std::pair{def_, s.enemydefinput}}) {
     if (!slider->slider()->isSliderDown()) slider->setValue(value);

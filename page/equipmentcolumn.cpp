@@ -85,7 +85,7 @@ constexpr int kSlotPartWidth = 110;  // slot label and main stat
 constexpr int kSlotPartMin = 100;
 
 
-QString mainStatText(const MainStatItem& item) { return T(item.key) + (item.percent ? "%" : ""); }
+QString mainStatText(const MainStatItem& item, const Translator& tr) { return tr.T(item.key) + (item.percent ? "%" : ""); }
 
 // The slot part of a piece row: 110 wide for every piece, so that the rows
 // line up whether they hold a fixed main stat or a drop-down.
@@ -204,7 +204,7 @@ EquipmentColumn::EquipmentColumn(PageContext& page, QWidget* parent) : QWidget(p
 }
 
 QWidget* EquipmentColumn::makeWeaponCard() {
-  auto* card = new PanelCard;
+  auto* card = new PanelCard(page_.translator);
   card->setObjectName("weaponCard");
   card->setFixedHeight(kWeaponCardHeight);
   weaponCard_ = new FittedPicture(kWeaponPicture, 3);
@@ -221,7 +221,7 @@ QWidget* EquipmentColumn::makeWeaponCard() {
 }
 
 QWidget* EquipmentColumn::makeArtifactCard() {
-  auto* card = new PanelCard;
+  auto* card = new PanelCard(page_.translator);
   card->setObjectName("artifactCard");
   auto* sets = new QHBoxLayout;
   sets->setSpacing(kSetGap);
@@ -282,7 +282,7 @@ QWidget* EquipmentColumn::makePieceRow(PieceRow& r, const ArtifactPiece& piece) 
   if (piece.mainStat) {
     auto* box = new MainStatBox;
     box->setObjectName("mainStat");
-    for (const MainStatItem& item : piece.mainStatItems) box->addEntry(mainStatText(item), item.code);
+    for (const MainStatItem& item : piece.mainStatItems) box->addEntry(mainStatText(item, page_.translator), item.code);
     r.mainStat = box;
     int CalcState::*var = piece.mainStat;
     // activated: also when the item already shown is chosen again.
@@ -362,16 +362,16 @@ void EquipmentColumn::refresh(const CalcState& s) {
   const Theme& theme = page_.themes.current();
   weaponCard_->setImage(weaponImage(s.weapon));
   const std::string_view weaponKey = weaponName(s.weapon);
-  weaponCard_->setName(weaponKey.empty() ? QString::fromStdString(s.weapon) : T(weaponKey));
+  weaponCard_->setName(weaponKey.empty() ? QString::fromStdString(s.weapon) : page_.T(weaponKey));
   for (LevelRow& r : weaponRows_) r.refresh(s, theme.primary, theme.secondary);
   setCards_[0]->setImage(artifactSetImage(s.artifactAselect));
   setCards_[1]->setImage(artifactSetImage(s.artifactBselect));
   for (int i = 0; i < 2; ++i) {
     const std::string& key = i == 0 ? s.artifactAselect : s.artifactBselect;
     const std::string_view name = artifactSetName(key);
-    setCards_[static_cast<std::size_t>(i)]->setName(name.empty() ? QString::fromStdString(key) : T(name));
+    setCards_[static_cast<std::size_t>(i)]->setName(name.empty() ? QString::fromStdString(key) : page_.T(name));
   }
-  for (QLabel* c : setCaptions_) setTextIfChanged(c, T("2 set"));
+  for (QLabel* c : setCaptions_) setTextIfChanged(c, page_.T("2 set"));
   for (PieceRow& r : pieces_) refreshPiece(r, s, theme.primary, theme.secondary);
   setTextIfChanged(hiddenLabel_, page_.model.label);
 }
@@ -379,14 +379,14 @@ void EquipmentColumn::refresh(const CalcState& s) {
 void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor& active,
                                    const QColor& inactive) {
   const ArtifactPiece& piece = *r.piece;
-  setTextIfChanged(r.slotLabel, T(piece.slotLabel));
+  setTextIfChanged(r.slotLabel, page_.T(piece.slotLabel));
   r.icon->setName(r.slotLabel->text());
-  if (r.fixedMain) setTextIfChanged(r.fixedMain, T(piece.fixedMain));
+  if (r.fixedMain) setTextIfChanged(r.fixedMain, page_.T(piece.fixedMain));
   if (r.mainStat) {
     const QSignalBlocker block(r.mainStat);
     bool renamed = false;
     for (std::size_t i = 0; i < piece.mainStatItems.size(); ++i) {
-      const QString t = mainStatText(piece.mainStatItems[i]);
+      const QString t = mainStatText(piece.mainStatItems[i], page_.translator);
       if (r.mainStat->itemText(static_cast<int>(i)) == t) continue;
       r.mainStat->setItemText(static_cast<int>(i), t);
       renamed = true;
@@ -402,11 +402,11 @@ void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor
 
   const std::vector<SubStatCardLine> lines = subStatCardLines(s, piece.number);
   if (r.emptyLine->isHidden() == lines.empty()) r.emptyLine->setVisible(lines.empty());
-  if (lines.empty()) setTextIfChanged(r.emptyLine, T(kNoSubStatsText));
+  if (lines.empty()) setTextIfChanged(r.emptyLine, page_.T(kNoSubStatsText));
   for (std::size_t i = 0; i < r.lines.size(); ++i) {
     QLabel* l = r.lines[i];
     const bool shown = i < lines.size();
-    if (shown) setTextIfChanged(l, T(lines[i].key) + QString::fromStdString(lines[i].rest));
+    if (shown) setTextIfChanged(l, page_.T(lines[i].key) + QString::fromStdString(lines[i].rest));
     if (l->isHidden() == shown) l->setVisible(shown);
   }
 }

@@ -311,7 +311,7 @@ PageFrame::PageFrame(PageContext& page, QWidget* parent) : QWidget(parent), page
     if (kSlotTitles[i].empty()) {
       w = new QWidget;  // the character and equipment columns, until they are put in
     } else {
-      auto* card = new PanelCard(kSlotTitles[i]);
+      auto* card = new PanelCard(page.translator, kSlotTitles[i]);
       placeholders_.push_back(card);
       w = card;
     }
@@ -461,7 +461,7 @@ QWidget* PageFrame::makeFunctions() {
 }
 
 void PageFrame::makeSpeedDial() {
-  dial_ = new SpeedDial(this);
+  dial_ = new SpeedDial(this, page_.translator);
   // An entry that runs one of the frame's actions; hidden while it is not wired.
   auto actionEntry = [this](const char* key, const char* icon, std::function<void()> FrameActions::*action) {
     const int entry = dial_->addEntry(key, icon, [this, action] { runAction(action); });
@@ -536,29 +536,29 @@ void PageFrame::setSlotWidget(Slot slot, QWidget* w) {
 }
 
 void PageFrame::setDamagePanel(Slot slot, const PanelDesc& desc) {
-  auto* card = new DamagePanelCard(desc);
+  auto* card = new DamagePanelCard(desc, page_.translator);
   placeSlot(slot, card);
   damage_.push_back({slot, card});
   page_.refresher.requestRefresh();
 }
 
 void PageFrame::refresh(const CalcState& state) {
-  if (title_->text() != T("title")) {
-    title_->setText(T("title"));
+  if (title_->text() != page_.T("title")) {
+    title_->setText(page_.T("title"));
     fitTitle();
   }
-  setTextIfChanged(version_, QStringLiteral("ver ") + T(state.character) + QString::fromStdString(state.appversion));
+  setTextIfChanged(version_, QStringLiteral("ver ") + page_.T(state.character) + QString::fromStdString(state.appversion));
   // A name that needs two lines makes the box taller rather than the text tiny.
   const int boxHeight = version_->wordWrap() ? kVersionBoxTall : 30;
   if (version_->parentWidget()->height() != boxHeight) version_->parentWidget()->setFixedHeight(boxHeight);
   applyTheme();
   for (PanelCard* c : placeholders_) c->retranslate();
-  for (auto& [button, key] : buttons_) setTextIfChanged(button, T(key));
-  setTextIfChanged(statLabel_, T("Stat scale"));
-  setTextIfChanged(dmgLabel_, T("Dmg scale"));
+  for (auto& [button, key] : buttons_) setTextIfChanged(button, page_.T(key));
+  setTextIfChanged(statLabel_, page_.T("Stat scale"));
+  setTextIfChanged(dmgLabel_, page_.T("Dmg scale"));
   statSlider_->setValue(page_.model.statScale);
   dmgSlider_->setValue(page_.model.dmgScale);
-  QString credit = T("Made by the Quellmark team");
+  QString credit = page_.T("Made by the Quellmark team");
   if (!page_.settings.webSite.empty()) credit += QStringLiteral(" \u00B7 ") + QString::fromStdString(page_.settings.webSite);
   setTextIfChanged(credit_, credit);
   dial_->retranslate();

@@ -14,7 +14,7 @@
 namespace qm {
 
 OptionsPanelCard::OptionsPanelCard(PageContext& page, QWidget* parent)
-    : PanelCard(QM_KEY("Options Panel"), parent) {
+    : PanelCard(page.translator, QM_KEY("Options Panel"), parent) {
   setObjectName("Options Panel");
   page.refresher.addPanel(this, this);
   characterTile_ = new ExpansionTile(true, this);
@@ -74,13 +74,13 @@ const OptionsPanelCard::TableTile* OptionsPanelCard::tile(std::string_view title
 
 void OptionsPanelCard::refresh(const CalcState& s) {
   retranslate();
-  setTextIfChanged(characterTitle_, T("Character"));
-  setTextIfChanged(weaponTitle_, T("Weapon"));
-  setTextIfChanged(artifactTitle_, T("Artifact"));
+  setTextIfChanged(characterTitle_, tr_.T("Character"));
+  setTextIfChanged(weaponTitle_, tr_.T("Weapon"));
+  setTextIfChanged(artifactTitle_, tr_.T("Artifact"));
   for (const TableTile& t : tables_) {
     const bool shown = t.def->shown(s);
     if (t.tile->isHidden() == shown) t.tile->setVisible(shown);
-    if (shown) setTextIfChanged(t.title, T(t.def->titleKey));
+    if (shown) setTextIfChanged(t.title, tr_.T(t.def->titleKey));
   }
 }
 

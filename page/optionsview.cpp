@@ -201,7 +201,7 @@ OptionSectionView::OptionSectionView(PageContext& page, const opt::Section& sect
     v->addWidget(header_);
     v->addSpacing(10);
   }
-  tr_ = [this](std::string_view key) { return page_.translator.table().lookup(key); };
+  tr_ = page_.translator.translate();
   refresh(page.state);  // the widgets exist from the start
 }
 

@@ -53,7 +53,7 @@ class GradientBar : public QWidget {
 }  // namespace
 
 StatPanelCard::StatPanelCard(PageContext& page, const panels::PanelDef& def, Layout layout, QWidget* parent)
-    : PanelCard(def.title, parent), page_(page), def_(def) {
+    : PanelCard(page.translator, def.title, parent), page_(page), def_(def) {
   setObjectName(QString::fromUtf8(def.title.data(), static_cast<qsizetype>(def.title.size())));
   page.refresher.addPanel(this, this);
   QVBoxLayout* column = body();
@@ -66,7 +66,7 @@ StatPanelCard::StatPanelCard(PageContext& page, const panels::PanelDef& def, Lay
     addWidget(inset);
   }
   for (const panels::BlockDef& b : def.blocks) {
-    auto* w = new StatBlockWidget(b, this, inset ? 0 : 10);
+    auto* w = new StatBlockWidget(b, page.translator, this, inset ? 0 : 10);
     w->setObjectName(QString::fromUtf8(b.id.data(), static_cast<qsizetype>(b.id.size())));
     column->addWidget(w);
     if (layout == Layout::insetUnderFirstHeader && blocks_.empty())
@@ -89,7 +89,7 @@ StatPanelCard::StatPanelCard(PageContext& page, const panels::PanelDef& def, Lay
 
 void StatPanelCard::refresh(const CalcState& s) {
   retranslate();
-  const auto tr = [](std::string_view key) { return T(key).toStdString(); };
+  const Translate tr = page_.translator.translate();
   for (std::size_t i = 0; i < blocks_.size(); ++i) {
     panels::BlockView& m = models_[i];
     panels::evaluate(blocks_[i]->def(), s, tr, m);

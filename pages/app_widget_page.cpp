@@ -80,8 +80,8 @@ AppWidgetPage::AppWidgetPage(PageContext& home, QWidget* parent)
 }
 
 void AppWidgetPage::retranslate() {
-  help_->setText(T("How to obtain cookie"));
-  saveAction_->setText(T("Save"));
+  help_->setText(home_.T("How to obtain cookie"));
+  saveAction_->setText(home_.T("Save"));
 }
 
 void AppWidgetPage::selectServer(int index) {
@@ -180,7 +180,7 @@ void AppWidgetPage::openHelp() {
     return;
   }
   // Each language may name its own help page: the address is a translation key.
-  openOutsideLink(T(QString::fromStdString(joinUrl(site, "/cookie.html"))), true);
+  openOutsideLink(home_.T(QString::fromStdString(joinUrl(site, "/cookie.html"))), true);
 }
 
 }  // namespace qm

@@ -35,11 +35,11 @@ std::vector<std::string> readItems() {
   return items;
 }
 
-bool askDelete(QWidget* parent, int number) {
-  QMessageBox box(QMessageBox::Question, T("Delete Panel"),
-                  T("Delete this saved build?") + QString(" (#%1)").arg(number), QMessageBox::NoButton, parent);
-  QPushButton* yes = box.addButton(T("Delete"), QMessageBox::DestructiveRole);
-  box.addButton(T("Cancel"), QMessageBox::RejectRole);
+bool askDelete(QWidget* parent, int number, const Translator& tr) {
+  QMessageBox box(QMessageBox::Question, tr.T("Delete Panel"),
+                  tr.T("Delete this saved build?") + QString(" (#%1)").arg(number), QMessageBox::NoButton, parent);
+  QPushButton* yes = box.addButton(tr.T("Delete"), QMessageBox::DestructiveRole);
+  box.addButton(tr.T("Cancel"), QMessageBox::RejectRole);
   box.exec();
   return box.clickedButton() == yes;
 }
@@ -48,7 +48,7 @@ bool askDelete(QWidget* parent, int number) {
 
 BuildBrowserPage::BuildBrowserPage(PageContext& home, QWidget* parent) : QWidget(parent), home_(home) {
   setObjectName("buildBrowserPage");
-  confirmDelete = askDelete;
+  confirmDelete = [this](QWidget* parent, int number) { return askDelete(parent, number, home_.translator); };
   community_.verified = false;
   verified_.verified = true;
   const QColor accent = home_.themes.current().primary;
@@ -78,8 +78,8 @@ BuildBrowserPage::BuildBrowserPage(PageContext& home, QWidget* parent) : QWidget
   auto addSection = [&](Section& s, QLabel*& heading, int height) {
     heading = makeHeading({});
     col->addWidget(heading);
-    s.band = new CardBand(height, true);
-    s.box = new LoadingBox(s.band, accent);
+    s.band = new CardBand(height, true, home_.translator);
+    s.box = new LoadingBox(s.band, accent, home_.translator);
     s.box->setFixedHeight(s.band->height());
     col->addWidget(s.box);
     s.pagerBar = new PagerBar(320);
@@ -100,7 +100,7 @@ BuildBrowserPage::BuildBrowserPage(PageContext& home, QWidget* parent) : QWidget
   savedCol->setSpacing(0);
   savedHeading_ = makeHeading({});
   savedCol->addWidget(savedHeading_);
-  savedBand_ = new CardBand(kCommunityBandHeight, false);
+  savedBand_ = new CardBand(kCommunityBandHeight, false, home_.translator);
   savedCol->addWidget(savedBand_);
   col->addWidget(savedSection_);
   connect(savedBand_, &CardBand::copyPressed, this,
@@ -117,12 +117,12 @@ BuildBrowserPage::BuildBrowserPage(PageContext& home, QWidget* parent) : QWidget
 }
 
 void BuildBrowserPage::retranslate() {
-  for (int i = 0; i < filter_->count(); ++i) filter_->setItemText(i, T(filter_->itemData(i).toString()));
+  for (int i = 0; i < filter_->count(); ++i) filter_->setItemText(i, home_.T(filter_->itemData(i).toString()));
   filter_->setMinimumContentsLength(0);
   filter_->adjustSize();
-  verifiedHeading_->setText(T("See verified builds"));
-  savedHeading_->setText(T("See Your Saved builds"));
-  communityHeading_->setText(T("See how everyone builds their characters"));
+  verifiedHeading_->setText(home_.T("See verified builds"));
+  savedHeading_->setText(home_.T("See Your Saved builds"));
+  communityHeading_->setText(home_.T("See how everyone builds their characters"));
   for (CardBand* b : {verified_.band, community_.band, savedBand_}) b->retranslate();
   community_.box->retranslate();
   verified_.box->retranslate();
@@ -223,10 +223,10 @@ void BuildBrowserPage::onOpenLink(const QString& id) {
     return;
   }
   // Each language may name its own build page: the base is a translation key.
-  openOutsideLink(T(fromStd(base)) + id, true);
+  openOutsideLink(home_.T(fromStd(base)) + id, true);
 }
 
-void BuildBrowserPage::onCopyPanel(QWidget* context, const QString& code) { copyToClipboard(context, code); }
+void BuildBrowserPage::onCopyPanel(QWidget* context, const QString& code) { copyToClipboard(context, code, home_.translator); }
 
 void BuildBrowserPage::onDeletePanel(int number, const QString& code) {
   if (confirmDelete && !confirmDelete(this, number)) return;

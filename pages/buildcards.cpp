@@ -134,8 +134,8 @@ CardData cardOf(const SavedCard& c) {
 
 // ---- Card --------------------------------------------------------------------------------------
 
-BuildCard::BuildCard(CardData data, int bandHeight, QWidget* parent)
-    : QWidget(parent), data_(std::move(data)), tint_(tintOf(data_.character)) {
+BuildCard::BuildCard(CardData data, int bandHeight, const Translator& tr, QWidget* parent)
+    : QWidget(parent), data_(std::move(data)), tr_(tr), tint_(tintOf(data_.character)) {
   setFixedSize(kBandItemWidth, bandHeight);
   const int afterBlock = blockTop() + kBlock;
   auto place = [](QWidget* w, int y, int h) { w->setGeometry(kLeft, y, kColumn, h); };
@@ -191,9 +191,9 @@ BuildCard::BuildCard(CardData data, int bandHeight, QWidget* parent)
 }
 
 void BuildCard::retranslate() {
-  if (open_) open_->setText(T("Open Link"));
-  if (copy_) copy_->setText(T("Copy Panel"));
-  if (delete_) delete_->setText(T("Delete Panel"));
+  if (open_) open_->setText(tr_.T("Open Link"));
+  if (copy_) copy_->setText(tr_.T("Copy Panel"));
+  if (delete_) delete_->setText(tr_.T("Delete Panel"));
   update();
 }
 
@@ -235,7 +235,7 @@ void BuildCard::paintEvent(QPaintEvent*) {
     p.setFont(f);
     p.setPen(white);
     p.drawText(QRect(kLeft, top, kColumn, kBlock), Qt::AlignCenter | Qt::TextWordWrap,
-               T("This saved build cannot be read"));
+               tr_.T("This saved build cannot be read"));
     return;
   }
   // The equipment block: weapon, refinement and the two sets. A key without
@@ -277,8 +277,8 @@ void BuildCard::paintEvent(QPaintEvent*) {
 
 // ---- Band ----------------------------------------------------------------------------------------
 
-CardBand::CardBand(int height, bool eager, QWidget* parent)
-    : QScrollArea(parent), height_(height), eager_(eager), content_(new QWidget) {
+CardBand::CardBand(int height, bool eager, const Translator& tr, QWidget* parent)
+    : QScrollArea(parent), height_(height), eager_(eager), tr_(tr), content_(new QWidget) {
   setFrameShape(QFrame::NoFrame);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -338,7 +338,7 @@ void CardBand::materialize() {
   }
   for (int i = first; i <= last; ++i) {
     if (made_[static_cast<std::size_t>(i)]) continue;
-    auto* card = new BuildCard(cards_[static_cast<std::size_t>(i)], height_, content_);
+    auto* card = new BuildCard(cards_[static_cast<std::size_t>(i)], height_, tr_, content_);
     card->move(i * kBandItemWidth, 0);
     connect(card, &BuildCard::openLinkPressed, this, &CardBand::openLinkPressed);
     connect(card, &BuildCard::copyPressed, this, [this, card](const QString& code) { emit copyPressed(card, code); });

@@ -17,6 +17,8 @@ class QPushButton;
 
 namespace qm {
 
+class Translator;
+
 enum class CardKind { Community, Verified, Saved, Unreadable };
 
 // What one card shows.
@@ -48,7 +50,7 @@ QColor tintOf(const std::string& character);
 class BuildCard : public QWidget {
   Q_OBJECT
  public:
-  BuildCard(CardData data, int bandHeight, QWidget* parent = nullptr);
+  BuildCard(CardData data, int bandHeight, const Translator& tr, QWidget* parent = nullptr);
   const CardData& data() const { return data_; }
   QPushButton* openButton() const { return open_; }
   QPushButton* copyButton() const { return copy_; }
@@ -68,6 +70,7 @@ class BuildCard : public QWidget {
   QRect cardRect() const;
   int blockTop() const;
   CardData data_;
+  const Translator& tr_;
   QColor tint_;
   QPushButton* open_ = nullptr;
   QPushButton* copy_ = nullptr;
@@ -80,7 +83,7 @@ class BuildCard : public QWidget {
 class CardBand : public QScrollArea {
   Q_OBJECT
  public:
-  CardBand(int height, bool eager, QWidget* parent = nullptr);
+  CardBand(int height, bool eager, const Translator& tr, QWidget* parent = nullptr);
   void setCards(std::vector<CardData> cards);
   int cardCount() const { return static_cast<int>(cards_.size()); }
   // The cards made so far, in band order (nullptr where none is made yet).
@@ -101,6 +104,7 @@ class CardBand : public QScrollArea {
   void materialize();
   int height_;
   bool eager_;
+  const Translator& tr_;
   QWidget* content_;
   std::vector<CardData> cards_;
   std::vector<BuildCard*> made_;

@@ -112,7 +112,8 @@ QIcon companionIcon(std::string_view name, const QColor& color, int size) {
 
 // ---- Loading box ---------------------------------------------------------------------------
 
-LoadingBox::LoadingBox(QWidget* content, const QColor& accent, QWidget* parent) : QWidget(parent) {
+LoadingBox::LoadingBox(QWidget* content, const QColor& accent, const Translator& tr, QWidget* parent)
+    : QWidget(parent), tr_(tr) {
   stack_ = new QStackedLayout(this);
   stack_->setContentsMargins(0, 0, 0, 0);
   auto* ringPage = new QWidget;
@@ -136,11 +137,11 @@ void LoadingBox::showLoading() { stack_->setCurrentIndex(0); }
 
 void LoadingBox::showMessage(const char* key) {
   key_ = key;
-  message_->setText(T(key));
+  message_->setText(tr_.T(key));
   stack_->setCurrentIndex(1);
 }
 
-void LoadingBox::retranslate() { setTextIfChanged(message_, T(key_)); }
+void LoadingBox::retranslate() { setTextIfChanged(message_, tr_.T(key_)); }
 
 void LoadingBox::showContent() { stack_->setCurrentIndex(2); }
 bool LoadingBox::isLoading() const { return stack_->currentIndex() == 0; }
@@ -216,7 +217,7 @@ bool openOutsideLink(const QString& address, bool askFirst) {
   return true;
 }
 
-void copyToClipboard(QWidget* context, const QString& text) {
+void copyToClipboard(QWidget* context, const QString& text, const Translator& tr) {
   QClipboard* clip = QGuiApplication::clipboard();
   clip->setText(text, QClipboard::Clipboard);
   if (clip->text(QClipboard::Clipboard) != text) {
@@ -224,7 +225,7 @@ void copyToClipboard(QWidget* context, const QString& text) {
     return;
   }
   const Notice n = copiedNotice();
-  SnackBarHost::of(context)->show(T(n.text), QColor(0x32, 0x32, 0x32), n.durationMs, n.closeAction);
+  SnackBarHost::of(context)->show(tr.T(n.text), QColor(0x32, 0x32, 0x32), n.durationMs, n.closeAction);
 }
 
 namespace {

@@ -22,6 +22,8 @@ class QTimer;
 
 namespace qm {
 
+class Translator;
+
 // A vector icon of the companion pages: "link", "copy", "delete", "verified",
 // "gear", "help", "video", "left", "right". Unknown names draw nothing.
 QIcon companionIcon(std::string_view name, const QColor& color, int size = 24);
@@ -31,7 +33,7 @@ QIcon companionIcon(std::string_view name, const QColor& color, int size = 24);
 class LoadingBox : public QWidget {
   Q_OBJECT
  public:
-  LoadingBox(QWidget* content, const QColor& accent, QWidget* parent = nullptr);
+  LoadingBox(QWidget* content, const QColor& accent, const Translator& tr, QWidget* parent = nullptr);
   void showLoading();
   // The message is a translation key; retranslate() reads it again.
   void showMessage(const char* key);
@@ -42,6 +44,7 @@ class LoadingBox : public QWidget {
   QString message() const;
 
  private:
+  const Translator& tr_;
   QStackedLayout* stack_;
   QLabel* message_;
   const char* key_ = "";
@@ -75,7 +78,7 @@ bool openOutsideLink(const QString& address, bool askFirst);
 
 // Puts the text on the clipboard as it is and, once the clipboard holds it,
 // shows "Copied to your clipboard !" in the snack-bar area of `context`.
-void copyToClipboard(QWidget* context, const QString& text);
+void copyToClipboard(QWidget* context, const QString& text, const Translator& tr);
 
 // The picture of downloaded bytes; a null image when they are no picture, a
 // picture wider or higher than 4096 or one more than 16 times as long as it

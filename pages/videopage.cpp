@@ -95,7 +95,8 @@ void ThumbnailLoader::finish(const Job& job, const QPixmap& picture) {
 
 // ---- Card --------------------------------------------------------------------------------------
 
-VideoCard::VideoCard(const DVideo& v, const QColor& primary, QWidget* parent) : QWidget(parent), video_(v) {
+VideoCard::VideoCard(const DVideo& v, const QColor& primary, const Translator& tr, QWidget* parent)
+    : QWidget(parent), video_(v), tr_(tr) {
   setFixedWidth(320);
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(18, 18, 18, 18);
@@ -139,8 +140,8 @@ VideoCard::VideoCard(const DVideo& v, const QColor& primary, QWidget* parent) : 
 }
 
 void VideoCard::retranslate() {
-  openVideo_->setText(T("Open Video"));
-  if (openBuild_) openBuild_->setText(T("Open Build"));
+  openVideo_->setText(tr_.T("Open Video"));
+  if (openBuild_) openBuild_->setText(tr_.T("Open Build"));
 }
 
 void VideoCard::paintEvent(QPaintEvent*) {
@@ -172,7 +173,7 @@ VideoPage::VideoPage(PageContext& home, QWidget* parent)
   grid_ = new QWidget;
   new FlowLayout(grid_, 1, 1);
   scroll->setWidget(grid_);
-  box_ = new LoadingBox(scroll, home_.themes.current().primary);
+  box_ = new LoadingBox(scroll, home_.themes.current().primary, home_.translator);
   col->addWidget(box_, 1);
   connect(pagerBar_, &PagerBar::previousPressed, this, [this] { setPage(pager_.page - 1); });
   connect(pagerBar_, &PagerBar::nextPressed, this, [this] { setPage(pager_.page + 1); });
@@ -255,7 +256,7 @@ void VideoPage::fetchDVideoList() {
     cards_.clear();
     const QColor primary = home_.themes.current().primary;
     for (const DVideo& v : reply.items) {
-      auto* card = new VideoCard(v, primary, grid_);
+      auto* card = new VideoCard(v, primary, home_.translator, grid_);
       grid_->layout()->addWidget(card);
       cards_.push_back(card);
       thumbnails_->load(fromStd(v.videoimagelink.value_or("")), card->thumbnail());

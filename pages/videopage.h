@@ -17,6 +17,7 @@ class QPushButton;
 namespace qm {
 
 struct PageContext;
+class Translator;
 class LoadingBox;
 class PagerBar;
 
@@ -56,7 +57,7 @@ class ThumbnailLoader : public QObject {
 class VideoCard : public QWidget {
   Q_OBJECT
  public:
-  VideoCard(const DVideo& v, const QColor& primary, QWidget* parent = nullptr);
+  VideoCard(const DVideo& v, const QColor& primary, const Translator& tr, QWidget* parent = nullptr);
   const DVideo& video() const { return video_; }
   QLabel* thumbnail() const { return thumbnail_; }
   QPushButton* openVideo() const { return openVideo_; }
@@ -69,6 +70,7 @@ class VideoCard : public QWidget {
 
  private:
   DVideo video_;
+  const Translator& tr_;
   QLabel* thumbnail_;
   QLabel* description_ = nullptr;
   QPushButton* openVideo_;

@@ -67,7 +67,7 @@ WebsitePage::WebsitePage(PageContext& home, QWidget* parent) : QWidget(parent), 
         "QPushButton:disabled { color: rgba(255,255,255,0.5); border-color: rgba(255,255,255,0.4); }");
     const std::string address = home_.settings.*t.address;
     view.button->setEnabled(!address.empty());
-    if (address.empty()) view.button->setToolTip(T("This link is not set up"));
+    if (address.empty()) view.button->setToolTip(home_.T("This link is not set up"));
     v->addWidget(view.button, 0, Qt::AlignHCenter);
     connect(view.button, &QPushButton::clicked, this, [address] {
       // The web-links buttons do not ask the launcher first.
@@ -82,11 +82,11 @@ WebsitePage::WebsitePage(PageContext& home, QWidget* parent) : QWidget(parent), 
 }
 
 void WebsitePage::retranslate() {
-  for (int i = 0; i < 3; ++i) tabs_->setTabText(i, T(kTabs[i].titleKey));
+  for (int i = 0; i < 3; ++i) tabs_->setTabText(i, home_.T(kTabs[i].titleKey));
   // The first two buttons carry the tools' own names in every language.
   tabViews_[0].button->setText(QStringLiteral("Bramwen project"));
   tabViews_[1].button->setText(QString::fromStdString(home_.settings.trackerName));
-  tabViews_[2].button->setText(T("Vennoth Database"));
+  tabViews_[2].button->setText(home_.T("Vennoth Database"));
 }
 
 void WebsitePage::loadPicture(int tab, const std::string& address) {

@@ -31,7 +31,7 @@ std::size_t shapeOf(const ItemView& item) {
 
 }  // namespace
 
-DamageBlockWidget::DamageBlockWidget(QWidget* parent) : QWidget(parent) {
+DamageBlockWidget::DamageBlockWidget(const Translator& tr, QWidget* parent) : QWidget(parent), tr_(tr) {
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
@@ -58,19 +58,19 @@ void DamageBlockWidget::build(const BlockView& v) {
       auto* t = new ExpansionTile(tile->expanded, this);
       if (tile->bodyTop > 0) t->bodyLayout()->addSpacing(tile->bodyTop);
       for (const LineView& l : tile->head) {
-        auto* lw = new DamageLineWidget(l.kind);
+        auto* lw = new DamageLineWidget(l.kind, tr_);
         t->addHeaderWidget(lw);
         lines.push_back(lw);
       }
       for (const LineView& l : tile->body) {
-        auto* lw = new DamageLineWidget(l.kind);
+        auto* lw = new DamageLineWidget(l.kind, tr_);
         t->addBodyWidget(lw);
         lines.push_back(lw);
       }
       tiles_.push_back(t);
       w = t;
     } else if (const auto* line = std::get_if<LineView>(&item)) {
-      auto* lw = new DamageLineWidget(line->kind, this);
+      auto* lw = new DamageLineWidget(line->kind, tr_, this);
       lines.push_back(lw);
       w = lw;
     } else {

@@ -11,13 +11,14 @@ namespace qm {
 
 class DamageLineWidget;
 class ExpansionTile;
+class Translator;
 
 // The items of one block, built once from the first view model and then
 // updated in place. A view model of another shape rebuilds the widgets.
 class DamageBlockWidget : public QWidget {
   Q_OBJECT
  public:
-  explicit DamageBlockWidget(QWidget* parent = nullptr);
+  explicit DamageBlockWidget(const Translator& tr, QWidget* parent = nullptr);
   void update(const BlockView& v, int dmgScale);
   // Opens or closes each tile as a block of this view is made.
   void resetTiles(const BlockView& v);
@@ -28,6 +29,7 @@ class DamageBlockWidget : public QWidget {
  private:
   void build(const BlockView& v);
   bool sameShape(const BlockView& v) const;
+  const Translator& tr_;
   QVBoxLayout* layout_;
   std::vector<QWidget*> items_;
   std::vector<ExpansionTile*> tiles_;

@@ -17,7 +17,8 @@ namespace {
 constexpr int kTextPx = 15;
 }  // namespace
 
-DamageLineWidget::DamageLineWidget(LineKind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+DamageLineWidget::DamageLineWidget(LineKind kind, const Translator& tr, QWidget* parent)
+    : QWidget(parent), kind_(kind), tr_(tr) {
   // The title and the values wrap inside the column, the values as units (a
   // label never parts from its number); only the bars, which may be longer
   // than any column, scroll sideways.
@@ -58,7 +59,7 @@ void DamageLineWidget::update(const LineView& v, int dmgScale, bool noGap) {
   }
   const Qt::ScrollBarPolicy bar = v.scrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
   if (scroll_->horizontalScrollBarPolicy() != bar) scroll_->setHorizontalScrollBarPolicy(bar);
-  setTextIfChanged(title_, withBreaks(labelString(v.title)));
+  setTextIfChanged(title_, withBreaks(labelString(v.title, tr_)));
   setTextColor(title_, textSwatchColor(v.titleColour));
   switch (kind_) {
     case LineKind::damage:
@@ -67,7 +68,7 @@ void DamageLineWidget::update(const LineView& v, int dmgScale, bool noGap) {
       static const char* const kKeys[3] = {"Non-Crit", "Expectation", "Crit"};
       const Swatch sw[3] = {v.colours.nc, v.colours.exp, v.colours.c};
       for (int i = 0; i < 3; ++i) {
-        setTextIfChanged(labels_[i], T(kKeys[i]) + QLatin1Char(':'));
+        setTextIfChanged(labels_[i], tr_.T(kKeys[i]) + QLatin1Char(':'));
         setTextIfChanged(values_[i], QString::fromStdString(v.valueTexts[static_cast<std::size_t>(i)]));
         setTextColor(values_[i], textSwatchColor(sw[i]));
       }
@@ -84,7 +85,7 @@ void DamageLineWidget::update(const LineView& v, int dmgScale, bool noGap) {
       break;
     case LineKind::reaction:
       setShown(title_, v.header);
-      setTextIfChanged(labels_[0], labelString(v.label) + QLatin1Char(':'));
+      setTextIfChanged(labels_[0], labelString(v.label, tr_) + QLatin1Char(':'));
       setTextIfChanged(values_[0], QString::fromStdString(v.valueTexts[0]));
       setTextColor(values_[0], textSwatchColor(v.colours.nc));
       bars_->setBar(swatchColor(v.colours.nc), v.width);

@@ -10,13 +10,14 @@ class QVBoxLayout;
 namespace qm {
 
 class BarStrip;
+class Translator;
 class HScroll;
 
 // One damage line from its view model.
 class DamageLineWidget : public QWidget {
   Q_OBJECT
  public:
-  explicit DamageLineWidget(LineKind kind, QWidget* parent = nullptr);
+  DamageLineWidget(LineKind kind, const Translator& tr, QWidget* parent = nullptr);
   // Updates texts, colours and bars in place; `dmgScale` sets the bar lengths.
   // `noGap` drops the gap after the line (the lines of a tile's title).
   void update(const LineView& v, int dmgScale, bool noGap = false);
@@ -28,6 +29,7 @@ class DamageLineWidget : public QWidget {
 
  private:
   LineKind kind_;
+  const Translator& tr_;
   QLabel* title_;
   QLabel* labels_[3] = {};
   QLabel* values_[3] = {};

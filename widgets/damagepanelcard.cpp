@@ -7,8 +7,8 @@
 
 namespace qm {
 
-DamagePanelCard::DamagePanelCard(const PanelDesc& desc, QWidget* parent)
-    : PanelCard(desc.titleKey, parent), desc_(desc) {}
+DamagePanelCard::DamagePanelCard(const PanelDesc& desc, const Translator& tr, QWidget* parent)
+    : PanelCard(tr, desc.titleKey, parent), desc_(desc) {}
 
 const std::vector<DamageBlockWidget*>& DamagePanelCard::blockViews() const {
   static const std::vector<DamageBlockWidget*> none;
@@ -35,7 +35,7 @@ void DamagePanelCard::update(const CalcState& s, int dmgScale) {
       b.blocks = scratch_;
       b.models.assign(scratch_.size(), BlockView{});
       for (std::size_t i = 0; i < scratch_.size(); ++i) {
-        b.views.push_back(new DamageBlockWidget(this));
+        b.views.push_back(new DamageBlockWidget(tr_, this));
         addWidget(b.views.back());
       }
       built_.insert(built_.begin(), std::move(b));

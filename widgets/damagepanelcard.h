@@ -16,7 +16,7 @@ class DamageBlockWidget;
 class DamagePanelCard : public PanelCard {
   Q_OBJECT
  public:
-  explicit DamagePanelCard(const PanelDesc& desc, QWidget* parent = nullptr);
+  DamagePanelCard(const PanelDesc& desc, const Translator& tr, QWidget* parent = nullptr);
   void update(const CalcState& s, int dmgScale);
   // The widgets of the blocks shown now.
   const std::vector<DamageBlockWidget*>& blockViews() const;

@@ -10,8 +10,8 @@
 
 namespace qm {
 
-PanelCard::PanelCard(std::string_view titleKey, QWidget* parent)
-    : QWidget(parent), titleKey_(titleKey) {
+PanelCard::PanelCard(const Translator& tr, std::string_view titleKey, QWidget* parent)
+    : QWidget(parent), tr_(tr), titleKey_(titleKey) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(20, 20, 20, 20);  // 10 outside the box, 10 inside it
   outer->setSpacing(0);
@@ -37,7 +37,7 @@ void PanelCard::setTitleKey(std::string_view key) {
 }
 
 void PanelCard::retranslate() {
-  if (!titleKey_.empty()) setTextIfChanged(title_, T(std::string_view(titleKey_)));
+  if (!titleKey_.empty()) setTextIfChanged(title_, tr_.T(std::string_view(titleKey_)));
 }
 
 void paintRoundedBox(QWidget* w, const QColor& fill, int inset, qreal radius) {

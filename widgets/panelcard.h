@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include "widgets/translator.h"
+
 class QLabel;
 class QVBoxLayout;
 
@@ -20,7 +22,7 @@ void paintRoundedBox(QWidget* w, const QColor& fill, int inset, qreal radius);
 class PanelCard : public QWidget {
   Q_OBJECT
  public:
-  explicit PanelCard(std::string_view titleKey = {}, QWidget* parent = nullptr);
+  explicit PanelCard(const Translator& tr, std::string_view titleKey = {}, QWidget* parent = nullptr);
   QVBoxLayout* body() const { return body_; }
   void addWidget(QWidget* w, int stretch = 0, Qt::Alignment a = {});
   void setTitleKey(std::string_view key);
@@ -30,6 +32,7 @@ class PanelCard : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  const Translator& tr_;
 
  private:
   std::string titleKey_;

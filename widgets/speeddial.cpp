@@ -13,7 +13,7 @@
 
 namespace qm {
 
-SpeedDial::SpeedDial(QWidget* over) : QWidget(over), over_(over) {
+SpeedDial::SpeedDial(QWidget* over, const Translator& tr) : QWidget(over), over_(over), tr_(tr) {
   setAttribute(Qt::WA_TranslucentBackground);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
@@ -141,7 +141,7 @@ void SpeedDial::setOpen(bool open) {
 }
 
 void SpeedDial::retranslate() {
-  for (Entry& e : entries_) setTextIfChanged(e.label, T(std::string_view(e.key)));
+  for (Entry& e : entries_) setTextIfChanged(e.label, tr_.T(std::string_view(e.key)));
 }
 
 bool SpeedDial::eventFilter(QObject* watched, QEvent* e) {

@@ -14,6 +14,8 @@ class QVBoxLayout;
 
 namespace qm {
 
+class Translator;
+
 class ProgressRing;
 
 // A floating round button at the lower right of its parent; a tap opens a
@@ -26,7 +28,7 @@ class SpeedDial : public QWidget {
   // Room to leave below the end of a scrolling list so that its last line can
   // be scrolled clear of the closed dial.
   static constexpr int kClearance = kButtonSize + kEdgeGap + 8;
-  explicit SpeedDial(QWidget* over);
+  SpeedDial(QWidget* over, const Translator& tr);
   // Adds an entry (in order from the top); returns its index.
   int addEntry(std::string_view labelKey, std::string_view icon, std::function<void()> onTap);
   void setEntryVisible(int index, bool visible);
@@ -64,6 +66,7 @@ class SpeedDial : public QWidget {
   void place();
   void showButtonIcon();
   QWidget* over_;
+  const Translator& tr_;
   QAbstractButton* button_;
   QWidget* menu_;
   QVBoxLayout* menuLayout_;

@@ -33,8 +33,8 @@ class LegendBox : public QWidget {
 };
 }  // namespace
 
-StatBlockWidget::StatBlockWidget(const panels::BlockDef& def, QWidget* parent, int rowsPadding)
-    : QWidget(parent), def_(def) {
+StatBlockWidget::StatBlockWidget(const panels::BlockDef& def, const Translator& tr, QWidget* parent, int rowsPadding)
+    : QWidget(parent), def_(def), tr_(tr) {
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(0);
@@ -58,7 +58,7 @@ StatBlockWidget::StatBlockWidget(const panels::BlockDef& def, QWidget* parent, i
 }
 
 void StatBlockWidget::refresh(const CalcState& s, int statScale) {
-  panels::evaluate(def_, s, [](std::string_view key) { return T(key).toStdString(); }, model_);
+  panels::evaluate(def_, s, tr_.translate(), model_);
   update(model_, statScale);
 }
 

@@ -13,6 +13,7 @@ namespace qm {
 class BarStrip;
 class FlowLayout;
 class StatLegendEntry;
+class Translator;
 
 // One stat block of the stat panels (calc/statpanels.h): the header (15 px,
 // selectable, centred), then the legend entries, wrapping onto further lines
@@ -24,8 +25,7 @@ class StatLegendEntry;
 class StatBlockWidget : public QWidget {
   Q_OBJECT
  public:
-  explicit StatBlockWidget(const panels::BlockDef& def, QWidget* parent = nullptr,
-                           int rowsPadding = 10);
+  StatBlockWidget(const panels::BlockDef& def, const Translator& tr, QWidget* parent = nullptr, int rowsPadding = 10);
   // Evaluates the block and updates every entry and segment in place.
   void refresh(const CalcState& s, int statScale);
   void update(const panels::BlockView& v, int statScale);
@@ -37,6 +37,7 @@ class StatBlockWidget : public QWidget {
 
  private:
   const panels::BlockDef& def_;
+  const Translator& tr_;
   panels::BlockView model_;
   QLabel* header_;
   QWidget* rows_;

@@ -12,11 +12,13 @@ class QWidget;
 
 namespace qm {
 
+class Translator;
+
 // Sets the text only when it differs (no relayout, no repaint otherwise).
 void setTextIfChanged(QLabel* label, const QString& text);
 void setTextIfChanged(QAbstractButton* button, const QString& text);
 // The pieces of a label joined, keys translated.
-QString labelString(const Label& label);
+QString labelString(const Label& label, const Translator& tr);
 
 // A label with the page's text look: pixel size, colour, selectable or not
 // (a selectable one takes the flag when the pointer first enters it).

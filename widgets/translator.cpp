@@ -10,12 +10,11 @@
 namespace qm {
 
 namespace {
-Translator* gCurrent = nullptr;
 constexpr const char* kLocaleKey = "locale";
 }  // namespace
 
 Translator::Translator(const QString& assetDir, const QString& systemLocaleName, QObject* parent)
-    : QObject(parent), previous_(gCurrent) {
+    : QObject(parent) {
   for (const LocaleId& l : supportedLocales()) {
     QFile f(assetDir + "/" + QString::fromStdString(languageFile(l)));
     if (!f.open(QIODevice::ReadOnly)) {
@@ -31,18 +30,17 @@ Translator::Translator(const QString& assetDir, const QString& systemLocaleName,
   if (saved.typeId() == QMetaType::QString) chosen = parseSavedLocale(saved.toString().toStdString());
   locale_ = chosen ? *chosen : pickStartLocale(systemLocaleName.toStdString());
   table_.setLanguage(locale_.language);
-  gCurrent = this;
   applyFont();
 }
 
-Translator::~Translator() {
-  if (gCurrent == this) gCurrent = previous_;
-}
+Translator::~Translator() = default;
 
-Translator* Translator::instance() { return gCurrent; }
+QString Translator::T(std::string_view key) const { return QString::fromStdString(table_.lookup(key)); }
 
-QString Translator::lookup(std::string_view key) const {
-  return QString::fromStdString(table_.lookup(key));
+QString Translator::T(const QString& key) const { return T(std::string_view(key.toStdString())); }
+
+Translate Translator::translate() const {
+  return [this](std::string_view key) { return table_.lookup(key); };
 }
 
 void Translator::setLocale(const LocaleId& locale) {
@@ -66,12 +64,5 @@ void Translator::applyFont() {
     f.setFamilies({"Noto Sans", "DejaVu Sans", "Segoe UI", "Noto Sans CJK SC"});
   QApplication::setFont(f);
 }
-
-QString T(std::string_view key) {
-  if (Translator* t = Translator::instance()) return t->lookup(key);
-  return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
-}
-
-QString T(const QString& key) { return T(std::string_view(key.toStdString())); }
 
 }  // namespace qm

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "app/core/translations.h"
+#include "calc/vocab.h"
 
 // Marks a translation key that reaches T() through a table or a variable, so
 // the key check of the tests finds it.
@@ -22,10 +23,12 @@ class Translator : public QObject {
   Translator(const QString& assetDir, const QString& systemLocaleName, QObject* parent = nullptr);
   ~Translator() override;
 
-  // The translator in use (the last one made that still lives), or nullptr.
-  static Translator* instance();
-
-  QString lookup(std::string_view key) const;
+  // Translation of an English key; the key itself when no language has it.
+  QString T(std::string_view key) const;
+  QString T(const char* key) const { return T(std::string_view(key)); }
+  QString T(const QString& key) const;
+  // The same for the calc layer's texts.
+  Translate translate() const;
   const LocaleId& locale() const { return locale_; }
   // Switches the language at once and saves the locale under "locale".
   void setLocale(const LocaleId& locale);
@@ -40,12 +43,6 @@ class Translator : public QObject {
   void applyFont();
   Translations table_;
   LocaleId locale_;
-  Translator* previous_ = nullptr;
 };
-
-// Translation of an English key; the key itself when no language has it.
-QString T(std::string_view key);
-inline QString T(const char* key) { return T(std::string_view(key)); }
-QString T(const QString& key);
 
 }  // namespace qm

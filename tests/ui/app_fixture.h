@@ -140,6 +140,9 @@ class AppTest : public IsolatedTest {
   }
   qm::HomePageState& page() { return app->page(); }
   qm::CalcState& state() { return app->state(); }
+  // A key in the app's language.
+  QString T(std::string_view key) const { return app->translator().T(key); }
+  QString T(const char* key) const { return app->translator().T(key); }
   void refresh() { qmtest::refresh(page().refresher()); }
   int settle(int ms = 30) { return qmtest::settle(page().refresher(), ms); }
   void select(std::string_view character) { selectCharacter(app->themes(), page().refresher(), character); }
@@ -213,6 +216,9 @@ class BarePageTest : public IsolatedTest {
   }
   void refresh() { qmtest::refresh(page->refresher()); }
   void select(std::string_view character) { selectCharacter(*themes, page->refresher(), character); }
+  // A key in the page's language.
+  QString T(std::string_view key) const { return translator->T(key); }
+  QString T(const char* key) const { return translator->T(key); }
 
   qm::CalcState state;
   std::unique_ptr<qm::Translator> translator;

@@ -278,7 +278,7 @@ TEST_F(CompanionTest, CopyNoticesShowOnTheBrowser) {
     const auto shown = shownHosts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0]->isVisible());  // on screen, not waiting on a hidden page
-    EXPECT_EQ(shown[0]->text(), qm::T("Copied to your clipboard !"));
+    EXPECT_EQ(shown[0]->text(), T("Copied to your clipboard !"));
     EXPECT_TRUE(shown[0]->parentWidget()->isAncestorOf(page));
   }
   // Back on the main page its own notices show there.
@@ -346,7 +346,7 @@ TEST_F(CompanionTest, FailuresSayFailedToLoadAndBadItemsAreSkipped) {
   page = openDojo();
   EXPECT_TRUE(page->box(false)->message().contains("not set up"));
   app->translator().setLocale({"zh", "CN"});
-  EXPECT_EQ(page->box(false)->message(), qm::T("The build lists are not set up: no content server is configured"));
+  EXPECT_EQ(page->box(false)->message(), T("The build lists are not set up: no content server is configured"));
   EXPECT_NE(page->box(false)->message().left(5), QString("The b"));
 }
 
@@ -390,7 +390,7 @@ TEST_F(CompanionTest, CardsOpenTheirLinkAndCopyTheirCode) {
   QApplication::clipboard()->clear();
   card->copyButton()->click();
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), exact);  // byte for byte
-  EXPECT_EQ(qm::SnackBarHost::of(card)->text(), qm::T("Copied to your clipboard !"));
+  EXPECT_EQ(qm::SnackBarHost::of(card)->text(), T("Copied to your clipboard !"));
 
   // The verified card: title bar, plain-text info box, both badges.
   qm::BuildCard* verified = page->band(true)->madeCards()[0];
@@ -585,7 +585,7 @@ TEST_F(CompanionTest, WebLinksOpenTheirSetAddressesOnly) {
   EXPECT_TRUE(asked.isEmpty());  // these buttons do not ask first
   app->translator().setLocale({"ja", ""});
   EXPECT_EQ(page->button(0)->text(), "Bramwen project");
-  EXPECT_EQ(page->button(2)->text(), qm::T("Vennoth Database"));
+  EXPECT_EQ(page->button(2)->text(), T("Vennoth Database"));
 }
 
 // ---- Widget and launcher icon ---------------------------------------------------------------------

@@ -41,6 +41,7 @@ class ElementCards : public qmtest::IsolatedTest {
     buildcalc(s);
     return s;
   }
+  QString T(const char* key) const { return translator->T(key); }
   std::unique_ptr<Translator> translator;
 };
 
@@ -61,7 +62,7 @@ DamageLineWidget* titled(const DamagePanelCard& card, const QString& prefix) {
 // is a damage triple and follows the scale.
 TEST_F(ElementCards, ReactionBarsAndTheCriticalForm) {
   CalcState s = stateOf("tervane");
-  DamagePanelCard card(reactionsPanel());
+  DamagePanelCard card(reactionsPanel(), *translator);
   card.show();
   for (int scale : {10, 1}) {
     card.update(s, scale);
@@ -102,7 +103,7 @@ TEST_F(ElementCards, OnlyBellanthCoresBloomShowsAScrollBar) {
   CalcState s = stateOf("sennali");
   s.nacrelle4On = true;
   buildcalc(s);
-  DamagePanelCard card(reactionsPanel());
+  DamagePanelCard card(reactionsPanel(), *translator);
   card.resize(60, 2000);  // narrower than either bar
   card.show();
   card.update(s, 10);
@@ -133,7 +134,7 @@ TEST_F(ElementCards, ValueRowBars) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.character);
     CalcState s = stateOf(c.character);
-    DamagePanelCard card(skillPanel());
+    DamagePanelCard card(skillPanel(), *translator);
     card.show();
     card.update(s, 10);
     DamageLineWidget* row = titled(card, c.prefix);
@@ -146,7 +147,7 @@ TEST_F(ElementCards, ValueRowBars) {
 }
 
 TEST_F(ElementCards, BurstCardHiddenForFourCharacters) {
-  DamagePanelCard card(burstPanel());
+  DamagePanelCard card(burstPanel(), *translator);
   card.show();
   for (const char* c : {"gummel", "pellarn", "vorhun", "faylinne"}) {
     card.update(stateOf(c), 10);
@@ -160,7 +161,7 @@ TEST_F(ElementCards, BurstCardHiddenForFourCharacters) {
 // Texts become selectable when the pointer first reaches them, and stay so
 // through later refreshes.
 TEST_F(ElementCards, TextsSelectableOnceThePointerEnters) {
-  DamagePanelCard card(reactionsPanel());
+  DamagePanelCard card(reactionsPanel(), *translator);
   card.show();
   const CalcState s = stateOf("tervane");
   card.update(s, 10);

@@ -112,7 +112,7 @@ TEST_F(EquipmentTest, SliderStopsStoreTheLevelKeys) {
         }
       }
       EXPECT_EQ(c.row->caption->text(),
-                qm::T(c.row->info.label) + ": " + QString::number(c.values[static_cast<std::size_t>(k)]));
+                T(c.row->info.label) + ": " + QString::number(c.values[static_cast<std::size_t>(k)]));
     }
   }
 }
@@ -235,7 +235,7 @@ TEST_F(EquipmentTest, EditorRefusesAFifthTickWithoutRefresh) {
 
 TEST_F(EquipmentTest, EditorArrowsStepAndStopAtTheEnds) {
   int calls = 0;
-  SubStatEditor editor(state(), 2, [&](const std::optional<QString>& t) { calls += t ? 1 : 0; });
+  SubStatEditor editor(state(), 2, app->translator(), [&](const std::optional<QString>& t) { calls += t ? 1 : 0; });
   struct Case {
     const char* what;
     int row;
@@ -277,7 +277,7 @@ TEST_F(EquipmentTest, EditorArrowsStepAndStopAtTheEnds) {
 
 TEST_F(EquipmentTest, EditorSliderWritesTenthsAndWholePoints) {
   int calls = 0;
-  SubStatEditor editor(state(), 1, [&](const std::optional<QString>& t) { calls += t ? 1 : 0; });
+  SubStatEditor editor(state(), 1, app->translator(), [&](const std::optional<QString>& t) { calls += t ? 1 : 0; });
   QSlider* cr = editor.row(3).slider;
   EXPECT_EQ(cr->maximum(), 234);
   cr->setValue(123);
@@ -335,11 +335,11 @@ TEST_F(EquipmentTest, WeaponPickerListsByWeaponType) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.character);
     state().character = c.character;
-    std::unique_ptr<PickerDialog> picker(qm::makeWeaponPicker(state()));
+    std::unique_ptr<PickerDialog> picker(qm::makeWeaponPicker(state(), app->translator()));
     EXPECT_EQ(picker->entryCount(), c.entries);
   }
   state().character = "diy";
-  std::unique_ptr<PickerDialog> picker(qm::makeWeaponPicker(state()));
+  std::unique_ptr<PickerDialog> picker(qm::makeWeaponPicker(state(), app->translator()));
   const auto entries = picker->findChildren<QWidget*>("pickerEntry");
   EXPECT_EQ(entries.front()->property("weaponKey").toString(), "quintarel");  // bow list first
   EXPECT_EQ(entries.back()->property("weaponKey").toString(), "catalyst");

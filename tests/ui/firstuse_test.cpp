@@ -263,7 +263,7 @@ TEST_F(FirstUseTest, SubStatTickBoxesAreLargeAndClear) {
   for (int theme : {17, 16, 0}) {
     SCOPED_TRACE(testing::Message() << "theme " << theme);
     app->themes().setTheme(theme);
-    SubStatEditor editor(app->state(), 1, [](const std::optional<QString>&) {});
+    SubStatEditor editor(app->state(), 1, app->translator(), [](const std::optional<QString>&) {});
     editor.show();
     QApplication::processEvents();
     auto* tick = editor.findChild<QCheckBox*>("tick");
@@ -298,11 +298,11 @@ TEST_F(FirstUseTest, EveryPictureOfTheBuildIsNamedInTheLanguageInUse) {
 }
 
 TEST_F(FirstUseTest, PickersMarkTheCurrentChoice) {
-  std::unique_ptr<PickerDialog> weapons(makeWeaponPicker(app->state()));
+  std::unique_ptr<PickerDialog> weapons(makeWeaponPicker(app->state(), app->translator()));
   ASSERT_NE(weapons->currentEntry(), nullptr);
   EXPECT_EQ(weapons->currentEntry()->property("weaponKey").toString().toStdString(), app->state().weapon);
   app->state().artifactBselect = "nacrelle";
-  std::unique_ptr<PickerDialog> sets(makeSetPicker(app->state(), 'B'));
+  std::unique_ptr<PickerDialog> sets(makeSetPicker(app->state(), 'B', app->translator()));
   ASSERT_NE(sets->currentEntry(), nullptr);
   EXPECT_EQ(sets->currentEntry()->property("setKey").toString(), "nacrelle");
 }

@@ -27,7 +27,6 @@
 #include "page/frame.h"
 #include "page/mainpage.h"
 #include "tests/ui/app_fixture.h"
-#include "widgets/analysisrowwidget.h"
 #include "widgets/bandedpaint.h"
 #include "widgets/bandedscrollbar.h"
 #include "widgets/barstrip.h"
@@ -36,6 +35,7 @@
 #include "widgets/damageblockwidget.h"
 #include "widgets/damagelinewidget.h"
 #include "widgets/damagepanelcard.h"
+#include "widgets/panelcard.h"
 #include "widgets/decimalfield.h"
 #include "widgets/digitfield.h"
 #include "widgets/expansiontile.h"
@@ -590,6 +590,25 @@ TEST_F(FrameTest, ATapThatNoControlTakesClearsTheFocusAndKeepsTheText) {
   EXPECT_EQ(field->text(), "123");
 }
 
+// No widget reads a process-wide language: two cards made with translators in
+// two languages each keep their own, however they are made or retranslated.
+class TwoLanguagesTest : public qmtest::IsolatedTest {};
+
+TEST_F(TwoLanguagesTest, EachCardSpeaksItsOwnTranslatorsLanguage) {
+  const Translator chinese(QM_SOURCE_DIR "/assets", "zh_CN");
+  const Translator english(QM_SOURCE_DIR "/assets", "en_US");  // made last, as the app's would be
+  ASSERT_EQ(english.T("Options Panel"), "Options Panel");
+  ASSERT_NE(chinese.T("Options Panel"), "Options Panel");
+  PanelCard zh(chinese, "Options Panel");
+  PanelCard en(english, "Options Panel");
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(zh.titleLabel()->text(), chinese.T("Options Panel"));
+    EXPECT_EQ(en.titleLabel()->text(), "Options Panel");
+    zh.retranslate();
+    en.retranslate();
+  }
+}
+
 TEST(FrameKit, SliderStopsAreIntegerStepsAndOffStopValuesShowAsTheyAre) {
   struct Case {
     int min, max, divisions;
@@ -745,20 +764,6 @@ TEST(FrameKit, BarStripTakesItsNewWidthInTheLayout) {
     }
   }
   setBarAnimationsEnabled(true);
-}
-
-TEST(FrameKit, AnalysisRowShowsBothPairsAndTheSecondInItsColour) {
-  AnalysisRow row;
-  row.first = {"ATK", "+10%", false, 7.25, "7.3", "+7.3%"};
-  row.second = GainPair{"ATK", "+5.8%", true, 4.2, "4.2", "+4.2%"};
-  AnalysisRowWidget w;
-  w.update(row, QColor(0xD32F2F));
-  EXPECT_EQ(w.texts(), (QStringList{"ATK+10%", "DMG+7.3%", "ATK+5.8%", "DMG+4.2%"}));
-  EXPECT_EQ(w.secondColour(), QColor(0xD32F2F));
-  row.second.reset();  // the damage-bonus row has one pair
-  row.first = {"Damage Bonus", "+10%", false, 9.0, "9.0", "+9.0%"};
-  w.update(row, QColor(0xD32F2F));
-  EXPECT_EQ(w.texts(), (QStringList{"Damage Bonus+10%", "DMG+9.0%"}));
 }
 
 // Painted band by band, a picture keeps every pixel: a translucent rounded

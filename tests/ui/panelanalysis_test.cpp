@@ -69,7 +69,7 @@ TEST_F(PanelAnalysisTest, BrunovShowsBothBlocksInOrder) {
   EXPECT_EQ(normal->boxSize(), QSize(500, 300));
   EXPECT_EQ(normal->targetText(), "Analysis Target:Ulvemar Normal Attack Damage");
   ASSERT_EQ(normal->rowTexts().size(), 5);
-  EXPECT_TRUE(normal->rowTexts()[4].startsWith(qm::T("RES debuff") + "+10%|DMG+"));
+  EXPECT_TRUE(normal->rowTexts()[4].startsWith(T("RES debuff") + "+10%|DMG+"));
   // One under the other, the melee block first.
   EXPECT_LT(melee->geometry().bottom(), normal->geometry().top());
   // Both at full size in a wide window: never scaled up.
@@ -89,7 +89,7 @@ TEST_F(PanelAnalysisTest, TheNineKeysShowTheNoticeAlone) {
     const AnalysisBlockWidget* b = d->blocks()[0];
     EXPECT_EQ(b->boxSize(), QSize(300, 300));
     EXPECT_TRUE(b->hasIconCard());
-    EXPECT_EQ(b->targetText(), qm::T("There is no panel analysis for current charater"));
+    EXPECT_EQ(b->targetText(), T("There is no panel analysis for current charater"));
     EXPECT_TRUE(b->rowTexts().isEmpty());
     d->reject();
     (void)QTest::qWaitFor([&] { return d.isNull(); }, 200);

@@ -112,7 +112,7 @@ TEST_F(ShellTest, NoticeLanguageFollowsTheInterfaceLanguage) {
     settle();
     EXPECT_EQ(app->state().emergencytext, notice);
     EXPECT_FALSE(app->state().newversionOn);
-    EXPECT_EQ(drawer().officialWebsite()->subtitle(), qm::T("This is the latest version"));
+    EXPECT_EQ(drawer().officialWebsite()->subtitle(), T("This is the latest version"));
     app.reset();
   }
 }
@@ -472,8 +472,8 @@ TEST_F(ShellTest, LanguageSwitchRetitlesTheDrawerAtOnceAndSurvivesARestart) {
   app->page().drawerHost().onLanguageZhCN();
   settle();
   EXPECT_EQ(drawer().buildBrowser()->title(), "面板道场");
-  EXPECT_EQ(drawer().characterTiles().front()->title(), qm::T("tervane"));
-  EXPECT_NE(qm::T("tervane"), "tervane");
+  EXPECT_EQ(drawer().characterTiles().front()->title(), T("tervane"));
+  EXPECT_NE(T("tervane"), "tervane");
   EXPECT_TRUE(drawer().recommendedVideo()->isVisibleTo(&drawer()));
   EXPECT_EQ(drawer().chinese()->title(), "简体中文");  // language names stay as they are
   EXPECT_EQ(QSettings().value("locale").toString(), "zh_CN");

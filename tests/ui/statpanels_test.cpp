@@ -27,8 +27,6 @@ namespace {
 
 using namespace qm;
 
-std::string translated(std::string_view key) { return T(key).toStdString(); }
-
 class StatCardsTest : public qmtest::AppTest {
  protected:
   void SetUp() override {
@@ -62,7 +60,7 @@ TEST_F(StatCardsTest, BlocksShowTheirViewModelsAfterEachRefresh) {
     for (StatPanelCard* card : {basic, crit, bonus, reaction})
       for (StatBlockWidget* w : card->blocks()) {
         SCOPED_TRACE(std::string(w->def().id));
-        const panels::BlockView v = panels::evaluate(w->def(), state(), translated);
+        const panels::BlockView v = panels::evaluate(w->def(), state(), app->translator().translate());
         if (v.headerVisible) {
           EXPECT_EQ(w->headerText().toStdString(), v.header);
         }
@@ -101,7 +99,7 @@ TEST_F(StatCardsTest, MasteryHeaderStandsAboveTheInsetColumn) {
   state().manualEM = 120;
   refresh();
   QApplication::processEvents();
-  EXPECT_EQ(header->text().toStdString(), panels::evaluate(em->def(), state(), translated).header);
+  EXPECT_EQ(header->text().toStdString(), panels::evaluate(em->def(), state(), app->translator().translate()).header);
   EXPECT_LT(header->mapTo(reaction, QPoint(0, header->height())).y(), em->mapTo(reaction, QPoint(0, 0)).y() + 1);
   // The Mastery rows sit 10 further in than the header's column.
   EXPECT_EQ(em->mapTo(reaction, QPoint(0, 0)).x(), header->mapTo(reaction, QPoint(0, 0)).x() + 10);
