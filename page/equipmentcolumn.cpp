@@ -31,6 +31,7 @@
 #include "widgets/taparea.h"
 #include "widgets/texts.h"
 #include "widgets/translator.h"
+#include "widgets/wraplabel.h"
 
 namespace qm {
 
@@ -325,9 +326,8 @@ QWidget* EquipmentColumn::makePieceRow(PieceRow& r, const ArtifactPiece& piece) 
   text->setContentsMargins(6, 4, 6, 4);
   text->setSpacing(0);
   text->addStretch(1);
-  r.emptyLine = makeText(14, false);
+  r.emptyLine = new WrapLabel(14, false);
   r.emptyLine->setAlignment(Qt::AlignCenter);
-  r.emptyLine->setWordWrap(true);
   text->addWidget(r.emptyLine);
   for (QLabel*& l : r.lines) {
     l = new FitLabel(14, 8, false);  // "Elemental Mastery:138" fits a narrow card

@@ -21,6 +21,7 @@
 #include "widgets/stopslider.h"
 #include "widgets/texts.h"
 #include "widgets/translator.h"
+#include "widgets/wraplabel.h"
 
 namespace qm {
 
@@ -50,13 +51,9 @@ class ControlRow : public QWidget {
 
 // A caption that keeps its size and breaks into lines at its word breaks
 // where a line is too narrow for it; it asks for its whole text on one line.
-class WrappedCaption : public QLabel {
+class WrappedCaption : public WrapLabel {
  public:
-  explicit WrappedCaption(QWidget* parent) : QLabel(parent) {
-    QFont f = font();
-    f.setPixelSize(kCaptionPx);
-    setFont(f);
-    setWordWrap(true);
+  explicit WrappedCaption(QWidget* parent) : WrapLabel(kCaptionPx, false, parent) {
     setTextInteractionFlags(Qt::TextSelectableByMouse);
   }
   QSize sizeHint() const override {
@@ -406,8 +403,7 @@ void OptionSectionView::makeControl(const opt::Control& c, QWidget* line) {
       break;
     }
     case opt::Kind::text: {
-      auto* label = makeText(c.pixelSize, true, line);
-      label->setWordWrap(true);
+      auto* label = new WrapLabel(c.pixelSize, true, line);
       slot.widget = slot.caption = label;
       break;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -80,27 +81,49 @@ int oneLineWidth(const QFont& f, const QString& text) {
 }
 }  // namespace
 
+const Chip::Measures& Chip::measures() const {
+  if (m_.oneLine < 0 || m_.text != text()) {
+    m_ = Measures{};
+    m_.text = text();
+    m_.oneLine = oneLineWidth(font(), m_.text);
+    // The widest piece between two line-break opportunities (any character
+    // of Chinese or Japanese text, spaces and hyphens of English).
+    m_.widestWord = widestUnbreakable(QFontMetrics(font()), withBreaks(m_.text));
+  }
+  return m_;
+}
+
+int Chip::wrappedHeight(int room) const {
+  measures();
+  for (const auto& [r, h] : m_.wrapped)
+    if (r == room) return h;
+  const QRect r = QFontMetrics(font()).boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, withBreaks(text()));
+  m_.wrapped[m_.next] = {room, r.height()};
+  m_.next = (m_.next + 1) % m_.wrapped.size();
+  return r.height();
+}
+
+void Chip::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) m_ = Measures{};
+  QAbstractButton::changeEvent(e);
+}
+
 QSize Chip::sizeHint() const {
   const int check = selected_ && kind_ != Kind::choice ? kChipCheck : 0;
-  return {oneLineWidth(font(), text()) + 2 * kChipPad + check, kChipHeight};
+  return {measures().oneLine + 2 * kChipPad + check, kChipHeight};
 }
 
 QSize Chip::minimumSizeHint() const {
   // Narrow enough to wrap a long text, never narrower than its longest word.
-  // The widest piece between two line-break opportunities (any character of
-  // Chinese or Japanese text, spaces and hyphens of English).
-  const int word = widestUnbreakable(QFontMetrics(font()), withBreaks(text()));
   const int check = selected_ && kind_ != Kind::choice ? kChipCheck : 0;
-  return {std::min(sizeHint().width(), std::max(word, 40) + 2 * kChipPad + check), kChipHeight};
+  return {std::min(sizeHint().width(), std::max(measures().widestWord, 40) + 2 * kChipPad + check), kChipHeight};
 }
 
 int Chip::heightForWidth(int w) const {
-  const QFontMetrics fm(font());
   const int check = selected_ && kind_ != Kind::choice ? kChipCheck : 0;
   const int room = std::max(1, w - 2 * kChipPad - check);
-  if (oneLineWidth(font(), text()) <= room) return kChipHeight;
-  const QRect r = fm.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, withBreaks(text()));
-  return std::max(kChipHeight, r.height() + 2 * kChipLinePad);
+  if (measures().oneLine <= room) return kChipHeight;
+  return std::max(kChipHeight, wrappedHeight(room) + 2 * kChipLinePad);
 }
 
 void Chip::paintEvent(QPaintEvent*) {

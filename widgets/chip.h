@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <utility>
+
 #include <QAbstractButton>
 #include <QColor>
 
@@ -34,9 +37,24 @@ class Chip : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void changeEvent(QEvent* e) override;
   void nextCheckState() override {}
 
  private:
+  // The text's measures, kept while the text and font stay the same: the
+  // layouts ask for them many times in one pass, and each measure lays the
+  // text out again.
+  struct Measures {
+    QString text;
+    int oneLine = -1;  // -1: not measured yet
+    int widestWord = -1;
+    std::array<std::pair<int, int>, 4> wrapped{};  // room -> wrapped text height; room 0: none
+    std::size_t next = 0;
+  };
+  const Measures& measures() const;
+  int wrappedHeight(int room) const;
+  mutable Measures m_;
+
   Kind kind_;
   bool selected_ = false;
   QColor accent_;

@@ -1,5 +1,6 @@
 #include "widgets/damagelinewidget.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -10,12 +11,44 @@
 #include "widgets/hscroll.h"
 #include "widgets/texts.h"
 #include "widgets/translator.h"
+#include "widgets/wraplabel.h"
 
 namespace qm {
 
 namespace {
 constexpr int kTextPx = 15;
 }  // namespace
+
+// It holds its size hint as a fixed size: a new number as wide as the old one
+// (as many digits) then lays out only its two labels, not the column around
+// the line, which a label's every new text would otherwise do. A text of
+// another width takes a new fixed size, and that asks for the layout.
+ValueUnit::ValueUnit(int spacing, QWidget* parent) : QWidget(parent) {
+  auto* h = new QHBoxLayout(this);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(spacing);
+  label = makeText(kTextPx, true, this);
+  value = makeText(kTextPx, true, this);
+  h->addWidget(label);
+  h->addWidget(value);
+}
+
+void ValueUnit::set(const QString& labelText, const QString& valueText) {
+  setTextIfChanged(label, labelText);
+  setTextIfChanged(value, valueText);
+  holdSize();
+}
+
+void ValueUnit::holdSize() {
+  const QSize hint = layout()->totalSizeHint();
+  if (minimumSize() != hint || maximumSize() != hint) setFixedSize(hint);
+}
+
+void ValueUnit::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  // The labels took the new font or style before this.
+  if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) holdSize();
+}
 
 DamageLineWidget::DamageLineWidget(LineKind kind, const Translator& tr, QWidget* parent)
     : QWidget(parent), kind_(kind), tr_(tr) {
@@ -25,8 +58,7 @@ DamageLineWidget::DamageLineWidget(LineKind kind, const Translator& tr, QWidget*
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(2);
-  title_ = makeText(kTextPx, true, this);
-  title_->setWordWrap(true);
+  title_ = new WrapLabel(kTextPx, true, this);
   layout_->addWidget(title_);
   const bool triple = kind == LineKind::damage || kind == LineKind::loop || kind == LineKind::precomputed;
   const int units = triple ? 3 : kind == LineKind::reaction ? 1 : 0;
@@ -34,15 +66,10 @@ DamageLineWidget::DamageLineWidget(LineKind kind, const Translator& tr, QWidget*
     auto* row = new QWidget(this);
     auto* flow = new FlowLayout(row, 14, 2);
     for (int i = 0; i < units; ++i) {
-      auto* unit = new QWidget(row);
-      auto* h = new QHBoxLayout(unit);
-      h->setContentsMargins(0, 0, 0, 0);
-      h->setSpacing(triple ? 4 : 0);  // "DMG:" runs into its value
-      labels_[i] = makeText(kTextPx, true, unit);
-      values_[i] = makeText(kTextPx, true, unit);
-      h->addWidget(labels_[i]);
-      h->addWidget(values_[i]);
-      flow->addWidget(unit);
+      units_[i] = new ValueUnit(triple ? 4 : 0, row);  // "DMG:" runs into its value
+      labels_[i] = units_[i]->label;
+      values_[i] = units_[i]->value;
+      flow->addWidget(units_[i]);
     }
     layout_->addWidget(row);
   }
@@ -68,8 +95,7 @@ void DamageLineWidget::update(const LineView& v, int dmgScale, bool noGap) {
       static const char* const kKeys[3] = {"Non-Crit", "Expectation", "Crit"};
       const Swatch sw[3] = {v.colours.nc, v.colours.exp, v.colours.c};
       for (int i = 0; i < 3; ++i) {
-        setTextIfChanged(labels_[i], tr_.T(kKeys[i]) + QLatin1Char(':'));
-        setTextIfChanged(values_[i], QString::fromStdString(v.valueTexts[static_cast<std::size_t>(i)]));
+        units_[i]->set(tr_.T(kKeys[i]) + QLatin1Char(':'), QString::fromStdString(v.valueTexts[static_cast<std::size_t>(i)]));
         setTextColor(values_[i], textSwatchColor(sw[i]));
       }
       bars_->setTriple(v.colours, {damageBarWidth(v.values.nc, dmgScale),
@@ -85,8 +111,7 @@ void DamageLineWidget::update(const LineView& v, int dmgScale, bool noGap) {
       break;
     case LineKind::reaction:
       setShown(title_, v.header);
-      setTextIfChanged(labels_[0], labelString(v.label, tr_) + QLatin1Char(':'));
-      setTextIfChanged(values_[0], QString::fromStdString(v.valueTexts[0]));
+      units_[0]->set(labelString(v.label, tr_) + QLatin1Char(':'), QString::fromStdString(v.valueTexts[0]));
       setTextColor(values_[0], textSwatchColor(v.colours.nc));
       bars_->setBar(swatchColor(v.colours.nc), v.width);
       break;

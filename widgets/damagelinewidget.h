@@ -12,6 +12,23 @@ namespace qm {
 class BarStrip;
 class Translator;
 class HScroll;
+class WrapLabel;
+
+// A label with its number, which never part ("Crit:" and "6767.4").
+class ValueUnit : public QWidget {
+ public:
+  ValueUnit(int spacing, QWidget* parent);
+  // Sets the texts that changed, then the size if that changed.
+  void set(const QString& labelText, const QString& valueText);
+  QLabel* label;
+  QLabel* value;
+
+ protected:
+  void changeEvent(QEvent* e) override;
+
+ private:
+  void holdSize();
+};
 
 // One damage line from its view model.
 class DamageLineWidget : public QWidget {
@@ -30,9 +47,10 @@ class DamageLineWidget : public QWidget {
  private:
   LineKind kind_;
   const Translator& tr_;
-  QLabel* title_;
+  WrapLabel* title_;
   QLabel* labels_[3] = {};
   QLabel* values_[3] = {};
+  ValueUnit* units_[3] = {};
   BarStrip* bars_;
   HScroll* scroll_;
   QVBoxLayout* layout_;

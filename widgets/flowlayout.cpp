@@ -12,15 +12,16 @@ FlowLayout::FlowLayout(QWidget* parent, int hSpacing, int vSpacing)
     : ListLayout(parent), hSpace_(hSpacing), vSpace_(vSpacing) {}
 
 int FlowLayout::heightForWidth(int w) const {
-  if (w != cachedWidth_) {
-    cachedHeight_ = doLayout(QRect(0, 0, w, 0), false);
-    cachedWidth_ = w;
-  }
-  return cachedHeight_;
+  for (const auto& [width, height] : known_)
+    if (width == w) return height;
+  const int h = doLayout(QRect(0, 0, w, 0), false);
+  known_[next_] = {w, h};
+  next_ = (next_ + 1) % known_.size();
+  return h;
 }
 
 void FlowLayout::invalidate() {
-  cachedWidth_ = -1;
+  known_.fill({kNone, 0});
   ListLayout::invalidate();
 }
 
@@ -53,8 +54,9 @@ int FlowLayout::doLayout(const QRect& rect, bool apply) const {
   for (QLayoutItem* item : items_) {
     if (item->isEmpty()) continue;
     const int hint = std::min(item->sizeHint().width(), room);
-    const bool wholeRun = item->widget() && item->widget()->property(kWholeRun).toBool();
-    const int min = shrink_ && !wholeRun ? std::min(item->minimumSize().width(), hint) : hint;
+    // The property is looked up by name: only where it matters.
+    const bool shrinks = shrink_ && !(item->widget() && item->widget()->property(kWholeRun).toBool());
+    const int min = shrinks ? std::min(item->minimumSize().width(), hint) : hint;
     Run* run = &runs.back();
     const int gap = run->items.empty() ? 0 : hSpace_;
     if (!run->items.empty() && run->min + gap + min > room) {

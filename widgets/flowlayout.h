@@ -1,4 +1,8 @@
 #pragma once
+#include <array>
+#include <climits>
+#include <utility>
+
 #include "widgets/listlayout.h"
 
 namespace qm {
@@ -31,9 +35,11 @@ class FlowLayout : public ListLayout {
   int hSpace_, vSpace_;
   bool shrink_ = false;
   bool centred_ = false;
-  // The last height asked for, until the items change: the layouts around
-  // ask for the same width many times in one pass.
-  mutable int cachedWidth_ = -1, cachedHeight_ = 0;
+  static constexpr int kNone = INT_MIN;  // no width
+  // The last heights asked for, until the items change: the layouts around
+  // ask for the same few widths many times in one pass.
+  mutable std::array<std::pair<int, int>, 4> known_{{{kNone, 0}, {kNone, 0}, {kNone, 0}, {kNone, 0}}};
+  mutable std::size_t next_ = 0;
 };
 
 }  // namespace qm

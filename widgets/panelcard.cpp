@@ -7,6 +7,7 @@
 #include "widgets/bandedpaint.h"
 #include "widgets/texts.h"
 #include "widgets/translator.h"
+#include "widgets/wraplabel.h"
 
 namespace qm {
 
@@ -15,8 +16,7 @@ PanelCard::PanelCard(const Translator& tr, std::string_view titleKey, QWidget* p
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(20, 20, 20, 20);  // 10 outside the box, 10 inside it
   outer->setSpacing(0);
-  title_ = makeText(20, true, this);
-  title_->setWordWrap(true);  // a long title wraps rather than widen the column
+  title_ = new WrapLabel(20, true, this);  // a long title wraps rather than widen the column
   title_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);  // cards centre their column across
   outer->addWidget(title_);
   outer->addSpacing(10);

@@ -10,6 +10,7 @@
 #include "widgets/statlegendentry.h"
 #include "widgets/texts.h"
 #include "widgets/translator.h"
+#include "widgets/wraplabel.h"
 
 namespace qm {
 
@@ -38,8 +39,7 @@ StatBlockWidget::StatBlockWidget(const panels::BlockDef& def, const Translator& 
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(0);
-  header_ = makeText(kTextPx, true, this);
-  header_->setWordWrap(true);  // a long total breaks its line in a narrow column
+  header_ = new WrapLabel(kTextPx, true, this);  // a long total breaks its line in a narrow column
   header_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   v->addWidget(header_);
   rows_ = new QWidget(this);

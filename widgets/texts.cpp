@@ -57,12 +57,16 @@ void selectableOnHover(QLabel* label) {
 
 }  // namespace
 
-QLabel* makeText(int pixelSize, bool selectable, QWidget* parent) {
-  auto* l = new QLabel(parent);
+void setUpText(QLabel* l, int pixelSize, bool selectable) {
   QFont f = l->font();
   f.setPixelSize(pixelSize);
   l->setFont(f);
   if (selectable) selectableOnHover(l);
+}
+
+QLabel* makeText(int pixelSize, bool selectable, QWidget* parent) {
+  auto* l = new QLabel(parent);
+  setUpText(l, pixelSize, selectable);
   return l;
 }
 

@@ -23,6 +23,8 @@ QString labelString(const Label& label, const Translator& tr);
 // A label with the page's text look: pixel size, colour, selectable or not
 // (a selectable one takes the flag when the pointer first enters it).
 QLabel* makeText(int pixelSize, bool selectable = true, QWidget* parent = nullptr);
+// Gives a label made elsewhere the same font and selection as makeText.
+void setUpText(QLabel* label, int pixelSize, bool selectable);
 // Sets a label's text colour (style sheet) only when it changes.
 void setTextColor(QLabel* label, const QColor& c);
 // Shows or hides a widget only when that changes. A widget hidden with the

@@ -3,6 +3,8 @@
 // "Options Panel" card opens with the reaction chips.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -206,6 +208,54 @@ TEST_F(PageFitTest, OptionsCardFollowsTheLanguage) {
   select("quessa");
   EXPECT_EQ(optionsCard()->reactionChips()->aggravate()->text(), T("Aggravate On"));
   EXPECT_NE(T("Aggravate On"), "Aggravate On");
+}
+
+// A damage line's values row after its texts changed: each label as wide as
+// a new label with its text and font asks, and each label-and-number unit as
+// wide as its two labels and the gap, so a number follows its label closely
+// (no label or unit may keep the size of an earlier text or font).
+TEST_F(PageFitTest, DamageLineUnitsTakeTheRoomOfTheirCurrentTexts) {
+  resize(1280, 800);
+  auto faults = [this] {
+    QStringList out;
+    for (auto* line : frame->findChildren<DamageLineWidget*>()) {
+      if (!line->isVisible()) continue;
+      std::map<QWidget*, int> units;  // the width each unit's labels ask for
+      for (auto* label : line->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->wordWrap()) continue;
+        QLabel ruler(label->text());
+        ruler.setFont(label->font());
+        const int need = ruler.sizeHint().width();
+        const QString what = QString("\"%1\" in \"%2\"").arg(label->text(), line->titleText().left(30));
+        if (label->width() != need) out << QString("%1 is %2 wide for %3").arg(what).arg(label->width()).arg(need);
+        units[label->parentWidget()] += need;
+      }
+      for (const auto& [unit, labels] : units) {
+        const int need = labels + unit->layout()->spacing();
+        if (unit->width() != need)
+          out << QString("unit of \"%1\" is %2 wide for %3").arg(line->titleText().left(30)).arg(unit->width()).arg(need);
+      }
+    }
+    return out.join("\n").toStdString();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"start", [] {}},
+      {"to Japanese", [&] { setLocale("ja"); }},
+      {"to Chinese", [&] { setLocale("zh_CN"); }},
+      {"back to English", [&] { setLocale("en"); }},
+      {"numbers change", [&] { state().level = 20; refresh(); }},
+      {"another character", [&] { select("talvessa"); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    EXPECT_EQ(faults(), "");
+  }
 }
 
 // ---- Scroll positions --------------------------------------------------------------------------
