@@ -35,6 +35,7 @@ void PageRefresher::refreshNow() {
   refreshPending_ = false;
   state_.character = std::string(themetocharacter(themes_.currentIndex()));
   buildcalc(state_);
+  emit refreshing();
   // A panel may add or remove panels while it refreshes.
   const std::vector<Panel*> panels = panels_;
   for (Panel* p : panels)

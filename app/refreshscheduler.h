@@ -22,6 +22,8 @@ class RefreshScheduler : public QObject {
   virtual int refreshCount() const = 0;
 
  signals:
+  // Just before the panels update, and once they all have.
+  void refreshing();
   void refreshed();
 };
 

@@ -338,6 +338,11 @@ PageFrame::PageFrame(PageContext& page, QWidget* parent) : QWidget(parent), page
   snack_ = new SnackBarHost(this);
   makeSpeedDial();
   page_.refresher.addPanel(this, this);
+  // A widget shown in a column lays out the whole column there and then; the
+  // panels show and hide many in one refresh, so the columns and the grid lay
+  // out once after it, on the layout request the changes posted.
+  connect(&page_.refresher, &RefreshScheduler::refreshing, this, [this] { holdLayouts(true); });
+  connect(&page_.refresher, &RefreshScheduler::refreshed, this, [this] { holdLayouts(false); });
   applyTheme();
   applyWidth();
 }
@@ -579,6 +584,12 @@ void PageFrame::applyTheme() {
   QPalette p = columns_[0]->palette();
   p.setColor(QPalette::Window, t.secondary);
   columns_[0]->setPalette(p);
+}
+
+void PageFrame::holdLayouts(bool hold) {
+  for (QVBoxLayout* list : columnLists_)
+    if (list) list->setEnabled(!hold);
+  grid_->layout()->setEnabled(!hold);
 }
 
 void PageFrame::applyWidth() {

@@ -133,6 +133,7 @@ class PageFrame : public QWidget, public Panel {
   void placeSlot(Slot slot, QWidget* w);
   void applyWidth();
   void applyTheme();
+  void holdLayouts(bool hold);
   void fitTitle();
 
   PageContext& page_;
