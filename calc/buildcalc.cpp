@@ -12,16 +12,17 @@ void buildcalc(CalcState& s) {
   steps::anyBuffFlag(s);         // 3
   steps::earlyTalentValues(s);   // 4
   steps::enemyDefReduction(s);   // 5
-  steps::energyRecharge(s);      // 6
-  steps::hp(s);                  // 7
-  steps::def(s);                 // 8
+  const steps::RunKeys k = steps::runKeys(s);
+  steps::energyRecharge(s, k);   // 6
+  steps::hp(s, k);               // 7
+  steps::def(s, k);              // 8
   steps::elementalMastery(s);    // 9
-  steps::atk(s);                 // 10
-  steps::critRate(s);            // 11
-  steps::critDmg(s);             // 12
-  steps::shieldAndHealing(s);    // 13
+  steps::atk(s, k);              // 10
+  steps::critRate(s, k);         // 11
+  steps::critDmg(s, k);          // 12
+  steps::shieldAndHealing(s, k); // 13
   steps::attackTypeBonuses(s);   // 14
-  steps::elementBonuses(s);      // 15
+  steps::elementBonuses(s, k);   // 15
   steps::enemyRes(s);            // 16
   steps::talentValues(s);        // 17
   steps::reactions(s);           // 18

@@ -239,7 +239,8 @@ double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, 
   // DEF: a reduction of 100 or more, or a full ignore, leaves no DEF term; the
   // factors are clamped at 0 so the denominator never turns negative. Levels
   // read as the engine reads them (below 1 as 1).
-  double ignore = 1 - opt.ignoreDef / 100;
+  // Most hits ignore no DEF: 1 - 0 / 100 is 1 without the division.
+  double ignore = opt.ignoreDef == 0 ? 1.0 : 1 - opt.ignoreDef / 100;
   if (ignore < 0) ignore = 0;
   const double defMult = defNumerator(s.level) / (enemyDefTerm(s.enemydefreduction) *
                                                        (defLevel(s.enemylv) + 100) * ignore +

@@ -73,9 +73,9 @@ void takeIfListed(double& part, const LevelTable& t, int key) {
 // rows of its total. The Goblet value is read for the Goblet's rarity and
 // level whatever its main stat; its part counts only when the main stat is
 // this element.
-void writeParts(CalcState& s, const ElementParts& e) {
+void writeParts(CalcState& s, const RunKeys& k, const ElementParts& e) {
   if (e.ascTable)
-    s.*e.ascension = charLevelValue(*e.ascTable, s.character, s.level);
+    s.*e.ascension = charLevelValue(*e.ascTable, k.character, s.level);
   else
     takeIfListed(s.*e.ascension, s.*e.ascensionLevels, s.level);
   takeIfListed(s.*e.weapon, s.*e.weaponLevels, s.weaponlv);
@@ -103,7 +103,7 @@ void attackTypeBonuses(CalcState& s) {
   }
 }
 
-void elementBonuses(CalcState& s) {
+void elementBonuses(CalcState& s, const RunKeys& k) {
   struct Element {
     const ElementParts* parts;
     Stat stat;
@@ -120,7 +120,7 @@ void elementBonuses(CalcState& s) {
       {&kDendro, Stat::dendro, &CalcState::DendroDMGpercent},
   };
   for (const Element& e : kElements) {
-    writeParts(s, *e.parts);
+    writeParts(s, k, *e.parts);
     s.*e.total = bonusSum(e.stat, s);
   }
 }

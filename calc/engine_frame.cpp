@@ -5,6 +5,7 @@
 #include "calc/engine.h"
 #include "calc/engine_stats.h"
 #include "calc/talents.h"
+#include "calc/talents_data.h"
 
 namespace qm::steps {
 
@@ -31,9 +32,19 @@ constexpr DefaultWeapon kDefaultWeapons[] = {
     {"tarvanne", "dunvekar"},
 };
 
-// Keeps `out` when the character's table has no such entry.
-void lookUp(double& out, std::string_view character, std::string_view entry, int level) {
-  if (std::optional<double> v = talentValue(character, entry, level)) out = *v;
+// A talent entry found when the program is compiled, so a run reads it
+// without a search; a character or entry the tables lack does not compile.
+consteval const talentdata::TalentRow* talentRow(std::string_view character, std::string_view entry) {
+  for (const talentdata::TalentTable& t : talentdata::talentTables)
+    if (t.character == character)
+      for (int i = 0; i < t.size; ++i)
+        if (t.rows[i].key == entry) return &t.rows[i];
+  throw "no such talent entry";
+}
+
+// The entry at a talent level; a level outside 1..15 reads the nearest.
+double valueAt(const talentdata::TalentRow* row, int level) {
+  return row->values[level < 1 ? 0 : (level > 15 ? 14 : level - 1)];
 }
 
 }  // namespace
@@ -57,14 +68,14 @@ void anyBuffFlag(CalcState& s) { s.anyteambuffOn = anyTeamBuff(s); }
 
 void earlyTalentValues(CalcState& s) {
   // Read by the stat steps that follow, so they see the current talent levels.
-  lookUp(s.gummelVarrowmontWitnessGummelTheTerribleDEF2ATK, "gummel",
-         "Varrowmont:Witness Gummel the Terrible DEF2ATK", s.eburstlv);
-  lookUp(s.pellarnMalvorraneDMGBonus, "pellarn", "Malvorrane DMG Bonus", s.eburstlv);
-  lookUp(s.marrekTalviqueDMGBonus, "marrek", "Talvique DMG Bonus", s.eskilllv);
-  lookUp(s.marrekOmbrisaNormalATKDMGBonus, "marrek", "Ombrisa NormalATK DMG Bonus", s.eburstlv);
-  lookUp(s.talvessaSolthranebuff, "talvessa", "solthranebuff", s.eskilllv);
-  lookUp(s.brenwynSkelluneRESDecrease, "brenwyn", "Skellune RES Decrease", s.eskilllv);
-  lookUp(s.tarvanneBreskalonATKBonus, "tarvanne", "Breskalon ATK Bonus", s.eburstlv);
+  s.gummelVarrowmontWitnessGummelTheTerribleDEF2ATK =
+      valueAt(talentRow("gummel", "Varrowmont:Witness Gummel the Terrible DEF2ATK"), s.eburstlv);
+  s.pellarnMalvorraneDMGBonus = valueAt(talentRow("pellarn", "Malvorrane DMG Bonus"), s.eburstlv);
+  s.marrekTalviqueDMGBonus = valueAt(talentRow("marrek", "Talvique DMG Bonus"), s.eskilllv);
+  s.marrekOmbrisaNormalATKDMGBonus = valueAt(talentRow("marrek", "Ombrisa NormalATK DMG Bonus"), s.eburstlv);
+  s.talvessaSolthranebuff = valueAt(talentRow("talvessa", "solthranebuff"), s.eskilllv);
+  s.brenwynSkelluneRESDecrease = valueAt(talentRow("brenwyn", "Skellune RES Decrease"), s.eskilllv);
+  s.tarvanneBreskalonATKBonus = valueAt(talentRow("tarvanne", "Breskalon ATK Bonus"), s.eburstlv);
 }
 
 void enemyDefReduction(CalcState& s) {

@@ -29,8 +29,10 @@ const LevelEntry* entryAt(const LevelTable& t, int key) {
 
 }  // namespace
 
-void energyRecharge(CalcState& s) {
-  s.baseER = charLevelValue(CharTable::baseERbyLVL, s.character, s.level);
+RunKeys runKeys(const CalcState& s) { return {characterIdOf(s.character)}; }
+
+void energyRecharge(CalcState& s, const RunKeys& k) {
+  s.baseER = charLevelValue(CharTable::baseERbyLVL, k.character, s.level);
   if (const LevelEntry* e = entryAt(s.weapontoERpercent, s.weaponlv)) s.weaponERpercent = e->value;
   s.a3ERpercent = mainStatValue(MainStat::ER, s.sstar, s.slv);
   s.a3ERpercentvalue = s.artifact3mainstatcat == 5 ? s.a3ERpercent : 0.0;
@@ -43,8 +45,8 @@ void energyRecharge(CalcState& s) {
 #define QM_PERCENT_OF_BASE(n, stem, base) \
   s.stat##n##stem##value = s.stat##n##stem##On ? base * s.stat##n##stem / 100.0 : 0.0;
 
-void hp(CalcState& s) {
-  const int baseHP = charLevelInt(CharTable::baseHPbyLVL, s.character, s.level);
+void hp(CalcState& s, const RunKeys& k) {
+  const int baseHP = charLevelInt(CharTable::baseHPbyLVL, k.character, s.level);
   s.baseHP = baseHP;
   if (const LevelEntry* e = entryAt(s.weapontoHPpercent, s.weaponlv)) {
     s.weaponHPpercent = e->value;
@@ -52,7 +54,7 @@ void hp(CalcState& s) {
   } else {
     s.weaponHPpercentvalue = 0.0;
   }
-  s.clevelHPpercent = charLevelValue(CharTable::ascHPpercentbyLVL, s.character, s.level);
+  s.clevelHPpercent = charLevelValue(CharTable::ascHPpercentbyLVL, k.character, s.level);
   QM_PIECES(QM_PERCENT_OF_BASE, hppercent, baseHP)
   s.a1hp = doubleToInt(mainStatValue(MainStat::flatHP, s.fstar, s.flv));
   s.a3HPpercent = mainStatValue(MainStat::hpAtkElemental, s.sstar, s.slv);
@@ -66,10 +68,10 @@ void hp(CalcState& s) {
   s.finalHP = baseHP + s.bonusHP;
 }
 
-void def(CalcState& s) {
-  const int baseDEF = charLevelInt(CharTable::baseDEFbyLVL, s.character, s.level);
+void def(CalcState& s, const RunKeys& k) {
+  const int baseDEF = charLevelInt(CharTable::baseDEFbyLVL, k.character, s.level);
   s.baseDEF = baseDEF;
-  s.cleveldefpercent = charLevelValue(CharTable::ascDEFpercentbyLVL, s.character, s.level);
+  s.cleveldefpercent = charLevelValue(CharTable::ascDEFpercentbyLVL, k.character, s.level);
   // A weapon without a DEF% sub stat at this level reads 0.0 here; the main
   // page shows the row only while its value is not 0.
   if (const LevelEntry* e = entryAt(s.weapontodefpercent, s.weaponlv)) {
@@ -112,8 +114,8 @@ void elementalMastery(CalcState& s) {
   s.finalEM = clampInt(i64{s.baseEM} + s.bonusEM + s.faylinnetalent1EM);
 }
 
-void atk(CalcState& s) {
-  s.charbaseATK = charLevelInt(CharTable::baseATKbyLVL, s.character, s.level);
+void atk(CalcState& s, const RunKeys& k) {
+  s.charbaseATK = charLevelInt(CharTable::baseATKbyLVL, k.character, s.level);
   s.weaponbaseATK = doubleToInt(s.weapontoatk.at(s.weaponlv));
   const int baseATK = clampInt(baseSumInt(Stat::atk, s));
   s.baseATK = baseATK;
@@ -124,7 +126,7 @@ void atk(CalcState& s) {
   } else {
     s.weaponatkpercent = 0.0;
   }
-  s.clevelATKpercent = charLevelValue(CharTable::ascATKpercentbyLVL, s.character, s.level);
+  s.clevelATKpercent = charLevelValue(CharTable::ascATKpercentbyLVL, k.character, s.level);
   s.a2atk = doubleToInt(mainStatValue(MainStat::flatATK, s.pstar, s.plv));
   s.a3atkpercent = mainStatValue(MainStat::hpAtkElemental, s.sstar, s.slv);
   s.a4atkpercent = mainStatValue(MainStat::hpAtkElemental, s.gstar, s.glv);
@@ -137,8 +139,8 @@ void atk(CalcState& s) {
   s.finalATK = baseATK + s.bonusATK;
 }
 
-void critRate(CalcState& s) {
-  s.baseCR = charLevelValue(CharTable::baseCRbyLVL, s.character, s.level);
+void critRate(CalcState& s, const RunKeys& k) {
+  s.baseCR = charLevelValue(CharTable::baseCRbyLVL, k.character, s.level);
   const LevelEntry* e = entryAt(s.weapontoCRpercent, s.weaponlv);
   s.weaponCRpercent = e ? e->value : 0.0;
   s.a5CRpercent = mainStatValue(MainStat::CR, s.cstar, s.clv);
@@ -151,8 +153,8 @@ void critRate(CalcState& s) {
   s.trawnixburstCRpercent = bonusSum(Stat::burstCrit, s);
 }
 
-void critDmg(CalcState& s) {
-  s.baseCD = charLevelValue(CharTable::baseCDbyLVL, s.character, s.level);
+void critDmg(CalcState& s, const RunKeys& k) {
+  s.baseCD = charLevelValue(CharTable::baseCDbyLVL, k.character, s.level);
   if (const LevelEntry* e = entryAt(s.weapontoCDpercent, s.weaponlv)) s.weaponCDpercent = e->value;
   s.a5CDpercent = mainStatValue(MainStat::CD, s.cstar, s.clv);
   s.a5CDpercentvalue = s.artifact5mainstatcat == 6 ? s.a5CDpercent : 0.0;
@@ -161,9 +163,9 @@ void critDmg(CalcState& s) {
   s.finalCD = s.baseCD + s.bonusCDpercent;
 }
 
-void shieldAndHealing(CalcState& s) {
+void shieldAndHealing(CalcState& s, const RunKeys& k) {
   s.shieldstrengthpercent = bonusSum(Stat::shield, s);
-  s.clevelHBpercent = charLevelValue(CharTable::ascHBpercentbyLVL, s.character, s.level);
+  s.clevelHBpercent = charLevelValue(CharTable::ascHBpercentbyLVL, k.character, s.level);
   s.a5HBpercent = mainStatValue(MainStat::HB, s.cstar, s.clv);
   s.HBpercent = bonusSum(Stat::healing, s);
   s.healingreceivedpercent = partSum(Stat::healing, panels::kSecond, s);

@@ -5,6 +5,7 @@
 // group of them) on the state; buildcalc calls them in order.
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,16 +19,23 @@ void clearKeepWeapon(CalcState& s);     // step 2
 void anyBuffFlag(CalcState& s);         // step 3
 void earlyTalentValues(CalcState& s);   // step 4
 void enemyDefReduction(CalcState& s);   // step 5
-void energyRecharge(CalcState& s);      // step 6
-void hp(CalcState& s);                  // step 7
-void def(CalcState& s);                 // step 8
-void elementalMastery(CalcState& s);    // step 9
-void atk(CalcState& s);                 // step 10
-void critRate(CalcState& s);            // step 11
-void critDmg(CalcState& s);             // step 12
-void shieldAndHealing(CalcState& s);    // step 13
-void attackTypeBonuses(CalcState& s);   // step 14
-void elementBonuses(CalcState& s);      // step 15
+
+// What the stat steps look up more than once, resolved once per run.
+struct RunKeys {
+  std::optional<CharacterId> character;  // nothing for a key outside the roster
+};
+RunKeys runKeys(const CalcState& s);
+
+void energyRecharge(CalcState& s, const RunKeys& k);    // step 6
+void hp(CalcState& s, const RunKeys& k);                // step 7
+void def(CalcState& s, const RunKeys& k);               // step 8
+void elementalMastery(CalcState& s);                    // step 9
+void atk(CalcState& s, const RunKeys& k);               // step 10
+void critRate(CalcState& s, const RunKeys& k);          // step 11
+void critDmg(CalcState& s, const RunKeys& k);           // step 12
+void shieldAndHealing(CalcState& s, const RunKeys& k);  // step 13
+void attackTypeBonuses(CalcState& s);                   // step 14
+void elementBonuses(CalcState& s, const RunKeys& k);    // step 15
 void enemyRes(CalcState& s);            // step 16
 
 // The default weapon of a built-in character; empty for "diy" and unknown keys.

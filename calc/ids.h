@@ -47,10 +47,12 @@ inline constexpr std::string_view kArtifactSetNames[] = {
 #undef QM_ARTIFACT_SET
 };
 
+// Names are never empty: the length and first letter rule out most of them
+// before a full comparison.
 template <class Id, std::size_t N>
 constexpr std::optional<Id> find(const std::string_view (&names)[N], std::string_view key) {
   for (std::size_t i = 0; i < N; ++i)
-    if (names[i] == key) return static_cast<Id>(i);
+    if (names[i].size() == key.size() && names[i][0] == key[0] && names[i] == key) return static_cast<Id>(i);
   return std::nullopt;
 }
 // Only reached at compile time: a checked key with a name the table lacks.

@@ -17,6 +17,7 @@ inline double resMultiplier(int res) {
 // callers that have one. A reduction of 100 or more leaves no DEF at all:
 // clamping at 0 keeps the denominator positive for any level.
 inline double enemyDefTerm(int defReduction) {
+  if (defReduction == 0) return 1.0;  // the usual case, without the division
   const double t = 1.0 - defReduction / 100.0;
   return t < 0.0 ? 0.0 : t;
 }

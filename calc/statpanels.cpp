@@ -149,18 +149,15 @@ double bonusSumFrom(Stat stat, const CalcState& s, double from) { return statTab
 double bonusSumAfterFirst(Stat stat, const CalcState& s, double from) { return statTable(stat).afterFirst(s, from); }
 
 double partSum(Stat stat, std::int16_t part, const CalcState& s) {
+  const StatTable& t = statTable(stat);
+  if (part == kSecond) return t.second(s);
   double b = 0.0;
-  for (const Row& r : statTable(stat).rows)
+  for (const Row& r : t.rows)
     if (r.sum == part && r.when(s)) b += r.value(s);
   return b;
 }
 
-long long baseSumInt(Stat stat, const CalcState& s) {
-  long long b = 0;
-  for (const Row& r : statTable(stat).rows)
-    if (r.sum == kBase && r.when(s)) b += r.value.num(s).i;
-  return b;
-}
+long long baseSumInt(Stat stat, const CalcState& s) { return statTable(stat).base(s); }
 
 const BlockDef* findBlock(std::string_view id) {
   for (const PanelDef* p : {&basicPanel(), &critPanel(), &damageBonusPanel(), &reactionPanel()})

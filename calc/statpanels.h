@@ -168,6 +168,8 @@ struct StatTable {
   std::span<const std::uint8_t> order;
   double (*sum)(const CalcState&, double from);         // the bonus rows added in order to `from`
   double (*afterFirst)(const CalcState&, double from);  // the same but the first; reactions only
+  long long (*base)(const CalcState&);                  // the kBase rows as whole numbers, in table order
+  double (*second)(const CalcState&);                   // the kSecond rows from 0.0, in table order
 };
 const StatTable& statTable(Stat stat);
 

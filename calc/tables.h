@@ -74,6 +74,10 @@ enum class CharTable {
 double charLevelValue(CharTable table, std::string_view character, int level);
 // The same, for the int tables (base HP, DEF, ATK and ascension EM).
 int charLevelInt(CharTable table, std::string_view character, int level);
+// The same by id, for callers that resolve the key once (nothing: a key that
+// names no character).
+double charLevelValue(CharTable table, std::optional<CharacterId> character, int level);
+int charLevelInt(CharTable table, std::optional<CharacterId> character, int level);
 // Whether the character has a row of its own in the table.
 bool hasCharRow(CharTable table, std::string_view character);
 

@@ -219,10 +219,22 @@ static_assert(std::size(kCharTables) == static_cast<std::size_t>(CharTable::ascD
 static_assert(std::size(kBaseHP) == kRosterSize && std::size(kBaseDEF) == kRosterSize &&
               std::size(kBaseATK) == kRosterSize);
 
-const CharRow* findRow(std::span<const CharRow> rows, std::string_view key) {
-  for (const auto& r : rows)
-    if (r.key.name() == key) return &r;
-  return nullptr;
+// Each table's row of each character, by id, found when the program is
+// compiled; the first row of a key counts.
+using RowsById = std::array<const CharRow*, kCharacterCount>;
+constexpr auto kRowsById = [] {
+  std::array<RowsById, std::size(kCharTables)> out{};
+  for (std::size_t t = 0; t < std::size(kCharTables); ++t)
+    for (const CharRow& r : kCharTables[t].rows) {
+      const CharRow*& slot = out[t][static_cast<std::size_t>(r.key.id)];
+      if (!slot) slot = &r;
+    }
+  return out;
+}();
+
+const CharRow* findRow(CharTable table, std::optional<CharacterId> character) {
+  if (!character) return nullptr;
+  return kRowsById[static_cast<std::size_t>(table)][static_cast<std::size_t>(*character)];
 }
 
 // Index of the nearest character level key at or below level, clamped.
@@ -236,10 +248,16 @@ static_assert(std::size(kRoster) == kCharacterCount);
 
 std::span<const CharacterInfo> characterinfo() { return kRoster; }
 
+// The roster lists the characters in id order.
+static_assert([] {
+  for (std::size_t i = 0; i < std::size(kRoster); ++i)
+    if (kRoster[i].key != name(static_cast<CharacterId>(i))) return false;
+  return true;
+}());
+
 const CharacterInfo* findCharacter(std::string_view key) {
-  for (const auto& c : kRoster)
-    if (c.key == key) return &c;
-  return nullptr;
+  const std::optional<CharacterId> id = characterIdOf(key);
+  return id ? &kRoster[static_cast<std::size_t>(*id)] : nullptr;
 }
 
 std::string_view themetocharacter(int themeIndex) {
@@ -253,23 +271,31 @@ std::string_view elementtocolor(std::string_view element) {
   return "grey";
 }
 
-double charLevelValue(CharTable table, std::string_view character, int level) {
+double charLevelValue(CharTable table, std::optional<CharacterId> character, int level) {
   const CharTableDef& t = kCharTables[static_cast<int>(table)];
-  const CharRow* row = findRow(t.rows, character);
+  const CharRow* row = findRow(table, character);
   if (!row) {
     if (t.hasFallback) return t.fallback;
-    row = findRow(t.rows, "diy");
+    row = findRow(table, CharacterId::diy);
     if (!row) return 0.0;
   }
   return row->v[levelIndex(level)];
 }
 
-int charLevelInt(CharTable table, std::string_view character, int level) {
+int charLevelInt(CharTable table, std::optional<CharacterId> character, int level) {
   return static_cast<int>(charLevelValue(table, character, level));
 }
 
+double charLevelValue(CharTable table, std::string_view character, int level) {
+  return charLevelValue(table, characterIdOf(character), level);
+}
+
+int charLevelInt(CharTable table, std::string_view character, int level) {
+  return charLevelInt(table, characterIdOf(character), level);
+}
+
 bool hasCharRow(CharTable table, std::string_view character) {
-  return findRow(kCharTables[static_cast<int>(table)].rows, character) != nullptr;
+  return findRow(table, characterIdOf(character)) != nullptr;
 }
 
 }  // namespace qm
