@@ -358,7 +358,9 @@ TEST_F(CompanionTest, AStaleReplyIsDroppedWhole) {
   start(server.base());
   qm::BuildBrowserPage* page = openDojo();
   page->setPage(false, 2);  // before page 1 answered
+  // Page 2 answers at once but may still be on its way when the late page 1 is dropped.
   ASSERT_TRUE(QTest::qWaitFor([&] { return console.join("\n").contains("older request dropped"); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !idTexts(page->band(false)).isEmpty(); }, 5000));
   EXPECT_EQ(page->pagerBar(false)->text(), "2/2");  // not 2/9
   EXPECT_EQ(idTexts(page->band(false)), (QStringList{"#2"}));
 }

@@ -267,6 +267,17 @@ TEST_F(FrameTest, VersionTextFitsItsBox) {
   translator->setLocale(LocaleId{"en", ""});
 }
 
+// Two themes in a row with the same version colour: the application palette
+// change between them must not leave the label in an earlier colour.
+TEST_F(FrameTest, VersionColourFollowsEveryThemeSwitch) {
+  for (int index : {13, 20, 4, 25, 0, 13}) {
+    themes->setTheme(index);
+    page->refresher().requestRefresh();
+    settle();
+    EXPECT_EQ(frame->versionLabel()->palette().color(QPalette::WindowText), themes->current().primaryText) << index;
+  }
+}
+
 TEST_F(FrameTest, SpeedDialShowsNavigationEntriesOnlyBelow1200) {
   const QStringList all = {"Character Damage Card", "Reset Buffs", "Panel Analysis", "Paste Build",
                            "More functions", "DMG Panel", "Options Panel", "Basic Panel",
