@@ -71,8 +71,12 @@ QLabel* makeText(int pixelSize, bool selectable, QWidget* parent) {
 }
 
 void setTextColor(QLabel* label, const QColor& c) {
-  const QVariant old = label->property("qmTextColor");
-  if (old.isValid() && old.value<QColor>() == c) return;
+  // Compare with the palette the label paints with, not with the colour last
+  // set: a theme's application palette can replace a styled label's own.
+  const QPalette& now = label->palette();
+  if (now.isBrushSet(QPalette::Active, QPalette::WindowText) && now.color(QPalette::WindowText) == c &&
+      now.color(QPalette::Text) == c)
+    return;
   label->setProperty("qmTextColor", c);
   QPalette p = label->palette();
   p.setColor(QPalette::WindowText, c);
