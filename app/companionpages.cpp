@@ -9,13 +9,6 @@
 
 namespace qm {
 
-namespace {
-CompanionPageFactory& factory() {
-  static CompanionPageFactory f;
-  return f;
-}
-}  // namespace
-
 const char* companionPageTitle(CompanionPage page) {
   switch (page) {
     case CompanionPage::BuildBrowser: return QM_KEY("Panel Dojo");
@@ -27,11 +20,9 @@ const char* companionPageTitle(CompanionPage page) {
   return "";
 }
 
-void setCompanionPageFactory(CompanionPageFactory f) { factory() = std::move(f); }
-
 QWidget* makeCompanionPage(CompanionPage page, PageContext& home) {
-  if (factory())
-    if (QWidget* w = factory()(page, home)) return w;
+  if (home.makeCompanionPage)
+    if (QWidget* w = home.makeCompanionPage(page)) return w;
   auto* w = new QWidget;
   w->setObjectName("companionPage");
   auto* col = new QVBoxLayout(w);

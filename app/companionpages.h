@@ -1,6 +1,6 @@
 #pragma once
-// The companion pages the drawer and the deep links open. Until a page of its
-// own is registered, each shows its title.
+// The companion pages the drawer and the deep links open. A page the page
+// context's maker does not make shows its title.
 #include <functional>
 
 class QWidget;
@@ -14,9 +14,6 @@ enum class CompanionPage { BuildBrowser, Video, Website, AppWidget, AppIcon };
 // Translation key of the page's title.
 const char* companionPageTitle(CompanionPage page);
 
-using CompanionPageFactory = std::function<QWidget*(CompanionPage, PageContext&)>;
-// A factory answers nullptr for the pages it does not make.
-void setCompanionPageFactory(CompanionPageFactory factory);
 QWidget* makeCompanionPage(CompanionPage page, PageContext& home);
 
 }  // namespace qm

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+class QDialog;
+
 #include "app/core/settings.h"
 #include "app/pagemodel.h"
 #include "app/refreshscheduler.h"
@@ -18,6 +20,8 @@
 namespace qm {
 
 class HttpClient;
+struct ShareDialogArgs;
+enum class CompanionPage;
 class Navigator;
 class ThemeStore;
 
@@ -40,6 +44,11 @@ struct PageContext {
   // Opens the notifications dialog and returns at once; set by the
   // application, which sees the dialogs.
   std::function<void()> openNotifications = {};
+  // Makes the share-link dialog; set by the application, which sees the dialogs.
+  std::function<QDialog*(const ShareDialogArgs&, QWidget* parent)> makeShareDialog = {};
+  // Makes a companion page, or answers nullptr for one it does not make; set
+  // by the application, which sees the pages.
+  std::function<QWidget*(CompanionPage)> makeCompanionPage = {};
 
   QWidget* dialogParent() const { return host.window(); }
 

@@ -32,14 +32,7 @@ constexpr qint64 kMaxShareReplyBytes = 1024 * 1024;
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
-ShareDialogMaker& shareDialogMaker() {
-  static ShareDialogMaker maker;
-  return maker;
-}
-
 }  // namespace
-
-void setShareDialogMaker(ShareDialogMaker maker) { shareDialogMaker() = std::move(maker); }
 
 NoticeSink pageNoticeSink(PageContext& page) {
   QPointer<QWidget> guard(&page.host);
@@ -238,11 +231,11 @@ void BuildTransports::onShareBuild() {
 QDialog* BuildTransports::openShareDialog(const QString& id) {
   // Each language may name its own build page: the address is a translation key.
   const QString link = page_.T(fromStd(shareLinkPrefix(page_.settings.webSite))) + id;
-  if (!shareDialogMaker()) {
+  if (!page_.makeShareDialog) {
     consoleLine("no share dialog to show " + fromStd(withoutUserInfo(link.toStdString())));
     return nullptr;
   }
-  QDialog* dlg = shareDialogMaker()(
+  QDialog* dlg = page_.makeShareDialog(
       ShareDialogArgs{link, page_.themes.current().primaryText, platform_.openUrl,
                       [this] { showNotice(notices_, copiedNotice()); },
                       [this](const QString& why) { showNotice(notices_, errorNotice(why.toStdString())); },

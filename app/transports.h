@@ -63,8 +63,6 @@ struct ShareDialogArgs {
   std::function<void(const QString&)> failed;
   const Translator& translator;
 };
-using ShareDialogMaker = std::function<QDialog*(const ShareDialogArgs& args, QWidget* parent)>;
-void setShareDialogMaker(ShareDialogMaker maker);
 
 class BuildTransports : public QObject {
   Q_OBJECT

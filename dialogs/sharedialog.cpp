@@ -8,16 +8,17 @@
 #include <QVBoxLayout>
 
 #include "app/core/urls.h"
+#include "app/pagecontext.h"
 #include "app/transports.h"
 #include "widgets/console.h"
 #include "widgets/translator.h"
 
 namespace qm {
 
-void registerShareDialog() {
-  setShareDialogMaker([](const ShareDialogArgs& a, QWidget* parent) -> QDialog* {
+void registerShareDialog(PageContext& page) {
+  page.makeShareDialog = [](const ShareDialogArgs& a, QWidget* parent) -> QDialog* {
     return new ShareLinkDialog(a.translator, a.link, a.buttonColor, a.openUrl, a.copied, a.failed, parent);
-  });
+  };
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 namespace qm {
 
+struct PageContext;
 class Translator;
 
 class ShareLinkDialog : public QDialog {
@@ -33,6 +34,6 @@ class ShareLinkDialog : public QDialog {
 };
 
 // Makes the build transports' share dialog this one.
-void registerShareDialog();
+void registerShareDialog(PageContext& page);
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "pages/companionfactory.h"
 
 #include "app/companionpages.h"
+#include "app/pagecontext.h"
 #include "pages/app_icon_page.h"
 #include "pages/app_widget_page.h"
 #include "pages/buildbrowser.h"
@@ -9,8 +10,8 @@
 
 namespace qm {
 
-void registerCompanionPages() {
-  setCompanionPageFactory([](CompanionPage page, PageContext& home) -> QWidget* {
+void registerCompanionPages(PageContext& home) {
+  home.makeCompanionPage = [&home](CompanionPage page) -> QWidget* {
     switch (page) {
       case CompanionPage::BuildBrowser: return new BuildBrowserPage(home);
       case CompanionPage::Video: return new VideoPage(home);
@@ -19,7 +20,7 @@ void registerCompanionPages() {
       case CompanionPage::AppIcon: return new AppIconPage(home);
     }
     return nullptr;
-  });
+  };
 }
 
 }  // namespace qm

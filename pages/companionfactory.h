@@ -1,8 +1,10 @@
 #pragma once
-// Registers the companion pages with the drawer's page factory.
+// Gives the page context the companion pages' maker.
 
 namespace qm {
 
-void registerCompanionPages();
+struct PageContext;
+
+void registerCompanionPages(PageContext& page);
 
 }  // namespace qm

@@ -36,14 +36,14 @@ Application::Application(const AppOptions& options, QObject* parent)
       themes_(std::make_unique<ThemeStore>()), window_(std::make_unique<MainWindow>()) {
   themes_->apply();
   platform::setDiagnosticSink([](const QString& line) { consoleLine(line); });
-  registerCompanionPages();
-  registerShareDialog();
   new DragScrollBehavior(this);
   new WheelGuard(this);
   new ModalBackdrop(this);
   page_ = new HomePageState(*state_, *themes_, *translator_, options.settings, options.timings);
   page_->setNavigator(window_->navigator());
   page_->context().openNotifications = [ctx = &page_->context()] { openNotifications(*ctx); };
+  registerCompanionPages(page_->context());
+  registerShareDialog(page_->context());
   window_->navigator()->setRoot(page_);
   page_->setFrame(makeMainPage(page_->context()));
 }
