@@ -18,38 +18,6 @@ namespace qm {
 
 // ---- Roster -----------------------------------------------------------------
 
-struct CharacterInfo {
-  std::string_view key;
-  std::string_view iconimage;    // asset path under "images/"
-  std::string_view splashimage;  // asset path under "images/"
-  std::string_view element;      // "cryo", "pyro", ..., or "diy"
-  std::string_view wtype;        // "bow", "sword", "claymore", "polearm", "catalyst" or "diy"
-  int color;                     // theme index 0..28
-  std::string_view en;           // English display name
-  int energy;                    // burst energy cost
-  std::string_view tcolor;       // Material hue name, e.g. "blue", "light green"
-  bool spoiler;                  // hidden unless the unreleased-content mode is on
-  bool constype;                 // true: C3 raises the skill and C5 the burst
-};
-
-inline constexpr int kRosterSize = 29;
-inline constexpr int kDiyThemeIndex = 17;
-
-// All 29 rows in drawer order (the custom character "diy" last).
-std::span<const CharacterInfo> characterinfo();
-// The row of a character key; nullptr when the key is not in the roster.
-const CharacterInfo* findCharacter(std::string_view key);
-// Character key of a theme index 0..28; any other index reads index 0, the
-// theme store's default.
-std::string_view themetocharacter(int themeIndex);
-
-// Material hue of an element key for damage values and bars ("cryo" is
-// "light blue", ...); any key that is not one of the eight elements reads
-// "grey", the physical colour.
-std::string_view elementtocolor(std::string_view element);
-
-// ---- Per-character tables keyed by character level ---------------------------
-
 inline constexpr int kCharacterLevels[10] = {1, 10, 20, 30, 40, 50, 60, 70, 80, 90};
 
 enum class CharTable {
@@ -68,6 +36,54 @@ enum class CharTable {
   ascGeoDMGpercentbyLVL,     // percent; default 0.0
   ascDendroDMGpercentbyLVL,  // percent; default 0.0
 };
+
+// The stat a character's ascension raises and its values at the ten
+// character levels. baseHPbyLVL marks a row without one (the custom character).
+struct AscensionRow {
+  CharTable stat = CharTable::baseHPbyLVL;
+  double v[10] = {};
+};
+
+// One row of characters.def; the columns are described there.
+struct CharacterInfo {
+  std::string_view key;
+  std::string_view iconimage;
+  std::string_view splashimage;
+  std::string_view element;  // "cryo", "pyro", ..., or "diy"
+  std::string_view wtype;    // "bow", "sword", "claymore", "polearm", "catalyst" or "diy"
+  int color;                 // theme index 0..28
+  std::string_view en;
+  int energy;
+  std::string_view tcolor;   // Material hue name, e.g. "blue", "light green"
+  bool spoiler;
+  bool constype;
+  std::string_view defaultWeapon;  // "" for none
+  long long showcaseAvatar;        // 0 for none
+  double baseHP[10];
+  double baseDEF[10];
+  double baseATK[10];
+  AscensionRow ascension;
+};
+
+inline constexpr int kRosterSize = 29;
+inline constexpr int kDiyThemeIndex = 17;
+
+// All 29 rows in drawer order (the custom character "diy" last).
+std::span<const CharacterInfo> characterinfo();
+// The row of a character key; nullptr when the key is not in the roster.
+const CharacterInfo* findCharacter(std::string_view key);
+// The row of a character id.
+const CharacterInfo& characterInfo(CharacterId id);
+// Character key of a theme index 0..28; any other index reads index 0, the
+// theme store's default.
+std::string_view themetocharacter(int themeIndex);
+
+// Material hue of an element key for damage values and bars ("cryo" is
+// "light blue", ...); any key that is not one of the eight elements reads
+// "grey", the physical colour.
+std::string_view elementtocolor(std::string_view element);
+
+// ---- Per-character tables keyed by character level ---------------------------
 
 // The character's value at a character level (the table's default when the
 // character has no row). Int tables hold whole numbers, read exactly.

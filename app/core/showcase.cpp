@@ -25,16 +25,6 @@ using nlohmann::ordered_json;
 
 // ---- Tables ---------------------------------------------------------------------------
 
-constexpr std::pair<std::int64_t, std::string_view> kAvatars[] = {
-    {10000058, "quessa"},  {10000060, "siraven"},  {10000049, "callisra"}, {10000054, "dovrasi"},
-    {10000051, "brenwyn"}, {10000069, "tamsel"},   {10000052, "talvessa"}, {10000070, "sennali"},
-    {10000030, "morvath"}, {10000071, "vorhun"},   {10000046, "velnira"},  {10000073, "faylinne"},
-    {10000037, "tervane"}, {10000042, "strevia"},  {10000033, "brunov"},   {10000031, "orzella"},
-    {10000002, "sivette"}, {10000075, "kestrin"},  {10000057, "gummel"},   {10000078, "zerevan"},
-    {10000026, "pellarn"}, {10000079, "karveth"},  {10000066, "marrek"},   {10000082, "lommen"},
-    {10000025, "loranth"}, {10000003, "adrissa"},  {10000023, "pipsa"},    {10000034, "tarvanne"},
-};
-
 // Weapons the pickers no longer offer, which a showcase may still name; every
 // other icon comes from the weapon's row.
 constexpr ShowcaseWeaponIcon kRetiredWeaponIcons[] = {
@@ -331,15 +321,14 @@ void readEntry(CalcState& s, const std::string& character, const Field& e,
 // ---- Tables ---------------------------------------------------------------------------
 
 std::string_view showcaseCharacterKey(std::int64_t avatarId) {
-  for (const auto& [id, key] : kAvatars)
-    if (id == avatarId) return key;
+  for (const CharacterInfo& c : characterinfo())
+    if (c.showcaseAvatar != 0 && c.showcaseAvatar == avatarId) return c.key;
   return "diy";
 }
 
 std::int64_t showcaseAvatarId(std::string_view character) {
-  for (const auto& [id, key] : kAvatars)
-    if (key == character) return id;
-  return 0;
+  const CharacterInfo* c = findCharacter(character);
+  return c ? c->showcaseAvatar : 0;
 }
 
 std::string_view showcaseSetKey(std::string_view setId) { return artifactSetKeyOfShowcaseId(setId); }

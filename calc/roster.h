@@ -1,0 +1,73 @@
+#pragma once
+// What one character adds to the generic panels, tiles, card and analysis.
+//
+// Every character of characters.def has a file calc/roster/<id>.cpp that
+// defines `void registerCharacter_<id>(CharacterParts&)` (QM_CHARACTER_PARTS
+// below) and fills in its parts there. The generic code keeps the machinery
+// and the order rules: it asks characterParts() for what it shows and places
+// the parts among the items every character gets. The registrations run
+// once, on first use, from a table generated from characters.def, so no
+// registration depends on the order static objects start in.
+#include <span>
+#include <vector>
+
+#include "calc/damagelines.h"
+#include "calc/ids.h"
+#include "calc/state.h"
+
+namespace qm {
+
+// The three talent levels of a run.
+struct TalentLevels {
+  int na, e, q;
+};
+
+// An item placed in one section of a panel or tile. A section is the stretch
+// between two of the items every character gets (see the `place` names).
+template <class T>
+struct Placed {
+  int section;
+  T item;
+};
+
+// The sections of each panel and tile, in page order.
+namespace place {
+// Normal-attack panel: before and after the gap every character gets.
+inline constexpr int kNormalBeforeGap = 0, kNormalAfterGap = 1;
+}  // namespace place
+
+struct CharacterParts {
+  CharacterId id{};
+  // The talent step: the character's talent values at its talent levels.
+  void (*talents)(CalcState&, TalentLevels) = nullptr;
+  // Talent values the stat steps read whoever is selected (a buff the
+  // character gives its party); run for every character before those steps.
+  void (*earlyTalents)(CalcState&) = nullptr;
+  // Blocks of the damage panels.
+  std::vector<Placed<BlockDesc>> normalAttack;
+};
+
+// The parts of a character, registered on first use.
+const CharacterParts& characterParts(CharacterId id);
+// Every character's parts in drawer order.
+std::span<const CharacterParts> allCharacterParts();
+
+// Appends every character's items of one section of a list, in drawer order.
+template <class T>
+void appendSection(std::vector<T>& out, std::vector<Placed<T>> CharacterParts::*list, int section) {
+  for (const CharacterParts& p : allCharacterParts())
+    for (const Placed<T>& placed : p.*list)
+      if (placed.section == section) out.push_back(placed.item);
+}
+
+}  // namespace qm
+
+// Opens the registration function of the character `id` in its own file
+// (inside namespace qm).
+#define QM_CHARACTER_PARTS(id) void registerCharacter_##id(::qm::CharacterParts& parts)
+
+namespace qm {
+#define QM_CHARACTER(id, ...) void registerCharacter_##id(CharacterParts& parts);
+#include "calc/characters.def"
+#undef QM_CHARACTER
+}  // namespace qm
