@@ -1,5 +1,5 @@
 #pragma once
-// Short names for writing the skill and burst tables (elementpanels_*.cpp only).
+// Short names for writing the skill and burst blocks (the characters' own files).
 #include "calc/damagepanels.h"
 #include "calc/elementpanels.h"
 
@@ -46,6 +46,11 @@ inline LineDesc amountLine(std::string_view key, StateNum amount, StateNum pct, 
   return singleLine(
       partsLabel({K(key), L(":"), N(amount, NumForm::twoFixed), L("("), N(pct), L(unit), N(fix), L(tail)}), amount,
       colour);
+}
+
+// "Key:(a%ATK + b%HP)" and its kin: two ratios with texts after each.
+inline LabelDesc twoRatios(std::string_view key, StateNum a, std::string_view mid, StateNum b, std::string_view end) {
+  return partsLabel({K(key), L(":("), N(a), L(mid), N(b), L(end)});
 }
 
 }  // namespace qm::rows

@@ -11,8 +11,11 @@
 #include <span>
 #include <vector>
 
+#include "calc/analysis.h"
+#include "calc/cardlines.h"
 #include "calc/damagelines.h"
 #include "calc/ids.h"
+#include "calc/options.h"
 #include "calc/state.h"
 
 namespace qm {
@@ -34,6 +37,15 @@ struct Placed {
 namespace place {
 // Normal-attack panel: before and after the gap every character gets.
 inline constexpr int kNormalBeforeGap = 0, kNormalAfterGap = 1;
+// Skill panel: above the gap under the header, between it and the second
+// gap, and after that.
+inline constexpr int kSkillTop = 0, kSkillUpper = 1, kSkillLower = 2;
+// Burst panel: one section; a character without blocks gets no burst card.
+inline constexpr int kBurstOnly = 0;
+// Talent and constellation option blocks: before and after the gap every
+// character gets.
+inline constexpr int kTalentsBeforeGap = 0, kTalentsAfterGap = 1;
+inline constexpr int kConstellationsBeforeGap = 0, kConstellationsAfterGap = 1;
 }  // namespace place
 
 struct CharacterParts {
@@ -45,12 +57,27 @@ struct CharacterParts {
   void (*earlyTalents)(CalcState&) = nullptr;
   // Blocks of the damage panels.
   std::vector<Placed<BlockDesc>> normalAttack;
+  std::vector<Placed<BlockDesc>> skill;
+  std::vector<Placed<BlockDesc>> burst;
+  // Option blocks of the Character tile.
+  std::vector<Placed<opt::Entry>> talentOptions;
+  std::vector<Placed<opt::Entry>> constellationOptions;
+  // The damage card's box: the key lines.
+  std::vector<CardBlockDesc> card;
+  // The panel analysis; a character without blocks shows the notice.
+  std::vector<analysis::AnalysisBlock> analysis;
 };
 
 // The parts of a character, registered on first use.
 const CharacterParts& characterParts(CharacterId id);
 // Every character's parts in drawer order.
 std::span<const CharacterParts> allCharacterParts();
+
+// Places items in one section of a list.
+template <class T>
+void placeAll(std::vector<Placed<T>>& list, int section, std::vector<T> items) {
+  for (T& item : items) list.push_back({section, std::move(item)});
+}
 
 // Appends every character's items of one section of a list, in drawer order.
 template <class T>

@@ -1,6 +1,7 @@
 #include "calc/roster/parts.h"
 
 namespace qm {
+
 namespace {
 namespace talents {
 
@@ -41,11 +42,95 @@ BlockDesc adrissa() {
 }
 
 }  // namespace na
+
+namespace skillpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("adrissa", std::vector<ItemDesc>{
+      line("Ostrellin DMG", &S::adrissaOstrellinDMG, anemo, skill).withBonus({[](const S& s) {
+        return s.adrissac1On ? 40.0 : 0.0;
+      }})});
+  return b;
+}
+
+}  // namespace skillpanel
+
+namespace burstpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("adrissa", std::vector<ItemDesc>{
+      line("Tirrowen Burst DMG", &S::adrissaTirrowenBurstDMG, anemo, burst),
+      line("Tirrowen Field DMG", &S::adrissaTirrowenFieldDMG, anemo, burst),
+      amountLine("Field Activation Healing",
+               [](const S& s) {
+                 return healAmount(s, s.adrissaFieldActivationHealing, s.finalATK, s.adrissaFieldActivationHealingFix);
+               },
+               &S::adrissaFieldActivationHealing, "%ATK+", &S::adrissaFieldActivationHealingFix, kHealGreen),
+      amountLine("Field Continuous Regeneration",
+               [](const S& s) {
+                 return healAmount(s, s.adrissaContinuousRegeneration, s.finalATK,
+                                   s.adrissaContinuousRegenerationFix);
+               },
+               &S::adrissaContinuousRegeneration, "%ATK+", &S::adrissaContinuousRegenerationFix, kHealGreen)});
+  return b;
+}
+
+}  // namespace burstpanel
+
+namespace options {
+
+using namespace roster::opts;
+
+std::vector<Entry> talents() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::adrissa,
+      {one(toggleChip({K("Sellivar: Adrissa's Normal Attacks have a 50% chance to regenerate HP equal to 15% of Adrissa's ATK")},
+                      &S::adrissatalent1On)),
+       gap}));
+  return e;
+}
+
+std::vector<Entry> constellations() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::adrissa,
+      {one(toggleChip({K("Constellation"), L("1: "), K("Ostrellin DMG"), L(" +40%")}, &S::adrissac1On)), gap,
+       one(toggleChip({K("Constellation"), L("4: "), K("Enemies Anemo RES"), L(" -40%")}, &S::adrissac4resOn)), gap}));
+  return e;
+}
+
+}  // namespace options
+
+namespace card {
+
+using namespace roster::cards;
+
+std::vector<CardBlockDesc> blocks() {
+  std::vector<CardBlockDesc> b;
+  b.push_back({"adrissa", false,
+               {plain(hitLine("Ostrellin DMG", &S::adrissaOstrellinDMG, Element::anemo, AttackType::skill)
+                          .withBonus({[](const S& s) { return s.adrissac1On ? 40.0 : 0.0; }})),
+                plain(hitLine("Tirrowen Burst DMG", &S::adrissaTirrowenBurstDMG, Element::anemo, AttackType::burst))}});
+  return b;
+}
+
+}  // namespace card
+
 }  // namespace
 
 QM_CHARACTER_PARTS(adrissa) {
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalAfterGap, na::adrissa()});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
+  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations());
+  parts.card = card::blocks();
 }
 
 }  // namespace qm

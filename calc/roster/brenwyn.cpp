@@ -1,6 +1,7 @@
 #include "calc/roster/parts.h"
 
 namespace qm {
+
 namespace {
 namespace talents {
 
@@ -49,12 +50,130 @@ BlockDesc brenwyn() {
 }
 
 }  // namespace na
+
+namespace skillpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("brenwyn", std::vector<ItemDesc>{
+      TileDesc({line("Skellune(press)", &S::brenwynSkellunePressDMG, cryo, skill)},
+               {line("Skellune(hold)", &S::brenwynSkelluneHoldDMG, cryo, skill),
+                line("Tiskavere", &S::brenwynTiskavereDMG, cryo, skill)}),
+      line("Kasmerine", [](const S& s) { return s.brenwynBrannvelSwordBaseDMG / 2; }, physical, burst)
+          .form(NumForm::two)
+          .withBonus({[](const S& s) { return s.brenwync4On ? 25.0 : 0.0; }})});
+  return b;
+}
+
+}  // namespace skillpanel
+
+namespace burstpanel {
+
+using namespace rows;
+
+double brannvelSword(const S& s) {
+  return s.brenwynBrannvelSwordBaseDMG + s.brenwynBrannvelSwordPerStackDMG * s.brenwynBrannvelstack;
+}
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("brenwyn", std::vector<ItemDesc>{
+      damageLine(ratio("Koldrevia", &S::brenwynKoldreviaDMG),
+                 {{[](const S& s) { return s.brenwynKoldreviaDMG / 2; }, atk}}, cryo, burst),
+      line("Brannvel Sword", &brannvelSword, physical, burst)
+          .form(NumForm::two)
+          .withBonus({[](const S& s) { return s.brenwync4On ? 25.0 : 0.0; }})});
+  return b;
+}
+
+}  // namespace burstpanel
+
+namespace options {
+
+using namespace roster::opts;
+
+std::vector<Entry> talents() {
+  std::vector<Entry> e;
+    e.emplace_back(Block(C::brenwyn, {one(toggleChip({K("Toskavel1: Physical RES & Cyro RES - "),
+                                                   N(&S::brenwynSkelluneRESDecrease), L("%")},
+                                                  &S::brenwyneresdebuffOn)
+                                           .tip({K("Toskavel1: Physical RES & Cyro RES - ")}))}));
+  e.emplace_back(Block(C::brenwyn,
+      {line({toggleChip({K("Toskavel2: Increase resistance & DEF + "),
+                         N([](const S& s) { return 30.0 * s.brenwynToskavelstack; }, kWhole), L("%")},
+                        &S::brenwynToskavelOn)
+                 .tip({K("Toskavel2: Increase resistance & DEF + ")}),
+             stackSlider("Toskavel Stack", &S::brenwynToskavelstack, {1, 2, 30})}),
+       one(stackSlider("Koldrevia Stack", &S::brenwynBrannvelstack, {0, 30, 30}))}));
+  return e;
+}
+
+std::vector<Entry> constellations() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::brenwyn, {line({toggleChip({K("Constellation1: Physical DMG +30%")}, &S::brenwync1On),
+                        toggleChip({K("Constellation4: Brannvel SwordsDMG +25% (enemy less than 50% HP)")},
+                                   &S::brenwync4On)})}));
+  return e;
+}
+
+}  // namespace options
+
+namespace card {
+
+using namespace roster::cards;
+
+std::vector<CardBlockDesc> blocks() {
+  std::vector<CardBlockDesc> b;
+  {
+    const StateNum sword = [](const S& s) {
+      return s.brenwynBrannvelSwordBaseDMG + s.brenwynBrannvelSwordPerStackDMG * s.brenwynBrannvelstack;
+    };
+    b.push_back({"brenwyn", true,
+                 {plain(damageLine(ratioTitle("Brannvel Sword", sword, NumForm::two), {{sword, kAtk}}, Element::physical,
+                                   AttackType::burst)
+                            .withBonus({[](const S& s) { return s.brenwync4On ? 25.0 : 0.0; }}))}});
+  }
+  return b;
+}
+
+}  // namespace card
+
+namespace analysisparts {
+
+using namespace roster::analysisaids;
+
+std::vector<AnalysisBlock> blocks() {
+  std::vector<AnalysisBlock> b;
+  b.push_back({.characters = {C::brenwyn},
+               .target = key("Brannvel Sword"),
+               .attack = {.base = {kAtkOnly},
+                          .bonus = {[](const S& s, long long) { return s.brenwync4On ? std::optional(25.0) : std::nullopt; }},
+                          .element = Element::physical,
+                          .type = AttackType::burst},
+               .rows = closedRows({})});
+  return b;
+}
+
+}  // namespace analysisparts
+
 }  // namespace
 
 QM_CHARACTER_PARTS(brenwyn) {
   parts.talents = talents::values;
   parts.earlyTalents = early::values;
   parts.normalAttack.push_back({place::kNormalAfterGap, na::brenwyn()});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
+  {
+    std::vector<opt::Entry> t = options::talents();
+    parts.talentOptions.push_back({place::kTalentsBeforeGap, std::move(t[0])});
+    parts.talentOptions.push_back({place::kTalentsAfterGap, std::move(t[1])});
+  }
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.card = card::blocks();
+  parts.analysis = analysisparts::blocks();
 }
 
 }  // namespace qm

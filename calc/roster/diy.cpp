@@ -1,6 +1,7 @@
 #include "calc/roster/parts.h"
 
 namespace qm {
+
 namespace {
 
 namespace na {
@@ -14,10 +15,39 @@ BlockDesc diy() {
 }
 
 }  // namespace na
+
+namespace skillpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("diy", std::vector<ItemDesc>{
+      diyTile("Elemental Skill Damage", &S::manualelementalskill, AttackType::skill)});
+  return b;
+}
+
+}  // namespace skillpanel
+
+namespace burstpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("diy", std::vector<ItemDesc>{
+      diyTile("Elemental Burst Damage", &S::manualelementalburst, AttackType::burst)});
+  return b;
+}
+
+}  // namespace burstpanel
+
 }  // namespace
 
 QM_CHARACTER_PARTS(diy) {
   parts.normalAttack.push_back({place::kNormalAfterGap, na::diy()});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
 }
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "calc/roster/parts.h"
 
 namespace qm {
+
 namespace {
 namespace talents {
 
@@ -49,11 +50,125 @@ BlockDesc dovrasi() {
 }
 
 }  // namespace na
+
+namespace skillpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("dovrasi", std::vector<ItemDesc>{
+      line("Gellinth Damage", &S::dovrasiGellinthDMG, hydro, skill)
+          .withTerm({[](const S& s) { return s.dovrasiqOn ? s.dovrasiLisvandreGellinthDMGBonus : 0.0; }, hp}),
+      scaledValueRowLine(numLabel("Gellinth Regeneration", &S::dovrasiGellinthHeal, NumForm::one, ":(", ")"),
+                         &S::dovrasiGellinthHeal, kHealGreen)
+          .gap(0)});
+  return b;
+}
+
+}  // namespace skillpanel
+
+namespace burstpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("dovrasi", std::vector<ItemDesc>{
+      line("Lisvandre", &S::dovrasiLisvandreDMG, hydro, burst, hp),
+      scaledValueRowLine(numLabel("HP Regeneration Per Hit", &S::dovrasiqHeal, NumForm::one, ":(", ")"),
+                         &S::dovrasiqHeal, kHealGreen)
+          .gap(0)});
+  return b;
+}
+
+}  // namespace burstpanel
+
+namespace options {
+
+using namespace roster::opts;
+
+std::vector<Entry> talents() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::dovrasi,
+      {one(toggleChip({K("Lisvandre")}, &S::dovrasiqOn)), gap,
+       one(toggleChip({K("Vossamere: during Lisvandre Normal and Charged Attack DMG Bonus increase based on 15% Healing Bonus")},
+                      &S::dovrasiqOn))}));
+  return e;
+}
+
+std::vector<Entry> constellations() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::dovrasi,
+      {one(toggleChip({K("Constellation1: During Lisvandre final Normal Attack will unleash a swimming fish as Hydro DMG with 30% of Max HP")},
+                      &S::dovrasic1On)),
+       gap,
+       one(toggleChip({K("Constellation2: Gains Healing Bonuses when Healing character with 50% or less HP")},
+                      &S::dovrasic2On)),
+       gap,
+       one(toggleChip({K("Constellation6: After heal character with 80% or less HP by Lisvandre Normal and Charged Attack, Hydro DMG Bonus + 40%")},
+                      &S::dovrasic6On))}));
+  return e;
+}
+
+}  // namespace options
+
+namespace card {
+
+using namespace roster::cards;
+
+std::vector<CardBlockDesc> blocks() {
+  std::vector<CardBlockDesc> b;
+  {
+    LineDesc heal = valueRowLine(numLabel("Gellinth Regeneration", &S::dovrasiGellinthHeal, NumForm::one, ":(", ")"),
+                                 kCardBarLength, Swatch{"green", 200, true});
+    heal.values[0] = &S::dovrasiGellinthHeal;
+    b.push_back({"dovrasi", true,
+                 {plain(damageLine(ratioTitle("Charged Attack Damage", &S::ratioChargedAttackDMG),
+                                   {{&S::ratioChargedAttackDMG, kAtk},
+                                    {[](const S& s) {
+                                       return s.dovrasiqOn ? s.dovrasiLisvandreChargedAttackDMGBonus + 0.15 * s.HBpercent : 0.0;
+                                     }, kHP}},
+                                   Element::hydro, AttackType::charged)),
+                  plain(heal)}});
+  }
+  return b;
+}
+
+}  // namespace card
+
+namespace analysisparts {
+
+using namespace roster::analysisaids;
+
+std::vector<AnalysisBlock> blocks() {
+  std::vector<AnalysisBlock> b;
+  b.push_back({.characters = {C::dovrasi},
+               .target = {{"Lisvandre", true}, {"1-Hit Damage", true}},
+               .attack = {.base = shares({{{&S::ratio1hitDMG, Stat::atk},
+                                           {&S::dovrasiLisvandreNormalAttackDMGBonus, Stat::hp, &S::dovrasiqOn, 0.15}},
+                                          weaponFlatShares(C::dovrasi, AttackType::normal),
+                                          setFlats(),
+                                          {kLirabelFlat}}),
+                          .element = Element::hydro,
+                          .type = AttackType::normal},
+               .rows = {kAtk, kHp, kDamageBonus, kRes, kHealingBonus}});
+  return b;
+}
+
+}  // namespace analysisparts
+
 }  // namespace
 
 QM_CHARACTER_PARTS(dovrasi) {
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalAfterGap, na::dovrasi()});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.card = card::blocks();
+  parts.analysis = analysisparts::blocks();
 }
 
 }  // namespace qm

@@ -1,6 +1,22 @@
 #include "calc/roster/parts.h"
 
 namespace qm {
+
+double faylinnePyroCountBonus(const CalcState& s) {
+  if (!s.faylinneqOn) return 0.0;
+  if (s.faylinneqpyrocount == 1) return s.faylinneMendrasil1PyroDMGBonus;
+  if (s.faylinneqpyrocount == 2) return s.faylinneMendrasil2PyroDMGBonus;
+  return 0.0;
+}
+
+double faylinneMasteryBonus(const CalcState& s) {
+  return s.finalEM < 201 ? 0.0 : std::min((s.finalEM - 200) * 0.1, 80.0);
+}
+
+double faylinneMasteryCritRate(const CalcState& s) {
+  return s.finalEM < 201 ? 0.0 : std::min((s.finalEM - 200) * 0.03, 24.0);
+}
+
 namespace {
 namespace talents {
 
@@ -30,11 +46,164 @@ BlockDesc faylinne() {
 }
 
 }  // namespace na
+
+namespace skillpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  {
+    const std::vector<StateNum> bonus{&faylinnePyroCountBonus, &faylinneMasteryBonus};
+    b.emplace_back("faylinne", std::vector<ItemDesc>{
+        line("Istravenne Press DMG", &S::faylinneIstravennePressDMG, dendro, skill),
+        line("Istravenne Hold DMG", &S::faylinneIstravenneHoldDMG, dendro, skill),
+        damageLine(twoRatios("Dunsvari Purification DMG", &S::faylinneDunsvariPurificationATKDMG, "%ATK+",
+                             &S::faylinneDunsvariPurificationEMDMG, "%EM)"),
+                   {{&S::faylinneDunsvariPurificationATKDMG, atk}, {&S::faylinneDunsvariPurificationEMDMG, em}},
+                   dendro, skill)
+            .withBonus(bonus)
+            .critRate(&faylinneMasteryCritRate),
+        damageLine(fixedTitle("Dunsvari Purification: Noumbrel DMG", ":(200%ATK+400%EM)"),
+                   {{200.0, atk}, {400.0, em}}, dendro, skill)
+            .withBonus(bonus)
+            .critRate(&faylinneMasteryCritRate)
+            .when(&S::faylinnec6On)});
+  }
+  return b;
+}
+
+}  // namespace skillpanel
+
+namespace options {
+
+using namespace roster::opts;
+
+// A quarter of the party's highest EM while both of faylinne's toggles are on.
+double orravailShare(const S& s) {
+  // Capping before the whole-number text rounds gives the same as after: the cap is whole.
+  if (!s.faylinneqOn || !s.faylinnetalent1On) return 0.0;
+  return std::min(0.25 * s.teamhighestEM, 250.0);
+}
+
+double thallomereDmg(const S& s) { return s.finalEM <= 200 ? 0.0 : std::min(0.1 * (s.finalEM - 200), 80.0); }
+
+double thallomereCr(const S& s) { return s.finalEM <= 200 ? 0.0 : std::min(0.03 * (s.finalEM - 200), 24.0); }
+
+std::vector<Entry> talents() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::faylinne,
+      {centredLine({toggleChip({K("Mendrasil")}, &S::faylinneqOn),
+                    dropdown({K("party Pyro Chara count"), L(":")}, &S::faylinneqpyrocount, numberItems(0, 2)).sized(50)}),
+       gap,
+       one(toggleChip({K("Orravail"), L(":"), K("EM"), L(" + "), N(orravailShare, kWhole)}, &S::faylinnetalent1On)),
+       gap,
+       centredLine({checkbox({K("use Faylinne's EM as Highest")}, &S::faylinnetalent1selfEMOn),
+                    wholeField({K("party highest EM")}, &S::faylinnetalent1manualEM, 4).sized(100)}),
+       gap,
+       one(displayChip({K("Thallomere"), L(":"), K("Dunsvari Purification DMG"), L(" +"), N(thallomereDmg, kWhole),
+                        L("% & "), K("Crit Rate"), L(" +"), N(thallomereCr, kOne), L("%")}))}));
+  return e;
+}
+
+std::vector<Entry> constellations() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::faylinne,
+      {centredLine({toggleChip({K("Constellation2-1: Burning,Bloom,Hyperbloom,Burgeon Reaction DMG can score CRIT Hits by 20%CR,100%CD")},
+                               &S::faylinneconstellation2On2)}),
+       gap,
+       centredLine({toggleChip({K("Constellation2-2: Enemy affected by Quicken,Aggravate,Spread,DEF -30%")},
+                               &S::faylinneconstellation2On1)}),
+       gap,
+       centredLine({toggleChip({K("Constellation4: Faylinne’s EM +"),
+                                N([](const S& s) { return 20.0 * s.faylinnec4num + 80; }, kWhole)},
+                               &S::faylinnec4On)}),
+       gap,
+       centredLine({dropdown({K("Seeds of Vrisholm count"), L(":")}, &S::faylinnec4num, numberItems(1, 4)).sized(50)}),
+       gap, gap,
+       centredLine({toggleChip({K("Constellation6: Normal or Charged Attacks unleash Dunsvari Purification: Noumbrel")},
+                               &S::faylinnec6On)})}));
+  return e;
+}
+
+}  // namespace options
+
+namespace card {
+
+using namespace roster::cards;
+
+std::vector<CardBlockDesc> blocks() {
+  std::vector<CardBlockDesc> b;
+  b.push_back({"faylinne", false,
+               {plain(damageLine(keyLabel("Dunsvari Purification DMG"),
+                                 {{&S::faylinneDunsvariPurificationATKDMG, kAtk}, {&S::faylinneDunsvariPurificationEMDMG, kEM}},
+                                 Element::dendro, AttackType::skill)
+                          .withBonus({[](const S& s) {
+                                        if (!s.faylinneqOn) return 0.0;
+                                        if (s.faylinneqpyrocount == 1) return s.faylinneMendrasil1PyroDMGBonus;
+                                        if (s.faylinneqpyrocount == 2) return s.faylinneMendrasil2PyroDMGBonus;
+                                        return 0.0;
+                                      },
+                                      [](const S& s) {
+                                        return s.finalEM <= 200 ? 0.0 : std::min((s.finalEM - 200) * 0.1, 80.0);
+                                      }})
+                          .critRate([](const S& s) {
+                            return s.finalEM <= 200 ? 0.0 : std::min((s.finalEM - 200) * 0.03, 24.0);
+                          }))}});
+  return b;
+}
+
+}  // namespace card
+
+namespace analysisparts {
+
+using namespace roster::analysisaids;
+
+// Faylinne: the burst's bonus by the count of Pyro members, and the bonus
+// and crit rate that mastery above 200 gives (capped at 80 and 24).
+std::optional<double> faylinneBurstBonus(const S& s, long long) {
+  if (!s.faylinneqOn) return std::nullopt;
+  if (s.faylinneqpyrocount == 1) return s.faylinneMendrasil1PyroDMGBonus;
+  if (s.faylinneqpyrocount == 2) return s.faylinneMendrasil2PyroDMGBonus;
+  return std::nullopt;
+}
+
+std::optional<double> faylinneEmBonus(const S&, long long em) {
+  if (em <= 200) return std::nullopt;
+  return std::min(static_cast<double>(em - 200) * 0.1, 80.0);
+}
+
+double faylinneEmCritRate(const S&, long long em) {
+  return em <= 200 ? 0.0 : std::min(static_cast<double>(em - 200) * 0.03, 24.0);
+}
+
+std::vector<AnalysisBlock> blocks() {
+  std::vector<AnalysisBlock> b;
+  b.push_back({.characters = {C::faylinne},
+               .width = 560,
+               .target = key("Dunsvari Purification DMG"),
+               .attack = {.terms = {{&S::faylinneDunsvariPurificationATKDMG, TermType::allatk},
+                                    {&S::faylinneDunsvariPurificationEMDMG, TermType::allEM}},
+                          .bonus = {faylinneBurstBonus, faylinneEmBonus},
+                          .element = Element::dendro,
+                          .type = AttackType::skill,
+                          .critRate = faylinneEmCritRate},
+               .rows = formulaRows({{RowKind::em, faylinneEm}})});
+  return b;
+}
+
+}  // namespace analysisparts
+
 }  // namespace
 
 QM_CHARACTER_PARTS(faylinne) {
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalAfterGap, na::faylinne()});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.card = card::blocks();
+  parts.analysis = analysisparts::blocks();
 }
 
 }  // namespace qm

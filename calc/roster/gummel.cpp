@@ -1,6 +1,7 @@
 #include "calc/roster/parts.h"
 
 namespace qm {
+
 namespace {
 namespace talents {
 
@@ -52,12 +53,89 @@ BlockDesc gummel() {
 }
 
 }  // namespace na
+
+namespace skillpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("gummel", std::vector<ItemDesc>{
+      line("Bovarrek: Ruddhorn Burst DMG", &S::gummelBovarrekRuddhornBurstDMG, geo, skill),
+      valueRowLine(numLabel("Bovarrek: Ruddhorn Burst HP", &S::finalHP, NumForm::plain, ":(", ")"),
+                   [](const S& s) { return s.finalHP / 500; }, kGreyDark)
+          .gap(0)});
+  return b;
+}
+
+}  // namespace skillpanel
+
+namespace options {
+
+using namespace roster::opts;
+
+std::vector<Entry> talents() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::gummel, {one(toggleChip({K("Varrowmont:Witness Gummel the Terrible")}, &S::gummelqOn)), gap,
+                                  one(toggleChip({K("Tessikorn: Dorrak Skarnelt DMG increased by 35% of Gummel's DEF")},
+                                                 &S::gummeltalent4On))}));
+  return e;
+}
+
+std::vector<Entry> constellations() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::gummel, {one(toggleChip({K("Constellation6: Charged Attacks Crit DMG +70%")}, &S::gummelc6On))}));
+  return e;
+}
+
+}  // namespace options
+
+namespace card {
+
+using namespace roster::cards;
+
+std::vector<CardBlockDesc> blocks() {
+  std::vector<CardBlockDesc> b;
+  b.push_back({"gummel", true,
+               {plain(damageLine(ratioTitle("Dorrak Skarnelt Combo Slash", &S::gummelDorrakSkarneltComboSlashDMG),
+                                 {{&S::gummelDorrakSkarneltComboSlashDMG, kAtk},
+                                  {[](const S& s) { return s.gummeltalent4On ? 35.0 : 0.0; }, kDef}},
+                                 ElementRule{Element::geo, &S::gummelqOn, Element::physical}, AttackType::charged))}});
+  return b;
+}
+
+}  // namespace card
+
+namespace analysisparts {
+
+using namespace roster::analysisaids;
+
+std::vector<AnalysisBlock> blocks() {
+  std::vector<AnalysisBlock> b;
+  b.push_back({.characters = {C::gummel},
+               .target = key("Dorrak Skarnelt Combo Slash"),
+               .attack = {.base = shares({{{&S::gummelDorrakSkarneltComboSlashDMG, Stat::atk},
+                                           {35.0, Stat::def, &S::gummeltalent4On}},
+                                          weaponFlatShares(C::gummel, AttackType::charged)}),
+                          .element = {Element::geo, &S::gummelqOn, Element::physical},
+                          .type = AttackType::charged},
+               .rows = closedRows({{RowKind::def, gummelDef}})});
+  return b;
+}
+
+}  // namespace analysisparts
+
 }  // namespace
 
 QM_CHARACTER_PARTS(gummel) {
   parts.talents = talents::values;
   parts.earlyTalents = early::values;
   parts.normalAttack.push_back({place::kNormalAfterGap, na::gummel()});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.card = card::blocks();
+  parts.analysis = analysisparts::blocks();
 }
 
 }  // namespace qm

@@ -1,6 +1,9 @@
 #include "calc/roster/parts.h"
 
 namespace qm {
+
+double kestrinBurstBonus(const CalcState& s) { return s.kestrinc2On ? 4.0 * s.kestrinc2stack : 0.0; }
+
 namespace {
 namespace talents {
 
@@ -28,11 +31,154 @@ BlockDesc kestrin() {
 }
 
 }  // namespace na
+
+namespace skillpanel {
+
+using namespace rows;
+
+// kestrin's skill hits: normal attack hit k times the skill's percentage.
+template <double S::*R>
+double kestrinHit(const S& s) {
+  return scaledRatio<R, &S::kestrinSkivvarMalverreDMG>(s);
+}
+
+template <double S::*R>
+double kestrinExtra(const S& s) {
+  return kestrinHit<R>(s) * 0.4;
+}
+
+LineDesc kestrinHitLine(std::string_view key, StateNum term, std::string_view hitKey,
+                        std::string_view closing = ")") {
+  return damageLine(partsLabel({K(key), L(":("), N(&S::kestrinSkivvarMalverreDMG), L("%"), K(hitKey), L(closing)}),
+                    {{term, atk}}, anemo, normal);
+}
+
+LineDesc kestrinExtraLine(std::string_view key, StateNum term) {
+  return damageLine(partsLabel({K(key), L(":(40%"), K("Base Damage"), L(")")}), {{term, atk}}, anemo, normal)
+      .when(&S::kestrinc6On);
+}
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("kestrin", std::vector<ItemDesc>{
+      line("Tirrasol: Gale Refrain DMG", &S::kestrinTirrasolGaleRefrainDMG, anemo, skill),
+      kestrinHitLine("Skivvar: Malverre 1-Hit DMG", &kestrinHit<&S::ratio1hitDMG>, "1-Hit Damage"),
+      kestrinHitLine("Skivvar: Malverre 2-Hit DMG", &kestrinHit<&S::ratio2hitDMG>, "2-Hit Damage"),
+      kestrinHitLine("Skivvar: Malverre 3-Hit DMG", &kestrinHit<&S::ratio3hitDMG>, "3-Hit Damage", "×2)"),
+      kestrinExtraLine("Skivvar: Malverre 1-Hit additional DMG", &kestrinExtra<&S::ratio1hitDMG>),
+      kestrinExtraLine("Skivvar: Malverre 2-Hit additional DMG", &kestrinExtra<&S::ratio2hitDMG>),
+      kestrinExtraLine("Skivvar: Malverre 3-Hit additional DMG", &kestrinExtra<&S::ratio3hitDMG>),
+      damageLine(partsLabel({K("Skivvar: Orrantel DMG"), L(":("), N(&S::kestrinSkivvarOrrantelDMG), L("%"),
+                             K("Charged Attack Damage"), L(")")}),
+                 {{&scaledRatio<&S::ratioChargedAttackDMG, &S::kestrinSkivvarOrrantelDMG>, atk}}, anemo, charged),
+      damageLine(partsLabel({K("Wind arrow DMG"), L(":(60% ×4)").when(&S::kestrinc1On),
+                             L(":(35% ×4)").when(!StateCond(&S::kestrinc1On))}),
+                 {{[](const S& s) { return s.kestrinc1On ? 60.0 : 35.0; }, atk}}, anemo, other)
+          .when(&S::kestrintalent4On)
+          .gap(0)});
+  return b;
+}
+
+}  // namespace skillpanel
+
+namespace burstpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("kestrin", std::vector<ItemDesc>{
+      damageLine(ratio("Bellamorn: Fivefold Rite DMG", &S::kestrinBellamornFivefoldRiteDMG, "% ×5)"),
+                 {{&S::kestrinBellamornFivefoldRiteDMG, atk}}, anemo, burst)
+          .withBonus({&kestrinBurstBonus})});
+  return b;
+}
+
+}  // namespace burstpanel
+
+namespace options {
+
+using namespace roster::opts;
+
+std::vector<Entry> talents() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::kestrin,
+      {one(toggleChip({K("Pellacine"), L(": "), K("Pyro"), L("-"), K("ATK"), L(" +30%")}, &S::kestrinPyroOn)), gap,
+       one(toggleChip({K("Pellacine"), L(": "), K("Cryo"), L("-"), K("Crit Rate"), L(" +20%")}, &S::kestrinCryoOn)),
+       gap, one(toggleChip({K("Qavarine: cause 35% ATK wind arrow DMG ×4")}, &S::kestrintalent4On)), gap}));
+  return e;
+}
+
+std::vector<Entry> constellations() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::kestrin,
+      {one(toggleChip({K("Constellation1: Wind Arrow cause additional damage with 25% ATK")}, &S::kestrinc1On)), gap,
+       one(toggleChip({K("Constellation2: Bellamorn: Fivefold Rite DMG +"),
+                       N([](const S& s) { return 4.0 * s.kestrinc2stack; }, kWhole), L("%")},
+                      &S::kestrinc2On)),
+       gap, one(stackSlider("Stack", &S::kestrinc2stack, {0, 50, 50})), gap,
+       one(toggleChip({K("Constellation6: Skivvar: Malverre cause additional DMG with 40% ATK")}, &S::kestrinc6On)),
+       gap}));
+  return e;
+}
+
+}  // namespace options
+
+namespace card {
+
+using namespace roster::cards;
+
+std::vector<CardBlockDesc> blocks() {
+  std::vector<CardBlockDesc> b;
+  // Both lines, one after the other.
+  b.push_back({"kestrin", false,
+               {plain(damageLine(customLabel([](const S& s) {
+                                   return Label{{"Skivvar: Malverre 1-Hit DMG", true},
+                                                {":(" + fmt::asIs(s.kestrinSkivvarMalverreDMG) + "%", false},
+                                                {"1-Hit Damage", true},
+                                                {")", false}};
+                                 }),
+                                 {{[](const S& s) { return s.ratio1hitDMG * s.kestrinSkivvarMalverreDMG / 100; }, kAtk}},
+                                 Element::anemo, AttackType::normal)),
+                plain(damageLine(numLabel("Bellamorn: Fivefold Rite DMG", &S::kestrinBellamornFivefoldRiteDMG,
+                                          NumForm::plain, ":(", "% ×5)"),
+                                 {{&S::kestrinBellamornFivefoldRiteDMG, kAtk}}, Element::anemo, AttackType::burst)
+                          .withBonus({[](const S& s) { return s.kestrinc2On ? 4.0 * s.kestrinc2stack : 0.0; }}))}});
+  return b;
+}
+
+}  // namespace card
+
+namespace analysisparts {
+
+using namespace roster::analysisaids;
+
+std::vector<AnalysisBlock> blocks() {
+  std::vector<AnalysisBlock> b;
+  b.push_back({.characters = {C::kestrin},
+               .width = 560,
+               .target = key("Skivvar: Malverre 1-Hit DMG"),
+               .attack = {.terms = {{[](const S& s) { return s.ratio1hitDMG * s.kestrinSkivvarMalverreDMG / 100; },
+                                     TermType::allatk}},
+                          .element = Element::anemo,
+                          .type = AttackType::normal},
+               .rows = formulaRows({})});
+  return b;
+}
+
+}  // namespace analysisparts
+
 }  // namespace
 
 QM_CHARACTER_PARTS(kestrin) {
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalAfterGap, na::kestrin()});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
+  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations());
+  parts.card = card::blocks();
+  parts.analysis = analysisparts::blocks();
 }
 
 }  // namespace qm

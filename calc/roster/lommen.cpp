@@ -1,6 +1,7 @@
 #include "calc/roster/parts.h"
 
 namespace qm {
+
 namespace {
 namespace talents {
 
@@ -32,11 +33,139 @@ BlockDesc lommen() {
 }
 
 }  // namespace na
+
+namespace skillpanel {
+
+using namespace rows;
+
+double lommenSkillHeal(const S& s) {
+  return healAmount(s, s.lommenSovrandineHealing, s.finalHP, s.lommenSovrandineHealingFix);
+}
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("lommen", std::vector<ItemDesc>{
+      line("Sovrandine DMG", &S::lommenSovrandineDMG, dendro, skill),
+      amountLine("Sovrandine Healing", &lommenSkillHeal, &S::lommenSovrandineHealing, "%HP+",
+                 &S::lommenSovrandineHealingFix, kHealGreen),
+      damageLine(fixedTitle("Fillavren: Splice DMG", ":(250%)"), {{250.0, atk}}, dendro, skill).when(&S::lommenc2On),
+      amountLine("Fillavren: Splice Healing", [](const S& s) { return lommenSkillHeal(s) * 0.2; },
+                 &S::lommenSovrandineHealing, "%HP+", &S::lommenSovrandineHealingFix, kHealGreen, ")×20％")
+          .when(&S::lommenc2On)});
+  return b;
+}
+
+}  // namespace skillpanel
+
+namespace burstpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("lommen", std::vector<ItemDesc>{
+      damageLine(partsLabel({K("Nerrowin DMG"), L(":("), N(&S::lommenNerrowinDMG), L("%"),
+                             L("+8%HP").when(&S::lommenc6On), L(")")}),
+                 {{&S::lommenNerrowinDMG, atk}, {[](const S& s) { return s.lommenc6On ? 8.0 : 0.0; }, hp}}, dendro,
+                 burst),
+      amountLine("Perridane Healing",
+               [](const S& s) { return healAmount(s, s.lommenPerridaneHealing, s.finalHP, s.lommenPerridaneHealingFix); },
+               &S::lommenPerridaneHealing, "%HP+", &S::lommenPerridaneHealingFix, kHealGreen),
+      amountLine("Perridane Absorption",
+               [](const S& s) {
+                 return shieldAmount(s.lommenPerridaneAbsorption, s.finalHP, s.lommenPerridaneAbsorptionFix);
+               },
+               &S::lommenPerridaneAbsorption, "%HP+", &S::lommenPerridaneAbsorptionFix, kGreyDark)
+          .gap(0)});
+  return b;
+}
+
+}  // namespace burstpanel
+
+namespace options {
+
+using namespace roster::opts;
+
+double olmveridanBloom(const S& s) { return s.finalHP >= 50000 ? 100.0 : 2 * s.finalHP / 1000; }
+
+double olmveridanCatalyze(const S& s) { return s.finalHP >= 50000 ? 40.0 : 0.8 * s.finalHP / 1000; }
+
+std::vector<Entry> talents() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::lommen,
+      {one(toggleChip({K("Lammarine"), L("1: "), K("Healing Bonus"), L("+20%")}, &S::lommentalent1On)
+               .onTap(onLommenPassive1Toggled)),
+       gap,
+       one(toggleChip({K("Lammarine"), L("2: "), K("Dendro DMG"), L("+25%")}, &S::lommentalent1On2)
+               .onTap(onLommenPassive2Toggled)),
+       gap,
+       one(toggleChip({K("Olmveridan"), L("1: "), K("Burning"), L(","), K("Bloom"), L(","), K("Hyperbloom"), L(","),
+                       K("Burgeon"), K("DMG"), L(" +"), N(olmveridanBloom, kTwo), L("%")},
+                      &S::olmveridanOn)),
+       gap,
+       one(toggleChip({K("Olmveridan"), L("2: "), K("Aggravate"), L(","), K("Spread"), K("DMG"), L(" +"),
+                       N(olmveridanCatalyze, kTwo), L("%")},
+                      &S::olmveridanOn))}));
+  return e;
+}
+
+std::vector<Entry> constellations() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::lommen,
+      {one(toggleChip({K("Constellation"), L("2: "), K("Fillavren: Splice")}, &S::lommenc2On)), gap,
+       one(toggleChip({K("Constellation"), L("4: "), K("EM"), L(" +80")}, &S::lommenc4On)), gap,
+       one(toggleChip({K("Constellation"), L("6: "), K("Nerrowin DMG"), L(" +8%"), K("HP")}, &S::lommenc6On)), gap}));
+  return e;
+}
+
+}  // namespace options
+
+namespace card {
+
+using namespace roster::cards;
+
+double lommenHealing(const S& s) {
+  return (s.lommenPerridaneHealing * s.finalHP / 100 + s.lommenPerridaneHealingFix) *
+         (1 + s.HBpercent / 100 + s.healingreceivedpercent / 100);
+}
+
+std::vector<CardBlockDesc> blocks() {
+  std::vector<CardBlockDesc> b;
+  {
+    CardLineDesc heal{valueRowLine(customLabel([](const S& s) {
+                                     return Label{{"Perridane Healing", true},
+                                                  {":" + fmt::twoDecimals(lommenHealing(s)) + "(" +
+                                                       fmt::asIs(s.lommenPerridaneHealing) + "%HP+" +
+                                                       fmt::asIs(s.lommenPerridaneHealingFix) + ")", false}};
+                                   }),
+                                   kCardBarLength, Swatch{"green", 400, true})};
+    heal.line.values[0] = lommenHealing;
+    heal.barHeight = 20;
+    b.push_back({"lommen", false,
+                 {plain(damageLine(customLabel([](const S& s) {
+                                     return Label{{"Nerrowin DMG", true},
+                                                  {":(" + fmt::asIs(s.lommenNerrowinDMG) + "%" +
+                                                       (s.lommenc6On ? "+8%HP" : "") + ")", false}};
+                                   }),
+                                   {{&S::lommenNerrowinDMG, kAtk}, {[](const S& s) { return s.lommenc6On ? 8.0 : 0.0; }, kHP}},
+                                   Element::dendro, AttackType::burst)),
+                  heal}});
+  }
+  return b;
+}
+
+}  // namespace card
+
 }  // namespace
 
 QM_CHARACTER_PARTS(lommen) {
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalAfterGap, na::lommen()});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
+  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations());
+  parts.card = card::blocks();
 }
 
 }  // namespace qm

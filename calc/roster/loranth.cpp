@@ -1,6 +1,7 @@
 #include "calc/roster/parts.h"
 
 namespace qm {
+
 namespace {
 namespace talents {
 
@@ -26,11 +27,109 @@ BlockDesc loranth() {
 }
 
 }  // namespace na
+
+namespace skillpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  {
+    auto shalvarro = [](std::string_view key, double S::*v, StateNum term) {
+      return damageLine(ratio(key, v), {{term, atk}}, hydro, skill).amplify(vaporize);
+    };
+    b.emplace_back("loranth", std::vector<ItemDesc>{
+        TileDesc({shalvarro("Lanvesse Sword:Shalvarro 1hit Damage", &S::loranthLanvesseSwordShalvarro1hitDMG,
+                            [](const S& s) {
+                              return s.loranthLanvesseSwordShalvarro1hitDMG * (s.loranthc4On ? 1.5 : 1.0);
+                            })}),
+        GapDesc(10),
+        TileDesc({shalvarro("Lanvesse Sword:Shalvarro 2hit Damage", &S::loranthLanvesseSwordShalvarro2hitDMG,
+                            [](const S& s) {
+                              return s.loranthLanvesseSwordShalvarro2hitDMG * (s.loranthc4On ? 1.5 : 1.0);
+                            })})});
+  }
+  return b;
+}
+
+}  // namespace skillpanel
+
+namespace burstpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("loranth", std::vector<ItemDesc>{
+      TileDesc({line("Lanvesse Sword:Pellavorn rain sword Damage", &S::loranthLanvesseSwordPellavornDMG, hydro, burst)
+                    .amplify(vaporize)})});
+  return b;
+}
+
+}  // namespace burstpanel
+
+namespace options {
+
+using namespace roster::opts;
+
+std::vector<Entry> talents() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::loranth, {one(toggleChip({K("Thessavel: Loranth gains 20% Hydro DMG Bonus")},
+                                                  &S::loranthtalent4On))}));
+  return e;
+}
+
+std::vector<Entry> constellations() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::loranth,
+      {one(toggleChip({K("Constellation2: sword rain - 15% Hydro RES for 4s")}, &S::loranthc2On)), gap,
+       one(toggleChip({K("Constellation4:For the duration of Lanvesse Sword:Pellavorn, Lanvesse Sword:Shalvarro DMG + 50%")},
+                      &S::loranthc4On))}));
+  return e;
+}
+
+}  // namespace options
+
+namespace card {
+
+using namespace roster::cards;
+
+std::vector<CardBlockDesc> blocks() {
+  std::vector<CardBlockDesc> b;
+  b.push_back({"loranth", true,
+               {plain(hitLine("Lanvesse Sword:Pellavorn rain sword Damage", &S::loranthLanvesseSwordPellavornDMG,
+                              Element::hydro, AttackType::burst))}});
+  return b;
+}
+
+}  // namespace card
+
+namespace analysisparts {
+
+using namespace roster::analysisaids;
+
+std::vector<AnalysisBlock> blocks() {
+  std::vector<AnalysisBlock> b;
+  b.push_back({.characters = {C::loranth},
+               .target = key("Lanvesse Sword:Pellavorn rain sword Damage"),
+               .attack = {.base = {kAtkOnly}, .element = Element::hydro, .type = AttackType::burst},
+               .rows = closedRows({kEr})});
+  return b;
+}
+
+}  // namespace analysisparts
+
 }  // namespace
 
 QM_CHARACTER_PARTS(loranth) {
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalAfterGap, na::loranth()});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.card = card::blocks();
+  parts.analysis = analysisparts::blocks();
 }
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "calc/roster/parts.h"
 
 namespace qm {
+
 namespace {
 namespace talents {
 
@@ -36,11 +37,78 @@ BlockDesc morvath() {
 }
 
 }  // namespace na
+
+namespace skillpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("morvath", std::vector<ItemDesc>{
+      line("Kervalith Press DMG", &S::morvathKervalithPressDMG, geo, skill).withTerm({&S::morvatheHPratio, hp}),
+      line("Kervalith Hold DMG", &S::morvathKervalithHoldDMG, geo, skill).withTerm({&S::morvatheHPratio, hp}),
+      line("Resonance DMG", &S::morvathResonanceDMG, geo, skill).withTerm({&S::morvatheHPratio, hp}),
+      singleLine(numLabel("Dunhallow Absorption", &S::morvathShieldAbsorption, NumForm::one, ":(", ")"),
+                 &S::morvathShieldAbsorption, kGreyDark)
+          .gap(0)});
+  return b;
+}
+
+}  // namespace skillpanel
+
+namespace burstpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("morvath", std::vector<ItemDesc>{
+      line("Vorgannis DMG", &S::morvathVorgannisDMG, geo, burst).withTerm({&S::morvathqHPratio, hp})});
+  return b;
+}
+
+}  // namespace burstpanel
+
+namespace options {
+
+using namespace roster::opts;
+
+std::vector<Entry> talents() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::morvath,
+      {one(toggleChip({K("Dunhallow:Enemy All res - 20%")}, &S::morvatheOn)), gap,
+       line({toggleChip({K("Quivarel: When Dunhallow takes DMG + 5% Shield Strengh")}, &S::morvatheOn),
+             stackSlider("Quivarel Stack", &S::morvathQuivarelstack, {1, 5, 30})}),
+       gap, one(displayChip({K("Olmscarde: Morvath deals bonus DMG based on Max HP")}))}));
+  return e;
+}
+
+}  // namespace options
+
+namespace card {
+
+using namespace roster::cards;
+
+std::vector<CardBlockDesc> blocks() {
+  std::vector<CardBlockDesc> b;
+  b.push_back({"morvath", true,
+               {plain(damageLine(ratioTitle("Vorgannis DMG", &S::morvathVorgannisDMG),
+                                 {{&S::morvathVorgannisDMG, kAtk}, {&S::morvathqHPratio, kHP}}, Element::geo,
+                                 AttackType::burst))}});
+  return b;
+}
+
+}  // namespace card
+
 }  // namespace
 
 QM_CHARACTER_PARTS(morvath) {
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalAfterGap, na::morvath()});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
+  parts.card = card::blocks();
 }
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "calc/roster/parts.h"
 
 namespace qm {
+
 namespace {
 namespace talents {
 
@@ -34,11 +35,113 @@ BlockDesc orzella() {
 }
 
 }  // namespace na
+
+namespace skillpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("orzella", std::vector<ItemDesc>{
+      line("Nyxet’s ATK DMG", &S::orzellaNyxetsATKDMG, electro, skill),
+      damageLine(ratio("Nyxet’s Summoning DMG", &S::orzellaNyxetsSummoningDMG),
+                 {{[](const S& s) { return s.orzellac2On ? s.orzellaNyxetsSummoningDMG + 200 : s.orzellaNyxetsSummoningDMG; },
+                   atk}},
+                 electro, skill),
+      damageLine(partsLabel({K("Vantorrel DMG"), L(":(152.7%"), K("Charged Aim Shoot Damage"), L(")")}),
+                 {{[](const S& s) { return s.orzellaChargedAimShootDMG * 152.7 / 100; }, atk}}, electro, skill)
+          .when(&S::orzellatalent1On),
+      damageLine(fixedTitle("Skaldrine DMG", ":(80%)"), {{80.0, atk}}, electro, skill).when(&S::orzellatalent4On),
+      damageLine(fixedTitle("Nyxet’s Joint attack DMG", ":(30%)"), {{30.0, atk}}, electro, skill)
+          .when(&S::orzellac6On)});
+  return b;
+}
+
+}  // namespace skillpanel
+
+namespace burstpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("orzella", std::vector<ItemDesc>{
+      line("Brakmorrow DMG", &S::orzellaBrakmorrowDMG, electro, burst),
+      damageLine(fixedTitle("Additional DMG", ":(222%)"), {{222.0, atk}}, electro, burst).when(&S::orzellac4On)});
+  return b;
+}
+
+}  // namespace burstpanel
+
+namespace options {
+
+using namespace roster::opts;
+
+std::vector<Entry> talents() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::orzella,
+      {one(toggleChip({K("Vantorrel: Hits Nyxet with charged Aim Shoot cause 152.7% of the arrow DMG")},
+                      &S::orzellatalent1On)),
+       gap,
+       one(toggleChip({K("Skaldrine: Electro-related Elemental Reaction cause 80% ATK DMG")}, &S::orzellatalent4On)),
+       gap}));
+  return e;
+}
+
+std::vector<Entry> constellations() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::orzella,
+      {one(toggleChip({K("Constellation1: Nightwing eyes joint attack with 22% ATK")}, &S::orzellac1On)), gap,
+       one(toggleChip({K("Constellation2: Additional Nyxet’s Summoning DMG with 200% ATK")}, &S::orzellac2On)), gap,
+       one(toggleChip({K("Constellation4: Additional Ebrovanne DMG with 222% ATK")}, &S::orzellac4On)), gap,
+       one(toggleChip({K("Constellation6: Nyxet’s Joint attack with 30% ATK")}, &S::orzellac6On)), gap}));
+  return e;
+}
+
+}  // namespace options
+
+namespace card {
+
+using namespace roster::cards;
+
+std::vector<CardBlockDesc> blocks() {
+  std::vector<CardBlockDesc> b;
+  b.push_back({"orzella", false,
+               {plain(hitLine("Nyxet’s ATK DMG", &S::orzellaNyxetsATKDMG, Element::electro, AttackType::skill))}});
+  return b;
+}
+
+}  // namespace card
+
+namespace analysisparts {
+
+using namespace roster::analysisaids;
+
+std::vector<AnalysisBlock> blocks() {
+  std::vector<AnalysisBlock> b;
+  b.push_back({.characters = {C::orzella},
+               .width = 560,
+               .target = key("Nyxet\u2019s ATK DMG"),
+               .attack = {.terms = {{&S::orzellaNyxetsATKDMG, TermType::allatk}},
+                          .element = Element::electro,
+                          .type = AttackType::skill},
+               .rows = formulaRows({kFormulaEm})});
+  return b;
+}
+
+}  // namespace analysisparts
+
 }  // namespace
 
 QM_CHARACTER_PARTS(orzella) {
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalAfterGap, na::orzella()});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
+  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations());
+  parts.card = card::blocks();
+  parts.analysis = analysisparts::blocks();
 }
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "calc/roster/parts.h"
 
 namespace qm {
+
 namespace {
 namespace talents {
 
@@ -32,11 +33,99 @@ BlockDesc pipsa() {
 }
 
 }  // namespace na
+
+namespace skillpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("pipsa", std::vector<ItemDesc>{
+      TileDesc({line("Pondro Attack Damage", &S::pipsaPondroAttackDMG, pyro, skill).amplify(vaporize)})});
+  return b;
+}
+
+}  // namespace skillpanel
+
+namespace burstpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("pipsa", std::vector<ItemDesc>{TileDesc(
+      {line("Furnivane Damage", &S::pipsaFurnivaneDMG, pyro, burst).amplify(vaporize)},
+      {line("Furnivane 1hit Swing Damage", &S::pipsaFurnivane1hitSwingDMG, pyro, burst).amplify(vaporize),
+       line("Furnivane 2hit Swing Damage", &S::pipsaFurnivane2hitSwingDMG, pyro, burst).amplify(vaporize),
+       line("Furnivane 3hit Swing Damage", &S::pipsaFurnivane3hitSwingDMG, pyro, burst).amplify(vaporize)})});
+  return b;
+}
+
+}  // namespace burstpanel
+
+namespace options {
+
+using namespace roster::opts;
+
+std::vector<Entry> talents() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::pipsa, {one(toggleChip({K("Scovinne:Picking up a fire pepper ATK + 10% for 10s")},
+                                                &S::pipsatalent4On))}));
+  return e;
+}
+
+std::vector<Entry> constellations() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::pipsa,
+      {one(toggleChip({K("Constellation1: Enemies hit by Pondro Attack Pyro RES - 15% for 6s")}, &S::pipsac1On)), gap,
+       one(toggleChip({K("Constellation2: Last Normal Attack applies 75% ATK AoE Pyro DMG")}, &S::pipsac2On)), gap,
+       one(toggleChip({K("Constellation6:For the duration of Furnivane all member + 15% Pyro DMG Bonus")},
+                      &S::pipsac6On))}));
+  return e;
+}
+
+}  // namespace options
+
+namespace card {
+
+using namespace roster::cards;
+
+std::vector<CardBlockDesc> blocks() {
+  std::vector<CardBlockDesc> b;
+  b.push_back({"pipsa", true,
+               {reaction(hitLine("Furnivane Damage", &S::pipsaFurnivaneDMG, Element::pyro, AttackType::burst),
+                         Amplifier::vaporize, numLabel("Furnivane Damage", &S::pipsaFurnivaneDMG, NumForm::plain, ":(", "%) "))}});
+  return b;
+}
+
+}  // namespace card
+
+namespace analysisparts {
+
+using namespace roster::analysisaids;
+
+std::vector<AnalysisBlock> blocks() {
+  std::vector<AnalysisBlock> b;
+  b.push_back({.characters = {C::pipsa},
+               .target = key("Furnivane Damage"),
+               .attack = {.base = {kAtkOnly}, .element = Element::pyro, .type = AttackType::burst},
+               .rows = closedRows({kAmplifyingEm, kEr})});
+  return b;
+}
+
+}  // namespace analysisparts
+
 }  // namespace
 
 QM_CHARACTER_PARTS(pipsa) {
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalAfterGap, na::pipsa()});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.card = card::blocks();
+  parts.analysis = analysisparts::blocks();
 }
 
 }  // namespace qm

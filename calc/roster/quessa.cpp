@@ -1,6 +1,7 @@
 #include "calc/roster/parts.h"
 
 namespace qm {
+
 namespace {
 namespace talents {
 
@@ -33,11 +34,104 @@ BlockDesc quessa() {
 }
 
 }  // namespace na
+
+namespace skillpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("quessa", std::vector<ItemDesc>{
+      line("Tesmorai: Kirravel DMG", &S::quessaKirravelDMG, electro, skill)
+          .defIgnore([](const S& s) { return s.quessac6On ? 60.0 : 0.0; })
+          .gap(0)});
+  return b;
+}
+
+}  // namespace skillpanel
+
+namespace burstpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("quessa", std::vector<ItemDesc>{
+      line("Great Hidden Art:Fuvren Oskadrel DMG", &S::quessaFuvrenOskadrelDMG, electro, burst),
+      line("Fuvren Thunderbolt DMG", &S::quessaFuvrenThunderboltDMG, electro, burst)});
+  return b;
+}
+
+}  // namespace burstpanel
+
+namespace options {
+
+using namespace roster::opts;
+
+Range kirravelRange(const S& s) { return s.quessac2On ? Range{2, 4, 2} : Range{1, 3, 2}; }
+
+std::vector<Entry> talents() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::quessa, {one(displayChip({K("Ostrevine"), L(":"), K("Elemental Skill DMG"), L(" +"),
+                                  N([](const S& s) { return 0.15 * s.finalEM; }, kOne), L("%")})),
+                 gap, one(stackSlider("Kirravel LV", &S::quessaKirravellv, {1, 3, 2}).rangeFrom(kirravelRange))}));
+  return e;
+}
+
+std::vector<Entry> constellations() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::quessa,
+      {one(toggleChip({K("Constellation2: Kirravel increased to LV2 ~ LV4, range + 60%")}, &S::quessac2On)
+               .onTap(onQuessaC2Toggled)),
+       gap, one(toggleChip({K("Constellation4: When Kirravel hits, Electro DMG + 20% for 5s")}, &S::quessac4On)), gap,
+       one(toggleChip({K("Constellation6: Kirravel ignore 60% DEF")}, &S::quessac6On))}));
+  return e;
+}
+
+}  // namespace options
+
+namespace card {
+
+using namespace roster::cards;
+
+std::vector<CardBlockDesc> blocks() {
+  std::vector<CardBlockDesc> b;
+  b.push_back({"quessa", true,
+               {plain(hitLine("Tesmorai: Kirravel DMG", &S::quessaKirravelDMG, Element::electro, AttackType::skill)
+                          .defIgnore([](const S& s) { return s.quessac6On ? 60.0 : 0.0; })),
+                plain(hitLine("Fuvren Thunderbolt DMG", &S::quessaFuvrenThunderboltDMG, Element::electro, AttackType::burst))}});
+  return b;
+}
+
+}  // namespace card
+
+namespace analysisparts {
+
+using namespace roster::analysisaids;
+
+std::vector<AnalysisBlock> blocks() {
+  std::vector<AnalysisBlock> b;
+  b.push_back({.characters = {C::quessa},
+               .width = 560,
+               .target = key("Tesmorai: Kirravel DMG"),
+               .attack = {.base = {kAtkOnly}, .element = Element::electro, .type = AttackType::skill},
+               .rows = closedRows({{RowKind::em, quessaEm}})});
+  return b;
+}
+
+}  // namespace analysisparts
+
 }  // namespace
 
 QM_CHARACTER_PARTS(quessa) {
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalAfterGap, na::quessa()});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.card = card::blocks();
+  parts.analysis = analysisparts::blocks();
 }
 
 }  // namespace qm

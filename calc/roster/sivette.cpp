@@ -1,6 +1,7 @@
 #include "calc/roster/parts.h"
 
 namespace qm {
+
 namespace {
 namespace talents {
 
@@ -28,11 +29,101 @@ BlockDesc sivette() {
 }
 
 }  // namespace na
+
+namespace skillpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("sivette", std::vector<ItemDesc>{
+      TileDesc({line("Kestavi", &S::sivetteOrbenelArtKestaviDMG, cryo, skill).amplify(melt)})});
+  return b;
+}
+
+}  // namespace skillpanel
+
+namespace burstpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("sivette", std::vector<ItemDesc>{
+      TileDesc({line("Drevanni(Cutting)", &S::sivetteOrbenelArtDrevanniCuttingDMG, cryo, burst).amplify(melt)}),
+      TileDesc({line("Drevanni(Bloom)", &S::sivetteOrbenelArtDrevanniBloomDMG, cryo, burst).amplify(melt)})});
+  return b;
+}
+
+}  // namespace burstpanel
+
+namespace options {
+
+using namespace roster::opts;
+
+std::vector<Entry> talents() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::sivette, {line({toggleChip({K("Kestavi: Cryo Infusion")}, &S::sivetteInfusionOn),
+                                         toggleChip({K("Shalmorren:Normal & Charged Atk DMG +30%")},
+                                                    &S::sivettetalent1On),
+                                         toggleChip({K("Shivarell:Cryo DMG +18%")}, &S::sivettetalent4On)})}));
+  return e;
+}
+
+std::vector<Entry> constellations() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::sivette, {line({toggleChip({K("Constellation4: Enemy DEF -30%")}, &S::sivettec4On),
+                                         toggleChip({K("Constellation6: Charged Atk DMG +298%")}, &S::sivettec6On)})}));
+  return e;
+}
+
+}  // namespace options
+
+namespace card {
+
+using namespace roster::cards;
+
+std::vector<CardBlockDesc> blocks() {
+  std::vector<CardBlockDesc> b;
+  const ElementRule cryoIfInfused{Element::cryo, &S::sivetteInfusionOn, Element::physical};
+  b.push_back({"sivette", true,
+               {plain(hitLine("Charged Attack Damage", &S::ratioChargedAttackDMG, cryoIfInfused, AttackType::charged)
+                          .closing("% ×3)")),
+                plain(hitLine("Drevanni(Cutting)", &S::sivetteOrbenelArtDrevanniCuttingDMG, Element::cryo,
+                              AttackType::burst))}});
+  return b;
+}
+
+}  // namespace card
+
+namespace analysisparts {
+
+using namespace roster::analysisaids;
+
+std::vector<AnalysisBlock> blocks() {
+  std::vector<AnalysisBlock> b;
+  b.push_back({.characters = {C::sivette},
+               .target = key("Drevanni(Cutting)"),
+               .attack = {.terms = {{&S::sivetteOrbenelArtDrevanniCuttingDMG, TermType::allatk}},
+                          .element = Element::cryo,
+                          .type = AttackType::burst},
+               .rows = formulaRows({kAmplifyingEm})});
+  return b;
+}
+
+}  // namespace analysisparts
+
 }  // namespace
 
 QM_CHARACTER_PARTS(sivette) {
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalBeforeGap, na::sivette()});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
+  placeAll(parts.talentOptions, place::kTalentsBeforeGap, options::talents());
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.card = card::blocks();
+  parts.analysis = analysisparts::blocks();
 }
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "calc/roster/parts.h"
 
 namespace qm {
+
 namespace {
 namespace talents {
 
@@ -30,11 +31,130 @@ BlockDesc strevia() {
 }
 
 }  // namespace na
+
+namespace skillpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("strevia", std::vector<ItemDesc>{
+      line("Tauvrin DMG", &S::streviaTauvrinDMG, electro, skill),
+      line("Orriskal Slashing DMG", &S::streviaOrriskalSlashingDMG, electro, skill),
+      line("Voskarde DMG", &S::streviaVoskardeDMG, electro, skill),
+      damageLine(fixedTitle("AoE Electro DMG", ":(50%)"), {{50.0, atk}}, electro, skill)
+          .when(&S::streviac1On)
+          .gap(0)});
+  return b;
+}
+
+}  // namespace skillpanel
+
+namespace burstpanel {
+
+using namespace rows;
+
+// strevia's whole burst: first attack, eight slashes, last attack; the flat
+// reaction addition reaches hits 1, 4, 7 and 10.
+std::vector<HitDesc> streviaBurstHits() {
+  std::vector<HitDesc> hits{hit(&S::streviaVendrassilFirstAttackDMG)};
+  for (int i = 1; i <= 8; ++i) hits.push_back(hit(&S::streviaVendrassilConsecutiveSlashDMG, i % 3 != 0));
+  hits.push_back(hit(&S::streviaVendrassilLastAttackDMG));
+  return hits;
+}
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("strevia", std::vector<ItemDesc>{
+      TileDesc({loopLine(keyLabel("Vendrassil whole DMG", ":"), streviaBurstHits(), electro, burst)},
+               {line("Vendrassil First Attack DMG", &S::streviaVendrassilFirstAttackDMG, electro, burst),
+                line("Vendrassil Consecutive Slash DMG", &S::streviaVendrassilConsecutiveSlashDMG, electro, burst),
+                line("Vendrassil Last Attack DMG", &S::streviaVendrassilLastAttackDMG, electro, burst)},
+               true),
+      GapDesc(10)});
+  return b;
+}
+
+}  // namespace burstpanel
+
+namespace options {
+
+using namespace roster::opts;
+
+std::vector<Entry> talents() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::strevia,
+      {one(toggleChip({K("Ilvadrenn: Electro Infusion")}, &S::streviatalent1On)), gap,
+       one(toggleChip({K("Merrovance"), L(": "), K("Crit Rate"), L(" +15% & "), K("Energy Recharge"), L(" +15%")},
+                      &S::streviatalent4On)),
+       gap}));
+  return e;
+}
+
+std::vector<Entry> constellations() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::strevia,
+      {one(toggleChip({K("Constellation1: Orriskal cause 50% ATK AoE Electro DMG")}, &S::streviac1On)), gap,
+       one(toggleChip({K("Constellation"), L("4: "), K("ATK"), L(" +25%")}, &S::streviac4On)), gap,
+       one(toggleChip({K("Constellation"), L("6: "), K("Electro Damage"), L(" +"),
+                       N([](const S& s) { return 6.0 * s.streviac6stack; }, kWhole), L("%")},
+                      &S::streviac6On)),
+       gap, line(choiceChips(&S::streviac6stack, {1, 2, 3})), gap}));
+  return e;
+}
+
+}  // namespace options
+
+namespace card {
+
+using namespace roster::cards;
+
+std::vector<CardBlockDesc> blocks() {
+  std::vector<CardBlockDesc> b;
+  {
+    std::vector<HitDesc> slashes{hit(&S::streviaVendrassilFirstAttackDMG)};
+    for (bool on : {true, true, false, true, true, false, true, true})
+      slashes.push_back(hit(&S::streviaVendrassilConsecutiveSlashDMG, on));
+    slashes.push_back(hit(&S::streviaVendrassilLastAttackDMG));
+    b.push_back({"strevia", true,
+                 {plain(hitLine("Orriskal Slashing DMG", &S::streviaOrriskalSlashingDMG, Element::electro, AttackType::skill)),
+                  plain(loopLine(keyLabel("Vendrassil whole DMG", ":"), std::move(slashes), Element::electro,
+                                 AttackType::burst))}});
+  }
+  return b;
+}
+
+}  // namespace card
+
+namespace analysisparts {
+
+using namespace roster::analysisaids;
+
+std::vector<AnalysisBlock> blocks() {
+  std::vector<AnalysisBlock> b;
+  b.push_back({.characters = {C::strevia},
+               .width = 560,
+               .target = key("Vendrassil Last Attack DMG"),
+               .attack = {.terms = {{&S::streviaVendrassilLastAttackDMG, TermType::allatk}},
+                          .element = Element::electro,
+                          .type = AttackType::burst},
+               .rows = formulaRows({kFormulaEm})});
+  return b;
+}
+
+}  // namespace analysisparts
+
 }  // namespace
 
 QM_CHARACTER_PARTS(strevia) {
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalAfterGap, na::strevia()});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
+  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations());
+  parts.card = card::blocks();
+  parts.analysis = analysisparts::blocks();
 }
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "calc/roster/parts.h"
 
 namespace qm {
+
 namespace {
 namespace talents {
 
@@ -50,12 +51,141 @@ BlockDesc talvessa() {
 }
 
 }  // namespace na
+
+namespace skillpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("talvessa", std::vector<ItemDesc>{
+      line("Solthrane: Dire Portent", &S::talvessaSolthrane, electro, skill),
+      line("Solthrane: Dire Portent Coordinated Atk", &S::talvessaSolthraneco, electro, skill)});
+  return b;
+}
+
+}  // namespace skillpanel
+
+namespace burstpanel {
+
+using namespace rows;
+
+// talvessa's burst lines: the talent ratio plus K stack bonuses per stack.
+template <double S::*B>
+double talvessaStackBonus(const S& s) {
+  return s.*B * s.talvessaResolvestack;
+}
+
+template <double S::*R, double S::*B, int Times>
+double talvessaRatio(const S& s) {
+  return s.*R + Times * s.*B * s.talvessaResolvestack;
+}
+
+template <double S::*R, double S::*B = &S::talvessaResolveBonus, int Times = 1>
+LineDesc talvessaLine(std::string_view key, std::string_view closing = "%)") {
+  return damageLine(partsLabel({K(key), L(":("), N(R), L("%) + "), K("Resolve Bonus"), L(":("),
+                                N(&talvessaStackBonus<B>, NumForm::twoFixed), L(closing)}),
+                    {{&talvessaRatio<R, B, Times>, atk}}, electro, burst)
+      .defIgnore([](const S& s) { return s.talvessac2On ? 60.0 : 0.0; });
+}
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("talvessa", std::vector<ItemDesc>{TileDesc(
+      {talvessaLine<&S::talvessaHiddenArtKaldevornSorrevalDMG, &S::talvessaResolveBonusInit>("Sorreval")},
+      {talvessaLine<&S::talvessaHiddenArtKaldevorn1hitDMG>("1-Hit Damage"),
+       talvessaLine<&S::talvessaHiddenArtKaldevorn2hitDMG>("2-Hit Damage"),
+       talvessaLine<&S::talvessaHiddenArtKaldevorn3hitDMG>("3-Hit Damage"),
+       talvessaLine<&S::talvessaHiddenArtKaldevorn4hitDMG>("4-Hit Damage"),
+       talvessaLine<&S::talvessaHiddenArtKaldevorn5hitDMG>("5-Hit Damage"),
+       talvessaLine<&S::talvessaHiddenArtKaldevornChargedAttackDMG, &S::talvessaResolveBonus, 2>(
+           "Charged Attack Damage", "% ×2)"),
+       talvessaLine<&S::talvessaHiddenArtKaldevornPlungeDMG>("Plunge Damage"),
+       talvessaLine<&S::talvessaHiddenArtKaldevornLPlungeDMG>("Low Plunge Damage"),
+       talvessaLine<&S::talvessaHiddenArtKaldevornHPlungeDMG>("High Plunge Damage")})});
+  return b;
+}
+
+}  // namespace burstpanel
+
+namespace options {
+
+using namespace roster::opts;
+
+// Talvessa's burst: ER above 100 as Electro DMG, 0.4 per point.
+double pallavineElectro(const S& s) { return (s.finalER - 100) * 0.4; }
+
+std::vector<Entry> talents() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::talvessa,
+      {one(displayChip({K("Pallavine:Varanthe Energy restoration +"), N(&S::talvessaqenergyrestore, kOne), L("%("),
+                        N(&S::talvessaqenergyrestorefinal, kOne), K(") & Electro DMG +"),
+                        N(pallavineElectro, kOne), L("%")})),
+       one(stackSlider("Resolve Stack", &S::talvessaResolvestack, {0, 60, 60}))}));
+  return e;
+}
+
+std::vector<Entry> constellations() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::talvessa, {one(toggleChip({K("Constellation2: Sorreval and Varanthe ignore 60% of opponents' DEF")},
+                                                   &S::talvessac2On))}));
+  return e;
+}
+
+}  // namespace options
+
+namespace card {
+
+using namespace roster::cards;
+
+std::vector<CardBlockDesc> blocks() {
+  std::vector<CardBlockDesc> b;
+  b.push_back({"talvessa", true,
+               {plain(damageLine(customLabel([](const S& s) {
+                                   return Label{{"Sorreval", true},
+                                                {":(" + fmt::asIs(s.talvessaHiddenArtKaldevornSorrevalDMG) + "%) + ", false},
+                                                {"Resolve Bonus", true},
+                                                {":(" + fmt::twoDecimals(s.talvessaResolveBonusInit * s.talvessaResolvestack) + "%)", false}};
+                                 }),
+                                 {{[](const S& s) {
+                                     return s.talvessaHiddenArtKaldevornSorrevalDMG +
+                                            s.talvessaResolveBonusInit * s.talvessaResolvestack;
+                                   }, kAtk}},
+                                 Element::electro, AttackType::burst)
+                          .defIgnore([](const S& s) { return s.talvessac2On ? 60.0 : 0.0; }))}});
+  return b;
+}
+
+}  // namespace card
+
+namespace analysisparts {
+
+using namespace roster::analysisaids;
+
+std::vector<AnalysisBlock> blocks() {
+  std::vector<AnalysisBlock> b;
+  b.push_back({.characters = {C::talvessa},
+               .width = 560,
+               .target = key("Sorreval"),
+               .attack = {.base = {kAtkOnly}, .element = Element::electro, .type = AttackType::burst},
+               .rows = closedRows({{RowKind::er, talvessaEr}})});
+  return b;
+}
+
+}  // namespace analysisparts
+
 }  // namespace
 
 QM_CHARACTER_PARTS(talvessa) {
   parts.talents = talents::values;
   parts.earlyTalents = early::values;
   parts.normalAttack.push_back({place::kNormalBeforeGap, na::talvessa()});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
+  placeAll(parts.talentOptions, place::kTalentsBeforeGap, options::talents());
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.card = card::blocks();
+  parts.analysis = analysisparts::blocks();
 }
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "calc/roster/parts.h"
 
 namespace qm {
+
 namespace {
 namespace talents {
 
@@ -31,12 +32,104 @@ void values(CalcState& s) {
 }
 
 }  // namespace early
+
+namespace skillpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("tarvanne", std::vector<ItemDesc>{
+      line("Ghelvarin DMG", &S::tarvanneGhelvarinDMG, geo, skill),
+      amountLine("Ghelvarin Healing",
+                 [](const S& s) {
+                   return healAmount(s, s.tarvanneGhelvarinHealing, s.finalDEF, s.tarvanneGhelvarinHealingFix);
+                 },
+                 &S::tarvanneGhelvarinHealing, "%DEF+", &S::tarvanneGhelvarinHealingFix, kHealGreen),
+      amountLine("Ghelvarin Absorption",
+                 [](const S& s) {
+                   return shieldAmount(s.tarvanneGhelvarinAbsorption, s.finalDEF, s.tarvanneGhelvarinAbsorptionFix);
+                 },
+                 &S::tarvanneGhelvarinAbsorption, "%DEF+", &S::tarvanneGhelvarinAbsorptionFix, kGreyDark),
+      damageLine(fixedTitle("Additional Ghelvarin DMG", ":(400%)"), {{400.0, atk}}, geo, skill)
+          .when(&S::tarvannec4On)
+          .gap(0)});
+  return b;
+}
+
+}  // namespace skillpanel
+
+namespace burstpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("tarvanne", std::vector<ItemDesc>{
+      line("Breskalon Burst DMG", &S::tarvanneBreskalonBurstDMG, geo, burst),
+      line("Breskalon Skill DMG", &S::tarvanneBreskalonSkillDMG, geo, burst).gap(0)});
+  return b;
+}
+
+}  // namespace burstpanel
+
+namespace options {
+
+using namespace roster::opts;
+
+std::vector<Entry> talents() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::tarvanne, {one(toggleChip({K("Breskalon")}, &S::tarvanneqOn)), gap}));
+  return e;
+}
+
+std::vector<Entry> constellations() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::tarvanne,
+      {one(toggleChip({K("Constellation"), L("2: "), K("Charged Attack DMG"), L(" +15%")}, &S::tarvannec2On)), gap,
+       one(toggleChip({K("Constellation"), L("4: "), K("Addtional 400%ATK DMG when Ghelvarin destroyed")},
+                      &S::tarvannec4On)),
+       gap,
+       one(toggleChip({K("Constellation"), L("6: "), K("Breskalon addtionally increases ATK be 50%DEF")},
+                      &S::tarvannec6On)),
+       gap}));
+  return e;
+}
+
+}  // namespace options
+
+namespace card {
+
+using namespace roster::cards;
+
+std::vector<CardBlockDesc> blocks() {
+  std::vector<CardBlockDesc> b;
+  {
+    const ElementRule geoInBurst{Element::geo, &S::tarvanneqOn, Element::physical};
+    // Hit 3 strikes twice in a loop, as on the page's normal-attack panel.
+    b.push_back({"tarvanne", false,
+                 {plain(hitLine("4-Hit Damage", &S::ratio4hitDMG, geoInBurst, AttackType::normal)),
+                  plain(loopLine(comboTitle(),
+                                 {hit(&S::ratio1hitDMG), hit(&S::ratio2hitDMG), hit(&S::ratio3hitDMG),
+                                  hit(&S::ratio3hitDMG), hit(&S::ratio4hitDMG)},
+                                 geoInBurst, AttackType::normal))}});
+  }
+  return b;
+}
+
+}  // namespace card
+
 }  // namespace
 
 QM_CHARACTER_PARTS(tarvanne) {
   parts.talents = talents::values;
   parts.earlyTalents = early::values;
   parts.normalAttack.push_back({place::kNormalAfterGap, roster::na::spinningBlock("tarvanne", ElementRule(Element::geo, &CalcState::tarvanneqOn, Element::physical))});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
+  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations());
+  parts.card = card::blocks();
 }
 
 }  // namespace qm

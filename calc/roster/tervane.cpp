@@ -1,6 +1,7 @@
 #include "calc/roster/parts.h"
 
 namespace qm {
+
 namespace {
 namespace talents {
 
@@ -42,11 +43,106 @@ BlockDesc tervane() {
 }
 
 }  // namespace na
+
+namespace skillpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("tervane", std::vector<ItemDesc>{
+      valueRowLine(numLabel("Trail of the Sarrowin HP", &S::tervaneSarrowinHP, NumForm::one, ":(", ")"),
+                   [](const S& s) { return s.tervaneSarrowinHP / 500; }, kGreyDark)
+          .gap(0)});
+  b.emplace_back("tervane", std::vector<ItemDesc>{
+      TileDesc({line("Trail of the Sarrowin DMG", &S::tervaneTrailOfTheSarrowinDMG, cryo, skill).amplify(melt)})});
+  return b;
+}
+
+}  // namespace skillpanel
+
+namespace burstpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("tervane", std::vector<ItemDesc>{
+      TileDesc({line("Ilmarrow/per Ice Shard", &S::tervaneIlmarrowDMG, cryo, burst).amplify(melt)})});
+  return b;
+}
+
+}  // namespace burstpanel
+
+namespace options {
+
+using namespace roster::opts;
+
+std::vector<Entry> talents() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::tervane, {line({toggleChip({K("Tessalune: CRIT Rate + 20%")}, &S::tervanetalent1On),
+                                         toggleChip({K("Quenvarda: Cryo DMG + 20%")}, &S::tervanetalent4On)})}));
+  return e;
+}
+
+std::vector<Entry> constellations() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::tervane, {one(toggleChip({K("Constellation1: Enemy Cryo Res -15%")}, &S::tervanec1On))}));
+  return e;
+}
+
+}  // namespace options
+
+namespace card {
+
+using namespace roster::cards;
+
+std::vector<CardBlockDesc> blocks() {
+  std::vector<CardBlockDesc> b;
+  {
+    LineDesc all = loopLine(keyLabel("Glissara Arrow All", ":"),
+                            {hit(&S::tervaneGlissaraArrowDMG),
+                             HitDesc{{{&S::tervaneGlissaraArrowBloomDMG, kAtk}}, {&S::quintarelDMGpercent}, false, 1.0}},
+                            Element::cryo, AttackType::charged);
+    b.push_back({"tervane", true, {plain(all), reaction(all, Amplifier::melt, keyLabel("Glissara Arrow All"))}});
+  }
+  return b;
+}
+
+}  // namespace card
+
+namespace analysisparts {
+
+using namespace roster::analysisaids;
+
+std::vector<AnalysisBlock> blocks() {
+  std::vector<AnalysisBlock> b;
+  b.push_back({.characters = {C::tervane},
+               .target = key("Glissara Arrow All"),
+               .attack = {.terms = {{&S::tervaneGlissaraArrowDMG, TermType::allatk}},
+                          .element = Element::cryo,
+                          .type = AttackType::charged},
+               .rows = formulaRows({kAmplifyingEm})});
+  return b;
+}
+
+}  // namespace analysisparts
+
 }  // namespace
 
 QM_CHARACTER_PARTS(tervane) {
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalBeforeGap, na::tervane()});
+  {
+    std::vector<BlockDesc> b = skillpanel::blocks();
+    parts.skill.push_back({place::kSkillTop, std::move(b[0])});
+    parts.skill.push_back({place::kSkillUpper, std::move(b[1])});
+  }
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
+  placeAll(parts.talentOptions, place::kTalentsBeforeGap, options::talents());
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.card = card::blocks();
+  parts.analysis = analysisparts::blocks();
 }
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "calc/roster/parts.h"
 
 namespace qm {
+
 namespace {
 namespace talents {
 
@@ -30,11 +31,106 @@ BlockDesc velnira() {
 }
 
 }  // namespace na
+
+namespace skillpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("velnira", std::vector<ItemDesc>{
+      line("Ruthmere DMG", &S::velniraRuthmereDMG, pyro, skill)
+          .withTerm({[](const S& s) { return s.velnirac2On ? 10.0 : 0.0; }, hp})
+          .gap(0)});
+  return b;
+}
+
+}  // namespace skillpanel
+
+namespace burstpanel {
+
+using namespace rows;
+
+double lowHPCandraval(const S& s) { return s.lowHPOn ? s.velniraCandravalLowHPDMG : s.velniraCandravalDMG; }
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("velnira", std::vector<ItemDesc>{
+      TileDesc({line("Candraval DMG", &lowHPCandraval, pyro, burst).amplify(vaporize).amplify(melt)})});
+  return b;
+}
+
+}  // namespace burstpanel
+
+namespace options {
+
+using namespace roster::opts;
+
+std::vector<Entry> talents() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::velnira, {line({toggleChip({K("Corravine:When HP is less than 50%, Pyro DMG +33%")},
+                                                    &S::lowHPOn),
+                                         toggleChip({K("Ivoressa:ATK increase based on Max HP")}, &S::velniraeOn)})}));
+  return e;
+}
+
+std::vector<Entry> constellations() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::velnira, {line({toggleChip({K("Constellation2: Ruthmere DMG +10% Max HP")}, &S::velnirac2On),
+                                         toggleChip({K("Constellation6: Crit Rate + 100%")}, &S::velnirac6On)})}));
+  return e;
+}
+
+}  // namespace options
+
+namespace card {
+
+using namespace roster::cards;
+
+std::vector<CardBlockDesc> blocks() {
+  std::vector<CardBlockDesc> b;
+  {
+    const LineDesc charged = hitLine("Charged Attack Damage", &S::ratioChargedAttackDMG, Element::pyro, AttackType::charged);
+    const StateNum r = [](const S& s) { return s.lowHPOn ? s.velniraCandravalLowHPDMG : s.velniraCandravalDMG; };
+    const LineDesc burst = hitLine("Candraval DMG", r, Element::pyro, AttackType::burst);
+    b.push_back({"velnira", true,
+                 {reaction(charged, Amplifier::vaporize,
+                           numLabel("Charged Attack Damage", &S::ratioChargedAttackDMG, NumForm::plain, ":(", "%) ")),
+                  reaction(burst, Amplifier::vaporize, numLabel("Candraval DMG", r, NumForm::plain, ":(", "%)"))}});
+  }
+  return b;
+}
+
+}  // namespace card
+
+namespace analysisparts {
+
+using namespace roster::analysisaids;
+
+std::vector<AnalysisBlock> blocks() {
+  std::vector<AnalysisBlock> b;
+  b.push_back({.characters = {C::velnira},
+               .target = key("Charged Attack Damage"),
+               .attack = {.base = {kAtkOnly},
+                          .element = {Element::pyro, &S::velniraeOn, Element::physical},
+                          .type = AttackType::charged},
+               .rows = closedRows({kAmplifyingEm, {RowKind::hp, velniraHp}})});
+  return b;
+}
+
+}  // namespace analysisparts
+
 }  // namespace
 
 QM_CHARACTER_PARTS(velnira) {
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalAfterGap, na::velnira()});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
+  placeAll(parts.talentOptions, place::kTalentsBeforeGap, options::talents());
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.card = card::blocks();
+  parts.analysis = analysisparts::blocks();
 }
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "calc/roster/parts.h"
 
 namespace qm {
+
 namespace {
 namespace talents {
 
@@ -62,11 +63,94 @@ BlockDesc vorhun() {
 }
 
 }  // namespace na
+
+namespace skillpanel {
+
+using namespace rows;
+
+std::vector<BlockDesc> blocks() {
+  std::vector<BlockDesc> b;
+  b.emplace_back("vorhun", std::vector<ItemDesc>{
+      line("Veiled Rite: Vandrossel DMG", &S::vorhunVandrosselDMG, electro, skill).when(!StateCond(&S::vorhunqOn)).gap(0),
+      line("Dreskalon DMG", &S::vorhunDreskalonDMG, electro, skill)
+          .withBonus({[](const S& s) { return s.vorhuntalent1On ? 35.0 : 0.0; }})
+          .when(&S::vorhunqOn)
+          .gap(0),
+      GapDesc(10, &S::vorhuntalent1On),
+      damageLine(fixedTitle("Skellivar Bolt DMG", ":(100%)"), {{100.0, atk}}, electro, skill)
+          .withTerm({[](const S& s) { return s.vorhuntalent4On ? 250.0 : 0.0; }, em})
+          .when(&S::vorhuntalent1On)
+          .gap(0),
+      GapDesc(10)});
+  return b;
+}
+
+}  // namespace skillpanel
+
+namespace options {
+
+using namespace roster::opts;
+
+std::vector<Entry> talents() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::vorhun,
+      {one(toggleChip({K("Hallowed Rite: Garmossa")}, &S::vorhunqOn)), gap,
+       one(toggleChip({K("Pyrrhalis: Veiled Rite: Vandrossel DMG +35% & fire Skellivar Bolts")}, &S::vorhuntalent1On)),
+       gap,
+       one(toggleChip({K("Kelmirath: Normal Attack DMG + 150%EM & Skellivar Bolts DMG + 250%EM")}, &S::vorhuntalent4On)),
+       gap}));
+  return e;
+}
+
+std::vector<Entry> constellations() {
+  std::vector<Entry> e;
+  e.emplace_back(Block(C::vorhun,
+      {one(toggleChip({K("Constellation"), L("2:"), K("Electro Damage"), L(" + "),
+                       N([](const S& s) { return 10.0 * s.vorhunc2stack; }, kWhole), L("%")},
+                      &S::vorhunc2On)),
+       gap, line(choiceChips(&S::vorhunc2stack, {1, 2, 3, 4, 5}))}));
+  return e;
+}
+
+}  // namespace options
+
+namespace card {
+
+using namespace roster::cards;
+
+std::vector<CardBlockDesc> blocks() {
+  std::vector<CardBlockDesc> b;
+  {
+    auto electroHit = [](StateNum r, bool ignore) {
+      return HitDesc{{{r, kAtk}, {[](const S& s) { return s.vorhuntalent4On ? 150.0 : 0.0; }, kEM}}, {}, ignore, 1.0};
+    };
+    b.push_back({"vorhun", false,
+                 {plain(loopLine(comboTitle(),
+                                 {electroHit(&S::ratio1hitDMG, false), electroHit(&S::ratio2hitDMG, true),
+                                  electroHit(&S::ratio3hitDMG, true), electroHit(&S::ratio4hitDMG, false),
+                                  electroHit(&S::ratio4hitDMG, true), electroHit(&S::ratio5hitDMG, true)},
+                                 Element::electro, AttackType::normal)
+                            .when(&S::vorhunqOn)),
+                  plain(loopLine(comboTitle(),
+                                 {hit(&S::ratio1hitDMG, true), hit(&S::ratio2hitDMG, true), hit(&S::ratio3hitDMG, true),
+                                  hit(&S::ratio3hitDMG, true), hit(&S::ratio4hitDMG, true)},
+                                 Element::physical, AttackType::normal)
+                            .when(!StateCond(&S::vorhunqOn)))}});
+  }
+  return b;
+}
+
+}  // namespace card
+
 }  // namespace
 
 QM_CHARACTER_PARTS(vorhun) {
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalAfterGap, na::vorhun()});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.card = card::blocks();
 }
 
 }  // namespace qm
