@@ -8,6 +8,7 @@
 // the parts among the items every character gets. The registrations run
 // once, on first use, from a table generated from characters.def, so no
 // registration depends on the order static objects start in.
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -26,11 +27,13 @@ struct TalentLevels {
 };
 
 // An item placed in one section of a panel or tile. A section is the stretch
-// between two of the items every character gets (see the `place` names).
+// between two of the items every character gets (see the `place` names);
+// within a section the items follow `order`, the page's order of characters.
 template <class T>
 struct Placed {
   int section;
   T item;
+  int order;
 };
 
 // The sections of each panel and tile, in page order.
@@ -75,16 +78,19 @@ std::span<const CharacterParts> allCharacterParts();
 
 // Places items in one section of a list.
 template <class T>
-void placeAll(std::vector<Placed<T>>& list, int section, std::vector<T> items) {
-  for (T& item : items) list.push_back({section, std::move(item)});
+void placeAll(std::vector<Placed<T>>& list, int section, std::vector<T> items, int order) {
+  for (T& item : items) list.push_back({section, std::move(item), order});
 }
 
-// Appends every character's items of one section of a list, in drawer order.
+// Appends every character's items of one section of a list, by their order.
 template <class T>
 void appendSection(std::vector<T>& out, std::vector<Placed<T>> CharacterParts::*list, int section) {
+  std::vector<const Placed<T>*> in;
   for (const CharacterParts& p : allCharacterParts())
     for (const Placed<T>& placed : p.*list)
-      if (placed.section == section) out.push_back(placed.item);
+      if (placed.section == section) in.push_back(&placed);
+  std::stable_sort(in.begin(), in.end(), [](const Placed<T>* a, const Placed<T>* b) { return a->order < b->order; });
+  for (const Placed<T>* placed : in) out.push_back(placed->item);
 }
 
 }  // namespace qm

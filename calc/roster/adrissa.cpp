@@ -125,11 +125,11 @@ std::vector<CardBlockDesc> blocks() {
 
 QM_CHARACTER_PARTS(adrissa) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::adrissa()});
-  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::adrissa(), 26});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 27);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 22);
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 25);
+  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations(), 23);
   parts.card = card::blocks();
 }
 

@@ -163,15 +163,15 @@ std::vector<AnalysisBlock> blocks() {
 QM_CHARACTER_PARTS(brenwyn) {
   parts.talents = talents::values;
   parts.earlyTalents = early::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::brenwyn()});
-  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::brenwyn(), 6});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks(), 6);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 5);
   {
     std::vector<opt::Entry> t = options::talents();
-    parts.talentOptions.push_back({place::kTalentsBeforeGap, std::move(t[0])});
-    parts.talentOptions.push_back({place::kTalentsAfterGap, std::move(t[1])});
+    parts.talentOptions.push_back({place::kTalentsBeforeGap, std::move(t[0]), 5});
+    parts.talentOptions.push_back({place::kTalentsAfterGap, std::move(t[1]), 5});
   }
-  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations(), 5);
   parts.card = card::blocks();
   parts.analysis = analysisparts::blocks();
 }

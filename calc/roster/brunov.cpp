@@ -133,9 +133,9 @@ std::vector<AnalysisBlock> blocks() {
 
 QM_CHARACTER_PARTS(brunov) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::brunov()});
-  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::brunov(), 14});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 15);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 12);
   parts.card = card::blocks();
   parts.analysis = analysisparts::blocks();
 }

@@ -175,11 +175,11 @@ std::vector<AnalysisBlock> blocks() {
 
 QM_CHARACTER_PARTS(callisra) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalBeforeGap, na::callisra()});
-  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsBeforeGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalBeforeGap, na::callisra(), 1});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks(), 3);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 2);
+  placeAll(parts.talentOptions, place::kTalentsBeforeGap, options::talents(), 1);
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations(), 1);
   parts.card = card::blocks();
   parts.analysis = analysisparts::blocks();
 }

@@ -45,9 +45,9 @@ std::vector<BlockDesc> blocks() {
 }  // namespace
 
 QM_CHARACTER_PARTS(diy) {
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::diy()});
-  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::diy(), 28});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 29);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 24);
 }
 
 }  // namespace qm

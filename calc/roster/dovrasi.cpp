@@ -162,11 +162,11 @@ std::vector<AnalysisBlock> blocks() {
 
 QM_CHARACTER_PARTS(dovrasi) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::dovrasi()});
-  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::dovrasi(), 15});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 16);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 13);
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 15);
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations(), 12);
   parts.card = card::blocks();
   parts.analysis = analysisparts::blocks();
 }

@@ -198,10 +198,10 @@ std::vector<AnalysisBlock> blocks() {
 
 QM_CHARACTER_PARTS(faylinne) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::faylinne()});
-  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::faylinne(), 19});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 20);
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 19);
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations(), 16);
   parts.card = card::blocks();
   parts.analysis = analysisparts::blocks();
 }

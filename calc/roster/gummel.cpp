@@ -130,10 +130,10 @@ std::vector<AnalysisBlock> blocks() {
 QM_CHARACTER_PARTS(gummel) {
   parts.talents = talents::values;
   parts.earlyTalents = early::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::gummel()});
-  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::gummel(), 5});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks(), 7);
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 7);
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations(), 6);
   parts.card = card::blocks();
   parts.analysis = analysisparts::blocks();
 }

@@ -145,10 +145,10 @@ std::vector<CardBlockDesc> blocks() {
 
 QM_CHARACTER_PARTS(karveth) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, roster::na::spinningBlock("karveth", roster::na::phys)});
-  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalAfterGap, roster::na::spinningBlock("karveth", roster::na::phys), 24});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 25);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 20);
+  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations(), 21);
   parts.card = card::blocks();
 }
 

@@ -172,11 +172,11 @@ std::vector<AnalysisBlock> blocks() {
 
 QM_CHARACTER_PARTS(kestrin) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::kestrin()});
-  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::kestrin(), 22});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 23);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 18);
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 22);
+  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations(), 19);
   parts.card = card::blocks();
   parts.analysis = analysisparts::blocks();
 }

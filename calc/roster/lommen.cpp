@@ -160,11 +160,11 @@ std::vector<CardBlockDesc> blocks() {
 
 QM_CHARACTER_PARTS(lommen) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::lommen()});
-  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::lommen(), 27});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 28);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 23);
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 26);
+  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations(), 24);
   parts.card = card::blocks();
 }
 

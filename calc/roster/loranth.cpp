@@ -123,11 +123,11 @@ std::vector<AnalysisBlock> blocks() {
 
 QM_CHARACTER_PARTS(loranth) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::loranth()});
-  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::loranth(), 12});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks(), 13);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 10);
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 13);
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations(), 10);
   parts.card = card::blocks();
   parts.analysis = analysisparts::blocks();
 }

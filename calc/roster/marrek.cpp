@@ -161,11 +161,11 @@ std::vector<AnalysisBlock> blocks() {
 QM_CHARACTER_PARTS(marrek) {
   parts.talents = talents::values;
   parts.earlyTalents = early::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::marrek()});
-  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::marrek(), 10});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks(), 11);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 8);
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 11);
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations(), 8);
   parts.card = card::blocks();
   parts.analysis = analysisparts::blocks();
 }

@@ -104,10 +104,10 @@ std::vector<CardBlockDesc> blocks() {
 
 QM_CHARACTER_PARTS(morvath) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::morvath()});
-  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::morvath(), 8});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks(), 9);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 6);
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 9);
   parts.card = card::blocks();
 }
 

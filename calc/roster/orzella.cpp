@@ -135,11 +135,11 @@ std::vector<AnalysisBlock> blocks() {
 
 QM_CHARACTER_PARTS(orzella) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::orzella()});
-  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::orzella(), 21});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 22);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 17);
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 21);
+  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations(), 18);
   parts.card = card::blocks();
   parts.analysis = analysisparts::blocks();
 }

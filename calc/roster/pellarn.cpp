@@ -107,9 +107,9 @@ std::vector<AnalysisBlock> blocks() {
 QM_CHARACTER_PARTS(pellarn) {
   parts.talents = talents::values;
   parts.earlyTalents = early::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::pellarn()});
-  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::pellarn(), 7});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks(), 8);
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 8);
   parts.card = card::blocks();
   parts.analysis = analysisparts::blocks();
 }

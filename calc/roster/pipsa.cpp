@@ -119,11 +119,11 @@ std::vector<AnalysisBlock> blocks() {
 
 QM_CHARACTER_PARTS(pipsa) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::pipsa()});
-  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::pipsa(), 11});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks(), 12);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 9);
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 12);
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations(), 9);
   parts.card = card::blocks();
   parts.analysis = analysisparts::blocks();
 }

@@ -125,11 +125,11 @@ std::vector<AnalysisBlock> blocks() {
 
 QM_CHARACTER_PARTS(quessa) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::quessa()});
-  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::quessa(), 9});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks(), 10);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 7);
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 10);
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations(), 7);
   parts.card = card::blocks();
   parts.analysis = analysisparts::blocks();
 }

@@ -148,11 +148,11 @@ std::vector<CardBlockDesc> blocks() {
 
 QM_CHARACTER_PARTS(sennali) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::sennali()});
-  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::sennali(), 17});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 18);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 15);
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 17);
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations(), 14);
   parts.card = card::blocks();
 }
 

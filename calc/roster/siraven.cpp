@@ -148,11 +148,11 @@ std::vector<AnalysisBlock> blocks() {
 
 QM_CHARACTER_PARTS(siraven) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::siraven()});
-  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::siraven(), 13});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks(), 14);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 11);
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 14);
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations(), 11);
   parts.card = card::blocks();
   parts.analysis = analysisparts::blocks();
 }

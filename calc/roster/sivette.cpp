@@ -117,11 +117,11 @@ std::vector<AnalysisBlock> blocks() {
 
 QM_CHARACTER_PARTS(sivette) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalBeforeGap, na::sivette()});
-  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsBeforeGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalBeforeGap, na::sivette(), 2});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks(), 2);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 1);
+  placeAll(parts.talentOptions, place::kTalentsBeforeGap, options::talents(), 2);
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations(), 2);
   parts.card = card::blocks();
   parts.analysis = analysisparts::blocks();
 }

@@ -148,11 +148,11 @@ std::vector<AnalysisBlock> blocks() {
 
 QM_CHARACTER_PARTS(strevia) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::strevia()});
-  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::strevia(), 20});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 21);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 16);
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 20);
+  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations(), 17);
   parts.card = card::blocks();
   parts.analysis = analysisparts::blocks();
 }

@@ -179,11 +179,11 @@ std::vector<AnalysisBlock> blocks() {
 QM_CHARACTER_PARTS(talvessa) {
   parts.talents = talents::values;
   parts.earlyTalents = early::values;
-  parts.normalAttack.push_back({place::kNormalBeforeGap, na::talvessa()});
-  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsBeforeGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalBeforeGap, na::talvessa(), 3});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks(), 4);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 3);
+  placeAll(parts.talentOptions, place::kTalentsBeforeGap, options::talents(), 3);
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations(), 3);
   parts.card = card::blocks();
   parts.analysis = analysisparts::blocks();
 }

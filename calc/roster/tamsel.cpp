@@ -122,11 +122,11 @@ std::vector<CardBlockDesc> blocks() {
 
 QM_CHARACTER_PARTS(tamsel) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::tamsel()});
-  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::tamsel(), 16});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 17);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 14);
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 16);
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations(), 13);
   parts.card = card::blocks();
 }
 

@@ -124,11 +124,11 @@ std::vector<CardBlockDesc> blocks() {
 QM_CHARACTER_PARTS(tarvanne) {
   parts.talents = talents::values;
   parts.earlyTalents = early::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, roster::na::spinningBlock("tarvanne", ElementRule(Element::geo, &CalcState::tarvanneqOn, Element::physical))});
-  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalAfterGap, roster::na::spinningBlock("tarvanne", ElementRule(Element::geo, &CalcState::tarvanneqOn, Element::physical)), 25});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 26);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 21);
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 24);
+  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations(), 22);
   parts.card = card::blocks();
 }
 

@@ -132,15 +132,15 @@ std::vector<AnalysisBlock> blocks() {
 
 QM_CHARACTER_PARTS(tervane) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalBeforeGap, na::tervane()});
+  parts.normalAttack.push_back({place::kNormalBeforeGap, na::tervane(), 0});
   {
     std::vector<BlockDesc> b = skillpanel::blocks();
-    parts.skill.push_back({place::kSkillTop, std::move(b[0])});
-    parts.skill.push_back({place::kSkillUpper, std::move(b[1])});
+    parts.skill.push_back({place::kSkillTop, std::move(b[0]), 0});
+    parts.skill.push_back({place::kSkillUpper, std::move(b[1]), 0});
   }
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsBeforeGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 0);
+  placeAll(parts.talentOptions, place::kTalentsBeforeGap, options::talents(), 0);
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations(), 0);
   parts.card = card::blocks();
   parts.analysis = analysisparts::blocks();
 }

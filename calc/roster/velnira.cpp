@@ -124,11 +124,11 @@ std::vector<AnalysisBlock> blocks() {
 
 QM_CHARACTER_PARTS(velnira) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::velnira()});
-  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsBeforeGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::velnira(), 4});
+  placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks(), 5);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 4);
+  placeAll(parts.talentOptions, place::kTalentsBeforeGap, options::talents(), 4);
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations(), 4);
   parts.card = card::blocks();
   parts.analysis = analysisparts::blocks();
 }

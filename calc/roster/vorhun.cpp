@@ -146,10 +146,10 @@ std::vector<CardBlockDesc> blocks() {
 
 QM_CHARACTER_PARTS(vorhun) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::vorhun()});
-  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::vorhun(), 18});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 19);
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 18);
+  placeAll(parts.constellationOptions, place::kConstellationsBeforeGap, options::constellations(), 15);
   parts.card = card::blocks();
 }
 

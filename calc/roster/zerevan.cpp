@@ -202,11 +202,11 @@ std::vector<AnalysisBlock> blocks() {
 
 QM_CHARACTER_PARTS(zerevan) {
   parts.talents = talents::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::zerevan()});
-  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks());
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks());
-  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents());
-  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations());
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::zerevan(), 23});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 24);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 19);
+  placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 23);
+  placeAll(parts.constellationOptions, place::kConstellationsAfterGap, options::constellations(), 20);
   parts.card = card::blocks();
   parts.analysis = analysisparts::blocks();
 }
