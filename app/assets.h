@@ -9,7 +9,7 @@ namespace qm {
 
 // $QM_ASSET_DIR, else "assets" beside the program, else the source tree's.
 QString assetDir();
-// The picture at a path under the assets folder ("images/tervane.png"); the
+// The picture at a path under the assets folder ("images/<key>.png"); the
 // placeholder picture when the file is missing or unreadable.
 QPixmap assetPixmap(std::string_view path);
 inline constexpr std::string_view kPlaceholderImage = "images/placeholder.png";

@@ -82,17 +82,6 @@ int minus(int a, int b) {
   return static_cast<int>(std::max<long long>(v, std::numeric_limits<int>::min()));
 }
 
-Raise raiseStats(const CalcState& s, Stat stat, double amount) {
-  Raise r{currentStats(s)};
-  switch (stat) {
-    case Stat::atk: r.stats.atk += amount; break;
-    case Stat::hp: r.stats.hp += amount; break;
-    case Stat::def: r.stats.def += amount; break;
-    case Stat::flat: break;
-  }
-  return r;
-}
-
 Raise raiseAtk(const CalcState& s, const KeyAttack&, double x) {
   return raiseStats(s, Stat::atk, static_cast<double>(s.baseATK) * x / 100);
 }
@@ -108,6 +97,19 @@ Raise raiseHealingBonus(const CalcState& s, const KeyAttack&, double x) {
   return r;
 }
 
+}  // namespace
+
+Raise raiseStats(const CalcState& s, Stat stat, double amount) {
+  Raise r{currentStats(s)};
+  switch (stat) {
+    case Stat::atk: r.stats.atk += amount; break;
+    case Stat::hp: r.stats.hp += amount; break;
+    case Stat::def: r.stats.def += amount; break;
+    case Stat::flat: break;
+  }
+  return r;
+}
+
 Raise raiseEr(const CalcState& s, const KeyAttack& a, double x) {
   Raise r{currentStats(s)};
   if (s.ossadelOn) {
@@ -119,8 +121,6 @@ Raise raiseEr(const CalcState& s, const KeyAttack& a, double x) {
     r.bonus += (coravenneBurstBonus(s.finalER + x) - coravenneBurstBonus(s.finalER)) / 100;
   return r;
 }
-
-}  // namespace
 
 const RowKindInfo& rowKindInfo(RowKind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
 
@@ -189,6 +189,19 @@ Gains formulaEm(const CalcState& s, const KeyAttack& a, const RowKindInfo&) {
   const FormulaArgs f(a, s, s.finalEM);
   return fromRow(buildEMAnalysis(s, f.termSpan(), f.bonusSpan(), f.element, a.type));
 }
+Gains formulaEmRaisingOwn(const CalcState& s, const KeyAttack& a, const RowKindInfo& info) {
+  const long long em = s.finalEM;
+  const FormulaArgs now(a, s, em);
+  const double old = calcDMG(s, now.termSpan(), now.bonusSpan(), now.element, a.type, CritMode::exp,
+                             {.alonebonusCR = now.critRate});
+  return perStep(info, [&](double n) {
+    const FormulaArgs raised(a, s, em + static_cast<long long>(n));
+    const BonusString bs = n == 100 ? BonusString::em100 : BonusString::em23;
+    return damageGain(calcDMG(s, raised.termSpan(), raised.bonusSpan(), raised.element, a.type, CritMode::exp,
+                              {.alonebonusCR = raised.critRate, .bonusstring = bs}),
+                      old);
+  });
+}
 
 // ---- Closed forms -------------------------------------------------------------------------
 
@@ -234,68 +247,6 @@ Gains amplifyingEm(const CalcState& s, const KeyAttack& a, const RowKindInfo& in
   const double set = s.pyrelle4On ? 0.15 : 0.0;
   return perStep(info, [&](double n) {
     return damageGain(1 + amplifyingPart(em + static_cast<long long>(n)) + set, 1 + amplifyingPart(em) + set);
-  });
-}
-
-// ---- Rows of one character ------------------------------------------------------------------
-
-// Her Electro bonus holds 0.4 points per energy-recharge point above 100.
-Gains talvessaEr(const CalcState& s, const KeyAttack& a, const RowKindInfo& i) {
-  return raisedGains(s, a, i, [](const CalcState& st, const KeyAttack& at, double x) {
-    Raise r = raiseEr(st, at, x);
-    r.bonus += x * 0.4 / 100;
-    return r;
-  });
-}
-
-// Her skill bonus holds 0.15 points per point of mastery.
-Gains quessaEm(const CalcState& s, const KeyAttack& a, const RowKindInfo& i) {
-  return raisedGains(s, a, i, [](const CalcState& st, const KeyAttack&, double n) {
-    return Raise{currentStats(st), n * 0.15 / 100};
-  });
-}
-
-// Both her extra bonus and her crit rate grow with mastery: the raised call
-// takes them at the raised mastery.
-Gains faylinneEm(const CalcState& s, const KeyAttack& a, const RowKindInfo& info) {
-  const long long em = s.finalEM;
-  const FormulaArgs now(a, s, em);
-  const double old = calcDMG(s, now.termSpan(), now.bonusSpan(), now.element, a.type, CritMode::exp,
-                             {.alonebonusCR = now.critRate});
-  return perStep(info, [&](double n) {
-    const FormulaArgs raised(a, s, em + static_cast<long long>(n));
-    const BonusString bs = n == 100 ? BonusString::em100 : BonusString::em23;
-    return damageGain(calcDMG(s, raised.termSpan(), raised.bonusSpan(), raised.element, a.type, CritMode::exp,
-                              {.alonebonusCR = raised.critRate, .bonusstring = bs}),
-                      old);
-  });
-}
-
-// Max HP feeds ATK through the weapon's passive and, in her skill state, a
-// share of HP capped at four times base ATK.
-Gains velniraHp(const CalcState& s, const KeyAttack& a, const RowKindInfo& i) {
-  return raisedGains(s, a, i, [](const CalcState& st, const KeyAttack&, double x) {
-    const double dHp = static_cast<double>(st.baseHP) * x / 100;
-    Raise r = raiseStats(st, Stat::hp, dHp);
-    for (const WeaponHpToAtk& w : weaponHpToAtk())
-      if (is(st.weapon, w.weapon) && (!w.when || st.*w.when)) r.stats.atk += dHp * w.percent(st) / 100;
-    if (is(st.character, CharacterId::velnira) && st.velniraeOn) {
-      const double t = talentValue("velnira", "ivoressa atk increase", st.eskilllv).value_or(0.0);
-      const double cap = 4.0 * st.baseATK;
-      r.stats.atk += std::min((st.finalHP + dHp) * t / 100, cap) - std::min(st.finalHP * t / 100, cap);
-    }
-    return r;
-  });
-}
-
-// In his burst a share of DEF counts as ATK.
-Gains gummelDef(const CalcState& s, const KeyAttack& a, const RowKindInfo& i) {
-  return raisedGains(s, a, i, [](const CalcState& st, const KeyAttack&, double x) {
-    const double d = static_cast<double>(st.baseDEF) * x / 100;
-    Raise r = raiseStats(st, Stat::def, d);
-    if (is(st.character, CharacterId::gummel) && st.gummelqOn)
-      r.stats.atk += d * st.gummelVarrowmontWitnessGummelTheTerribleDEF2ATK / 100;
-    return r;
   });
 }
 

@@ -118,6 +118,11 @@ struct Raise {
 using RaiseFn = Raise (*)(const CalcState&, const KeyAttack&, double step);
 // new / old of the base value times the bonus sum, for each step.
 Gains raisedGains(const CalcState& s, const KeyAttack& a, const RowKindInfo& info, RaiseFn raise);
+// One stat raised by an amount, every other stat as it is.
+Raise raiseStats(const CalcState& s, Stat stat, double amount);
+// Energy recharge raised by x: the polearm passive's ATK and the 4-piece
+// set's burst bonus it moves.
+Raise raiseEr(const CalcState& s, const KeyAttack& a, double x);
 
 // Through the damage formula (the what-if row builders).
 Gains formulaAtk(const CalcState&, const KeyAttack&, const RowKindInfo&);
@@ -125,6 +130,9 @@ Gains formulaCritRate(const CalcState&, const KeyAttack&, const RowKindInfo&);
 Gains formulaCritDamage(const CalcState&, const KeyAttack&, const RowKindInfo&);
 Gains formulaDamageBonus(const CalcState&, const KeyAttack&, const RowKindInfo&);
 Gains formulaEm(const CalcState&, const KeyAttack&, const RowKindInfo&);
+// The EM row of an attack whose own bonuses and crit rate grow with mastery:
+// the raised call takes them at the raised mastery.
+Gains formulaEmRaisingOwn(const CalcState&, const KeyAttack&, const RowKindInfo&);
 
 // Closed forms.
 Gains atkRow(const CalcState&, const KeyAttack&, const RowKindInfo&);     // x % of base ATK
@@ -142,13 +150,6 @@ Gains erRow(const CalcState&, const KeyAttack&, const RowKindInfo&);
 Gains resRow(const CalcState&, const KeyAttack&, const RowKindInfo&);
 // The melt / vaporize factor 1 + 25e / (9e + 12600) (+ 0.15 with the set).
 Gains amplifyingEm(const CalcState&, const KeyAttack&, const RowKindInfo&);
-
-// Rows of one character.
-Gains talvessaEr(const CalcState&, const KeyAttack&, const RowKindInfo&);   // + Electro 0.4 per ER point
-Gains quessaEm(const CalcState&, const KeyAttack&, const RowKindInfo&);     // skill bonus 0.15 per EM point
-Gains faylinneEm(const CalcState&, const KeyAttack&, const RowKindInfo&);   // bonus and crit rate from EM
-Gains velniraHp(const CalcState&, const KeyAttack&, const RowKindInfo&);    // HP into ATK
-Gains gummelDef(const CalcState&, const KeyAttack&, const RowKindInfo&);    // DEF into ATK
 
 // ---- Blocks ----------------------------------------------------------------------------
 

@@ -11,7 +11,7 @@
 //
 // Writing a block:
 //   const ElementRule E{Element::cryo, &CalcState::sivetteInfusionOn, Element::physical};
-//   BlockDesc{"sivette", {
+//   BlockDesc{characterKey, {
 //     TileDesc{{hitLine("Charged Attack Damage", &CalcState::ratioChargedAttackDMG, E,
 //                       AttackType::charged).closing("% ×3)")},
 //              {hitLine("1-Hit Damage", &CalcState::ratio1hitDMG, E, AttackType::normal), ...}},

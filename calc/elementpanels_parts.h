@@ -54,3 +54,36 @@ inline LabelDesc twoRatios(std::string_view key, StateNum a, std::string_view mi
 }
 
 }  // namespace qm::rows
+
+// The rows of the reactions panel.
+namespace qm::reactionrows {
+
+using S = CalcState;
+
+// The header percent: a reaction bonus times the reaction's factor, given in
+// tenths (a whole ratio keeps it a valid template argument for every compiler;
+// the quotient is the double nearest the decimal, as the literal was).
+template <double S::*B, int Tenths>
+double times(const S& s) {
+  constexpr double factor = Tenths / 10.0;
+  return s.*B * factor;
+}
+
+inline LabelDesc header(std::string_view key, StateNum percent, std::string_view closing = "%)") {
+  return numLabel(key, percent, NumForm::one, ":(", closing);
+}
+
+inline LineDesc plain(LabelDesc head, StateNum damage, Swatch colour, std::string_view label = "DMG") {
+  return reactionLine(head, keyLabel(label), damage, colour);
+}
+
+// A reaction that can be critical: plain while the buff is off, the triple
+// in the hue's shades 500, 700 and 900 while it is on.
+template <double S::*D>
+std::vector<ItemDesc> critable(LabelDesc head, Swatch colour) {
+  const StateCond on = &S::faylinneconstellation2On2;
+  return {plain(head, D, colour).when(!on),
+          precomputedLine(head, &times<D, 10>, &times<D, 12>, &times<D, 20>, hueSwatches(colour.hue)).when(on)};
+}
+
+}  // namespace qm::reactionrows

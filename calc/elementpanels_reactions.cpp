@@ -5,38 +5,14 @@
 #include <string_view>
 
 #include "calc/elementpanels_parts.h"
+#include "calc/roster.h"
 
 namespace qm {
 
 namespace {
 
 using namespace rows;
-
-// The header percent: a reaction bonus times the reaction's factor, given in
-// tenths (a whole ratio keeps it a valid template argument for every compiler;
-// the quotient is the double nearest the decimal, as the literal was).
-template <double S::*B, int Tenths>
-double times(const S& s) {
-  constexpr double factor = Tenths / 10.0;
-  return s.*B * factor;
-}
-
-LabelDesc header(std::string_view key, StateNum percent, std::string_view closing = "%)") {
-  return numLabel(key, percent, NumForm::one, ":(", closing);
-}
-
-LineDesc plain(LabelDesc head, StateNum damage, Swatch colour, std::string_view label = "DMG") {
-  return reactionLine(head, keyLabel(label), damage, colour);
-}
-
-// A reaction that can be critical: plain while the buff is off, the triple
-// in the hue's shades 500, 700 and 900 while it is on.
-template <double S::*D>
-std::vector<ItemDesc> critable(LabelDesc head, Swatch colour) {
-  const StateCond on = &S::faylinneconstellation2On2;
-  return {plain(head, D, colour).when(!on),
-          precomputedLine(head, &times<D, 10>, &times<D, 12>, &times<D, 20>, hueSwatches(colour.hue)).when(on)};
-}
+using namespace reactionrows;
 
 constexpr Swatch kGrey{"grey", 400}, kLightBlue{"light blue", 400}, kRed400{"red", 400}, kGreen{"green", 500},
     kPurple{"purple", 400}, kBlue{"blue", 400}, kRed500{"red", 500};
@@ -68,8 +44,8 @@ std::vector<BlockDesc> reactionBlocks() {
 
   std::vector<BlockDesc> blocks;
   blocks.emplace_back("", std::move(first));
-  blocks.emplace_back("sennali", critable<&S::bellanthcoreDMG>(
-                                     header("Bellanth Cores Bloom", &times<&S::bellanthcorebonus, 40>), kGreen));
+  for (const CharacterParts& p : allCharacterParts())
+    blocks.insert(blocks.end(), p.reactions.begin(), p.reactions.end());
   blocks.emplace_back("", std::move(rest));
   return blocks;
 }

@@ -36,7 +36,8 @@ void earlyTalentValues(CalcState& s) {
 void enemyDefReduction(CalcState& s) {
   // Not clamped: 0 to 160 with the input's range; the DEF multiplier copes.
   i64 d = s.enemydefinput;
-  if (is(s.character, CharacterId::sivette) && s.sivettec4On) d += 30;
+  const CharacterParts* parts = characterParts(s.character);
+  if (parts && parts->enemyDefReduction) d += parts->enemyDefReduction(s);
   if (s.faylinneconstellation2On1) d += 30;
   s.enemydefreduction = clampInt(d);
 }

@@ -11,7 +11,7 @@
 // widgets only draw the view model and report to applyTap.
 //
 // Writing a block:
-//   Block{CharacterId::tervane, {
+//   Block{characterId, {
 //     line({toggleChip({K("Tessalune: CRIT Rate + 20%")}, &CalcState::tervanetalent1On),
 //           toggleChip({K("Quenvarda: Cryo DMG + 20%")}, &CalcState::tervanetalent4On)}),
 //   }}

@@ -1,14 +1,16 @@
 // The "Usual Buffs" tile: what the rest of the party gives the selected
 // character. Resonances, party-wide effects, eleven party members with the
 // levels and stats their buffs scale on, and three carried weapons.
+#include <optional>
+
 #include "calc/options.h"
+#include "calc/state.h"
 
 namespace qm::opt {
 
 namespace {
 
 using S = CalcState;
-using C = CharacterId;
 const Gap gap{10};
 
 // tr(key) + ":" — the caption of a drop-down or the hint of a field.
@@ -38,8 +40,17 @@ Section headed(std::string_view id, std::string_view header) {
   return sec;
 }
 
-bool notLommen(const S& s) { return s.character != name(C::lommen); }
-bool notTalvessa(const S& s) { return s.character != name(C::talvessa); }
+// A member whose switch is the selected character's own effect (variables.def)
+// is left out while that character is selected.
+template <bool S::*Flag>
+bool notOwnEffect(const S& s) {
+  static const std::optional<CharacterId> own = [] {
+    for (const BuffToggle& t : buffToggles())
+      if (t.flag == Flag) return t.ownEffectOf;
+    return std::optional<CharacterId>{};
+  }();
+  return !own || !is(s.character, *own);
+}
 
 // The numbers of the two weapon chips follow their refinement drop-downs.
 double halvericEM(const S& s) { return 25.0 * s.halvericref + 75; }
@@ -92,10 +103,10 @@ Section makePartyBuffs() {
           level("Corvessa Skill lv", &S::corvessaelv), toggleChip({K("Corvessa(C6)")}, &S::corvessac6On)});
   member({toggleChip({K("Ryndal(talent)")}, &S::ryndaltOn), stat("Ryndal EM", &S::ryndalem, 4, "ryndalem")});
   member({toggleChip({K("Lommen(talent)")}, &S::olmveridanOn), stat("Lommen HP", &S::lommenhp, 5, "lommenhp")},
-         true, notLommen);
+         true, notOwnEffect<&S::olmveridanOn>);
   member({toggleChip({K("Astrel(burst)")}, &S::astrelqOn), level("Astrel Burst lv", &S::astrelqlv)});
   member({toggleChip({K("Talvessa(skill)")}, &S::talvessaeOn), level("Talvessa skill lv", &S::talvessaelv)}, true,
-         notTalvessa);
+         notOwnEffect<&S::talvessaeOn>);
   member({toggleChip({K("Tobrask(skill:1 geo)")}, &S::tobraske1On),
           toggleChip({K("Tobrask(skill:3 geo)")}, &S::tobraske3On).onTap(onTobraskThreeGeoToggled),
           toggleChip({K("Tobrask(talent)")}, &S::tobrasktalentOn), level("Tobrask skill lv", &S::tobraskelv),

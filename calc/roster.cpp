@@ -31,6 +31,11 @@ const std::array<CharacterParts, kCharacterCount>& registry() {
 
 const CharacterParts& characterParts(CharacterId id) { return registry()[static_cast<std::size_t>(id)]; }
 
+const CharacterParts* characterParts(std::string_view key) {
+  const std::optional<CharacterId> id = characterIdOf(key);
+  return id ? &characterParts(*id) : nullptr;
+}
+
 std::span<const CharacterParts> allCharacterParts() { return registry(); }
 
 }  // namespace qm

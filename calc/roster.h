@@ -58,10 +58,20 @@ struct CharacterParts {
   // Talent values the stat steps read whoever is selected (a buff the
   // character gives its party); run for every character before those steps.
   void (*earlyTalents)(CalcState&) = nullptr;
+  // While selected: what the character adds to the enemy's DEF reduction.
+  int (*enemyDefReduction)(const CalcState&) = nullptr;
+  // While selected: values worked out from the final stats (shields, heals,
+  // energy), after every stat step.
+  void (*finalStatValues)(CalcState&) = nullptr;
+  // While selected: a damage bonus that grows with the mastery, which the
+  // analysis EM rows take at the raised mastery.
+  double (*masteryBonus)(double em) = nullptr;
   // Blocks of the damage panels.
   std::vector<Placed<BlockDesc>> normalAttack;
   std::vector<Placed<BlockDesc>> skill;
   std::vector<Placed<BlockDesc>> burst;
+  // Blocks of the reactions panel, between the common reactions and the rest.
+  std::vector<BlockDesc> reactions;
   // Option blocks of the Character tile.
   std::vector<Placed<opt::Entry>> talentOptions;
   std::vector<Placed<opt::Entry>> constellationOptions;
@@ -73,6 +83,8 @@ struct CharacterParts {
 
 // The parts of a character, registered on first use.
 const CharacterParts& characterParts(CharacterId id);
+// The parts of a character key; nullptr for a key not in the roster.
+const CharacterParts* characterParts(std::string_view key);
 // Every character's parts in drawer order.
 std::span<const CharacterParts> allCharacterParts();
 

@@ -59,6 +59,7 @@ struct CharacterInfo {
   bool constype;
   std::string_view defaultWeapon;  // "" for none
   long long showcaseAvatar;        // 0 for none
+  int showcaseNormalAttackAt = 0;  // the normal attack's place among the showcase's talent levels
   double baseHP[10];
   double baseDEF[10];
   double baseATK[10];

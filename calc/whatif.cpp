@@ -5,6 +5,7 @@
 
 #include "calc/format.h"
 #include "calc/multipliers.h"
+#include "calc/roster.h"
 
 namespace qm {
 
@@ -89,12 +90,13 @@ AnalysisRow buildEMAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Elem
                             AttackType type) {
   const Step big{"EM", "+100", BonusString::em100};
   const Step small{"EM", "+23", BonusString::em23};
-  if (s.character != "zerevan") return twoStepRow(s, terms, bonus, element, type, 0.0, big, small);
-  // This character's damage bonus grows with EM (0.1 per point, capped at
-  // 100): the raised call recomputes it from the raised EM.
+  const CharacterParts* parts = characterParts(s.character);
+  if (!parts || !parts->masteryBonus) return twoStepRow(s, terms, bonus, element, type, 0.0, big, small);
+  // A damage bonus that grows with EM: the raised call recomputes it from the
+  // raised EM.
   const double em = s.finalEM;
-  const double bigBonus[] = {std::min((em + 100) * 0.1, 100.0)};
-  const double smallBonus[] = {std::min((em + 23) * 0.1, 100.0)};
+  const double bigBonus[] = {parts->masteryBonus(em + 100)};
+  const double smallBonus[] = {parts->masteryBonus(em + 23)};
   return {makePair(big, false, stepGain(s, terms, bonus, bigBonus, element, type, 0.0, big.bonus)),
           makePair(small, true, stepGain(s, terms, bonus, smallBonus, element, type, 0.0, small.bonus))};
 }

@@ -10,16 +10,12 @@ cd "$root"
 # Hand-written source; the talent table is generated from tools/gen_talents.py.
 dirs=(calc app page dialogs pages widgets shell platform tools)
 allowed_common='^(calc/characters\.def|calc/variables\.def|calc/talents_data\.h|tools/gen_talents\.py|calc/statpanels_basic\.cpp|calc/statpanels_bonus\.cpp|calc/statpanels_reaction\.cpp|calc/engine_enemy\.cpp)$'
-# Not moved to the characters' own files yet: per-character code still written
-# in these generic files. Shrink this list; never grow it.
-pending='^(app/assets\.h|app/core/buildexchange\.h|app/core/showcase\.cpp|calc/analysis\.cpp|calc/critmodes\.cpp|calc/damagelines\.h|calc/elementpanels\.h|calc/elementpanels_reactions\.cpp|calc/engine_frame\.cpp|calc/ids\.h|calc/options\.h|calc/options_buffs\.cpp|calc/whatif\.cpp)$'
 status=0
 for c in $(sed -n 's/^QM_CHARACTER(\([a-z0-9_]*\),.*/\1/p' calc/characters.def); do
   [ "$c" = diy ] && continue
   while read -r f; do
     [ -z "$f" ] && continue
     [[ "$f" =~ $allowed_common ]] && continue
-    [[ "$f" =~ $pending ]] && continue
     [ "$f" = "calc/roster/$c.cpp" ] && continue
     echo "$c is named in $f"
     status=1

@@ -62,7 +62,7 @@ std::string shareLinkPrefix(std::string_view webSite);
 
 // ---- Export --------------------------------------------------------------------------
 
-// The character key + ".txt" ("tervane.txt"); a key with other characters than
+// The character key + ".txt" ("<key>.txt"); a key with other characters than
 // letters, digits, "_" and "-" is not used as a name ("build.txt").
 std::string exportFileName(std::string_view character);
 

@@ -281,7 +281,7 @@ void readEntry(CalcState& s, const std::string& character, const Field& e,
     auto it = std::next(map.begin(), static_cast<std::ptrdiff_t>(pos));
     return Field(*it, skills.path() + " / " + quotedKey(it.key())).integer();
   };
-  s.normalatklv = levelAt(character == "sivette" ? 3 : 0);
+  s.normalatklv = levelAt(static_cast<std::size_t>(info->showcaseNormalAttackAt));
   s.eskilllv = levelAt(1);
   s.eburstlv = levelAt(2);
   int& third = info->constype ? s.eskilllv : s.eburstlv;

@@ -158,9 +158,22 @@ std::vector<AnalysisBlock> blocks() {
 
 }  // namespace analysisparts
 
+namespace finalstats {
+
+void values(CalcState& s) {
+  const double healing = 1 + s.HBpercent / 100 + s.healingreceivedpercent / 100;
+  const double skillShare = s.dovrasic2On ? s.dovrasiGellinthRegeneration + 4.5 : s.dovrasiGellinthRegeneration;
+  const double burstShare = s.dovrasic2On ? s.dovrasiLisvandreRegeneration + 0.6 : s.dovrasiLisvandreRegeneration;
+  s.dovrasiGellinthHeal = (s.finalHP * skillShare / 100 + s.dovrasiGellinthRegenerationPlus) * healing;
+  s.dovrasiqHeal = (s.finalHP * burstShare / 100 + s.dovrasiLisvandreRegenerationPlus) * healing;
+}
+
+}  // namespace finalstats
+
 }  // namespace
 
 QM_CHARACTER_PARTS(dovrasi) {
+  parts.finalStatValues = finalstats::values;
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalAfterGap, na::dovrasi(), 15});
   placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 16);

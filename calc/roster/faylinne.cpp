@@ -188,7 +188,7 @@ std::vector<AnalysisBlock> blocks() {
                           .element = Element::dendro,
                           .type = AttackType::skill,
                           .critRate = faylinneEmCritRate},
-               .rows = formulaRows({{RowKind::em, faylinneEm}})});
+               .rows = formulaRows({{RowKind::em, formulaEmRaisingOwn}})});
   return b;
 }
 

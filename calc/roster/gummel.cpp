@@ -110,6 +110,17 @@ namespace analysisparts {
 
 using namespace roster::analysisaids;
 
+// In his burst a share of DEF counts as ATK.
+Gains gummelDef(const CalcState& s, const KeyAttack& a, const RowKindInfo& i) {
+  return raisedGains(s, a, i, [](const CalcState& st, const KeyAttack&, double x) {
+    const double d = static_cast<double>(st.baseDEF) * x / 100;
+    Raise r = raiseStats(st, Stat::def, d);
+    if (is(st.character, CharacterId::gummel) && st.gummelqOn)
+      r.stats.atk += d * st.gummelVarrowmontWitnessGummelTheTerribleDEF2ATK / 100;
+    return r;
+  });
+}
+
 std::vector<AnalysisBlock> blocks() {
   std::vector<AnalysisBlock> b;
   b.push_back({.characters = {C::gummel},

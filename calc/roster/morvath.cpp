@@ -100,9 +100,20 @@ std::vector<CardBlockDesc> blocks() {
 
 }  // namespace card
 
+namespace finalstats {
+
+void values(CalcState& s) {
+  s.morvathShieldAbsorption =
+      (s.morvathShieldBaseAbsorption + s.morvathAdditionalShieldAbsorption / 100 * s.finalHP) *
+      (1 + s.shieldstrengthpercent / 100) * 1.5;
+}
+
+}  // namespace finalstats
+
 }  // namespace
 
 QM_CHARACTER_PARTS(morvath) {
+  parts.finalStatValues = finalstats::values;
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalAfterGap, na::morvath(), 8});
   placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks(), 9);

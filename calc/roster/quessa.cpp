@@ -109,6 +109,13 @@ namespace analysisparts {
 
 using namespace roster::analysisaids;
 
+// Her skill bonus holds 0.15 points per point of mastery.
+Gains quessaEm(const CalcState& s, const KeyAttack& a, const RowKindInfo& i) {
+  return raisedGains(s, a, i, [](const CalcState& st, const KeyAttack&, double n) {
+    return Raise{currentStats(st), n * 0.15 / 100};
+  });
+}
+
 std::vector<AnalysisBlock> blocks() {
   std::vector<AnalysisBlock> b;
   b.push_back({.characters = {C::quessa},

@@ -144,9 +144,21 @@ std::vector<CardBlockDesc> blocks() {
 
 }  // namespace card
 
+namespace reactionpanel {
+
+using namespace reactionrows;
+
+BlockDesc blocks() {
+  return BlockDesc("sennali", critable<&S::bellanthcoreDMG>(
+                                  header("Bellanth Cores Bloom", &times<&S::bellanthcorebonus, 40>), Swatch{"green", 500}));
+}
+
+}  // namespace reactionpanel
+
 }  // namespace
 
 QM_CHARACTER_PARTS(sennali) {
+  parts.reactions.push_back(reactionpanel::blocks());
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalAfterGap, na::sennali(), 17});
   placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 18);

@@ -113,9 +113,13 @@ std::vector<AnalysisBlock> blocks() {
 
 }  // namespace analysisparts
 
+// Her fourth constellation lowers the enemy's DEF by 30.
+int enemyDefReduction(const CalcState& s) { return s.sivettec4On ? 30 : 0; }
+
 }  // namespace
 
 QM_CHARACTER_PARTS(sivette) {
+  parts.enemyDefReduction = enemyDefReduction;
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalBeforeGap, na::sivette(), 2});
   placeAll(parts.skill, place::kSkillUpper, skillpanel::blocks(), 2);

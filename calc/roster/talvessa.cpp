@@ -162,6 +162,15 @@ namespace analysisparts {
 
 using namespace roster::analysisaids;
 
+// Her Electro bonus holds 0.4 points per energy-recharge point above 100.
+Gains talvessaEr(const CalcState& s, const KeyAttack& a, const RowKindInfo& i) {
+  return raisedGains(s, a, i, [](const CalcState& st, const KeyAttack& at, double x) {
+    Raise r = raiseEr(st, at, x);
+    r.bonus += x * 0.4 / 100;
+    return r;
+  });
+}
+
 std::vector<AnalysisBlock> blocks() {
   std::vector<AnalysisBlock> b;
   b.push_back({.characters = {C::talvessa},
@@ -174,9 +183,19 @@ std::vector<AnalysisBlock> blocks() {
 
 }  // namespace analysisparts
 
+namespace finalstats {
+
+void values(CalcState& s) {
+  s.talvessaqenergyrestore = (s.finalER - 100) * 0.6;
+  s.talvessaqenergyrestorefinal = (1 + s.talvessaqenergyrestore / 100) * s.talvessaVarantheEnergyRestoration;
+}
+
+}  // namespace finalstats
+
 }  // namespace
 
 QM_CHARACTER_PARTS(talvessa) {
+  parts.finalStatValues = finalstats::values;
   parts.talents = talents::values;
   parts.earlyTalents = early::values;
   parts.normalAttack.push_back({place::kNormalBeforeGap, na::talvessa(), 3});

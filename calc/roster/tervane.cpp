@@ -128,9 +128,16 @@ std::vector<AnalysisBlock> blocks() {
 
 }  // namespace analysisparts
 
+namespace finalstats {
+
+void values(CalcState& s) { s.tervaneSarrowinHP = s.finalHP * s.tervaneTrailOfTheSarrowinHP / 100; }
+
+}  // namespace finalstats
+
 }  // namespace
 
 QM_CHARACTER_PARTS(tervane) {
+  parts.finalStatValues = finalstats::values;
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalBeforeGap, na::tervane(), 0});
   {

@@ -1,4 +1,6 @@
 #include "calc/roster/parts.h"
+#include "calc/talents.h"
+#include "calc/weaponpassives.h"
 
 namespace qm {
 
@@ -106,6 +108,23 @@ std::vector<CardBlockDesc> blocks() {
 namespace analysisparts {
 
 using namespace roster::analysisaids;
+
+// Max HP feeds ATK through the weapon's passive and, in her skill state, a
+// share of HP capped at four times base ATK.
+Gains velniraHp(const CalcState& s, const KeyAttack& a, const RowKindInfo& i) {
+  return raisedGains(s, a, i, [](const CalcState& st, const KeyAttack&, double x) {
+    const double dHp = static_cast<double>(st.baseHP) * x / 100;
+    Raise r = raiseStats(st, Stat::hp, dHp);
+    for (const WeaponHpToAtk& w : weaponHpToAtk())
+      if (is(st.weapon, w.weapon) && (!w.when || st.*w.when)) r.stats.atk += dHp * w.percent(st) / 100;
+    if (is(st.character, CharacterId::velnira) && st.velniraeOn) {
+      const double t = talentValue("velnira", "ivoressa atk increase", st.eskilllv).value_or(0.0);
+      const double cap = 4.0 * st.baseATK;
+      r.stats.atk += std::min((st.finalHP + dHp) * t / 100, cap) - std::min(st.finalHP * t / 100, cap);
+    }
+    return r;
+  });
+}
 
 std::vector<AnalysisBlock> blocks() {
   std::vector<AnalysisBlock> b;

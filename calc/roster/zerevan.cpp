@@ -198,9 +198,13 @@ std::vector<AnalysisBlock> blocks() {
 
 }  // namespace analysisparts
 
+// Her damage bonus: 0.1 per point of mastery, at most 100.
+double masteryBonus(double em) { return std::min(em * 0.1, 100.0); }
+
 }  // namespace
 
 QM_CHARACTER_PARTS(zerevan) {
+  parts.masteryBonus = masteryBonus;
   parts.talents = talents::values;
   parts.normalAttack.push_back({place::kNormalAfterGap, na::zerevan(), 23});
   placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 24);

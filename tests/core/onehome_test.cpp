@@ -92,10 +92,9 @@ TEST(OneHome, SourcesAreFound) {
 }
 
 TEST(OneHome, AWeaponIsNamedOnlyInItsRowAndItsPassive) {
-  // A character's row names its default weapon; engine_frame.cpp holds that
-  // table until the character rows take it over.
+  // A character's row names its default weapon.
   const std::set<std::string> allowed = {"calc/weapons.def", "calc/weaponpassives.cpp", "calc/variables.def",
-                                         "calc/characters.def", "calc/engine_frame.cpp"};
+                                         "calc/characters.def"};
   const auto found = strays(qm::ids::kWeaponNames, allowed);
   for (const auto& [name, files] : found)
     for (const std::string& f : files) ADD_FAILURE() << name << " is named in " << f;
