@@ -12,7 +12,7 @@
 namespace qm {
 
 PageRefresher::PageRefresher(CalcState& state, ThemeStore& themes, QObject* parent)
-    : RefreshScheduler(parent), state_(state), themes_(themes) {}
+    : RefreshScheduler(parent), state_(state), themes_(themes), themedCharacter_(state.character) {}
 
 PageRefresher::~PageRefresher() {
   // The frame's panels may be deleted after this object: none of them may
@@ -33,7 +33,7 @@ void PageRefresher::scheduleRefresh() {
 
 void PageRefresher::refreshNow() {
   refreshPending_ = false;
-  state_.character = std::string(themetocharacter(themes_.currentIndex()));
+  themeFollowsCharacter();
   buildcalc(state_);
   emit refreshing();
   // A panel may add or remove panels while it refreshes.
@@ -42,6 +42,15 @@ void PageRefresher::refreshNow() {
     if (std::find(panels_.begin(), panels_.end(), p) != panels_.end()) p->refresh(state_);
   ++refreshCount_;
   emit refreshed();
+}
+
+void PageRefresher::themeFollowsCharacter() {
+  const CharacterInfo* c = findCharacter(state_.character);
+  // The plain theme of a stored index outside the roster stays until
+  // another character is chosen.
+  const bool keepPlain = themes_.current().fallback && state_.character == themedCharacter_;
+  if (c && !keepPlain && themes_.currentIndex() != c->color) themes_.setTheme(c->color);
+  themedCharacter_ = state_.character;
 }
 
 void PageRefresher::addPanel(Panel* panel, QObject* lifetime) {

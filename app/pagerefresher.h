@@ -1,8 +1,10 @@
 #pragma once
 // The page's refresh: requests coalesce into one refresh per event-loop turn
-// (a zero-length single-shot timer), which re-derives the character from the
-// theme index, runs buildcalc and updates every registered panel in order.
+// (a zero-length single-shot timer), which gives the page the theme of the
+// state's character, runs buildcalc and updates every registered panel in
+// order. The character is the page's source of truth; the theme follows it.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "app/refreshscheduler.h"
@@ -38,8 +40,12 @@ class PageRefresher final : public RefreshScheduler {
   std::vector<Panel*> panels_;
   // The connections that remove a panel when its lifetime object goes.
   std::map<Panel*, QMetaObject::Connection> panelLifetimes_;
+  void themeFollowsCharacter();
+
   bool refreshPending_ = false;
   int refreshCount_ = 0;
+  // The character the theme was last set for.
+  std::string themedCharacter_;
 };
 
 }  // namespace qm

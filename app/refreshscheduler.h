@@ -13,8 +13,8 @@ class RefreshScheduler : public QObject {
   using QObject::QObject;
 
   // Every control handler writes the state and calls this. All requests of
-  // one event-loop turn make one refresh: the character is taken from the
-  // theme index, buildcalc runs, then every registered panel updates.
+  // one event-loop turn make one refresh: the theme follows the state's
+  // character, buildcalc runs, then every registered panel updates.
   virtual void requestRefresh() = 0;
   // Registers a panel until removePanel or until `lifetime` is destroyed.
   virtual void addPanel(Panel* panel, QObject* lifetime = nullptr) = 0;

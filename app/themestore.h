@@ -1,7 +1,8 @@
 #pragma once
-// The theme collection: one theme per character (index 0..28) and a plain
-// fallback theme. The current index is the selected character; it is kept
-// under "selectedThemeId" and applied to the whole app at once.
+// The theme collection: one theme per character (index 0..28, the colour
+// column of characters.def) and a plain fallback theme. The current index
+// follows the selected character; it is kept under "selectedThemeId" and
+// applied to the whole app at once.
 #include <utility>
 #include <vector>
 

@@ -197,7 +197,7 @@ BENCHMARK(BM_PageRefreshAndLayout)->Unit(benchmark::kMillisecond);
 Page& optionsPage() {
   static Page* p = [] {
     auto* page = new Page(1600, 1000);
-    page->themes->setTheme(20);  // faylinne
+    page->state.character = "faylinne";
     page->refreshOnce();
     auto* card = qobject_cast<OptionsPanelCard*>(page->frame->slotWidget(PageFrame::Slot::optionsPanel));
     for (QWidget* w = card; w; w = w->parentWidget())
@@ -219,13 +219,13 @@ void BM_PageRefreshOptionsOnScreen(benchmark::State& st) {
 }
 BENCHMARK(BM_PageRefreshOptionsOnScreen)->Unit(benchmark::kMillisecond);
 
-// A character switch up to the painted frame: the theme changes, the engine
+// A character switch up to the painted frame: the theme follows, the engine
 // equips the new default weapon, both option blocks are made anew.
 void BM_CharacterSwitch(benchmark::State& st) {
   Page& p = optionsPage();
   int i = 0;
   for (auto _ : st) {
-    p.themes->setTheme(++i % 2 ? 13 : 20);  // siraven, faylinne
+    p.state.character = ++i % 2 ? "siraven" : "faylinne";
     p.refreshOnce();
   }
 }
@@ -236,7 +236,7 @@ BENCHMARK(BM_CharacterSwitch)->Unit(benchmark::kMillisecond);
 Page& equipmentPage() {
   static Page* p = [] {
     auto* page = new Page(1600, 1000);
-    page->themes->setTheme(20);  // faylinne
+    page->state.character = "faylinne";
     page->refreshOnce();
     weaponstatcontrol(page->state, "qassareth");
     artifactstatcontrol(page->state, "A", "lumarra");
@@ -311,7 +311,7 @@ BENCHMARK(BM_SetChoiceToPaintedFrame)->Unit(benchmark::kMillisecond);
 Page& buffsPage() {
   static Page* p = [] {
     auto* page = new Page(1920, 1080);
-    page->themes->setTheme(findCharacter("diy")->color);
+    page->state.character = "diy";
     page->refreshOnce();
     auto* card = qobject_cast<OptionsPanelCard*>(page->frame->slotWidget(PageFrame::Slot::optionsPanel));
     for (QWidget* w = card; w; w = w->parentWidget())

@@ -75,9 +75,6 @@ std::span<const CharacterInfo> characterinfo();
 const CharacterInfo* findCharacter(std::string_view key);
 // The row of a character id.
 const CharacterInfo& characterInfo(CharacterId id);
-// Character key of a theme index 0..28; any other index reads index 0, the
-// theme store's default.
-std::string_view themetocharacter(int themeIndex);
 
 // Material hue of an element key for damage values and bars ("cryo" is
 // "light blue", ...); any key that is not one of the eight elements reads

@@ -36,13 +36,6 @@ constexpr ElementHue kElementToColor[] = {
     {"anemo", "green"},     {"hydro", "blue"}, {"dendro", "light green"}, {"physical", "grey"},
 };
 
-// Theme index -> roster row: the inverse of the theme column.
-constexpr std::array<int, kRosterSize> kThemeToRow = [] {
-  std::array<int, kRosterSize> rows{};
-  for (int i = 0; i < kRosterSize; ++i) rows[static_cast<std::size_t>(kRoster[i].color)] = i;
-  return rows;
-}();
-
 // Every theme index belongs to exactly one character.
 constexpr bool themesAreOneToOne() {
   std::array<bool, kRosterSize> seen{};
@@ -96,11 +89,6 @@ const CharacterInfo* findCharacter(std::string_view key) {
 }
 
 const CharacterInfo& characterInfo(CharacterId id) { return kRoster[static_cast<std::size_t>(id)]; }
-
-std::string_view themetocharacter(int themeIndex) {
-  if (themeIndex < 0 || themeIndex >= kRosterSize) themeIndex = 0;
-  return kRoster[kThemeToRow[static_cast<std::size_t>(themeIndex)]].key;
-}
 
 std::string_view elementtocolor(std::string_view element) {
   for (const auto& e : kElementToColor)

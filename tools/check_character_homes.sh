@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every built-in character has one home: besides its characters.def row, its
-# variables and its own file calc/roster/<id>.cpp, only the stat tables (where
-# the order among all sources is the point) may name it. The custom character
+# variables and its own file calc/roster/<id>.cpp, only the stat tables and
+# the enemy RES step (rows of a sum, where the order among all sources is the
+# point) may name it. The custom character
 # "diy" is left out: its generic handling is spread by nature.
 # usage: check_character_homes.sh <source root>
 set -euo pipefail

@@ -27,16 +27,26 @@
 #include <QTimer>
 
 #include "app/core/translations.h"
+#include "app/drawerhost.h"
 #include "page/homepage.h"
 #include "app/mainwindow.h"
 #include "app/themestore.h"
 #include "calc/engine.h"
+#include "calc/tables.h"
 #include "dialogs/damagecard.h"
 #include "page/frame.h"
 #include "shell/application.h"
 #include "widgets/expansiontile.h"
 #include "widgets/speeddial.h"
 #include "widgets/translator.h"
+
+// The command line names a character by its theme index (its colour column);
+// an index no character has shows the plain theme.
+static void selectByTheme(qm::Application& shell, int index) {
+  for (const qm::CharacterInfo& c : qm::characterinfo())
+    if (c.color == index) return shell.page().drawerHost().onSelectCharacter(std::string(c.key));
+  shell.themes().setTheme(index);
+}
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -69,8 +79,8 @@ int main(int argc, char** argv) {
   QList<int> via;
   for (const QByteArray& part : qgetenv("QM_SHOT_VIA").split(','))
     if (!part.trimmed().isEmpty()) via << part.trimmed().toInt();
-  if (!via.isEmpty()) shell.themes().setTheme(via.takeFirst());
-  else if (argc > 4) shell.themes().setTheme(atoi(argv[4]));
+  if (!via.isEmpty()) selectByTheme(shell, via.takeFirst());
+  else if (argc > 4) selectByTheme(shell, atoi(argv[4]));
   if (argc > 4 && !via.isEmpty()) via << atoi(argv[4]);
   if (argc > 5) {
     const auto loc = qm::parseSavedLocale(argv[5]);
@@ -168,7 +178,7 @@ int main(int argc, char** argv) {
   } else {
     QTimer::singleShot(700, [&] {
       for (int index : via) {
-        shell.themes().setTheme(index);
+        selectByTheme(shell, index);
         const int before = shell.page().refresher().refreshCount();
         shell.page().refresher().requestRefresh();
         while (shell.page().refresher().refreshCount() == before) QApplication::processEvents();

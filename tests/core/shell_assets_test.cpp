@@ -162,7 +162,6 @@ TEST(ShellAssets, ThemeSwatchOfEachCharacterIsItsTint) {
   for (const qm::CharacterInfo& c : qm::characterinfo()) {
     SCOPED_TRACE(c.key);
     ASSERT_TRUE(c.color >= 0 && c.color < qm::kThemeCount);
-    EXPECT_EQ(qm::themetocharacter(c.color), c.key);
     EXPECT_EQ(qm::themeHue(c.color), qm::hueByName(c.tcolor));
   }
 }

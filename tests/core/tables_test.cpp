@@ -34,23 +34,17 @@ TEST(TablesRoster, DrawerOrderAndSpoilerFilter) {
   EXPECT_EQ(shown, expectShown);
 }
 
-TEST(TablesRoster, ThemeIndexRoundTrip) {
+TEST(TablesRoster, EachCharacterHasAThemeOfItsOwn) {
   std::set<int> colors;
   for (const auto& c : qm::characterinfo()) {
-    EXPECT_EQ(qm::themetocharacter(c.color), c.key) << c.key;
     EXPECT_EQ(qm::findCharacter(c.key), &c);
+    EXPECT_TRUE(c.color >= 0 && c.color < qm::kRosterSize) << c.key;
     colors.insert(c.color);
   }
   EXPECT_EQ(colors.size(), 29u);
-  for (int i = 0; i < qm::kRosterSize; ++i) {
-    const auto* c = qm::findCharacter(qm::themetocharacter(i));
-    ASSERT_NE(c, nullptr) << i;
-    EXPECT_EQ(c->color, i);
-  }
-  const std::pair<int, std::string_view> cases[] = {
-      {0, "tervane"}, {17, "diy"},      {28, "tarvanne"}, {4, "velnira"}, {5, "brenwyn"},
-      {-1, "tervane"}, {29, "tervane"}, {1000, "tervane"}};
-  for (const auto& [index, key] : cases) EXPECT_EQ(qm::themetocharacter(index), key) << index;
+  const std::pair<std::string_view, int> cases[] = {
+      {"tervane", 0}, {"diy", 17}, {"tarvanne", 28}, {"velnira", 4}, {"brenwyn", 5}};
+  for (const auto& [key, index] : cases) EXPECT_EQ(qm::findCharacter(key)->color, index) << key;
 }
 
 TEST(TablesRoster, FieldsAndUnknownKeys) {

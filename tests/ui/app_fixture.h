@@ -93,11 +93,10 @@ inline void settleLayouts(int maxPasses = 100) {
   QCoreApplication::instance()->removeEventFilter(&requests);
 }
 
-// Selects a character by its theme, as the character list does.
-inline void selectCharacter(qm::ThemeStore& themes, qm::RefreshScheduler& page, std::string_view character) {
-  const qm::CharacterInfo* c = qm::findCharacter(character);
-  ASSERT_NE(c, nullptr) << character;
-  themes.setTheme(c->color);
+// Selects a character, as the character list does; its theme follows.
+inline void selectCharacter(qm::CalcState& state, qm::RefreshScheduler& page, std::string_view character) {
+  ASSERT_NE(qm::findCharacter(character), nullptr) << character;
+  state.character = std::string(character);
   refresh(page);
 }
 
@@ -145,7 +144,7 @@ class AppTest : public IsolatedTest {
   QString T(const char* key) const { return app->translator().T(key); }
   void refresh() { qmtest::refresh(page().refresher()); }
   int settle(int ms = 30) { return qmtest::settle(page().refresher(), ms); }
-  void select(std::string_view character) { selectCharacter(app->themes(), page().refresher(), character); }
+  void select(std::string_view character) { selectCharacter(state(), page().refresher(), character); }
   // A language by its saved name ("en", "zh_CN", "ja"), then a refresh.
   void setLocale(std::string_view name) {
     const std::optional<qm::LocaleId> locale = qm::parseSavedLocale(name);
@@ -215,7 +214,7 @@ class BarePageTest : public IsolatedTest {
     page->show();
   }
   void refresh() { qmtest::refresh(page->refresher()); }
-  void select(std::string_view character) { selectCharacter(*themes, page->refresher(), character); }
+  void select(std::string_view character) { selectCharacter(state, page->refresher(), character); }
   // A key in the page's language.
   QString T(std::string_view key) const { return translator->T(key); }
   QString T(const char* key) const { return translator->T(key); }

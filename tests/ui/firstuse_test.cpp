@@ -3,6 +3,8 @@
 // the drawer and its dialogs are complete and close as expected.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -175,8 +177,7 @@ TEST_F(FirstUseTest, ImportDialogHasNoEmptyCardRowOrStrayScrollBar) {
 // The dialog ends in a full-width bar, 50 high, in the theme's primary colour
 // with the showcase logo inside it.
 TEST_F(FirstUseTest, ImportDialogEndsInTheLogoBar) {
-  app->themes().setTheme(20);
-  refresh();
+  select("faylinne");
   ImportDialog* dlg = openImportDialog();
   ASSERT_NE(dlg, nullptr);
   auto* bar = dlg->findChild<QLabel*>("showcaseLogoBar");
@@ -201,14 +202,15 @@ TEST_F(FirstUseTest, ImportDialogEndsInTheLogoBar) {
 TEST_F(FirstUseTest, TheAppBarTakesTheColourOfTheChosenCharacter) {
   QWidget* bar = app->window().findChild<QWidget*>("appBar");
   ASSERT_NE(bar, nullptr);
-  for (int theme : {1, 20, 0}) {
+  for (const char* character : {"callisra", "faylinne", "tervane"}) {
     // Also while the window is hidden, as at start-up or in a screenshot tool.
-    if (theme == 1) app->window().hide();
-    app->themes().setTheme(theme);
+    if (character == std::string_view("callisra")) app->window().hide();
+    select(character);
     app->window().show();
     refresh();
     const QImage shot = bar->grab().toImage();
-    EXPECT_EQ(QColor(shot.pixel(bar->width() / 3, 4)), app->themes().current().secondary) << "theme " << theme;
+    EXPECT_EQ(app->themes().currentIndex(), findCharacter(character)->color) << character;
+    EXPECT_EQ(QColor(shot.pixel(bar->width() / 3, 4)), app->themes().current().secondary) << character;
   }
 }
 
@@ -228,8 +230,16 @@ TEST_F(FirstUseTest, EveryColouredTextReadsInEveryTheme) {
   int coloured = 0;
   for (int theme = 0; theme <= kThemeCount; ++theme) {  // kThemeCount: the plain fallback theme
     SCOPED_TRACE(testing::Message() << "theme " << theme);
-    app->themes().setTheme(theme);
-    refresh();
+    // Each character's theme through the character; the plain theme set on its own.
+    const auto roster = characterinfo();
+    const auto owner = std::find_if(roster.begin(), roster.end(), [&](const CharacterInfo& c) { return c.color == theme; });
+    if (owner != roster.end()) {
+      select(owner->key);
+    } else {
+      app->themes().setTheme(theme);
+      refresh();
+    }
+    ASSERT_EQ(app->themes().currentIndex(), theme);
     const Theme& t = app->themes().current();
     QLabel* version = frame->versionLabel();
     EXPECT_GE(contrastRatio(rgb(text(version)), 0xFFFFFF), needed(version));

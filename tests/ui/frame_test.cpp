@@ -250,8 +250,8 @@ TEST_F(FrameTest, VersionTextFitsItsBox) {
   resize(1600, 900);
   for (const LocaleId& loc : {LocaleId{"en", ""}, LocaleId{"zh", "CN"}, LocaleId{"ja", ""}}) {
     translator->setLocale(loc);
-    for (int index = 0; index <= 28; ++index) {
-      themes->setTheme(index);
+    for (const CharacterInfo& c : characterinfo()) {
+      state.character = std::string(c.key);
       page->refresher().requestRefresh();
       settle();
       QLabel* v = frame->versionLabel();
@@ -352,23 +352,24 @@ TEST_F(FrameTest, MainPageShowsOnlyTheEntriesItWires) {
   EXPECT_EQ(shown, 6);
 }
 
-// A refresh takes the character from the theme index before the engine
-// runs: index 17 is the custom character.
-TEST_F(FrameTest, RefreshSetsTheCharacterOfTheThemeBeforeTheEngineRuns) {
+// The character is the page's source of truth: a refresh keeps it and gives
+// the page its theme before the engine runs; a theme set on its own does not
+// change the character.
+TEST_F(FrameTest, RefreshGivesThePageTheThemeOfTheCharacter) {
   settle();
-  for (int index : {17, 3, 0}) {
-    themes->setTheme(index);
-    state.character = "sennali";  // a stale key that no refresh may keep
+  for (const char* key : {"diy", "talvessa", "tervane"}) {
+    themes->setTheme(18);  // another character's theme, which no refresh may keep
+    state.character = key;
     CalcState expected = state;
-    expected.character = std::string(themetocharacter(index));
     buildcalc(expected);
     page->refresher().requestRefresh();
     settle();
-    EXPECT_EQ(state.character, expected.character) << index;
-    EXPECT_EQ(state.finalATK, expected.finalATK) << index;
-    EXPECT_EQ(frame->versionLabel()->text(), "ver " + T(expected.character) + QString::fromStdString(state.appversion));
+    EXPECT_EQ(state.character, key);
+    EXPECT_EQ(themes->currentIndex(), findCharacter(key)->color) << key;
+    EXPECT_EQ(state.finalATK, expected.finalATK) << key;
+    EXPECT_EQ(frame->versionLabel()->text(), "ver " + T(key) + QString::fromStdString(state.appversion));
   }
-  EXPECT_EQ(themetocharacter(17), "diy");
+  EXPECT_EQ(findCharacter("diy")->color, 17);
 }
 
 TEST_F(FrameTest, ManyRequestsInOneTurnGiveOneRefresh) {
@@ -383,7 +384,7 @@ TEST_F(FrameTest, ManyRequestsInOneTurnGiveOneRefresh) {
 
 TEST_F(FrameTest, DamageLineShowsExactTextsAndElementColours) {
   frame->setDamagePanel(PageFrame::Slot::normalAttackPanel, testPanel());
-  themes->setTheme(0);  // tervane
+  state.character = "tervane";
   settle();
   auto* card = qobject_cast<DamagePanelCard*>(frame->slotWidget(PageFrame::Slot::normalAttackPanel));
   ASSERT_NE(card, nullptr);
@@ -476,7 +477,7 @@ TEST_F(FrameTest, ScaleSlidersChangeBarWidthsAndNothingElse) {
 
 TEST_F(FrameTest, LinesAreUpdatedInPlaceAndRebuiltOnlyForAnotherCharacter) {
   frame->setDamagePanel(PageFrame::Slot::normalAttackPanel, testPanel());
-  themes->setTheme(0);
+  state.character = "tervane";
   settle();
   auto* card = qobject_cast<DamagePanelCard*>(frame->slotWidget(PageFrame::Slot::normalAttackPanel));
   const auto first = card->blockViews()[0]->lines();
@@ -485,7 +486,7 @@ TEST_F(FrameTest, LinesAreUpdatedInPlaceAndRebuiltOnlyForAnotherCharacter) {
   settle();
   EXPECT_EQ(card->blockViews()[0]->lines(), first);
 
-  themes->setTheme(4);  // velnira: only the block for every character remains
+  state.character = "velnira";  // only the block for every character remains
   page->refresher().requestRefresh();
   settle();
   ASSERT_EQ(card->blockViews().size(), 1u);
@@ -494,7 +495,7 @@ TEST_F(FrameTest, LinesAreUpdatedInPlaceAndRebuiltOnlyForAnotherCharacter) {
 
 TEST_F(FrameTest, ACharacterShownAgainGetsItsBlocksBackAsAFreshStartShowsThem) {
   frame->setDamagePanel(PageFrame::Slot::normalAttackPanel, testPanel());
-  themes->setTheme(0);  // tervane: its tile and line, then the line for everyone
+  state.character = "tervane";  // its tile and line, then the line for everyone
   settle();
   auto* card = qobject_cast<DamagePanelCard*>(frame->slotWidget(PageFrame::Slot::normalAttackPanel));
   ASSERT_EQ(card->blockViews().size(), 2u);
@@ -502,13 +503,13 @@ TEST_F(FrameTest, ACharacterShownAgainGetsItsBlocksBackAsAFreshStartShowsThem) {
   ExpansionTile* tile = card->blockViews()[0]->tiles().at(0);
   const bool asMade = tile->isExpanded();
   tile->setExpanded(!asMade);  // the user opens or closes it
-  themes->setTheme(4);         // velnira: only the line for everyone
+  state.character = "velnira";  // only the line for everyone
   page->refresher().requestRefresh();
   settle();
   ASSERT_EQ(card->blockViews().size(), 1u);
   EXPECT_FALSE(lines.front()->isVisibleTo(card));
   const int builds = card->buildCount();
-  themes->setTheme(0);
+  state.character = "tervane";
   page->refresher().requestRefresh();
   settle();
   EXPECT_EQ(card->buildCount(), builds);  // nothing made anew
@@ -526,11 +527,11 @@ TEST_F(FrameTest, APanelWithAConditionIsLeftOutWhileItFails) {
     return s.character != "gummel";
   });
   frame->setDamagePanel(PageFrame::Slot::burstPanel, burst);
-  themes->setTheme(6);  // gummel
+  state.character = "gummel";
   settle();
   QWidget* card = frame->slotWidget(PageFrame::Slot::burstPanel);
   EXPECT_TRUE(card->isHidden());
-  themes->setTheme(0);
+  state.character = "tervane";
   page->refresher().requestRefresh();
   settle();
   EXPECT_FALSE(card->isHidden());

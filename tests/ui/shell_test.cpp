@@ -432,11 +432,12 @@ TEST_F(ShellTest, ThemeFollowsTheCharacterAndPanelsSeeIt) {
   EXPECT_EQ(drawer().findChild<QScrollBar*>()->palette().color(QPalette::Highlight),
             QColor(0xD3, 0x2F, 0x2F));
 
-  // The character always comes from the theme index, whatever wrote `character`.
+  // Whatever writes `character`, the theme follows it.
   app->state().character = "quessa";
   app->page().refresher().requestRefresh();
   settle();
-  EXPECT_EQ(panel.characters.back(), "karveth");
+  EXPECT_EQ(panel.characters.back(), "quessa");
+  EXPECT_EQ(app->themes().currentIndex(), 9);
 
   app->page().drawerHost().onSelectCharacter("diy");
   settle();
