@@ -3,6 +3,7 @@
 // action, and the build unchanged. Also the one HTTP client's own rules.
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -32,6 +33,7 @@
 #include "app/transports.h"
 #include "dialogs/damagecard.h"
 #include "dialogs/importdialog.h"
+#include "dialogs/sharedialog.h"
 #include "dialogs/showcaseimport.h"
 #include "page/homepage.h"
 #include "page/frame.h"
@@ -40,6 +42,7 @@
 #include "pages/buildbrowser.h"
 #include "pages/videopage.h"
 #include "platform/platforminfo.h"
+#include "platform/urllauncher.h"
 #include "shell/application.h"
 #include "tests/ui/shell_loopback.h"
 #include "tests/ui/transports_fixture.h"
@@ -636,6 +639,57 @@ TEST_F(HostileServerTest, ShareTokenThatCouldAddAHeaderSendsNothing) {
   EXPECT_EQ(console.filter("the share token is not valid").size(), 1);
   QTest::qWait(20);
   EXPECT_EQ(server.hits("/api/dbuilds/"), 0);
+}
+
+// No line prints the user information of an address: a web site that could
+// not be opened, a share link with no dialog to show it, an outside link the
+// platform refused, a share link it would not open.
+TEST_F(HostileServerTest, PrintedAddressesCarryNoUserInformation) {
+  qm::AppOptions o = qmtest::serverAppOptions(kTimeoutMs + kSlackMs);
+  // Not a web address: nothing is opened, and the failure is printed.
+  o.settings.webSite = "ftp://user:pw@site.example";
+  makeApp(o, false);
+  makeTransports();
+  qm::platform::UrlLauncher refusing;
+  refusing.canLaunch = [](const QUrl&) { return true; };
+  refusing.launch = [](const QUrl&) { return false; };
+  qm::platform::setUrlLauncher(refusing);
+  struct RestoreLauncher {
+    ~RestoreLauncher() { qm::platform::setUrlLauncher({}); }
+  } restore;
+  QStringList failures;
+  struct Case {
+    const char* where;
+    std::function<void()> run;
+    QString line;
+  };
+  const Case cases[] = {
+      {"web site", [&] { page().drawerHost().onOfficialWebsite(); }, "Could not launch ftp://site.example"},
+      {"share link without a dialog",
+       [&] {
+         page().context().makeShareDialog = nullptr;
+         EXPECT_EQ(transports->openShareDialog("57"), nullptr);
+       },
+       "no share dialog to show ftp://site.example/build.html?id=57"},
+      {"outside link", [&] { EXPECT_FALSE(qm::openOutsideLink("https://user:pw@video.example/v?x=a@b", false)); },
+       "Could not launch https://video.example/v?x=a@b"},
+      {"share dialog",
+       [&] {
+         qm::ShareLinkDialog dialog(app->translator(), "https://user:pw@site.example/build.html?id=57", Qt::black,
+                                    [](const QUrl&) { return false; }, [] {},
+                                    [&](const QString& why) { failures << why; });
+         dialog.openLink();
+       },
+       "Could not launch https://site.example/build.html?id=57"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    console.clear();
+    c.run();
+    EXPECT_EQ(console.filter(c.line).size(), 1) << console.join("\n").toStdString();
+    EXPECT_FALSE(console.join("\n").contains("pw")) << console.join("\n").toStdString();
+  }
+  EXPECT_EQ(failures.join("\n").toStdString(), "Could not launch https://site.example/build.html?id=57");
 }
 
 const Endpoint kRating{
