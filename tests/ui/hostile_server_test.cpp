@@ -727,6 +727,11 @@ TEST_F(HostileRatingTest, CardOpensWithTheFallbackWhateverTheServerSends) {
     EXPECT_EQ(t.rank, "-");
     EXPECT_EQ(t.total, "0");
     EXPECT_EQ(console.filter("rating: ").size(), 2) << console.join("\n").toStdString();
+    // A body that could not be unpacked is no reply, and says so.
+    if (h == Hostile::Bomb) {
+      EXPECT_EQ(console.filter("rating: ").filter("no reply (Error: the reply could not be unpacked)").size(), 1)
+          << console.join("\n").toStdString();
+    }
     EXPECT_EQ(s.elsewhere.hits(kRating.path), 0);
     app.reset();
   }
