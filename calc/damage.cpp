@@ -44,31 +44,6 @@ double reactionFlat(BonusString bs, double usual, double em100, double em23) {
   return bs == BonusString::em100 ? em100 : bs == BonusString::em23 ? em23 : usual;
 }
 
-// The weapon flats of each attack type, in table order: those a normal attack
-// adds before the sets' flats, and those after them.
-struct FlatsByType {
-  std::array<std::vector<const WeaponFlat*>, 6> before, after;
-};
-const FlatsByType& flatsByType() {
-  static const FlatsByType t = [] {
-    FlatsByType out;
-    for (const WeaponFlat& f : weaponFlats())
-      for (std::size_t i = 0; i < out.before.size(); ++i)
-        if (f.hits(static_cast<AttackType>(i))) (f.afterSets ? out.after : out.before)[i].push_back(&f);
-    return out;
-  }();
-  return t;
-}
-
-double addFlats(const std::vector<const WeaponFlat*>& flats, const CalcState& s, double em, double base) {
-  for (const WeaponFlat* f : flats) {
-    if (!f->on(s)) continue;
-    const double stat = f->stat == FlatStat::def ? s.finalDEF : f->stat == FlatStat::hp ? s.finalHP : em;
-    base += f->amount(s, stat);
-  }
-  return base;
-}
-
 template <class E, std::size_t N>
 std::optional<E> find(const std::array<std::string_view, N>& keys, std::string_view key) {
   for (std::size_t i = 0; i < N; ++i)
@@ -112,8 +87,8 @@ double attackTypeDMGpercent(const CalcState& s, AttackType t) {
 }
 
 double hitCritRate(const CalcState& s, AttackType t, double alone) {
-  for (const WeaponCritRate& c : weaponCritRates())
-    if (c.type == t && is(s.weapon, c.weapon)) alone += c.amount(s);
+  const WeaponHitTerms w = weaponHitTerms(s, t, s.finalEM);
+  if (w.hasCritRate) alone += w.critRate;
   return alone;
 }
 
@@ -128,18 +103,28 @@ double expectedCritFactor(double cd, double cr) {
   return 1 + (cd / 100 * cr) / 100;
 }
 
-// The steps run in a fixed order and every product keeps its written grouping,
-// so results agree to the last bit with the formula as written. Integer state
-// values take part as doubles: each such product is exact below 2^53, which
-// gives the int result without the risk of overflow on outside values.
-double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type,
-               CritMode mode, const HitOptions& opt) {
-  const BonusString bs = opt.bonusstring;
+namespace {
+
+// The hit's mastery: a mastery what-if string adds to it.
+double hitEm(const CalcState& s, BonusString bs) {
   double em = s.finalEM;
   if (bs == BonusString::em100) em += 100;
   if (bs == BonusString::em23) em += 23;
+  return em;
+}
+
+// The steps run in a fixed order and every product keeps its written grouping,
+// so results agree to the last bit with the formula as written. Integer state
+// values take part as doubles: each such product is exact below 2^53, which
+// gives the int result without the risk of overflow on outside values. The
+// weapon's terms are worked out once for the three modes of a line.
+[[gnu::always_inline]] inline double calcDMGWith(const CalcState& s, Terms terms, Bonuses bonus, Element element,
+                                                AttackType type, CritMode mode, const HitOptions& opt, double em,
+                                                const WeaponHitTerms& weapon) {
+  const BonusString bs = opt.bonusstring;
   const double cd = hitCritDamage(s, element, opt.alonebonusCD);
-  const double cr = hitCritRate(s, type, opt.alonebonusCR);
+  double cr = opt.alonebonusCR;
+  if (weapon.hasCritRate) cr += weapon.critRate;
 
   // Element bonus, RES multiplier and the element's flat.
   const auto& fields = kElementFields[static_cast<std::size_t>(element)];
@@ -169,28 +154,13 @@ double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, 
 
   // Attack-type bonus and the type's flats, in their order.
   const double dmgType = attackTypeDMGpercent(s, type);
-  const FlatsByType& flats = flatsByType();
-  const auto typeIndex = static_cast<std::size_t>(type);
-  switch (type) {
-    case AttackType::normal:
-      if (s.lirabelqOn) {
-        base += static_cast<double>(s.lirabeldef) *
-                (s.lirabelqlvtoratio.at(s.lirabelqlv) + s.lirabelpartynumtoratio.at(s.lirabelpartynum)) /
-                100;
-      }
-      base = addFlats(flats.before[typeIndex], s, em, base);
-      for (const SetFlat& f : setFlats()) {
-        if (f.type != type || !(s.*f.flag)) continue;
-        if (mode == CritMode::c) base += f.critical(s);
-        if (mode == CritMode::exp) base += f.expected(s);
-      }
-      base = addFlats(flats.after[typeIndex], s, em, base);
-      break;
-    default:
-      base = addFlats(flats.before[typeIndex], s, em, base);
-      base = addFlats(flats.after[typeIndex], s, em, base);
-      break;
+  if (type == AttackType::normal && s.lirabelqOn) {
+    base += static_cast<double>(s.lirabeldef) *
+            (s.lirabelqlvtoratio.at(s.lirabelqlv) + s.lirabelpartynumtoratio.at(s.lirabelpartynum)) / 100;
   }
+  if (weapon.hasBefore) base += weapon.before;
+  if (type == AttackType::normal) base = addSetFlats(s, type, mode, base);
+  if (weapon.hasAfter) base += weapon.after;
 
   // Critical factor. The crit what-if strings count in the expectation only.
   double k = 1.0;
@@ -249,11 +219,21 @@ double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, 
   return base * p * (defMult * resMult) * k;
 }
 
+}  // namespace
+
+double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type,
+               CritMode mode, const HitOptions& opt) {
+  const double em = hitEm(s, opt.bonusstring);
+  return calcDMGWith(s, terms, bonus, element, type, mode, opt, em, weaponHitTerms(s, type, em));
+}
+
 DamageTriple calcDMGAll(const CalcState& s, Terms terms, Bonuses bonus, Element element,
                         AttackType type, const HitOptions& opt) {
-  return {calcDMG(s, terms, bonus, element, type, CritMode::nc, opt),
-          calcDMG(s, terms, bonus, element, type, CritMode::exp, opt),
-          calcDMG(s, terms, bonus, element, type, CritMode::c, opt)};
+  const double em = hitEm(s, opt.bonusstring);
+  const WeaponHitTerms weapon = weaponHitTerms(s, type, em);
+  return {calcDMGWith(s, terms, bonus, element, type, CritMode::nc, opt, em, weapon),
+          calcDMGWith(s, terms, bonus, element, type, CritMode::exp, opt, em, weapon),
+          calcDMGWith(s, terms, bonus, element, type, CritMode::c, opt, em, weapon)};
 }
 
 DamageResult calcDMG(const CalcState& s, Terms terms, Bonuses bonus, std::string_view element,

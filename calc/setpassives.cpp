@@ -6,6 +6,7 @@
 #include "calc/setpassives.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "calc/options.h"
 #include "calc/tables.h"
@@ -25,6 +26,18 @@ constexpr SetFlat kFlats[] = {
 }  // namespace
 
 std::span<const SetFlat> setFlats() { return kFlats; }
+
+// Unrolled over the constant rows, so each row's test and amount are inlined.
+double addSetFlats(const CalcState& s, AttackType t, CritMode m, double base) {
+  if (m == CritMode::nc) return base;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((kFlats[I].type == t && s.*kFlats[I].flag
+          ? void(base += m == CritMode::c ? kFlats[I].critical(s) : kFlats[I].expected(s))
+          : void()),
+     ...);
+  }(std::make_index_sequence<std::size(kFlats)>{});
+  return base;
+}
 
 }  // namespace qm
 

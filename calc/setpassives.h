@@ -25,4 +25,8 @@ struct SetFlat {
 
 std::span<const SetFlat> setFlats();
 
+// `base` plus the flats of the sets switched on for a hit of type t, in table
+// order: the critical amount in mode c, the expected one in exp, none in nc.
+double addSetFlats(const CalcState& s, AttackType t, CritMode m, double base);
+
 }  // namespace qm

@@ -7,6 +7,8 @@
 #include "calc/weaponpassives.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "calc/options.h"
 
@@ -110,6 +112,70 @@ constexpr WeaponFlat kFlats[] = {
 
 constexpr WeaponCritRate kCritRates[] = {{W::trawnix, AT::burst, trawnixBurstCritRate}};
 
+// The weapons the hit tables name, each once.
+struct HitWeapons {
+  std::array<W, std::size(kFlats) + std::size(kCritRates)> ids{};
+  std::size_t size = 0;
+};
+consteval HitWeapons hitWeapons() {
+  HitWeapons out;
+  auto add = [&out](W w) {
+    for (std::size_t i = 0; i < out.size; ++i)
+      if (out.ids[i] == w) return;
+    out.ids[out.size++] = w;
+  };
+  for (const WeaponFlat& f : kFlats) add(f.weapon);
+  for (const WeaponCritRate& c : kCritRates) add(c.weapon);
+  return out;
+}
+constexpr HitWeapons kHitWeapons = hitWeapons();
+
+// A hit takes a single flat per place and a single crit rate from its weapon.
+consteval bool oneTermEach() {
+  for (std::size_t i = 0; i < std::size(kFlats); ++i)
+    for (std::size_t j = i + 1; j < std::size(kFlats); ++j)
+      if (kFlats[i].weapon == kFlats[j].weapon && kFlats[i].afterSets == kFlats[j].afterSets &&
+          (kFlats[i].types & kFlats[j].types))
+        return false;
+  for (std::size_t i = 0; i < std::size(kCritRates); ++i)
+    for (std::size_t j = i + 1; j < std::size(kCritRates); ++j)
+      if (kCritRates[i].weapon == kCritRates[j].weapon && kCritRates[i].type == kCritRates[j].type) return false;
+  return true;
+}
+static_assert(oneTermEach(), "a weapon with two flats at one place of a hit type, or two crit rates for one type");
+
+// The terms of weapon K of kHitWeapons, unrolled over the constant rows so
+// each row's amount is inlined.
+template <std::size_t K>
+void hitTermsOf(const S& s, AT t, double em, WeaponHitTerms& out) {
+  constexpr W id = kHitWeapons.ids[K];
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    auto flat = [&]<std::size_t J>(std::integral_constant<std::size_t, J>) {
+      constexpr const WeaponFlat& f = kFlats[J];
+      if constexpr (f.weapon == id) {
+        if (!f.hits(t)) return;
+        if constexpr (f.when != nullptr)
+          if (!(s.*f.when)) return;
+        const double stat = f.stat == FlatStat::def ? s.finalDEF : f.stat == FlatStat::hp ? s.finalHP : em;
+        (f.afterSets ? out.hasAfter : out.hasBefore) = true;
+        (f.afterSets ? out.after : out.before) = f.amount(s, stat);
+      }
+    };
+    (flat(std::integral_constant<std::size_t, I>{}), ...);
+  }(std::make_index_sequence<std::size(kFlats)>{});
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    auto crit = [&]<std::size_t J>(std::integral_constant<std::size_t, J>) {
+      constexpr const WeaponCritRate& c = kCritRates[J];
+      if constexpr (c.weapon == id) {
+        if (c.type != t) return;
+        out.hasCritRate = true;
+        out.critRate = c.amount(s);
+      }
+    };
+    (crit(std::integral_constant<std::size_t, I>{}), ...);
+  }(std::make_index_sequence<std::size(kCritRates)>{});
+}
+
 constexpr WeaponHpToAtk kHpToAtk[] = {{W::cindravel, cindravelHpAtk}, {W::cindravel, cindravelLowHpAtk, &S::lowHPOn}};
 
 LabelDesc refTitle(std::string_view key, StateNum percent, std::string_view prefix = {}) {
@@ -149,6 +215,14 @@ std::vector<WeaponHit> makeHits() {
 }
 
 }  // namespace
+
+WeaponHitTerms weaponHitTerms(const CalcState& s, AttackType t, double em) {
+  WeaponHitTerms out;
+  [&]<std::size_t... K>(std::index_sequence<K...>) {
+    (void)((is(s.weapon, kHitWeapons.ids[K]) && (hitTermsOf<K>(s, t, em, out), true)) || ...);
+  }(std::make_index_sequence<kHitWeapons.size>{});
+  return out;
+}
 
 std::span<const WeaponSwitch> weaponSwitches() { return kSwitches; }
 std::span<const WeaponStackOnSelect> weaponStacksOnSelect() { return kStacksOnSelect; }

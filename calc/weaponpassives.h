@@ -92,6 +92,16 @@ struct WeaponHpToAtk {
   bool CalcState::*when = nullptr;
 };
 
+// What the equipped weapon adds to one hit of a type: its flat before and
+// after the sets' flats (a normal attack adds the sets' between them, other
+// types none) and its crit rate. A weapon has at most one of each per type.
+struct WeaponHitTerms {
+  double before = 0.0, after = 0.0, critRate = 0.0;
+  bool hasBefore = false, hasAfter = false, hasCritRate = false;
+};
+// The weapon is resolved once per call; em is the hit's mastery.
+WeaponHitTerms weaponHitTerms(const CalcState& s, AttackType t, double em);
+
 std::span<const WeaponSwitch> weaponSwitches();
 std::span<const WeaponStackOnSelect> weaponStacksOnSelect();
 std::span<const WeaponFlat> weaponFlats();
