@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -32,7 +33,7 @@ class NamePlate : public QWidget {
   using QWidget::QWidget;
 
  protected:
-  void paintEvent(QPaintEvent*) override { paintRoundedBox(this, QColor(0, 0, 0, 77), 10, 10); }
+  void paintEvent(QPaintEvent* e) override { paintRoundedBox(this, QColor(0, 0, 0, 77), 10, 10, e->region()); }
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -48,7 +49,7 @@ class SubStatCardArea : public TapArea {
   QSize sizeHint() const override { return {170, 100}; }
 
  protected:
-  void paintEvent(QPaintEvent*) override { paintRoundedBox(this, Qt::white, 0, 4); }
+  void paintEvent(QPaintEvent* e) override { paintRoundedBox(this, Qt::white, 0, 4, e->region()); }
 };
 
 // A picture card that asks for `side` × `side` but gives way in a narrow

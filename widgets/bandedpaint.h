@@ -7,6 +7,7 @@
 
 class QPainter;
 class QRect;
+class QRegion;
 
 namespace qm {
 
@@ -15,5 +16,8 @@ inline constexpr int kBandRows = 64;
 
 // Calls `paint` once per band of `area`, with the painter clipped to it.
 void paintInBands(QPainter& p, const QRect& area, const std::function<void()>& paint);
+// The same for the bands that meet `exposed` (what a paint event asks for):
+// the others would draw nothing, yet each costs a whole pass of `paint`.
+void paintInBands(QPainter& p, const QRect& area, const QRegion& exposed, const std::function<void()>& paint);
 
 }  // namespace qm

@@ -8,13 +8,19 @@
 #include "widgets/translator.h"
 
 class QLabel;
+class QPainter;
+class QRegion;
 class QVBoxLayout;
 
 namespace qm {
 
 // Fills the widget with a rounded box `inset` inside its edges: the look of
-// the cards and plates of the page.
-void paintRoundedBox(QWidget* w, const QColor& fill, int inset, qreal radius);
+// the cards and plates of the page. Paints no more than `exposed` (the paint
+// event's region) asks for.
+void paintRoundedBox(QWidget* w, const QColor& fill, int inset, qreal radius, const QRegion& exposed);
+// The same on a painter, for the box `inset` inside `area`.
+void paintRoundedBox(QPainter& p, const QRect& area, const QColor& fill, int inset, qreal radius,
+                     const QRegion& exposed);
 
 // The box every panel of columns 2 to 4 sits in: outer margin 10, inner
 // spacing 10, white at 80 % opacity, corner radius 10; its first line is its

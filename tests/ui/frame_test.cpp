@@ -814,6 +814,57 @@ TEST(FrameKit, PaintingInBandsKeepsEveryPixel) {
   EXPECT_TRUE(whole == banded);
 }
 
+// A rounded box looks as one antialiased outline does, short or tall, with or
+// without an inset, whole or for part of it exposed, at an offset as a child
+// widget paints in its window; nothing outside the exposed part changes.
+TEST(FrameKit, RoundedBoxLooksAsOneOutline) {
+  struct Case {
+    QSize size;
+    int inset;
+    qreal radius;
+    QColor fill;
+    QRegion exposed;  // empty: all of it
+  } cases[] = {
+      {{233, 517}, 10, 10, QColor(255, 255, 255, 204), {}},
+      {{300, 3800}, 10, 10, QColor(255, 255, 255, 204), {}},
+      {{300, 3800}, 10, 10, QColor(255, 255, 255, 204), QRegion(40, 5, 120, 30) + QRegion(0, 1900, 300, 70)},
+      {{300, 3800}, 10, 10, QColor(255, 255, 255, 204), QRegion(17, 3770, 250, 30) + QRegion(3, 60, 9, 300)},
+      {{170, 100}, 0, 4, Qt::white, {}},
+      {{170, 61}, 0, 4, Qt::white, QRegion(0, 50, 170, 11)},
+      {{400, 90}, 10, 10, QColor(0, 0, 0, 77), {}},
+      {{400, 45}, 10, 10, QColor(0, 0, 0, 77), {}},
+      {{90, 700}, 10, 7.5, QColor(30, 120, 200, 128), QRegion(0, 0, 90, 17) + QRegion(0, 683, 90, 17)},
+      {{25, 300}, 10, 10, QColor(255, 255, 255, 204), {}},
+  };
+  const QPoint offset(37, 21);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " inset " << c.inset
+                                    << " radius " << c.radius << " exposed " << c.exposed.rectCount());
+    const QRect area(QPoint(0, 0), c.size);
+    const QRegion exposed = c.exposed.isEmpty() ? QRegion(area) : c.exposed;
+    QImage shots[2];
+    for (int i = 0; i < 2; ++i) {
+      shots[i] = QImage(c.size + QSize(60, 40), QImage::Format_ARGB32_Premultiplied);
+      QPainter p(&shots[i]);
+      QLinearGradient g(0, 0, shots[i].width(), shots[i].height());
+      g.setColorAt(0, Qt::yellow);
+      g.setColorAt(1, Qt::darkCyan);
+      p.fillRect(shots[i].rect(), g);
+      p.translate(offset);
+      p.setClipRegion(exposed);  // as the window clips a paint event
+      if (i == 0) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c.fill);
+        p.drawRoundedRect(QRectF(area).adjusted(c.inset, c.inset, -c.inset, -c.inset), c.radius, c.radius);
+      } else {
+        paintRoundedBox(p, area, c.fill, c.inset, c.radius, exposed);
+      }
+    }
+    EXPECT_TRUE(shots[0] == shots[1]);
+  }
+}
+
 // The banded scroll bar looks as the stock one does, short or tall, at
 // either end or between, and with its handle held down.
 TEST(FrameKit, BandedScrollBarLooksAsTheStockOne) {
