@@ -25,13 +25,22 @@ DrawerHost::DrawerHost(PageContext& page, const StartupTasks& startup, QWidget& 
   scrim_->setStyleSheet("background: rgba(0,0,0,0.45);");
   scrim_->hide();
   scrim_->installEventFilter(this);
-  drawer_ = new Drawer(*this, &host);
-  drawer_->hide();
-  page_.refresher.addPanel(drawer_, drawer_);
   host.installEventFilter(this);
 }
 
+Drawer* DrawerHost::drawer() {
+  if (!drawer_) {
+    drawer_ = new Drawer(*this, &host_);
+    drawer_->hide();
+    page_.refresher.addPanel(drawer_, drawer_);
+    // Later refreshes reach it through the page; this one catches it up.
+    drawer_->refresh(page_.state);
+  }
+  return drawer_;
+}
+
 void DrawerHost::openDrawer() {
+  drawer();
   placeDrawer();
   scrim_->show();
   drawer_->show();
@@ -39,20 +48,20 @@ void DrawerHost::openDrawer() {
 }
 
 void DrawerHost::closeDrawer() {
-  drawer_->hide();
+  if (drawer_) drawer_->hide();
   scrim_->hide();
 }
 
-bool DrawerHost::isDrawerOpen() const { return drawer_->isVisibleTo(&host_); }
+bool DrawerHost::isDrawerOpen() const { return drawer_ && drawer_->isVisibleTo(&host_); }
 
 void DrawerHost::raise() {
   scrim_->raise();
-  drawer_->raise();
+  if (drawer_) drawer_->raise();
 }
 
 void DrawerHost::placeDrawer() {
   scrim_->setGeometry(host_.rect());
-  drawer_->setGeometry(0, 0, drawer_->width(), host_.height());
+  if (drawer_) drawer_->setGeometry(0, 0, drawer_->width(), host_.height());
 }
 
 bool DrawerHost::eventFilter(QObject* watched, QEvent* e) {

@@ -22,7 +22,8 @@ class DrawerHost : public QObject {
   // Places the drawer over `host` and registers it with the page's refresh.
   DrawerHost(PageContext& page, const StartupTasks& startup, QWidget& host);
 
-  Drawer* drawer() const { return drawer_; }
+  // The drawer, built when it is first needed: most starts never open it.
+  Drawer* drawer();
   void openDrawer();
   void closeDrawer();
   bool isDrawerOpen() const;
@@ -57,7 +58,7 @@ class DrawerHost : public QObject {
   const StartupTasks& startup_;
   QWidget& host_;
   QWidget* scrim_;
-  Drawer* drawer_;
+  Drawer* drawer_ = nullptr;
 };
 
 }  // namespace qm

@@ -14,7 +14,7 @@
 namespace qm {
 
 OptionsPanelCard::OptionsPanelCard(PageContext& page, QWidget* parent)
-    : PanelCard(page.translator, QM_KEY("Options Panel"), parent) {
+    : PanelCard(page.translator, QM_KEY("Options Panel"), parent), page_(page) {
   setObjectName("Options Panel");
   page.refresher.addPanel(this, this);
   characterTile_ = new ExpansionTile(true, this);
@@ -42,12 +42,14 @@ OptionsPanelCard::OptionsPanelCard(PageContext& page, QWidget* parent)
   artifactTile_ = openTile("artifactTile", artifactTitle_);
   artifact_ = new OptionSectionView(page, opt::artifactSection());
   artifactTile_->addBodyWidget(artifact_);
-  addTableTile(page, "Usual Buffs", false);
-  addTableTile(page, "Manual Adjusts", false);
-  addTableTile(page, "diy", true);
+  addTableTile("Usual Buffs", false);
+  addTableTile("Manual Adjusts", false);
+  addTableTile("diy", true);
 }
 
-void OptionsPanelCard::addTableTile(PageContext& page, std::string_view titleKey, bool open) {
+// The sections of a closed tile, or of one shown only for the custom
+// character, are built when it first opens or shows: a start builds neither.
+void OptionsPanelCard::addTableTile(std::string_view titleKey, bool open) {
   for (const opt::TileDef& def : opt::optionTiles()) {
     if (def.titleKey != titleKey) continue;
     TableTile t;
@@ -56,19 +58,28 @@ void OptionsPanelCard::addTableTile(PageContext& page, std::string_view titleKey
     t.tile->setObjectName(QString::fromUtf8(titleKey.data(), static_cast<qsizetype>(titleKey.size())));
     t.title = makeText(15, true);
     t.tile->addHeaderWidget(t.title);
-    for (std::size_t i = 0; i < def.sections.size(); ++i) {
-      if (i > 0) t.tile->bodyLayout()->addSpacing(10);
-      t.sections.push_back(new OptionSectionView(page, *def.sections[i]));
-      t.tile->addBodyWidget(t.sections.back());
-    }
+    t.tile->setBodyMaker([this, i = tables_.size()] { buildSections(tables_[i]); });
     addWidget(t.tile);
     tables_.push_back(t);
   }
 }
 
+void OptionsPanelCard::buildSections(TableTile& t) {
+  for (std::size_t i = 0; i < t.def->sections.size(); ++i) {
+    if (i > 0) t.tile->bodyLayout()->addSpacing(10);
+    // Made inside the closed body: a view without a parent would be a window
+    // of its own for a moment, and take the activation from the page's.
+    t.sections.push_back(new OptionSectionView(page_, *t.def->sections[i], t.tile->bodyLayout()->parentWidget()));
+    t.tile->addBodyWidget(t.sections.back());
+  }
+}
+
 const OptionsPanelCard::TableTile* OptionsPanelCard::tile(std::string_view titleKey) const {
   for (const TableTile& t : tables_)
-    if (t.def->titleKey == titleKey) return &t;
+    if (t.def->titleKey == titleKey) {
+      t.tile->ensureBody();
+      return &t;
+    }
   return nullptr;
 }
 
@@ -79,6 +90,7 @@ void OptionsPanelCard::refresh(const CalcState& s) {
   setTextIfChanged(artifactTitle_, tr_.T("Artifact"));
   for (const TableTile& t : tables_) {
     const bool shown = t.def->shown(s);
+    if (shown && t.tile->isExpanded()) t.tile->ensureBody();
     if (t.tile->isHidden() == shown) t.tile->setVisible(shown);
     if (shown) setTextIfChanged(t.title, tr_.T(t.def->titleKey));
   }

@@ -43,7 +43,8 @@ class OptionsPanelCard : public PanelCard, public Panel {
     QLabel* title = nullptr;
     std::vector<OptionSectionView*> sections;
   };
-  // The tile of this title key; nullptr when the card has none.
+  // The tile of this title key, its sections built; nullptr when the card
+  // has none. The sections of a tile are built when it first opens.
   const TableTile* tile(std::string_view titleKey) const;
 
  private:
@@ -58,8 +59,10 @@ class OptionsPanelCard : public PanelCard, public Panel {
   ExpansionTile* artifactTile_;
   QLabel* artifactTitle_;
   OptionSectionView* artifact_;
+  PageContext& page_;
   std::vector<TableTile> tables_;
-  void addTableTile(PageContext& page, std::string_view titleKey, bool open);
+  void addTableTile(std::string_view titleKey, bool open);
+  void buildSections(TableTile& t);
 };
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 #include "widgets/expansiontile.h"
 
+#include <utility>
+
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QApplication>
@@ -51,8 +53,18 @@ void ExpansionTile::addHeaderWidget(QWidget* w) {
 
 void ExpansionTile::addBodyWidget(QWidget* w) { bodyLayout_->addWidget(w); }
 
+void ExpansionTile::setBodyMaker(std::function<void()> make) { makeBody_ = std::move(make); }
+
+void ExpansionTile::ensureBody() {
+  if (!makeBody_) return;
+  const std::function<void()> make = std::move(makeBody_);
+  makeBody_ = nullptr;
+  make();
+}
+
 void ExpansionTile::setExpanded(bool open) {
   if (open == expanded_) return;
+  if (open) ensureBody();
   expanded_ = open;
   body_->setVisible(open);
   arrow_->setText(open ? QStringLiteral("\u25B4") : QStringLiteral("\u25BE"));

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include <QPoint>
 #include <QWidget>
 
@@ -22,6 +24,10 @@ class ExpansionTile : public QWidget {
   bool isExpanded() const { return expanded_; }
   void setExpanded(bool open);
   void toggle() { setExpanded(!expanded_); }
+  // Builds the body when it is first needed: `make` runs once, just before
+  // the body first opens, or at ensureBody().
+  void setBodyMaker(std::function<void()> make);
+  void ensureBody();
 
  signals:
   void expandedChanged(bool open);
@@ -37,6 +43,7 @@ class ExpansionTile : public QWidget {
   QWidget* body_;
   QVBoxLayout* bodyLayout_;
   bool expanded_;
+  std::function<void()> makeBody_;
   QPoint pressPos_;
   bool pressed_ = false;
 };

@@ -192,6 +192,38 @@ TEST_F(BuffTilesTest, FieldsFilterEveryKeystrokeAndWriteIt) {
   EXPECT_EQ(ratio->text(), "12.34");
 }
 
+// The closed tiles get their controls when they first open: what was set
+// while they were closed shows then, and their controls write the state.
+TEST_F(BuffTilesTest, ATileOpenedForTheFirstTimeShowsTheStateOfThatMoment) {
+  CalcState loaded = state();
+  loaded.manualCRpercent = 150;
+  const BuildResult r = setbuild(state(), exportdata(loaded));
+  ASSERT_TRUE(r.ok) << r.error;
+  applyBuildToPage(app->page().context(), r);
+  state().tavizenqOn = true;
+  refresh();
+  ASSERT_TRUE(state().tavizenqOn);
+  for (const char* title : {"Usual Buffs", "Manual Adjusts"}) {
+    auto* tile = card()->findChild<ExpansionTile*>(title);
+    ASSERT_NE(tile, nullptr) << title;
+    EXPECT_FALSE(tile->isExpanded());
+    tile->setExpanded(true);  // as a tap on its header does
+  }
+  QApplication::processEvents();
+  const Slot* tavizen = control("Tavizen (Burst)");
+  ASSERT_NE(tavizen, nullptr);
+  EXPECT_TRUE(tavizen->chip->isSelected());
+  EXPECT_TRUE(tavizen->chip->isVisible());
+  EXPECT_EQ(field("Bonus Crit Rate%:")->text(), "150");
+  tap("Tavizen (Burst)");
+  EXPECT_FALSE(state().tavizenqOn);
+  EXPECT_FALSE(tavizen->chip->isSelected());
+  // The page's window keeps the activation: a field takes the focus.
+  QLineEdit* cr = field("Bonus Crit Rate%:");
+  cr->setFocus();
+  EXPECT_TRUE(cr->hasFocus());
+}
+
 TEST_F(BuffTilesTest, LoadedValuesShowAsLoadedUntilEdited) {
   CalcState loaded = state();
   loaded.manualCRpercent = 150;
