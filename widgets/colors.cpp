@@ -1,5 +1,7 @@
 #include "widgets/colors.h"
 
+#include <unordered_map>
+
 #include "app/core/contrast.h"
 #include "app/core/materialcolors.h"
 #include "app/core/themes.h"
@@ -20,6 +22,17 @@ QColor readableColor(const QColor& c, const QColor& ground) {
   return QColor::fromRgb(readableOn(c.rgb() & 0xFFFFFFu, ground.rgb() & 0xFFFFFFu));
 }
 
-QColor textSwatchColor(const Swatch& s) { return readableColor(swatchColor(s), QColor::fromRgb(kCardTextGround)); }
+QColor textSwatchColor(const Swatch& s) {
+  // Asked for every value of every damage line on each refresh, and the
+  // contrast search takes powers: the answers for the few colours are kept.
+  static std::unordered_map<QRgb, QRgb> known;
+  const QRgb colour = swatchColor(s).rgb() & 0xFFFFFFu;
+  auto at = known.find(colour);
+  if (at == known.end()) {
+    if (known.size() >= 4096) known.clear();
+    at = known.emplace(colour, readableColor(QColor::fromRgb(colour), QColor::fromRgb(kCardTextGround)).rgb()).first;
+  }
+  return QColor::fromRgb(at->second);
+}
 
 }  // namespace qm

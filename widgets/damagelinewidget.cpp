@@ -27,8 +27,8 @@ ValueUnit::ValueUnit(int spacing, QWidget* parent) : QWidget(parent) {
   auto* h = new QHBoxLayout(this);
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(spacing);
-  label = makeText(kTextPx, true, this);
-  value = makeText(kTextPx, true, this);
+  label = new OneLineLabel(kTextPx, true, this);
+  value = new OneLineLabel(kTextPx, true, this);
   h->addWidget(label);
   h->addWidget(value);
 }

@@ -30,4 +30,26 @@ class WrapLabel : public QLabel {
   mutable std::size_t next_ = 0;
 };
 
+// A plain label of one line that measures its text once for each new text:
+// QLabel lays it out three times for its hints after every change, and the
+// damage lines change most of their numbers on every refresh. Its hints are
+// QLabel's; a selectable one (measured through its text document) leaves
+// them to QLabel.
+class OneLineLabel : public QLabel {
+  Q_OBJECT
+ public:
+  OneLineLabel(int pixelSize, bool selectable = true, QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void changeEvent(QEvent* e) override;
+
+ private:
+  bool measuresItself() const;
+  mutable QString measured_;  // the text size_ is for
+  mutable QSize size_;
+  mutable bool valid_ = false;
+};
+
 }  // namespace qm

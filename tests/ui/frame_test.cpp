@@ -44,6 +44,7 @@
 #include "widgets/stopslider.h"
 #include "widgets/textcontroller.h"
 #include "widgets/translator.h"
+#include "widgets/wraplabel.h"
 
 namespace qm {
 namespace {
@@ -862,6 +863,40 @@ TEST(FrameKit, RoundedBoxLooksAsOneOutline) {
       }
     }
     EXPECT_TRUE(shots[0] == shots[1]);
+  }
+}
+
+// A one-line label asks for what QLabel asks for with the same text and
+// font, after each new text, a new font or contents margins, and when it has
+// become selectable.
+TEST(FrameKit, OneLineLabelAsksForWhatQLabelAsksFor) {
+  const QString texts[] = {"Crit:",   "2808.0", "12345.6", "",           "1,234.5%", "期待値:",
+                           "非会心:", "暴击:",  "DMG:",    "Expectation:", "  spaced  ", "ﺍﻟﻌﺮﺑﻴﺔ 12"};
+  for (int px : {11, 15, 20}) {
+    OneLineLabel one(px, true);
+    QLabel plain;
+    QFont f = plain.font();
+    f.setPixelSize(px);
+    plain.setFont(f);
+    for (const QString& t : texts) {
+      SCOPED_TRACE(testing::Message() << px << " px, \"" << t.toStdString() << "\"");
+      one.setText(t);
+      plain.setText(t);
+      EXPECT_EQ(one.sizeHint(), plain.sizeHint());
+      EXPECT_EQ(one.minimumSizeHint(), plain.minimumSizeHint());
+    }
+    for (QLabel* l : {static_cast<QLabel*>(&one), &plain}) {
+      QFont bigger = l->font();
+      bigger.setPixelSize(px + 7);
+      l->setFont(bigger);
+      l->setContentsMargins(3, 1, 5, 2);
+    }
+    EXPECT_EQ(one.sizeHint(), plain.sizeHint()) << px << " px, then a new font and margins";
+    one.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    plain.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    one.setText("3173.9");
+    plain.setText("3173.9");
+    EXPECT_EQ(one.sizeHint(), plain.sizeHint()) << px << " px, selectable";
   }
 }
 
