@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QNetworkReply>
 #include <QSettings>
 #include <QSize>
 #include <QStringList>
@@ -15,6 +16,7 @@
 #include <string_view>
 
 #include "app/core/translations.h"
+#include "app/http.h"
 #include "page/homepage.h"
 #include "app/mainwindow.h"
 #include "app/themestore.h"
@@ -55,13 +57,35 @@ inline void refresh(qm::RefreshScheduler& page) {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
-// Lets the refreshes already asked for run, waiting up to `ms` for the
-// first; returns how many ran.
-inline int settle(qm::RefreshScheduler& page, int ms) {
+// Runs every call and event posted so far: a marker posted now runs after
+// them. False if it did not run within `ms` (the loop is stuck).
+inline bool runPosted(int ms = 10000) {
+  QObject marker;
+  bool reached = false;
+  QMetaObject::invokeMethod(&marker, [&reached] { reached = true; }, Qt::QueuedConnection);
+  return QTest::qWaitFor([&] { return reached; }, ms);
+}
+
+// Runs the refreshes already asked for, and any they ask for in turn;
+// returns how many ran. A request posts its refresh, so once what was posted
+// before has run and no new refresh came, none is pending: a count of 0 is
+// known, not waited out.
+inline int settle(qm::RefreshScheduler& page) {
   const int before = page.refreshCount();
-  QTest::qWait(1);
-  (void)QTest::qWaitFor([&] { return page.refreshCount() > before; }, ms);
+  for (int pass = 0, seen = -1; pass < 100 && seen != page.refreshCount(); ++pass) {
+    seen = page.refreshCount();
+    if (!runPosted()) ADD_FAILURE() << "posted events did not run";
+  }
   return page.refreshCount() - before;
+}
+
+// Waits until the client has no request in flight (each one answered,
+// failed or refused, and its reply gone), then runs what their callbacks
+// posted. A test that expects nothing sent, or a late reply dropped, waits
+// for this before it looks; false if a request was still open after `ms`.
+inline bool requestsEnded(qm::HttpClient& http, int ms = 10000) {
+  if (!QTest::qWaitFor([&] { return http.findChildren<QNetworkReply*>().isEmpty(); }, ms)) return false;
+  return runPosted();
 }
 
 // Waits until the page refreshed after `before` refreshes had run, then runs
@@ -143,7 +167,7 @@ class AppTest : public IsolatedTest {
   QString T(std::string_view key) const { return app->translator().T(key); }
   QString T(const char* key) const { return app->translator().T(key); }
   void refresh() { qmtest::refresh(page().refresher()); }
-  int settle(int ms = 30) { return qmtest::settle(page().refresher(), ms); }
+  int settle() { return qmtest::settle(page().refresher()); }
   void select(std::string_view character) { selectCharacter(state(), page().refresher(), character); }
   // A language by its saved name ("en", "zh_CN", "ja"), then a refresh.
   void setLocale(std::string_view name) {

@@ -731,8 +731,7 @@ TEST_F(CompanionTest, Screenshots) {
   app->window().show();
   qm::Navigator* nav = app->window().navigator();
   auto shoot = [&](const QString& name) {
-    QTest::qWait(150);
-    QApplication::processEvents();
+    qmtest::settleLayouts();
     app->window().grab().save(dir + "/" + name + ".png");
   };
   const std::pair<qm::LocaleId, const char*> locales[] = {
@@ -745,7 +744,6 @@ TEST_F(CompanionTest, Screenshots) {
       nav->popToFirst();
       qm::BuildBrowserPage* dojo = openDojo();
       settle(dojo);
-      QTest::qWait(100);
       shoot("dojo" + suffix);
       if (auto* scroll = dojo->findChild<QScrollArea*>()) {
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());

@@ -422,16 +422,16 @@ TEST_F(EquipmentTest, DISABLED_Screenshots) {
   state().stat4def = 19;
   page().refresher().requestRefresh();
   settle();
-  QTest::qWait(50);
+  qmtest::settleLayouts();
   for (auto [name, w] : {std::pair<const char*, QWidget*>{"character", characterColumn}, {"equipment", equipmentColumn}})
     w->grab(QRect(QPoint(0, 0), QSize(w->width(), std::max(w->height(), w->sizeHint().height()))))
         .save(dir + "/column_" + name + ".png");
   SubStatEditor* editor = qm::openSubStatEditor(page().context(), 4);
-  QTest::qWait(50);
+  qmtest::settleLayouts();
   editor->grab().save(dir + "/editor_goblet.png");
   editor->reject();
   for (PickerDialog* picker : {qm::openWeaponPicker(page().context()), qm::openSetPickerB(page().context())}) {
-    QTest::qWait(50);
+    qmtest::settleLayouts();
     picker->grab().save(dir + "/" + picker->objectName() + ".png");
     picker->reject();
   }

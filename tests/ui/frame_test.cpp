@@ -17,6 +17,7 @@
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include "app/core/settings.h"
 #include "page/homepage.h"
@@ -80,7 +81,13 @@ class FrameTest : public qmtest::BarePageTest {
     qmtest::settleLayouts();
   }
   // Runs queued refreshes; returns how many ran.
-  int settle() { return qmtest::settle(page->refresher(), 0); }
+  int settle() { return qmtest::settle(page->refresher()); }
+  // Until the animated scroll of `bar` has ended: its animation goes when it
+  // stops. False when none was running.
+  static bool scrollEnded(QScrollBar* bar) {
+    auto running = [bar] { return bar->findChildren<QVariantAnimation*>(Qt::FindDirectChildrenOnly); };
+    return !running().isEmpty() && QTest::qWaitFor([&] { return running().isEmpty(); }, 10000);
+  }
   QRect cell(int i) const { return frame->column(i)->geometry(); }
   // Column 5's buttons and sliders end at its right edge and start at one left edge.
   void expectAgainstTheRightEdge(int width);
@@ -571,7 +578,7 @@ TEST_F(FrameTest, ScrollEntriesBringTheirTargetToTheTop) {
                                       [&](int v) { steps.emplace_back(clock.elapsed(), v); });
   clock.start();
   frame->onScrollToDmgPanel();
-  QTest::qWait(600);
+  ASSERT_TRUE(scrollEnded(bar));
   QObject::disconnect(watch);
   const int want = std::min(bar->maximum(), frame->column(3)->mapTo(frame->grid(), QPoint(0, 0)).y());
   EXPECT_EQ(bar->value(), want);
@@ -582,7 +589,7 @@ TEST_F(FrameTest, ScrollEntriesBringTheirTargetToTheTop) {
   EXPECT_TRUE(frame->appBarShadow()->isVisible());
   EXPECT_EQ(frame->appBarShadow()->geometry().top(), 56);
   frame->onScrollToTop();
-  QTest::qWait(500);
+  ASSERT_TRUE(scrollEnded(bar));
   EXPECT_EQ(bar->value(), 0);
   EXPECT_FALSE(frame->appBarShadow()->isVisible());
 }
@@ -745,12 +752,12 @@ TEST(FrameKit, BarStripAnimatesToItsTargetAndDrawsNothingForBadWidths) {
   BarStrip strip(BarStrip::Mode::overlay);
   strip.show();
   strip.setBar(Qt::red, 100);
-  QTest::qWait(600);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip.shownWidths()[0] == 100; }, 5000));
   strip.setBar(Qt::red, 200);
   const double mid = strip.shownWidths()[0];
   EXPECT_GE(mid, 100);
   EXPECT_LT(mid, 200);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return strip.shownWidths()[0] == 200; }, 1000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return strip.shownWidths()[0] == 200; }, 5000));
   EXPECT_EQ(strip.sizeHint().width(), 200);
   strip.setBar(Qt::red, std::numeric_limits<double>::quiet_NaN());
   EXPECT_EQ(strip.targets()[0].width, 0.0);

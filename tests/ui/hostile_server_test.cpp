@@ -415,7 +415,7 @@ TEST_F(HostileServerTest, ShareShowsTheFailureAndOpensNoDialog) {
     ASSERT_TRUE(waitForNotice(2, kTimeoutMs + kSlackMs));
     EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
     expectLoadingThenFailure("Failed to post ");
-    QTest::qWait(20);
+    ASSERT_TRUE(requestsEnded());
     EXPECT_EQ(shareDialogs, 0);
     EXPECT_EQ(qm::exportdata(app->state()), build);
     EXPECT_EQ(s.elsewhere.hits(kShare.path), 0);
@@ -469,7 +469,7 @@ TEST_F(HostileServerTest, ShareReplyOverItsLimitIsRefusedWhole) {
   transports->onShareBuild();
   ASSERT_TRUE(waitForNotice(2, 20000));
   EXPECT_EQ(notices[1].text, "Error: the reply is too large");
-  QTest::qWait(20);
+  ASSERT_TRUE(requestsEnded());
   EXPECT_EQ(shareDialogs, 0);
   stop();
 }
@@ -619,7 +619,7 @@ TEST_F(HostileServerTest, RefusedDecompressionIsAFailureEverywhere) {
   EXPECT_EQ(notices[1].text, "Error: the reply could not be unpacked");
   EXPECT_EQ(console.filter("share failed: ").size(), 1) << console.join("\n").toStdString();
   EXPECT_TRUE(console.filter("share reply: status").isEmpty());
-  QTest::qWait(20);
+  ASSERT_TRUE(requestsEnded());
   EXPECT_EQ(shareDialogs, 0);
 }
 
@@ -637,7 +637,7 @@ TEST_F(HostileServerTest, ShareTokenThatCouldAddAHeaderSendsNothing) {
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], qm::sharingNotSetUpNotice());
   EXPECT_EQ(console.filter("the share token is not valid").size(), 1);
-  QTest::qWait(20);
+  ASSERT_TRUE(requestsEnded());
   EXPECT_EQ(server.hits("/api/dbuilds/"), 0);
 }
 

@@ -206,7 +206,7 @@ TEST_F(EquipmentTilesTest, DISABLED_EquipmentTileShots) {
         select(s.character);
         equip(s.weapon);
         sets(s.a, s.b);
-        QTest::qWait(50);  // the layouts the new texts asked for
+        qmtest::settleLayouts();  // the layouts the new texts asked for
         card()->grab().save(QDir(dir).filePath(QString("equipment_%1_%2_%3.png").arg(s.weapon, locale).arg(width)));
       }
     }

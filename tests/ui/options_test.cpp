@@ -112,13 +112,9 @@ class BuffTilesTest : public OptionsTileTest {
     f->setFocus();
     int refreshes = 0;
     for (QChar k : keys) {
-      const int before = app->page().refresher().refreshCount();
       if (k == '\b') QTest::keyClick(f, Qt::Key_Backspace);
       else QTest::keyClicks(f, QString(k));
-      QApplication::processEvents();
-      QTest::qWait(1);
-      QApplication::processEvents();
-      refreshes += app->page().refresher().refreshCount() - before;
+      refreshes += qmtest::settle(app->page().refresher());
     }
     return refreshes;
   }

@@ -59,8 +59,12 @@ class ShellTest : public qmtest::AppTest {
     return o;
   }
   qm::Drawer& drawer() { return *app->page().drawerHost().drawer(); }
-  // Start-up replies may ask for their refresh a little later.
-  void settle() { AppTest::settle(50); }
+  // Start-up replies ask for their refresh when they come: every request
+  // ends first, then the refreshes run.
+  void settle() {
+    ASSERT_TRUE(qmtest::requestsEnded(app->page().context().http));
+    AppTest::settle();
+  }
 };
 
 TEST_F(ShellTest, NoticeAndNewVersionShowInTheDrawerAsPlainText) {

@@ -237,12 +237,19 @@ TEST_F(StatCardsTest, DISABLED_Screenshots) {
     state().olmveridanOn = true;
     state().pyrelle2On = true;
     refresh();
-    QTest::qWait(700);
+    auto barsAtRest = [&] {
+      for (auto& [name, w] : all)
+        for (const BarStrip* strip : w->findChildren<BarStrip*>())
+          for (std::size_t i = 0; i < strip->targets().size(); ++i)
+            if (strip->shownWidths()[i] != strip->targets()[i].width) return false;
+      return true;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(barsAtRest, 10000));
     for (auto& [name, w] : all) {
       w->show();
-      QTest::qWait(20);  // let the layouts settle
+      qmtest::settleLayouts();
       w->resize(440, w->sizeHint().height());
-      QTest::qWait(20);
+      qmtest::settleLayouts();
       w->grab().save(dir + "/card_" + character + "_" + name + ".png");
     }
   }

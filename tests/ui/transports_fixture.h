@@ -35,6 +35,8 @@ class TransportsAppTest : public AppTest {
   bool waitForNotice(std::size_t count, int ms = 5000) {
     return QTest::qWaitFor([&] { return notices.size() >= count; }, ms);
   }
+  // Until the app has no request in flight: see qmtest::requestsEnded.
+  bool requestsEnded(int ms = 10000) { return qmtest::requestsEnded(page().context().http, ms); }
 
   std::unique_ptr<qm::BuildTransports> transports;
   std::unique_ptr<qm::ShowcaseImport> import;

@@ -418,7 +418,7 @@ TEST_F(TransportsTest, ShareReplyToAnOlderUploadIsDropped) {
   server.set("/api/dbuilds/", 200, R"({"data":{"id":2}})");
   transports->onShareBuild();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.empty(); }, 5000));
-  QTest::qWait(800);  // the older reply has arrived by now
+  ASSERT_TRUE(requestsEnded());  // the older reply too
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_TRUE(qobject_cast<qm::ShareLinkDialog*>(dialogs[0])->link().endsWith("id=2"));
   EXPECT_TRUE(console.contains("share reply dropped: a newer upload was sent"));
@@ -430,7 +430,7 @@ TEST_F(TransportsTest, ShareWithoutTokenSendsNothing) {
   Server server;
   start(server.base(), "");
   transports->onShareBuild();
-  QTest::qWait(50);
+  ASSERT_TRUE(requestsEnded());
   EXPECT_TRUE(server.seen().empty());
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], qm::sharingNotSetUpNotice());
@@ -465,6 +465,7 @@ TEST_F(TransportsTest, ShowcaseFetchFillsTheSlotsAndACardAppliesItsCharacter) {
   EXPECT_EQ(seen[0].headers.find("User-Agent")->second, "Quellmark2.8linux");
 
   state().fstar = 4;
+  const int before = app->page().refresher().refreshCount();
   dlg->cards()[0]->click();
   EXPECT_EQ(state().character, "callisra");
   EXPECT_EQ(app->themes().currentIndex(), 1);
@@ -479,7 +480,7 @@ TEST_F(TransportsTest, ShowcaseFetchFillsTheSlotsAndACardAppliesItsCharacter) {
   EXPECT_EQ(state().fstar, 4);
 
   // The page refresh keeps the imported weapon.
-  QTest::qWait(10);
+  ASSERT_TRUE(qmtest::refreshedSince(app->page().refresher(), before));
   EXPECT_EQ(state().weapon, "aerlith");
   dlg->reject();
 }
@@ -545,7 +546,7 @@ TEST_F(TransportsTest, ShowcaseReplyToAnOlderRequestIsDropped) {
   state().uid = "100000002";
   import->fetch();
   ASSERT_TRUE(QTest::qWaitFor([&] { return import->reply().has_value(); }, 5000));
-  QTest::qWait(700);  // the older reply has arrived by now
+  ASSERT_TRUE(requestsEnded());  // the older reply too
   EXPECT_TRUE(console.contains("showcase reply dropped: a newer request was sent"));
   EXPECT_EQ(import->reply()->at("avatarInfoList").size(), 1u);
   EXPECT_EQ(import->characterSlots()[2], std::nullopt);
@@ -557,7 +558,7 @@ TEST_F(TransportsTest, ShowcaseIdIsDigitsOnlyAndEmptySendsNothing) {
   start(server.base());
   state().uid = "";
   import->fetch();
-  QTest::qWait(50);
+  ASSERT_TRUE(requestsEnded());
   EXPECT_TRUE(server.seen().empty());
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_TRUE(notices[0].text.starts_with("Error: ")) << notices[0].text;
@@ -612,14 +613,18 @@ TEST_F(TransportsTest, StoreReviewAtMostOncePerYear) {
   Server server;
   server.set("/api/uid/812345678/", 200, fixtureText());
   start(server.base());
-  int requests = 0;
-  import->setReview({[] { return true; }, [&] { ++requests; }});
+  // The review's timer asks whether a review is possible before anything else.
+  int asked = 0, requests = 0;
+  import->setReview({[&] {
+                      ++asked;
+                      return true;
+                    },
+                    [&] { ++requests; }});
   import->setReviewDelayMs(0);
   state().uid = "812345678";
   for (int i = 0; i < 2; ++i) {
     import->fetch();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hides == i + 1; }, 5000));
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked == i + 1; }, 5000));
   }
   EXPECT_EQ(requests, 1);
   EXPECT_TRUE(QSettings().contains("last_review_date"));
