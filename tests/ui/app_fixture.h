@@ -67,14 +67,18 @@ inline bool runPosted(int ms = 10000) {
 }
 
 // Runs the refreshes already asked for, and any they ask for in turn;
-// returns how many ran. A request posts its refresh, so once what was posted
-// before has run and no new refresh came, none is pending: a count of 0 is
-// known, not waited out.
+// returns how many ran. A request posts its refresh, perhaps from a call that
+// was posted itself: passes run what was posted until two in a row run no
+// refresh. A count of 0 is known, not waited out.
 inline int settle(qm::RefreshScheduler& page) {
   const int before = page.refreshCount();
-  for (int pass = 0, seen = -1; pass < 100 && seen != page.refreshCount(); ++pass) {
-    seen = page.refreshCount();
-    if (!runPosted()) ADD_FAILURE() << "posted events did not run";
+  for (int pass = 0, quiet = 0; pass < 100 && quiet < 2; ++pass) {
+    const int seen = page.refreshCount();
+    if (!runPosted()) {
+      ADD_FAILURE() << "posted events did not run";
+      break;
+    }
+    quiet = page.refreshCount() == seen ? quiet + 1 : 0;
   }
   return page.refreshCount() - before;
 }

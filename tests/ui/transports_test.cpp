@@ -391,6 +391,7 @@ TEST_F(TransportsTest, ShareFailuresAreShownAndOpenNoDialog) {
     ASSERT_TRUE(waitForNotice(2)) << c.what;
     EXPECT_EQ(hides, 1) << c.what;
     EXPECT_EQ(notices[1], qm::failureNotice(c.text)) << c.what;
+    ASSERT_TRUE(requestsEnded()) << c.what;
     EXPECT_FALSE(opened) << c.what;
   }
 
