@@ -138,6 +138,10 @@ class MainStatBox : public QComboBox {
     if (!itemFont.isValid()) return;
     QFont f = itemFont.value<QFont>();
     const QRect room = textRect();
+    // Every refresh asks; the sizes are tried again only when the text, its
+    // font or the room changed.
+    const QString text = currentText();
+    if (fitted_ && text == fittedText_ && f == fittedItemFont_ && room == fittedRoom_ && font() == fittedFont_) return;
     bool wrap = true;
     for (int px = f.pixelSize(); px >= kMinTextPx; --px) {
       f.setPixelSize(px);
@@ -157,6 +161,11 @@ class MainStatBox : public QComboBox {
     wrap_ = wrap;
     if (font() != f) setFont(f);
     update();
+    fitted_ = true;
+    fittedText_ = text;
+    fittedItemFont_ = itemFont.value<QFont>();
+    fittedRoom_ = textRect();
+    fittedFont_ = font();
   }
 
  protected:
@@ -184,6 +193,10 @@ class MainStatBox : public QComboBox {
     return style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this).adjusted(1, 0, -1, 0);
   }
   bool wrap_ = false;
+  bool fitted_ = false;
+  QString fittedText_;
+  QFont fittedItemFont_, fittedFont_;
+  QRect fittedRoom_;
 };
 
 }  // namespace
