@@ -16,11 +16,17 @@ HScroll::HScroll(QWidget* content, QWidget* parent) : QScrollArea(parent) {
   setAutoFillBackground(false);
   viewport()->setAutoFillBackground(false);
   content->setAutoFillBackground(false);
-  horizontalScrollBar()->setStyleSheet(QStringLiteral(
-      "QScrollBar:horizontal{height:6px;background:transparent;margin:0;border:none;}"
-      "QScrollBar::handle:horizontal{background:rgba(0,0,0,90);border-radius:3px;min-width:24px;}"
-      "QScrollBar::add-line:horizontal,QScrollBar::sub-line:horizontal{width:0;border:none;}"
-      "QScrollBar::add-page:horizontal,QScrollBar::sub-page:horizontal{background:transparent;}"));
+  // A style sheet costs a parse and a style of its own per bar, and most rows
+  // never overflow: a bar takes its thin look when it first has a range,
+  // before the scroll area lays it out (that follows the range change later).
+  connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int min, int max) {
+    if (max > min && horizontalScrollBar()->styleSheet().isEmpty())
+      horizontalScrollBar()->setStyleSheet(QStringLiteral(
+          "QScrollBar:horizontal{height:6px;background:transparent;margin:0;border:none;}"
+          "QScrollBar::handle:horizontal{background:rgba(0,0,0,90);border-radius:3px;min-width:24px;}"
+          "QScrollBar::add-line:horizontal,QScrollBar::sub-line:horizontal{width:0;border:none;}"
+          "QScrollBar::add-page:horizontal,QScrollBar::sub-page:horizontal{background:transparent;}"));
+  });
   content->installEventFilter(this);
   horizontalScrollBar()->installEventFilter(this);
 }

@@ -14,23 +14,29 @@ constexpr const char* kLocaleKey = "locale";
 }  // namespace
 
 Translator::Translator(const QString& assetDir, const QString& systemLocaleName, QObject* parent)
-    : QObject(parent) {
-  for (const LocaleId& l : supportedLocales()) {
-    QFile f(assetDir + "/" + QString::fromStdString(languageFile(l)));
-    if (!f.open(QIODevice::ReadOnly)) {
-      consoleLine("translation file missing: " + f.fileName());
-      continue;
-    }
-    std::string error = table_.load(l.language, f.readAll().toStdString());
-    if (!error.empty()) consoleLine(QString::fromStdString(error));
-  }
+    : QObject(parent), assetDir_(assetDir) {
   QSettings settings;
   QVariant saved = settings.value(kLocaleKey);
   std::optional<LocaleId> chosen;
   if (saved.typeId() == QMetaType::QString) chosen = parseSavedLocale(saved.toString().toStdString());
   locale_ = chosen ? *chosen : pickStartLocale(systemLocaleName.toStdString());
+  // English is the fallback of every lookup; another language is read when
+  // it is first chosen.
+  load(LocaleId{"en", ""});
+  load(locale_);
   table_.setLanguage(locale_.language);
   applyFont();
+}
+
+void Translator::load(const LocaleId& l) {
+  if (table_.hasLanguage(l.language)) return;
+  QFile f(assetDir_ + "/" + QString::fromStdString(languageFile(l)));
+  if (!f.open(QIODevice::ReadOnly)) {
+    consoleLine("translation file missing: " + f.fileName());
+    return;
+  }
+  std::string error = table_.load(l.language, f.readAll().toStdString());
+  if (!error.empty()) consoleLine(QString::fromStdString(error));
 }
 
 Translator::~Translator() = default;
@@ -47,6 +53,7 @@ void Translator::setLocale(const LocaleId& locale) {
   QSettings().setValue(kLocaleKey, QString::fromStdString(locale.text()));
   if (locale == locale_) return;
   locale_ = locale;
+  load(locale_);
   table_.setLanguage(locale_.language);
   applyFont();
   emit localeChanged();

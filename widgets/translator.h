@@ -18,8 +18,9 @@ namespace qm {
 class Translator : public QObject {
   Q_OBJECT
  public:
-  // Loads the three language files from the assets folder and picks the
-  // locale: the saved one, else the system's (a name such as "zh_CN").
+  // Picks the locale, the saved one, else the system's (a name such as
+  // "zh_CN"), and loads its language file and the English one from the
+  // assets folder; another language's file is loaded when it is chosen.
   Translator(const QString& assetDir, const QString& systemLocaleName, QObject* parent = nullptr);
   ~Translator() override;
 
@@ -41,6 +42,8 @@ class Translator : public QObject {
 
  private:
   void applyFont();
+  void load(const LocaleId& l);
+  QString assetDir_;
   Translations table_;
   LocaleId locale_;
 };

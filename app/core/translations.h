@@ -39,6 +39,7 @@ class Translations {
   // empty on success. Values that are not strings are skipped and reported.
   std::string load(const std::string& language, const std::string& jsonText);
 
+  bool hasLanguage(std::string_view language) const { return tables_.find(language) != tables_.end(); }
   void setLanguage(const std::string& language) { current_ = language; }
   const std::string& language() const { return current_; }
 
