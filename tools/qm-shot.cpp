@@ -79,9 +79,11 @@ int main(int argc, char** argv) {
   QList<int> via;
   for (const QByteArray& part : qgetenv("QM_SHOT_VIA").split(','))
     if (!part.trimmed().isEmpty()) via << part.trimmed().toInt();
-  if (!via.isEmpty()) selectByTheme(shell, via.takeFirst());
+  // A single index opens with it and switches to THEME_INDEX as well.
+  const bool switching = !via.isEmpty();
+  if (switching) selectByTheme(shell, via.takeFirst());
   else if (argc > 4) selectByTheme(shell, atoi(argv[4]));
-  if (argc > 4 && !via.isEmpty()) via << atoi(argv[4]);
+  if (argc > 4 && switching) via << atoi(argv[4]);
   if (argc > 5) {
     const auto loc = qm::parseSavedLocale(argv[5]);
     shell.translator().setLocale(loc ? *loc : qm::pickStartLocale(argv[5]));
@@ -173,7 +175,7 @@ int main(int argc, char** argv) {
     target->grab().save(out);
     app.quit();
   };
-  if (via.isEmpty()) {
+  if (!switching) {
     QTimer::singleShot(1500, shoot);
   } else {
     QTimer::singleShot(700, [&] {
