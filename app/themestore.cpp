@@ -1,9 +1,21 @@
 #include "app/themestore.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QSettings>
 #include <QStyle>
+#include <QTabBar>
+#include <QTextEdit>
 
 namespace qm {
 
@@ -47,6 +59,17 @@ QPalette themePalette(const Theme& t) {
   return p;
 }
 
+void setThemeRoles(QPalette& p, const Theme& t) {
+  p.setColor(QPalette::AlternateBase, t.onBackground);
+  p.setColor(QPalette::Button, t.secondary);
+  p.setColor(QPalette::Highlight, t.primaryText);
+  p.setColor(QPalette::Link, t.primaryText);
+  p.setColor(QPalette::ToolTipBase, t.secondary);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+  p.setColor(QPalette::Accent, t.primary);
+#endif
+}
+
 QString roleStyleSheet(const Theme& t, const QString& role) {
   if (role == "appBar")
     return QString(R"(*[qmRole="appBar"] { background: %1; color: %2; })")
@@ -70,7 +93,13 @@ QPushButton[qmRole="primaryButton"]:hover { background: %3; })")
 
 ThemeStore::ThemeStore(QObject* parent)
     : QObject(parent), theme_(makeTheme(0)) {
-  if (qApp) qApp->installEventFilter(this);
+  if (qApp) {
+    qApp->installEventFilter(this);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &ThemeStore::save);
+  }
+  saveTimer_.setSingleShot(true);
+  saveTimer_.setInterval(kSaveDelayMs);
+  connect(&saveTimer_, &QTimer::timeout, this, &ThemeStore::save);
   QSettings settings;
   QVariant v = settings.value(kThemeKey);
   bool ok = false;
@@ -78,17 +107,39 @@ ThemeStore::ThemeStore(QObject* parent)
   // Only a whole number counts; an absent or unreadable value keeps index 0.
   if (v.isValid() && ok && v.toString() == QString::number(stored)) {
     index_ = stored;
+    storedIndex_ = stored;
     theme_ = makeTheme(index_);
   }
 }
 
+ThemeStore::~ThemeStore() { save(); }
+
+void ThemeStore::save() {
+  saveTimer_.stop();
+  if (!pending_) return;
+  pending_ = false;
+  if (storedIndex_ == index_) return;
+  QSettings().setValue(kThemeKey, index_);
+  storedIndex_ = index_;
+}
+
 void ThemeStore::setTheme(int index) {
-  QSettings().setValue(kThemeKey, index);
+  // A write syncs the settings file to disk: one for a run of switches.
+  pending_ = true;
+  saveTimer_.start();
   if (index == index_) return;
   index_ = index;
   theme_ = makeTheme(index);
-  apply();
-  restyle();
+  for (auto it = followers_.begin(); it != followers_.end();) {
+    Follower& f = it->second;
+    if (f.widget.isNull()) {
+      it = followers_.erase(it);
+      continue;
+    }
+    // A hidden one is brought up to date when it shows.
+    if (f.widget->isVisible()) bringUpToDate(f);
+    ++it;
+  }
   emit themeChanged(index_);
 }
 
@@ -97,40 +148,108 @@ void ThemeStore::apply() const {
   QApplication::setPalette(themePalette(theme_));
 }
 
+namespace {
+// The controls the style draws with the theme's palette roles, and dialogs:
+// small windows that take the theme whole.
+bool readsThemeRoles(const QWidget* w) {
+  return qobject_cast<const QDialog*>(w) || qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+         qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
+         qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+         qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+         qobject_cast<const QMenu*>(w) || qobject_cast<const QTabBar*>(w) || qobject_cast<const QProgressBar*>(w);
+}
+}  // namespace
+
 bool ThemeStore::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::DynamicPropertyChange &&
-      static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "qmRole" &&
-      watched->isWidgetType()) {
-    auto* w = static_cast<QWidget*>(watched);
-    QString role = w->property("qmRole").toString();
-    if (!roleStyleSheet(theme_, role).isEmpty()) style(w, role);
+  switch (event->type()) {
+    case QEvent::Polish:
+      if (watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        // A role's sheet gives its widget the colours it paints with.
+        if (readsThemeRoles(w) && !w->property(kOwnColoursProperty).toBool() && !w->property("qmRole").isValid())
+          follow(w);
+      }
+      break;
+    case QEvent::Show:
+      if (Follower* f = find(watched); f && f->index != index_) bringUpToDate(*f);
+      break;
+    case QEvent::StyleChange:
+      // A style sheet's polish gives the widget back the palette it had
+      // before: the theme's roles go on it again.
+      if (Follower* f = find(watched); f && f->palette && f->index == index_) takeRoles(f->widget);
+      break;
+    case QEvent::DynamicPropertyChange:
+      if (static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "qmRole" && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        QString role = w->property("qmRole").toString();
+        if (!roleStyleSheet(theme_, role).isEmpty()) style(w, role);
+      }
+      break;
+    default: break;
   }
   return QObject::eventFilter(watched, event);
+}
+
+ThemeStore::Follower* ThemeStore::find(QObject* object) {
+  auto it = followers_.find(object);
+  if (it == followers_.end()) return nullptr;
+  // Another widget made at the address of a deleted one is no follower.
+  if (it->second.widget.data() != object) {
+    followers_.erase(it);
+    return nullptr;
+  }
+  return &it->second;
+}
+
+ThemeStore::Follower& ThemeStore::entry(QWidget* widget) {
+  if (Follower* f = find(widget)) return *f;
+  Follower& f = followers_[widget];
+  f.widget = widget;
+  return f;
+}
+
+void ThemeStore::follow(QWidget* widget) {
+  if (!widget) return;
+  Follower& f = entry(widget);
+  if (f.palette) return;
+  f.palette = true;
+  f.index = -1;
+  bringUpToDate(f);
 }
 
 void ThemeStore::style(QWidget* widget, const QString& role) {
   if (!widget) return;
   if (widget->property("qmRole").toString() != role) widget->setProperty("qmRole", role);
   widget->setAttribute(Qt::WA_StyledBackground);
-  QString sheet = roleStyleSheet(theme_, role);
-  if (widget->styleSheet() != sheet) widget->setStyleSheet(sheet);
-  for (auto& [w, r] : styled_)
-    if (w == widget) {
-      r = role;
-      return;
-    }
-  styled_.emplace_back(widget, role);
+  Follower& f = entry(widget);
+  f.role = role;
+  f.palette = false;
+  bringUpToDate(f);
 }
 
-void ThemeStore::restyle() {
-  std::erase_if(styled_, [](const auto& e) { return e.first.isNull(); });
-  for (auto& [w, role] : styled_) {
-    w->setStyleSheet(roleStyleSheet(theme_, role));
-    // A new sheet alone leaves the background drawn from the old one's rules.
-    w->style()->unpolish(w);
-    w->style()->polish(w);
-    w->update();
+void ThemeStore::takeRoles(QWidget* w) const {
+  QPalette p = w->palette();
+  setThemeRoles(p, theme_);
+  w->setPalette(p);
+}
+
+void ThemeStore::bringUpToDate(Follower& f) {
+  QWidget* w = f.widget;
+  f.index = index_;
+  if (!f.role.isEmpty()) {
+    const QString sheet = roleStyleSheet(theme_, f.role);
+    const QString old = w->styleSheet();
+    if (old != sheet) {
+      w->setStyleSheet(sheet);
+      if (!old.isEmpty()) {
+        // A new sheet alone leaves the background drawn from the old one's rules.
+        w->style()->unpolish(w);
+        w->style()->polish(w);
+        w->update();
+      }
+    }
   }
+  if (f.palette) takeRoles(w);
 }
 
 }  // namespace qm

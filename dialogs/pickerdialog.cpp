@@ -48,7 +48,10 @@ QVBoxLayout* addTitledScrollBody(QDialog* dialog, const QString& title, const QM
 }
 
 PickerDialog::PickerDialog(const Translator& tr, const QString& title, QWidget* parent)
-    : QDialog(parent), tr_(tr), list_(addTitledScrollBody(this, title, QMargins(16, 0, 16, 16), 0)) {}
+    : QDialog(parent), tr_(tr), list_(addTitledScrollBody(this, title, QMargins(16, 0, 16, 16), 0)) {
+  // The theme's colours reach a dialog when it is polished; the marked entry reads them.
+  ensurePolished();
+}
 
 QWidget* PickerDialog::addEntry(std::string_view image, const QString& name, const EntryLook& look,
                                 std::function<void()> action) {

@@ -86,6 +86,8 @@ class TickStyle : public QProxyStyle {
 SubStatEditor::SubStatEditor(CalcState& state, int piece, const Translator& tr, LabelSetter setLabel, QWidget* parent)
     : QDialog(parent), state_(state), piece_(artifactPiece(piece).number), tr_(tr), setLabel_(std::move(setLabel)) {
   setObjectName("subStatEditor");
+  // The theme's colours reach a dialog when it is polished; the rows read them.
+  ensurePolished();
   QVBoxLayout* list = addTitledScrollBody(this, tr_.T("Set artifact stats:"), QMargins(12, 0, 16, 12), 2);
   QWidget* body = list->parentWidget();
   tickStyle_ = new TickStyle;

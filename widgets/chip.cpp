@@ -9,12 +9,14 @@
 #include <QPainterPath>
 
 #include "app/core/contrast.h"
+#include "app/core/themes.h"
 #include "widgets/texts.h"
 
 namespace qm {
 
 Chip::Chip(Kind kind, QWidget* parent) : QAbstractButton(parent), kind_(kind), accent_(0xB3E5FC) {
   setCursor(kind == Kind::display || kind == Kind::indicator ? Qt::ArrowCursor : Qt::PointingHandCursor);
+  setProperty(kOwnColoursProperty, true);  // painted with its accent and base only
   QFont f = font();
   f.setPixelSize(14);
   setFont(f);

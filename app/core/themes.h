@@ -49,6 +49,10 @@ ThemeColors themeColors(int index);
 // placeholders and disabled text.
 std::vector<TextRole> themeTextRoles(int index);
 
+// The dynamic property of a control that paints with colours of its own, not
+// the theme's palette roles: a theme switch passes it by.
+inline constexpr const char* kOwnColoursProperty = "qmOwnColours";
+
 // The grey of placeholder and disabled text.
 inline constexpr std::uint32_t kMutedText = 0x757575;  // grey 600
 

@@ -1,7 +1,9 @@
 // The application shell: start-up tasks, drawer, languages, themes, autosave.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,6 +20,7 @@
 #include <QWindow>
 
 #include "app/core/buildcode.h"
+#include "app/core/themes.h"
 #include "app/drawer.h"
 #include "app/mainwindow.h"
 #include "app/navigator.h"
@@ -198,7 +201,7 @@ TEST_F(ShellTest, AutosaveStoresTheBuildAndARestartRestoresIt) {
   ASSERT_TRUE(QTest::qWaitFor(
       [] { return QSettings().value("savedstate").toString().contains(R"("level":90)"); }, 3000));
   EXPECT_TRUE(console.contains("saved"));
-  EXPECT_EQ(QSettings().value("selectedThemeId").toInt(), 25);
+  EXPECT_TRUE(QTest::qWaitFor([] { return QSettings().value("selectedThemeId").toInt() == 25; }, 3000));
 
   app.reset();
   makeApp(options());
@@ -411,19 +414,39 @@ struct RecordingPanel : qm::Panel {
   void refresh(const qm::CalcState& s) override { characters.push_back(s.character); }
 };
 
+// The shown controls the style draws from the palette (not from a role's sheet).
+std::vector<const QWidget*> shownReaders(const QWidget& root) {
+  std::vector<const QWidget*> out;
+  for (const QWidget* w : root.findChildren<QWidget*>())
+    if (w->isVisible() && !w->property(qm::kOwnColoursProperty).toBool() && !w->property("qmRole").isValid() &&
+        (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+         qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSlider*>(w)))
+      out.push_back(w);
+  return out;
+}
+
+// The theme's own colours on a widget that reads them, and on one made later.
+void expectThemeRoles(const QWidget* w, QRgb highlight, QRgb button, const char* what) {
+  EXPECT_EQ(w->palette().color(QPalette::Highlight), QColor(highlight)) << what;
+  EXPECT_EQ(w->palette().color(QPalette::Button), QColor(button)) << what;
+}
+
 TEST_F(ShellTest, ThemeFollowsTheCharacterAndPanelsSeeIt) {
   makeApp(options());
+  app->window().show();
   RecordingPanel panel;
   app->page().refresher().addPanel(&panel);
   app->page().drawerHost().onSelectCharacter("karveth");
   settle();
   EXPECT_EQ(app->themes().currentIndex(), 25);
-  // Selections and buttons carry white text: the red deep enough for it (700).
-  EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), QColor(0xD3, 0x2F, 0x2F));  // red 700
-  EXPECT_EQ(app->themes().current().primary, QColor(0xF4, 0x43, 0x36));                   // red 500
-  EXPECT_EQ(app->themes().current().onError, QColor(0xD3, 0x2F, 0x2F));                   // red 700
+  EXPECT_EQ(app->themes().current().primary, QColor(0xF4, 0x43, 0x36));  // red 500
+  EXPECT_EQ(app->themes().current().onError, QColor(0xD3, 0x2F, 0x2F));  // red 700
   ASSERT_FALSE(panel.characters.empty());
   EXPECT_EQ(panel.characters.back(), "karveth");
+  // Selections and buttons carry white text: the red deep enough for it (700).
+  const std::vector<const QWidget*> readers = shownReaders(app->window());
+  ASSERT_FALSE(readers.empty());
+  for (const QWidget* w : readers) expectThemeRoles(w, 0xD32F2F, 0xFFCDD2, w->metaObject()->className());
   // Widgets with a themed role follow at once, also ones made later.
   auto* appBar = app->window().findChild<QWidget*>("appBar");
   ASSERT_NE(appBar, nullptr);
@@ -431,10 +454,11 @@ TEST_F(ShellTest, ThemeFollowsTheCharacterAndPanelsSeeIt) {
   QPushButton later;
   later.setProperty("qmRole", "primaryButton");
   EXPECT_TRUE(later.styleSheet().contains("#d32f2f", Qt::CaseInsensitive));
-  // Every other widget takes the new palette (no style sheet holds it back).
-  EXPECT_EQ(drawer().buildBrowser()->palette().color(QPalette::Button), QColor(0xFF, 0xCD, 0xD2));
-  EXPECT_EQ(drawer().findChild<QScrollBar*>()->palette().color(QPalette::Highlight),
-            QColor(0xD3, 0x2F, 0x2F));
+  QDialog dialog;
+  auto* box = new QLineEdit(&dialog);
+  dialog.show();
+  expectThemeRoles(&dialog, 0xD32F2F, 0xFFCDD2, "a dialog opened after the switch");
+  expectThemeRoles(box, 0xD32F2F, 0xFFCDD2, "its field");
 
   // Whatever writes `character`, the theme follows it.
   app->state().character = "quessa";
@@ -446,10 +470,89 @@ TEST_F(ShellTest, ThemeFollowsTheCharacterAndPanelsSeeIt) {
   app->page().drawerHost().onSelectCharacter("diy");
   settle();
   EXPECT_EQ(app->themes().currentIndex(), 17);
-  EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), QColor(0x75, 0x75, 0x75));  // grey 600
-  EXPECT_TRUE(appBar->styleSheet().contains("#f5f5f5", Qt::CaseInsensitive));            // grey 100
+  for (const QWidget* w : shownReaders(app->window()))
+    expectThemeRoles(w, 0x757575, 0xF5F5F5, w->metaObject()->className());  // grey 600, grey 100
+  expectThemeRoles(box, 0x757575, 0xF5F5F5, "the shown dialog's field, grey");
+  EXPECT_TRUE(appBar->styleSheet().contains("#f5f5f5", Qt::CaseInsensitive));  // grey 100
+  later.show();
   EXPECT_TRUE(later.styleSheet().contains("#757575", Qt::CaseInsensitive));
   app->page().refresher().removePanel(&panel);
+}
+
+// A reader takes only the followed roles on a switch: the palette of any
+// theme is the start theme's with those roles of the new one.
+TEST(ThemePalette, OnlyTheFollowedRolesDifferBetweenThemes) {
+  for (int start : {0, 13, 99}) {
+    for (int index = -1; index <= qm::kThemeCount; ++index) {
+      QPalette followed = qm::themePalette(qm::makeTheme(start));
+      qm::setThemeRoles(followed, qm::makeTheme(index));
+      EXPECT_TRUE(followed == qm::themePalette(qm::makeTheme(index))) << start << " -> " << index;
+    }
+  }
+}
+
+// A switch reaches only the widgets that read the theme's colours: the
+// application palette stays, no widget is walked for it, and a hidden reader
+// or role widget takes the theme when it shows.
+TEST_F(ShellTest, ASwitchReachesOnlyTheReadersAndHiddenOnesWhenShown) {
+  makeApp(options());
+  app->window().show();
+  settle();
+  struct Counter : QObject {
+    int applicationPaletteChanges = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::ApplicationPaletteChange) ++applicationPaletteChanges;
+      return QObject::eventFilter(o, e);
+    }
+  } counter;
+  qApp->installEventFilter(&counter);
+  QWidget hiddenHolder;
+  auto* hiddenField = new QLineEdit(&hiddenHolder);
+  auto* hiddenRole = new QPushButton(&hiddenHolder);
+  hiddenRole->setProperty("qmRole", "primaryButton");
+  hiddenHolder.show();
+  hiddenHolder.hide();
+  const QPalette before = QApplication::palette();
+
+  app->page().drawerHost().onSelectCharacter("karveth");
+  settle();
+  EXPECT_EQ(counter.applicationPaletteChanges, 0);
+  EXPECT_TRUE(QApplication::palette().isCopyOf(before));
+  const std::vector<const QWidget*> readers = shownReaders(app->window());
+  ASSERT_FALSE(readers.empty());
+  for (const QWidget* w : readers) expectThemeRoles(w, 0xD32F2F, 0xFFCDD2, w->metaObject()->className());
+
+  hiddenHolder.show();
+  expectThemeRoles(hiddenField, 0xD32F2F, 0xFFCDD2, "a field shown after the switch");
+  EXPECT_TRUE(hiddenRole->styleSheet().contains("#d32f2f", Qt::CaseInsensitive));
+  app->page().drawerHost().openDrawer();
+  ASSERT_FALSE(drawer().characterTiles().empty());
+  const QWidget* drawerTile = drawer().characterTiles().front();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return drawerTile->isVisible(); }, 3000));
+  expectThemeRoles(drawerTile, 0xD32F2F, 0xFFCDD2, "a tile of the drawer");
+  qApp->removeEventFilter(&counter);
+}
+
+// The index is written once after a run of switches, not on each, and a
+// close right after a switch still keeps it.
+TEST_F(ShellTest, ThemeIndexIsStoredAfterARunOfSwitchesAndOnClose) {
+  for (bool closeAtOnce : {false, true}) {
+    SCOPED_TRACE(closeAtOnce ? "closed at once" : "left open");
+    QSettings().clear();
+    makeApp(options());
+    settle();
+    QSettings().setValue("selectedThemeId", 3);
+    for (const char* c : {"karveth", "quessa", "callisra"}) app->page().drawerHost().onSelectCharacter(c);
+    const int last = app->themes().currentIndex();
+    EXPECT_EQ(QSettings().value("selectedThemeId").toInt(), 3);  // nothing written per switch
+    if (closeAtOnce) {
+      app.reset();
+      EXPECT_EQ(QSettings().value("selectedThemeId").toInt(), last);
+    } else {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return QSettings().value("selectedThemeId").toInt() == last; }, 5000));
+      app.reset();
+    }
+  }
 }
 
 TEST_F(ShellTest, StoredThemeIndexOutsideTheRosterShowsTheFallbackTheme) {
