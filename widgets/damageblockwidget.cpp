@@ -88,6 +88,7 @@ void DamageBlockWidget::update(const BlockView& v, int dmgScale) {
   for (std::size_t i = 0; i < v.items.size(); ++i) {
     const ItemView& item = v.items[i];
     auto show = [dmgScale](DamageLineWidget* w, const LineView& l, bool inHead) {
+      if (l.visible) w->build();
       setShown(w, l.visible);
       if (!l.visible) return;
       w->update(l, dmgScale, inHead);  // head lines sit 10 apart by the tile's spacing

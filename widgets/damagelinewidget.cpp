@@ -51,7 +51,11 @@ void ValueUnit::changeEvent(QEvent* e) {
 }
 
 DamageLineWidget::DamageLineWidget(LineKind kind, const Translator& tr, QWidget* parent)
-    : QWidget(parent), kind_(kind), tr_(tr) {
+    : QWidget(parent), kind_(kind), tr_(tr) {}
+
+void DamageLineWidget::build() {
+  if (layout_) return;
+  const LineKind kind = kind_;
   // The title and the values wrap inside the column, the values as units (a
   // label never parts from its number); only the bars, which may be longer
   // than any column, scroll sideways.
@@ -76,9 +80,12 @@ DamageLineWidget::DamageLineWidget(LineKind kind, const Translator& tr, QWidget*
   bars_ = new BarStrip(BarStrip::Mode::overlay);
   scroll_ = new HScroll(bars_, this);
   layout_->addWidget(scroll_);
+  if (isVisible())
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->show();
 }
 
 void DamageLineWidget::update(const LineView& v, int dmgScale, bool noGap) {
+  build();
   const int gap = noGap ? 0 : v.gapAfter;
   if (gap != gap_) {
     gap_ = gap;
@@ -118,7 +125,7 @@ void DamageLineWidget::update(const LineView& v, int dmgScale, bool noGap) {
   }
 }
 
-QString DamageLineWidget::titleText() const { return withoutBreaks(title_->text()); }
+QString DamageLineWidget::titleText() const { return title_ ? withoutBreaks(title_->text()) : QString(); }
 
 QStringList DamageLineWidget::valuesRowTexts() const {
   QStringList out;

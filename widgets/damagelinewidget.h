@@ -30,11 +30,14 @@ class ValueUnit : public QWidget {
   void holdSize();
 };
 
-// One damage line from its view model.
+// One damage line from its view model. Many lines of a block stay hidden for
+// a given character: a line makes its labels and bars when first filled.
 class DamageLineWidget : public QWidget {
   Q_OBJECT
  public:
   DamageLineWidget(LineKind kind, const Translator& tr, QWidget* parent = nullptr);
+  // Makes the labels and bars; best done while the line is hidden, so that they show with it.
+  void build();
   // Updates texts, colours and bars in place; `dmgScale` sets the bar lengths.
   // `noGap` drops the gap after the line (the lines of a tile's title).
   void update(const LineView& v, int dmgScale, bool noGap = false);
@@ -42,18 +45,19 @@ class DamageLineWidget : public QWidget {
   QString titleText() const;
   // "Non-Crit:", value, "Expectation:", value, "Crit:", value (empty for single lines).
   QStringList valuesRowTexts() const;
+  // Null until the line is first filled.
   BarStrip* bars() const { return bars_; }
 
  private:
   LineKind kind_;
   const Translator& tr_;
-  WrapLabel* title_;
+  WrapLabel* title_ = nullptr;
   QLabel* labels_[3] = {};
   QLabel* values_[3] = {};
   ValueUnit* units_[3] = {};
-  BarStrip* bars_;
-  HScroll* scroll_;
-  QVBoxLayout* layout_;
+  BarStrip* bars_ = nullptr;
+  HScroll* scroll_ = nullptr;
+  QVBoxLayout* layout_ = nullptr;
   int gap_ = -1;
 };
 

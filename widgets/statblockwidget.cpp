@@ -82,6 +82,7 @@ void StatBlockWidget::update(const panels::BlockView& v, int statScale) {
   if (hold) box->hide();
   for (std::size_t i = 0; i < legends_.size(); ++i) {
     const bool shown = i < v.legend.size() && v.legend[i].visible;
+    if (shown) legends_[i]->build();
     setShown(legends_[i], shown);
     if (shown) {
       const panels::EntryView& e = v.legend[i];

@@ -12,7 +12,10 @@ namespace {
 constexpr int kLegendPx = 11;  // no text of the page is smaller
 }  // namespace
 
-StatLegendEntry::StatLegendEntry(QWidget* parent) : QWidget(parent) {
+StatLegendEntry::StatLegendEntry(QWidget* parent) : QWidget(parent) {}
+
+void StatLegendEntry::build() {
+  if (label_) return;
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(14, 0, 0, 0);
   v->setSpacing(0);
@@ -20,9 +23,14 @@ StatLegendEntry::StatLegendEntry(QWidget* parent) : QWidget(parent) {
   value_ = makeText(kLegendPx, true, this);
   v->addWidget(label_);
   v->addWidget(value_);
+  if (isVisible()) {
+    label_->show();
+    value_->show();
+  }
 }
 
 void StatLegendEntry::update(const QColor& c, const QString& label, const QString& value) {
+  build();
   if (c != color_) {
     color_ = c;
     QWidget::update();
@@ -31,8 +39,8 @@ void StatLegendEntry::update(const QColor& c, const QString& label, const QStrin
   setTextIfChanged(value_, value);
 }
 
-QString StatLegendEntry::label() const { return label_->text(); }
-QString StatLegendEntry::value() const { return value_->text(); }
+QString StatLegendEntry::label() const { return label_ ? label_->text() : QString(); }
+QString StatLegendEntry::value() const { return value_ ? value_->text() : QString(); }
 
 void StatLegendEntry::paintEvent(QPaintEvent*) {
   QPainter p(this);

@@ -442,7 +442,8 @@ TEST_F(FrameTest, ScaleSlidersChangeBarWidthsAndNothingElse) {
     for (auto* block : card->blockViews())
       for (DamageLineWidget* l : block->lines()) {
         texts << l->titleText() << l->valuesRowTexts();
-        for (const auto& s : l->bars()->targets()) widths.push_back(s.width);
+        if (l->bars())  // a line never shown has none
+          for (const auto& s : l->bars()->targets()) widths.push_back(s.width);
       }
     return std::make_pair(texts, widths);
   };
