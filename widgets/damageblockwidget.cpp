@@ -50,6 +50,7 @@ void DamageBlockWidget::build(const BlockView& v) {
   tiles_.clear();
   itemLines_.clear();
   shape_.clear();
+  waiting_.assign(v.items.size(), {});
   for (const ItemView& item : v.items) {
     shape_.push_back(shapeOf(item));
     std::vector<DamageLineWidget*> lines;
@@ -59,9 +60,14 @@ void DamageBlockWidget::build(const BlockView& v) {
       if (tile->bodyTop > 0) t->bodyLayout()->addSpacing(tile->bodyTop);
       for (const LineView& l : tile->head) {
         auto* lw = new DamageLineWidget(l.kind, tr_);
+        lw->build();  // the tile watches the head's labels for taps as it takes them
         t->addHeaderWidget(lw);
         lines.push_back(lw);
       }
+      const std::size_t item = items_.size();
+      connect(t, &ExpansionTile::expandedChanged, this, [this, item](bool open) {
+        if (open) fillBody(item);
+      });
       for (const LineView& l : tile->body) {
         auto* lw = new DamageLineWidget(l.kind, tr_);
         t->addBodyWidget(lw);
@@ -83,23 +89,42 @@ void DamageBlockWidget::build(const BlockView& v) {
   }
 }
 
+namespace {
+void showLine(DamageLineWidget* w, const LineView& l, bool inHead, int dmgScale) {
+  if (l.visible) w->build();
+  setShown(w, l.visible);
+  if (!l.visible) return;
+  w->update(l, dmgScale, inHead);  // head lines sit 10 apart by the tile's spacing
+}
+}  // namespace
+
+void DamageBlockWidget::fillBody(std::size_t item) {
+  std::vector<LineView>& body = waiting_[item];
+  if (body.empty()) return;
+  const auto& lines = itemLines_[item];
+  const std::size_t head = lines.size() - body.size();
+  for (std::size_t k = 0; k < body.size(); ++k) showLine(lines[head + k], body[k], false, dmgScale_);
+  body.clear();
+}
+
 void DamageBlockWidget::update(const BlockView& v, int dmgScale) {
   if (!sameShape(v)) build(v);
+  dmgScale_ = dmgScale;
   for (std::size_t i = 0; i < v.items.size(); ++i) {
     const ItemView& item = v.items[i];
-    auto show = [dmgScale](DamageLineWidget* w, const LineView& l, bool inHead) {
-      if (l.visible) w->build();
-      setShown(w, l.visible);
-      if (!l.visible) return;
-      w->update(l, dmgScale, inHead);  // head lines sit 10 apart by the tile's spacing
-    };
+    auto show = [dmgScale](DamageLineWidget* w, const LineView& l, bool inHead) { showLine(w, l, inHead, dmgScale); };
     const auto& lines = itemLines_[i];
     if (const auto* tile = std::get_if<TileView>(&item)) {
       setShown(items_[i], tile->visible);
       if (!tile->visible) continue;
       std::size_t k = 0;
       for (const LineView& l : tile->head) show(lines[k++], l, true);
-      for (const LineView& l : tile->body) show(lines[k++], l, false);
+      if (static_cast<ExpansionTile*>(items_[i])->isExpanded()) {
+        waiting_[i].clear();
+        for (const LineView& l : tile->body) show(lines[k++], l, false);
+      } else {
+        waiting_[i] = tile->body;  // a closed body waits for the tile to open
+      }
     } else if (const auto* line = std::get_if<LineView>(&item)) {
       show(lines[0], *line, false);
     } else {

@@ -35,6 +35,11 @@ class DamageBlockWidget : public QWidget {
   std::vector<ExpansionTile*> tiles_;
   std::vector<std::vector<DamageLineWidget*>> itemLines_;  // per item
   std::vector<std::size_t> shape_;                       // per item: kind and line counts
+  // A closed tile's body is filled when the tile opens, from the last views
+  // it was given (per item; empty when nothing waits).
+  void fillBody(std::size_t item);
+  std::vector<std::vector<LineView>> waiting_;
+  int dmgScale_ = 10;
 };
 
 }  // namespace qm

@@ -397,6 +397,7 @@ TEST_F(FrameTest, DamageLineShowsExactTextsAndElementColours) {
   auto* card = qobject_cast<DamagePanelCard*>(frame->slotWidget(PageFrame::Slot::normalAttackPanel));
   ASSERT_NE(card, nullptr);
   ASSERT_EQ(card->blockViews().size(), 2u);
+  card->blockViews()[0]->tiles().at(0)->setExpanded(true);  // its body is filled as it opens
   const auto lines = card->blockViews()[0]->lines();
   ASSERT_EQ(lines.size(), 4u);  // tile head, its melt line, 1-hit, the known line
   EXPECT_EQ(lines[3]->titleText(), "Known:(1%)");
@@ -429,6 +430,45 @@ TEST_F(FrameTest, DamageLineShowsExactTextsAndElementColours) {
   ASSERT_EQ(single.size(), 1u);
   EXPECT_TRUE(single[0]->valuesRowTexts().isEmpty());
   EXPECT_DOUBLE_EQ(single[0]->bars()->targets()[0].width, 10.0);
+}
+
+// A closed tile's body waits for the tile to open, and then shows what the
+// latest refresh made of it, as a body that stayed open shows it.
+TEST_F(FrameTest, AClosedTileShowsTheLatestRefreshWhenItOpens) {
+  frame->setDamagePanel(PageFrame::Slot::normalAttackPanel, testPanel());
+  state.character = "tervane";
+  state.normalatklv = 6;
+  settle();
+  auto* card = qobject_cast<DamagePanelCard*>(frame->slotWidget(PageFrame::Slot::normalAttackPanel));
+  ASSERT_NE(card, nullptr);
+  DamageBlockWidget* block = card->blockViews().at(0);
+  ExpansionTile* tile = block->tiles().at(0);
+  auto body = [&] {  // the melt and 1-hit lines
+    QStringList texts;
+    std::vector<double> widths;
+    const auto lines = block->lines();
+    for (std::size_t i = 1; i <= 2; ++i) {
+      texts << lines[i]->titleText() << lines[i]->valuesRowTexts();
+      if (lines[i]->bars())
+        for (const auto& seg : lines[i]->bars()->targets()) widths.push_back(seg.width);
+    }
+    return std::make_pair(texts, widths);
+  };
+  tile->setExpanded(true);
+  const auto atSix = body();
+  ASSERT_FALSE(atSix.second.empty());
+  tile->setExpanded(false);
+  state.normalatklv = 10;
+  frame->dmgScaleSlider()->slider()->setValue(4);  // and the bars at another scale
+  page->refresher().requestRefresh();
+  settle();
+  tile->setExpanded(true);
+  const auto atTen = body();
+  EXPECT_NE(atTen.first, atSix.first);
+  EXPECT_NE(atTen.second, atSix.second);
+  page->refresher().requestRefresh();  // refreshed again while open: nothing changes
+  settle();
+  EXPECT_EQ(body(), atTen);
 }
 
 TEST_F(FrameTest, ScaleSlidersChangeBarWidthsAndNothingElse) {

@@ -40,12 +40,15 @@ class NormalAttackCardTest : public qmtest::BarePageTest {
   DamagePanelCard* card() const {
     return qobject_cast<DamagePanelCard*>(frame->slotWidget(PageFrame::Slot::normalAttackPanel));
   }
-  // The shown titles of every line view, tile bodies included.
+  // The shown titles of every line view, tile bodies included (a body is
+  // filled as its tile opens).
   QStringList titles() const {
     QStringList out;
-    for (DamageBlockWidget* b : card()->blockViews())
+    for (DamageBlockWidget* b : card()->blockViews()) {
+      for (ExpansionTile* t : b->tiles()) t->setExpanded(true);
       for (DamageLineWidget* l : b->lines())
-        if (!l->isHidden()) out << l->titleText();  // open or not
+        if (!l->isHidden()) out << l->titleText();
+    }
     return out;
   }
 };
