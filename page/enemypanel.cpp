@@ -91,15 +91,20 @@ void ResistanceRow::setColumns(const QStringList& names, const std::array<QColor
   names_ = names;
   values_ = values;
   colors_ = colors;
+  if (resize) measured_ = false;
   if (resize) updateGeometry();
   update();
 }
 
 double ResistanceRow::columnWidth(int i) const {
-  const QFontMetricsF n(nameFont_), v(valueFont_);
-  const auto at = static_cast<qsizetype>(i);
-  return std::max(at < names_.size() ? n.horizontalAdvance(names_[at]) : 0.0,
-                  at < values_.size() ? v.horizontalAdvance(values_[at]) : 0.0);
+  if (!measured_) {
+    const QFontMetricsF n(nameFont_), v(valueFont_);
+    for (qsizetype at = 0; at < 8; ++at)
+      widths_[static_cast<std::size_t>(at)] = std::max(at < names_.size() ? n.horizontalAdvance(names_[at]) : 0.0,
+                                                       at < values_.size() ? v.horizontalAdvance(values_[at]) : 0.0);
+    measured_ = true;
+  }
+  return widths_[static_cast<std::size_t>(i)];
 }
 
 double ResistanceRow::lineWidth(int first, int count) const {

@@ -48,6 +48,10 @@ class ResistanceRow : public QWidget {
   QFont nameFont_, valueFont_;
   QStringList names_, values_;
   std::array<QColor, 8> colors_{};
+  // Each column's width, measured once for its texts: the layouts ask for
+  // the row's height at many widths, and each answer tries up to four splits.
+  mutable std::array<double, 8> widths_{};
+  mutable bool measured_ = false;
 };
 
 class EnemyResistanceCard : public PanelCard, public Panel {
