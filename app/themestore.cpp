@@ -1,5 +1,7 @@
 #include "app/themestore.h"
 
+#include <vector>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -130,16 +132,21 @@ void ThemeStore::setTheme(int index) {
   if (index == index_) return;
   index_ = index;
   theme_ = makeTheme(index);
+  // Bringing one up to date can make and polish others, which become
+  // followers then: the shown ones are gathered first.
+  std::vector<QPointer<QWidget>> shown;
   for (auto it = followers_.begin(); it != followers_.end();) {
-    Follower& f = it->second;
+    const Follower& f = it->second;
     if (f.widget.isNull()) {
       it = followers_.erase(it);
       continue;
     }
     // A hidden one is brought up to date when it shows.
-    if (f.widget->isVisible()) bringUpToDate(f);
+    if (f.widget->isVisible()) shown.push_back(f.widget);
     ++it;
   }
+  for (const QPointer<QWidget>& w : shown)
+    if (Follower* f = w ? find(w.data()) : nullptr) bringUpToDate(*f);
   emit themeChanged(index_);
 }
 

@@ -479,6 +479,44 @@ TEST_F(ShellTest, ThemeFollowsTheCharacterAndPanelsSeeIt) {
   app->page().refresher().removePanel(&panel);
 }
 
+// Bringing a reader up to date can make and polish more readers in the
+// middle of a switch: every shown reader still takes the new theme, and the
+// ones made then take it as they show.
+TEST(ThemeFollowers, ASwitchReachesEveryShownReaderWhileMoreAreMade) {
+  qm::ThemeStore themes;
+  themes.apply();
+  class Maker : public QPushButton {
+   public:
+    using QPushButton::QPushButton;
+    bool armed = false;
+    std::vector<QPushButton*> made;
+
+   protected:
+    void changeEvent(QEvent* e) override {
+      QPushButton::changeEvent(e);
+      if (e->type() != QEvent::PaletteChange || !armed || !made.empty()) return;
+      for (int i = 0; i < 300; ++i) {
+        auto* b = new QPushButton(parentWidget());
+        b->ensurePolished();  // a follower from here on
+        made.push_back(b);
+      }
+    }
+  };
+  QWidget host;
+  std::vector<QPushButton*> shown;
+  auto* maker = new Maker(&host);
+  for (int i = 0; i < 60; ++i) shown.push_back(i == 30 ? maker : new QPushButton(&host));
+  host.show();
+  maker->armed = true;
+  themes.setTheme(25);  // red: selections in red 700
+  ASSERT_FALSE(maker->made.empty());
+  int stale = 0;
+  for (QPushButton* b : shown) stale += b->palette().color(QPalette::Highlight) != QColor(0xD32F2F);
+  EXPECT_EQ(stale, 0);
+  maker->made.back()->show();
+  EXPECT_EQ(maker->made.back()->palette().color(QPalette::Highlight), QColor(0xD32F2F));
+}
+
 // A reader takes only the followed roles on a switch: the palette of any
 // theme is the start theme's with those roles of the new one.
 TEST(ThemePalette, OnlyTheFollowedRolesDifferBetweenThemes) {
