@@ -1,11 +1,20 @@
 #include "widgets/listlayout.h"
 
+#include <QWidget>
+
 namespace qm {
 
 ListLayout::ListLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
 
 ListLayout::~ListLayout() {
   for (QLayoutItem* item : items_) delete item;
+}
+
+void ListLayout::insertWidget(int index, QWidget* w) {
+  addChildWidget(w);
+  const auto at = index >= 0 && index < count() ? items_.begin() + index : items_.end();
+  items_.insert(at, new QWidgetItemV2(w));
+  invalidate();
 }
 
 QLayoutItem* ListLayout::itemAt(int i) const {

@@ -11,6 +11,8 @@ class ListLayout : public QLayout {
   explicit ListLayout(QWidget* parent = nullptr);
   ~ListLayout() override;
   void addItem(QLayoutItem* item) override { items_.push_back(item); }
+  // Puts a widget at `index` of the list (at its end when out of range).
+  void insertWidget(int index, QWidget* w);
   int count() const override { return static_cast<int>(items_.size()); }
   QLayoutItem* itemAt(int i) const override;
   QLayoutItem* takeAt(int i) override;

@@ -35,26 +35,32 @@ class LegendBox : public QWidget {
 }  // namespace
 
 StatBlockWidget::StatBlockWidget(const panels::BlockDef& def, const Translator& tr, QWidget* parent, int rowsPadding)
-    : QWidget(parent), def_(def), tr_(tr) {
+    : QWidget(parent), def_(def), tr_(tr), rowsPadding_(rowsPadding) {
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(0);
   header_ = new WrapLabel(kTextPx, true, this);  // a long total breaks its line in a narrow column
   header_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   v->addWidget(header_);
+  gap_ = new QWidget(this);
+  gap_->setFixedHeight(20);
+  v->addWidget(gap_);
+}
+
+void StatBlockWidget::buildRows() {
+  if (rows_) return;
   rows_ = new QWidget(this);
   auto* pad = new QVBoxLayout(rows_);
-  pad->setContentsMargins(rowsPadding, rowsPadding, rowsPadding, rowsPadding);
+  pad->setContentsMargins(rowsPadding_, rowsPadding_, rowsPadding_, rowsPadding_);
   pad->setSpacing(2);
   auto* legendBox = new LegendBox(rows_);
   legendRow_ = new FlowLayout(legendBox, 8, 2);
   pad->addWidget(legendBox);
   bar_ = new BarStrip(BarStrip::Mode::stacked);
   pad->addWidget(new HScroll(bar_, rows_));
-  v->addWidget(rows_);
-  gap_ = new QWidget(this);
-  gap_->setFixedHeight(20);
-  v->addWidget(gap_);
+  // Above the gap (the header may stand elsewhere: the card can move it out).
+  auto* v = static_cast<QVBoxLayout*>(layout());
+  v->insertWidget(v->indexOf(gap_), rows_);
 }
 
 void StatBlockWidget::refresh(const CalcState& s, int statScale) {
@@ -65,23 +71,28 @@ void StatBlockWidget::refresh(const CalcState& s, int statScale) {
 void StatBlockWidget::update(const panels::BlockView& v, int statScale) {
   setShown(header_, v.headerVisible);
   if (v.headerVisible) setTextIfChanged(header_, QString::fromStdString(v.header));
-  setShown(rows_, v.rowsVisible);
+  if (v.rowsVisible) buildRows();
   setShown(gap_, v.gapAfter);
-  while (legends_.size() < v.legend.size()) {
-    auto* e = new StatLegendEntry;
-    legendRow_->addWidget(e);
-    legends_.push_back(e);
-  }
+  if (!rows_) return;  // nothing to show in rows never shown
+  setShown(rows_, v.rowsVisible);
+  if (legends_.size() < v.legend.size()) legends_.resize(v.legend.size(), nullptr);
   // Each entry shown in a box on screen lays out every layout up to the
   // window there and then; shown in a hidden box, they wait for one layout.
   QWidget* box = legendRow_->parentWidget();
   bool hold = false;
   if (box->isVisible())
     for (std::size_t i = 0; i < legends_.size() && !hold; ++i)
-      hold = legends_[i]->isHidden() && i < v.legend.size() && v.legend[i].visible;
+      hold = (!legends_[i] || legends_[i]->isHidden()) && i < v.legend.size() && v.legend[i].visible;
   if (hold) box->hide();
+  int place = 0;  // the entry's place among those made
   for (std::size_t i = 0; i < legends_.size(); ++i) {
     const bool shown = i < v.legend.size() && v.legend[i].visible;
+    if (shown && !legends_[i]) {
+      legends_[i] = new StatLegendEntry;
+      legendRow_->insertWidget(place, legends_[i]);
+    }
+    if (!legends_[i]) continue;
+    ++place;
     if (shown) legends_[i]->build();
     setShown(legends_[i], shown);
     if (shown) {

@@ -32,19 +32,25 @@ class StatBlockWidget : public QWidget {
   const panels::BlockDef& def() const { return def_; }
   QString headerText() const;
   QLabel* headerLabel() const { return header_; }
+  // Per entry of the view model; null for an entry not shown yet (most never
+  // show for a given character, so an entry is made when it first shows).
   const std::vector<StatLegendEntry*>& legends() const { return legends_; }
+  // Null until the rows first show.
   BarStrip* bar() const { return bar_; }
 
  private:
+  // The legend entries and the bar, made when the rows first show.
+  void buildRows();
   const panels::BlockDef& def_;
   const Translator& tr_;
+  const int rowsPadding_;
   panels::BlockView model_;
   QLabel* header_;
-  QWidget* rows_;
+  QWidget* rows_ = nullptr;
   QWidget* gap_;
-  FlowLayout* legendRow_;
+  FlowLayout* legendRow_ = nullptr;
   std::vector<StatLegendEntry*> legends_;
-  BarStrip* bar_;
+  BarStrip* bar_ = nullptr;
 };
 
 }  // namespace qm

@@ -180,7 +180,7 @@ TEST_F(EquipmentTilesTest, AshvaneAtTwoStacksShowsPhysicalFiftyInTheDamageBonusP
   ASSERT_NE(bonus, nullptr);
   QString value;
   for (StatLegendEntry* e : bonus->block("physical")->legends())
-    if (e->isVisibleTo(bonus) && e->label().startsWith("Ashvane")) value = e->value();
+    if (e && e->isVisibleTo(bonus) && e->label().startsWith("Ashvane")) value = e->value();
   EXPECT_EQ(value, "50");
 }
 

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QSettings>
 #include <QSlider>
 #include <QTest>
@@ -54,7 +55,7 @@ TEST_F(StatCardsTest, BlocksShowTheirViewModelsAfterEachRefresh) {
   StatPanelCard* bonus = add(makeDamageBonusPanel(page().context()));
   StatPanelCard* reaction = add(makeReactionPanel(page().context()));
   EXPECT_EQ(page().model().basicPanelKey.widget, basic);
-  for (const char* character : {"tervane", "dovrasi", "faylinne"}) {
+  for (const char* character : {"tervane", "dovrasi", "faylinne", "tervane"}) {
     SCOPED_TRACE(character);
     select(character);
     for (StatPanelCard* card : {basic, crit, bonus, reaction})
@@ -71,9 +72,19 @@ TEST_F(StatCardsTest, BlocksShowTheirViewModelsAfterEachRefresh) {
           EXPECT_EQ(w->legends()[i]->label().toStdString(), v.legend[i].label);
           EXPECT_EQ(w->legends()[i]->value().toStdString(), v.legend[i].value);
         }
+        // Entries made as they first show stand in the legend's order.
+        std::vector<StatLegendEntry*> made;
+        for (StatLegendEntry* e : w->legends())
+          if (e) made.push_back(e);
+        if (!made.empty()) {
+          const QLayout* flow = made.front()->parentWidget()->layout();
+          std::vector<StatLegendEntry*> laidOut;
+          for (int k = 0; k < flow->count(); ++k) laidOut.push_back(qobject_cast<StatLegendEntry*>(flow->itemAt(k)->widget()));
+          EXPECT_EQ(laidOut, made);
+        }
         if (!v.rowsVisible || shown == 0) continue;  // rows without entries take no room
         std::size_t onScreen = 0;
-        for (StatLegendEntry* e : w->legends()) onScreen += e->isVisibleTo(w);
+        for (StatLegendEntry* e : w->legends()) onScreen += e && e->isVisibleTo(w);
         EXPECT_EQ(onScreen, shown);
         const auto& targets = w->bar()->targets();
         ASSERT_EQ(targets.size(), v.segments.size());
