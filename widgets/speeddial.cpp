@@ -43,27 +43,36 @@ SpeedDial::SpeedDial(QWidget* over, const Translator& tr) : QWidget(over), over_
 
 int SpeedDial::addEntry(std::string_view labelKey, std::string_view icon, std::function<void()> onTap) {
   const int index = static_cast<int>(entries_.size());
+  entries_.push_back({std::string(labelKey), std::string(icon), std::move(onTap)});
+  if (entries_.front().row) makeRow(index);  // the rows are out already
+  return index;
+}
+
+void SpeedDial::makeRow(int index) {
+  Entry& e = entries_[static_cast<std::size_t>(index)];
   auto* row = new QWidget(menu_);
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(0, 0, 4, 0);
   h->setSpacing(12);
   auto* label = makeText(14, false, row);
   label->setStyleSheet(QStringLiteral("QLabel{background:white;border-radius:6px;padding:4px 8px;}"));
+  label->setText(tr_.T(std::string_view(e.key)));
   h->addStretch(1);
   h->addWidget(label);
   auto* b = new QToolButton(row);
   b->setFixedSize(40, 40);
-  b->setIcon(kitIcon(icon, QColor(0x424242), 22));
+  b->setIcon(kitIcon(e.icon, QColor(0x424242), 22));
   b->setIconSize(QSize(22, 22));
   b->setCursor(Qt::PointingHandCursor);
   b->setStyleSheet(QStringLiteral("QToolButton{background:white;border-radius:20px;border:1px solid #E0E0E0;}"));
   h->addWidget(b);
   menuLayout_->addWidget(row);
-  entries_.push_back({std::string(labelKey), row, label, std::move(onTap), true});
   connect(b, &QToolButton::clicked, this, [this, index] { trigger(index); });
   label->installEventFilter(this);
-  retranslate();
-  return index;
+  row->setVisible(e.visible);
+  row->setEnabled(e.enabled);
+  e.row = row;
+  e.label = label;
 }
 
 void SpeedDial::setEntryVisible(int index, bool visible) {
@@ -71,7 +80,7 @@ void SpeedDial::setEntryVisible(int index, bool visible) {
   Entry& e = entries_[static_cast<std::size_t>(index)];
   if (e.visible == visible) return;
   e.visible = visible;
-  e.row->setVisible(visible);
+  if (e.row) e.row->setVisible(visible);
   if (open_) place();
 }
 
@@ -89,7 +98,7 @@ int SpeedDial::entryIndex(std::string_view labelKey) const {
 QStringList SpeedDial::visibleLabels() const {
   QStringList out;
   for (const Entry& e : entries_)
-    if (e.visible) out << e.label->text();
+    if (e.visible) out << tr_.T(std::string_view(e.key));
   return out;
 }
 
@@ -97,7 +106,7 @@ void SpeedDial::setEntryEnabled(int index, bool enabled) {
   if (index < 0 || index >= static_cast<int>(entries_.size())) return;
   Entry& e = entries_[static_cast<std::size_t>(index)];
   e.enabled = enabled;
-  e.row->setEnabled(enabled);
+  if (e.row) e.row->setEnabled(enabled);
 }
 
 bool SpeedDial::isEntryEnabled(int index) const {
@@ -135,13 +144,16 @@ void SpeedDial::setBusy(bool busy) {
 void SpeedDial::setOpen(bool open) {
   if (open == open_) return;
   open_ = open;
+  if (open && !entries_.empty() && !entries_.front().row)
+    for (int i = 0; i < static_cast<int>(entries_.size()); ++i) makeRow(i);
   menu_->setVisible(open);
   showButtonIcon();
   place();
 }
 
 void SpeedDial::retranslate() {
-  for (Entry& e : entries_) setTextIfChanged(e.label, tr_.T(std::string_view(e.key)));
+  for (Entry& e : entries_)
+    if (e.label) setTextIfChanged(e.label, tr_.T(std::string_view(e.key)));
 }
 
 bool SpeedDial::eventFilter(QObject* watched, QEvent* e) {

@@ -55,14 +55,17 @@ class SpeedDial : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // An entry's row is made when the dial first opens: most starts never open it.
   struct Entry {
     std::string key;
-    QWidget* row;
-    QLabel* label;
+    std::string icon;
     std::function<void()> onTap;
     bool visible = true;
     bool enabled = true;
+    QWidget* row = nullptr;
+    QLabel* label = nullptr;
   };
+  void makeRow(int index);
   void place();
   void showButtonIcon();
   QWidget* over_;
