@@ -343,14 +343,7 @@ QWidget* EquipmentColumn::makePieceRow(PieceRow& r, const ArtifactPiece& piece) 
   r.emptyLine = new WrapLabel(14, false);
   r.emptyLine->setAlignment(Qt::AlignCenter);
   text->addWidget(r.emptyLine);
-  for (QLabel*& l : r.lines) {
-    l = new FitLabel(14, 8, false);  // "Elemental Mastery:138" fits a narrow card
-    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a narrow card clips, never widens
-    l->setAlignment(Qt::AlignCenter);
-    l->hide();
-    text->addWidget(l);
-  }
-  text->addStretch(1);
+  text->addStretch(1);  // the lines go in above this as they are first needed
   line->addWidget(r.subStatCard);
   return row;
 }
@@ -418,8 +411,18 @@ void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor
   if (r.emptyLine->isHidden() == lines.empty()) r.emptyLine->setVisible(lines.empty());
   if (lines.empty()) setTextIfChanged(r.emptyLine, page_.T(kNoSubStatsText));
   for (std::size_t i = 0; i < r.lines.size(); ++i) {
-    QLabel* l = r.lines[i];
     const bool shown = i < lines.size();
+    if (shown && !r.lines[i]) {
+      auto* l = new FitLabel(14, 8, false);  // "Elemental Mastery:138" fits a narrow card
+      l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a narrow card clips, never widens
+      l->setAlignment(Qt::AlignCenter);
+      l->hide();
+      // After the first stretch, the empty line and the lines made before.
+      static_cast<QVBoxLayout*>(r.subStatCard->layout())->insertWidget(2 + static_cast<int>(i), l);
+      r.lines[i] = l;
+    }
+    QLabel* l = r.lines[i];
+    if (!l) continue;
     if (shown) setTextIfChanged(l, page_.T(lines[i].key) + QString::fromStdString(lines[i].rest));
     if (l->isHidden() == shown) l->setVisible(shown);
   }

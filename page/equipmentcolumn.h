@@ -35,7 +35,8 @@ class EquipmentColumn : public QWidget, public qm::Panel {
     LevelRow level;
     TapArea* subStatCard = nullptr;
     QLabel* emptyLine = nullptr;
-    std::array<QLabel*, kSubStatCount> lines{};  // in the card's order
+    // In the card's order; a line is made when first needed (null until then).
+    std::array<QLabel*, kSubStatCount> lines{};
   };
 
   PictureCard* weaponCard() const { return weaponCard_; }

@@ -45,11 +45,12 @@ class EquipmentTest : public qmtest::StartedPageTest {
   }
 
   const qm::EquipmentColumn::PieceRow& piece(int n) { return equipmentColumn->pieceRow(n); }
+  // The shown lines of a piece's sub-stat card, top to bottom as it lays them out.
   QStringList cardLines(int n) {
     QStringList out;
-    if (!piece(n).emptyLine->isHidden()) out << piece(n).emptyLine->text();
-    for (QLabel* l : piece(n).lines)
-      if (!l->isHidden()) out << l->text();
+    const QLayout* card = piece(n).subStatCard->layout();
+    for (int k = 0; k < card->count(); ++k)
+      if (auto* l = qobject_cast<QLabel*>(card->itemAt(k)->widget()); l && !l->isHidden()) out << l->text();
     return out;
   }
   // The texts the Basic and Crit panels show.
