@@ -91,8 +91,10 @@ void ResistanceRow::setColumns(const QStringList& names, const std::array<QColor
   names_ = names;
   values_ = values;
   colors_ = colors;
-  if (resize) measured_ = false;
-  if (resize) updateGeometry();
+  if (resize) {
+    measured_ = false;
+    updateGeometry();
+  }
   update();
 }
 

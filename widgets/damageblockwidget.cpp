@@ -112,21 +112,20 @@ void DamageBlockWidget::update(const BlockView& v, int dmgScale) {
   dmgScale_ = dmgScale;
   for (std::size_t i = 0; i < v.items.size(); ++i) {
     const ItemView& item = v.items[i];
-    auto show = [dmgScale](DamageLineWidget* w, const LineView& l, bool inHead) { showLine(w, l, inHead, dmgScale); };
     const auto& lines = itemLines_[i];
     if (const auto* tile = std::get_if<TileView>(&item)) {
       setShown(items_[i], tile->visible);
       if (!tile->visible) continue;
       std::size_t k = 0;
-      for (const LineView& l : tile->head) show(lines[k++], l, true);
+      for (const LineView& l : tile->head) showLine(lines[k++], l, true, dmgScale);
       if (static_cast<ExpansionTile*>(items_[i])->isExpanded()) {
         waiting_[i].clear();
-        for (const LineView& l : tile->body) show(lines[k++], l, false);
+        for (const LineView& l : tile->body) showLine(lines[k++], l, false, dmgScale);
       } else {
         waiting_[i] = tile->body;  // a closed body waits for the tile to open
       }
     } else if (const auto* line = std::get_if<LineView>(&item)) {
-      show(lines[0], *line, false);
+      showLine(lines[0], *line, false, dmgScale);
     } else {
       const auto& gap = std::get<GapView>(item);
       setShown(items_[i], gap.visible);

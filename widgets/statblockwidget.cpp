@@ -93,7 +93,6 @@ void StatBlockWidget::update(const panels::BlockView& v, int statScale) {
     }
     if (!legends_[i]) continue;
     ++place;
-    if (shown) legends_[i]->build();
     setShown(legends_[i], shown);
     if (shown) {
       const panels::EntryView& e = v.legend[i];

@@ -12,10 +12,7 @@ namespace {
 constexpr int kLegendPx = 11;  // no text of the page is smaller
 }  // namespace
 
-StatLegendEntry::StatLegendEntry(QWidget* parent) : QWidget(parent) {}
-
-void StatLegendEntry::build() {
-  if (label_) return;
+StatLegendEntry::StatLegendEntry(QWidget* parent) : QWidget(parent) {
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(14, 0, 0, 0);
   v->setSpacing(0);
@@ -23,14 +20,9 @@ void StatLegendEntry::build() {
   value_ = makeText(kLegendPx, true, this);
   v->addWidget(label_);
   v->addWidget(value_);
-  if (isVisible()) {
-    label_->show();
-    value_->show();
-  }
 }
 
 void StatLegendEntry::update(const QColor& c, const QString& label, const QString& value) {
-  build();
   if (c != color_) {
     color_ = c;
     QWidget::update();
@@ -39,8 +31,8 @@ void StatLegendEntry::update(const QColor& c, const QString& label, const QStrin
   setTextIfChanged(value_, value);
 }
 
-QString StatLegendEntry::label() const { return label_ ? label_->text() : QString(); }
-QString StatLegendEntry::value() const { return value_ ? value_->text() : QString(); }
+QString StatLegendEntry::label() const { return label_->text(); }
+QString StatLegendEntry::value() const { return value_->text(); }
 
 void StatLegendEntry::paintEvent(QPaintEvent*) {
   QPainter p(this);
