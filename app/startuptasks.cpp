@@ -6,6 +6,7 @@
 #include <QSettings>
 
 #include "app/core/buildcode.h"
+#include "app/core/buildexchange.h"
 #include "app/core/deeplink.h"
 #include "app/core/urls.h"
 #include "app/http.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr const char* kSavedStateKey = "savedstate";
 // The stored text that stands for "nothing saved".
 constexpr const char* kNothingSaved = "999";
+constexpr const char* kAutosaveFailedText = QM_KEY("Error: your build could not be saved automatically");
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
@@ -30,7 +32,7 @@ QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
 StartupTasks::StartupTasks(PageContext& page, PageRefresher& refresher, StartupTimings timings,
                            QObject* parent)
-    : QObject(parent), page_(page), refresher_(refresher), timings_(timings) {
+    : QObject(parent), page_(page), refresher_(refresher), timings_(timings), notices_(pageNoticeSink(page)) {
   // Every request of a handler is a change by the user: from now on the
   // autosave may replace a stored build that could not be read.
   connect(&refresher_, &PageRefresher::changeRequested, this, [this] { keepStoredBuild_ = false; });
@@ -110,14 +112,15 @@ void StartupTasks::fetchsavedstate() {
   QString text = stored.isValid() ? stored.toString() : QString(kNothingSaved);
   if (text == kNothingSaved) return;
   BuildResult r = setbuild(page_.state, text.toStdString());
-  for (const std::string& line : r.log) debugLine(fromStd(line));
   if (!r.ok) {
     // The inputs keep their start values; the stored text is kept for the
-    // user until a change of theirs is autosaved.
+    // user until a change of theirs is autosaved. The stored text is the
+    // user's: the reader's lines that quote it stay off the console.
     keepStoredBuild_ = true;
-    consoleLine("saved build not restored: " + fromStd(r.error));
+    consoleLine("saved build not restored: " + fromStd(withoutEchoedInput(r.error)));
     return;
   }
+  for (const std::string& line : r.log) debugLine(fromStd(line));
   page_.themes.setTheme(r.theme);
   for (const BuildField& f : r.fields)
     if (TextController* c = page_.model.controller(f.key)) c->setText(fromStd(f.text));
@@ -146,10 +149,14 @@ void StartupTasks::autosave() {
   prefs.setAtomicSyncRequired(true);
   prefs.setValue(kSavedStateKey, fromStd(exportdata(page_.state)));
   prefs.sync();
-  if (prefs.status() == QSettings::NoError)
+  if (prefs.status() == QSettings::NoError) {
     debugLine("saved");
-  else
+    failureTold_ = false;
+  } else {
     consoleLine("autosave failed");
+    if (!failureTold_) showNotice(notices_, errorNotice(kAutosaveFailedText));
+    failureTold_ = true;
+  }
   emit autosaveRan(true);
 }
 

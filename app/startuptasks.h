@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/core/startupreplies.h"
+#include "app/transports.h"
 #include "platform/deeplinks.h"
 
 namespace qm {
@@ -41,8 +42,11 @@ class StartupTasks : public QObject {
   void counter();
   VersionCheck versionCheck() const { return versionCheck_; }
   // Writes the build code under "savedstate" unless a broken stored build is
-  // being kept (see fetchsavedstate).
+  // being kept (see fetchsavedstate). A failed write is told once, and again
+  // only after a write has succeeded since.
   void autosave();
+  // Where the failed autosave is told; the page's snack bars by default.
+  void setNotices(NoticeSink sink) { notices_ = std::move(sink); }
 
   void initUniLinks();
   void handleUniLink(const QString& link);
@@ -67,6 +71,9 @@ class StartupTasks : public QObject {
   // Set when the stored build could not be read: it stays stored until the
   // user changes something, so a bad restore never overwrites it.
   bool keepStoredBuild_ = false;
+  // A failure is told on every tick otherwise: the folder stays unwritable.
+  bool failureTold_ = false;
+  NoticeSink notices_;
   QTimer autosaveTimer_;
 };
 

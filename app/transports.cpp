@@ -59,7 +59,16 @@ NoticeSink pageNoticeSink(PageContext& page) {
 
 void showNotice(const NoticeSink& sink, const Notice& notice) {
   QString text = QString::fromStdString(notice.text);
-  if (sink.translator) text = sink.translator->T(text);
+  const Translator* tr = sink.translator;
+  if (tr && notice.arg.empty() && !tr->table().has("en", notice.text)) {
+    // A text made of a lead and a detail: the lead in the user's language, the detail as it came.
+    if (std::optional<NoticeLead> lead = noticeLead(notice.text))
+      text = tr->T(lead->key).arg(QString::fromStdString(lead->detail));
+    else
+      text = tr->T(text);
+  } else if (tr) {
+    text = tr->T(text);
+  }
   if (!notice.arg.empty()) text = text.arg(QString::fromStdString(notice.arg));
   if (sink.show)
     sink.show(notice, text);
@@ -105,7 +114,8 @@ void BuildTransports::onSaveBuild() {
   std::vector<std::string> items;
   items.reserve(static_cast<std::size_t>(stored.size()) + 1);
   for (const QString& s : stored) items.push_back(s.toStdString());
-  items = appendSavedBuild(std::move(items), exportdata(page_.state));
+  std::size_t removed = 0;
+  items = appendSavedBuild(std::move(items), exportdata(page_.state), &removed);
   QStringList out;
   for (const std::string& s : items) out << fromStd(s);
   prefs.setValue(kItemsKey, out);
@@ -115,7 +125,8 @@ void BuildTransports::onSaveBuild() {
     showNotice(notices_, errorNotice("the saved builds could not be written"));
     return;
   }
-  showNotice(notices_, savedBuildNotice());
+  if (removed) debugLine(QString("items: %1 oldest removed").arg(removed));
+  showNotice(notices_, savedBuildNotice(removed > 0));
 }
 
 // ---- Paste -------------------------------------------------------------------------------

@@ -13,9 +13,11 @@ std::optional<std::string> failedReplyText(const HttpReply& reply, std::string_v
   return std::string(prefix) + why;
 }
 
-std::vector<std::string> appendSavedBuild(std::vector<std::string> items, std::string code) {
-  if (items.size() > kSavedBuildsBound)
-    items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(items.size() - kSavedBuildsBound));
+std::vector<std::string> appendSavedBuild(std::vector<std::string> items, std::string code,
+                                          std::size_t* removed) {
+  const std::size_t over = items.size() > kSavedBuildsBound ? items.size() - kSavedBuildsBound : 0;
+  items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(over));
+  if (removed) *removed = over;
   items.push_back(std::move(code));
   return items;
 }
@@ -91,6 +93,13 @@ std::string exportFileName(std::string_view character) {
   return (plain ? std::string(character) : std::string("build")) + ".txt";
 }
 
+std::optional<NoticeLead> noticeLead(std::string_view text) {
+  for (std::string_view lead : kNoticeLeads)
+    if (text.size() > lead.size() && text.starts_with(lead))
+      return NoticeLead{std::string(lead) + "%1", std::string(text.substr(lead.size()))};
+  return std::nullopt;
+}
+
 Notice errorNotice(std::string_view message) {
   std::string text(message);
   if (!text.starts_with("Error: ")) text = "Error: " + text;
@@ -103,9 +112,11 @@ Notice failureNotice(std::string text) {
 
 Notice loadingNotice() { return {"Loading.....", NoticeColour::Blue, kOneDayMs, true}; }
 
-Notice savedBuildNotice() {
-  return {"Your build is saved.Please check your saved builds in Panel Dojo", NoticeColour::Primary,
-          10 * 1000, true};
+Notice savedBuildNotice(bool removedOldest) {
+  return {removedOldest ? "Your build is saved. The oldest saved build was removed to make room. Please "
+                          "check your saved builds in Panel Dojo"
+                        : "Your build is saved.Please check your saved builds in Panel Dojo",
+          NoticeColour::Primary, 10 * 1000, true};
 }
 
 Notice unreleasedNotice() { return failureNotice("Unreleased Content Mode Activated"); }

@@ -26,7 +26,9 @@ inline constexpr std::size_t kSavedBuildsBound = 100;
 
 // Drops the oldest entries until the list is within its bound, then appends
 // the code: the result never holds more than kSavedBuildsBound + 1 entries.
-std::vector<std::string> appendSavedBuild(std::vector<std::string> items, std::string code);
+// `removed`, when given, gets how many of the oldest entries were dropped.
+std::vector<std::string> appendSavedBuild(std::vector<std::string> items, std::string code,
+                                          std::size_t* removed = nullptr);
 
 // ---- Paste -------------------------------------------------------------------------
 
@@ -86,12 +88,26 @@ struct Notice {
   bool operator==(const Notice&) const = default;
 };
 
+// A notice whose text is a fixed lead and a detail from elsewhere (a status,
+// a system's reason, an address): "Failed to get 404". Such a text has no
+// translation of its own; its lead has one, as the lead + "%1".
+struct NoticeLead {
+  std::string key;     // "Failed to get %1"
+  std::string detail;  // "404"
+};
+// The leads, the longer of two that start alike first.
+inline constexpr std::string_view kNoticeLeads[] = {"Error: Could not launch ", "Error: ", "Failed to get ",
+                                                    "Failed to post "};
+// The first lead the text starts with, when something follows it.
+std::optional<NoticeLead> noticeLead(std::string_view text);
+
 // "Error: " + message (a message that already starts with "Error: " is kept).
 Notice errorNotice(std::string_view message);
 // A failure text as it stands ("Failed to get 404"): red, one day, "×".
 Notice failureNotice(std::string text);
 Notice loadingNotice();
-Notice savedBuildNotice();
+// `removedOldest`: the save dropped the oldest saved build to stay within the bound.
+Notice savedBuildNotice(bool removedOldest = false);
 Notice unreleasedNotice();
 Notice copiedNotice();
 Notice sharingNotSetUpNotice();

@@ -2,6 +2,8 @@
 // every language, and every picture the tables name exists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -10,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/core/buildexchange.h"
+#include "app/core/showcase.h"
 #include "app/core/themes.h"
 #include "app/core/translations.h"
 #include "calc/artifactsets.h"
@@ -31,7 +35,7 @@ std::string slurp(const fs::path& p) {
 // Every file of the app's own code (no tests, no tools).
 std::vector<fs::path> sourceFiles() {
   std::vector<fs::path> out;
-  for (const char* dir : {"app", "page", "dialogs", "pages", "platform", "calc"}) {
+  for (const char* dir : {"app", "page", "dialogs", "pages", "platform", "calc", "widgets", "shell"}) {
     if (!fs::exists(kRoot / dir)) continue;
     for (const auto& e : fs::recursive_directory_iterator(kRoot / dir)) {
       auto ext = e.path().extension();
@@ -54,12 +58,52 @@ std::string unescape(const std::string& s) {
   return out;
 }
 
-// Literal keys of T("...") calls and QM_KEY("...") marks, with the file that uses them.
+// The code without its comments (a quoted text in a comment is no text of
+// the app); string, raw string and character literals are kept whole.
+std::string withoutComments(const std::string& code) {
+  std::string out;
+  out.reserve(code.size());
+  std::size_t i = 0;
+  auto copyQuoted = [&](char quote) {
+    out += code[i++];
+    while (i < code.size() && code[i] != quote) {
+      if (code[i] == '\\' && i + 1 < code.size()) out += code[i++];
+      out += code[i++];
+    }
+    if (i < code.size()) out += code[i++];
+  };
+  while (i < code.size()) {
+    if (code.compare(i, 2, "//") == 0) {
+      while (i < code.size() && code[i] != '\n') ++i;
+    } else if (code.compare(i, 2, "/*") == 0) {
+      const std::size_t end = code.find("*/", i + 2);
+      i = end == std::string::npos ? code.size() : end + 2;
+      out += ' ';
+    } else if (code.compare(i, 2, "R\"") == 0 && (i == 0 || !std::isalnum(static_cast<unsigned char>(code[i - 1])))) {
+      const std::size_t open = code.find('(', i);
+      const std::string close = ")" + code.substr(i + 2, open - i - 2) + "\"";
+      const std::size_t end = code.find(close, open);
+      const std::size_t stop = end == std::string::npos ? code.size() : end + close.size();
+      out.append(code, i, stop - i);
+      i = stop;
+    } else if (code[i] == '"') {
+      copyQuoted('"');
+    } else if (code[i] == '\'' && (i == 0 || !std::isxdigit(static_cast<unsigned char>(code[i - 1])))) {
+      copyQuoted('\'');  // not a digit separator
+    } else {
+      out += code[i++];
+    }
+  }
+  return out;
+}
+
+// Literal keys of T("...") calls, QM_KEY("...") marks and K("...") pieces of
+// the tables, with the file that uses them.
 std::map<std::string, std::string> keysUsedInCode() {
-  static const std::regex call(R"re(\b(?:T|QM_KEY)\(\s*"((?:[^"\\]|\\.)*)"\s*\))re");
+  static const std::regex call(R"re(\b(?:T|QM_KEY|K)\(\s*"((?:[^"\\]|\\.)*)"\s*[,)])re");
   std::map<std::string, std::string> keys;
   for (const fs::path& p : sourceFiles()) {
-    std::string text = slurp(p);
+    std::string text = withoutComments(slurp(p));
     for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator();
          ++it)
       keys.emplace(unescape((*it)[1].str()), fs::relative(p, kRoot).string());
@@ -127,6 +171,112 @@ TEST(ShellAssets, EveryEnglishKeyHasAChineseAndAJapaneseText) {
   nlohmann::json zh = language("zh");
   for (const qm::CharacterInfo& c : qm::characterinfo())
     EXPECT_NE(zh[std::string(c.key)], en[std::string(c.key)]) << c.key;
+}
+
+// The key a notice's text is shown by: the text itself when English has it,
+// else the key of its lead ("Failed to get %1"), as showNotice looks it up.
+std::string shownKey(const nlohmann::json& en, const std::string& text) {
+  if (en.contains(text)) return text;
+  if (std::optional<qm::NoticeLead> lead = qm::noticeLead(text)) return lead->key;
+  return text;
+}
+
+// The texts of the snack bars, as the code writes them: literal messages of
+// errorNotice and failureNotice, and whole "Error: ..." texts handed on as
+// values (a literal that a "+" extends is a lead, not a text).
+std::map<std::string, std::string> noticeTextsInCode() {
+  static const std::regex notice(R"re(\b(errorNotice|failureNotice)\(\s*"((?:[^"\\]|\\.)*)"\s*\))re");
+  static const std::regex error(R"re("(Error: (?:[^"\\]|\\.)+)"(\s*\+)?)re");
+  std::map<std::string, std::string> texts;
+  for (const fs::path& p : sourceFiles()) {
+    const std::string text = withoutComments(slurp(p));
+    const std::string file = fs::relative(p, kRoot).string();
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), notice); it != std::sregex_iterator(); ++it) {
+      std::string t = unescape((*it)[2].str());
+      if ((*it)[1] == "errorNotice" && !t.starts_with("Error: ")) t = "Error: " + t;
+      texts.emplace(t, file);
+    }
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), error); it != std::sregex_iterator(); ++it) {
+      const std::string t = unescape((*it)[1].str());
+      if (!(*it)[2].matched && std::ranges::find(qm::kNoticeLeads, t) == std::end(qm::kNoticeLeads))
+        texts.emplace(t, file);
+    }
+  }
+  return texts;
+}
+
+qm::HttpReply failed(qm::HttpFailure f, std::string error = {}) { return {0, "", std::move(error), f}; }
+
+// Everything the app can show goes through the translation lookup as one of
+// these: a key of the code or of a table, a notice, or a failure made of a
+// lead and a detail. Each has a text in every language, with the same
+// places for its values.
+TEST(ShellAssets, EveryTextTheAppCanShowIsInEveryLanguage) {
+  const nlohmann::json en = language("en");
+  std::map<std::string, std::string> texts = keysUsedInCode();
+  texts.merge(noticeTextsInCode());
+  EXPECT_TRUE(texts.contains("Error: the clipboard holds no text"));
+  EXPECT_TRUE(texts.contains("Error: the share reply holds no build id"));
+  for (std::string_view lead : qm::kNoticeLeads) texts.emplace(std::string(lead) + "%1", "kNoticeLeads");
+
+  // The notices the makers build, and what the failures of each exchange read as.
+  using qm::HttpFailure;
+  std::vector<std::string> shown;
+  for (const qm::Notice& n :
+       {qm::loadingNotice(), qm::savedBuildNotice(false), qm::savedBuildNotice(true), qm::unreleasedNotice(),
+        qm::copiedNotice(), qm::sharingNotSetUpNotice(), qm::sharingNeedsSecureServerNotice(),
+        qm::importNotSetUpNotice(), qm::webSiteNotSetUpNotice(), qm::errorNotice("Could not launch https://x.test/")})
+    shown.push_back(n.text);
+  for (qm::BuildFault f : {qm::BuildFault::none, qm::BuildFault::notBuildCode, qm::BuildFault::missingKey,
+                           qm::BuildFault::badValue}) {
+    qm::BuildResult r;
+    r.fault = f;
+    r.faultKey = "level";
+    shown.push_back(qm::buildErrorNotice(r).text);
+  }
+  const qm::HttpReply replies[] = {
+      {404, "", "", HttpFailure::None},
+      {500, "{}", "", HttpFailure::None},
+      {200, "not json", "", HttpFailure::None},
+      {200, "[1]", "", HttpFailure::None},
+      failed(HttpFailure::Network, "Connection refused"),
+      failed(HttpFailure::BadAddress),
+      failed(HttpFailure::Insecure),
+      failed(HttpFailure::TimedOut),
+      failed(HttpFailure::TooLarge),
+      failed(HttpFailure::Redirect),
+      failed(HttpFailure::TooDeep),
+      failed(HttpFailure::Unreadable),
+  };
+  for (const qm::HttpReply& r : replies) {
+    if (qm::ShareReply s = qm::parseShareReply(r); !s.ok) shown.push_back(s.error);
+    if (qm::ShowcaseFetch f = qm::parseShowcaseReply(r); !f.ok) shown.push_back(f.error);
+  }
+  for (const std::string& t : shown) {
+    const std::string key = shownKey(en, t);
+    EXPECT_TRUE(en.contains(key)) << "\"" << t << "\" is shown but en.json has neither it nor its lead";
+    texts.emplace(key, "a notice");
+  }
+
+  auto places = [](const std::string& t) {
+    std::multiset<std::string> out;
+    static const std::regex place("%[0-9]");
+    for (auto it = std::sregex_iterator(t.begin(), t.end(), place); it != std::sregex_iterator(); ++it)
+      out.insert(it->str());
+    return out;
+  };
+  for (const std::string lang : {"en", "zh", "ja"}) {
+    const nlohmann::json table = language(lang);
+    for (const auto& [text, from] : texts) {
+      if (!table.contains(text)) {
+        ADD_FAILURE() << lang << ".json lacks \"" << text << "\" (from " << from << ")";
+        continue;
+      }
+      const std::string shownText = table[text].get<std::string>();
+      EXPECT_FALSE(shownText.empty()) << lang << ": " << text;
+      EXPECT_EQ(places(shownText), places(text)) << lang << ": " << text << " -> " << shownText;
+    }
+  }
 }
 
 TEST(ShellAssets, EveryPictureTheTablesNameExists) {

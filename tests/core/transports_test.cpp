@@ -22,13 +22,16 @@ TEST(Transports, SavedBuildListIsTrimmedUntilWithinBound) {
     int before;
     std::size_t after;
     const char* oldest;
+    std::size_t removed;
   };
-  for (const Case& c : {Case{0, 1, "new"}, Case{99, 100, "b0"}, Case{100, 101, "b0"},
-                        Case{101, 101, "b1"}, Case{150, 101, "b50"}}) {
-    std::vector<std::string> items = qm::appendSavedBuild(numbered(c.before), "new");
+  for (const Case& c : {Case{0, 1, "new", 0}, Case{99, 100, "b0", 0}, Case{100, 101, "b0", 0},
+                        Case{101, 101, "b1", 1}, Case{150, 101, "b50", 50}}) {
+    std::size_t removed = 999;
+    std::vector<std::string> items = qm::appendSavedBuild(numbered(c.before), "new", &removed);
     EXPECT_EQ(items.size(), c.after) << c.before;
     EXPECT_EQ(items.front(), c.oldest) << c.before;
     EXPECT_EQ(items.back(), "new") << c.before;
+    EXPECT_EQ(removed, c.removed) << c.before;
   }
 }
 
@@ -149,6 +152,10 @@ TEST(Transports, NoticesCarryTheirColourDurationAndCloseAction) {
       {qm::loadingNotice(), {"Loading.....", C::Blue, qm::kOneDayMs, true}},
       {qm::savedBuildNotice(),
        {"Your build is saved.Please check your saved builds in Panel Dojo", C::Primary, 10000, true}},
+      {qm::savedBuildNotice(true),
+       {"Your build is saved. The oldest saved build was removed to make room. Please check your saved "
+        "builds in Panel Dojo",
+        C::Primary, 10000, true}},
       {qm::unreleasedNotice(), {"Unreleased Content Mode Activated", C::Red, qm::kOneDayMs, true}},
       {qm::copiedNotice(), {"Copied to your clipboard !", C::Default, qm::kToolkitDefaultMs, false}},
   };

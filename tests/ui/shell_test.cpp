@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QSettings>
 #include <QSlider>
 #include <QSignalSpy>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -240,6 +242,69 @@ TEST_F(ShellTest, UnreadableSavedBuildStartsCleanAndIsKeptUntilTheUserChangesSom
     app->page().refresher().requestRefresh();
     EXPECT_TRUE(QTest::qWaitFor(
         [] { return QSettings().value("savedstate").toString().contains(R"("level":70)"); }, 3000));
+    app.reset();
+  }
+}
+
+// While it lives, the preferences sit under a plain file: no folder can be
+// made there, whatever rights the test runs with.
+class UnwritablePreferences {
+ public:
+  UnwritablePreferences() : home_(QFileInfo(QFileInfo(QSettings().fileName()).absolutePath()).absolutePath()) {
+    EXPECT_TRUE(blocker_.open());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, blocker_.fileName() + "/prefs");
+  }
+  ~UnwritablePreferences() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home_); }
+
+ private:
+  QString home_;
+  QTemporaryFile blocker_;
+};
+
+TEST_F(ShellTest, AFailedAutosaveIsToldOnceUntilASaveSucceeds) {
+  makeApp(qmtest::testAppOptions());
+  std::vector<qm::Notice> told;
+  app->page().startup().setNotices({[&](const qm::Notice& n, const QString&) { told.push_back(n); }, {}});
+  const qm::Notice failure = qm::errorNotice("your build could not be saved automatically");
+  auto autosaveTimes = [&](int n) {
+    for (int i = 0; i < n; ++i) app->page().startup().autosave();
+  };
+  {
+    UnwritablePreferences unwritable;
+    autosaveTimes(3);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], failure);
+    EXPECT_EQ(console.count("autosave failed"), 3);
+  }
+  // Written again: nothing to tell, and the next failure is told anew.
+  autosaveTimes(2);
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_TRUE(QSettings().value("savedstate").toString().startsWith("{"));
+  {
+    UnwritablePreferences unwritable;
+    autosaveTimes(2);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1], failure);
+  }
+}
+
+TEST_F(ShellTest, AStoredBuildThatCannotBeRestoredIsNamedWithoutItsText) {
+  const char* cases[] = {
+      "{\"character\":\"tervane\",\"level\": hunter2secret",  // broken JSON
+      "hunter2secret",
+      "{\"character\":\"tervane\",\"level\":1e400, \"hunter2secret\":1}",  // a number out of range
+  };
+  for (const char* stored : cases) {
+    SCOPED_TRACE(stored);
+    console.clear();
+    QSettings().setValue("savedstate", stored);
+    makeApp(qmtest::testAppOptions());
+    EXPECT_EQ(console.filter("saved build not restored").size(), 1);
+    for (const QString& line : console) {
+      EXPECT_FALSE(line.contains("hunter2")) << line.toStdString();
+      EXPECT_FALSE(line.contains("1e400")) << line.toStdString();
+    }
+    EXPECT_EQ(QSettings().value("savedstate").toString(), stored);
     app.reset();
   }
 }

@@ -112,19 +112,81 @@ class TransportsTest : public qmtest::TransportsAppTest {
 
 // ---- Save, paste, export, import ---------------------------------------------------------
 
-TEST_F(TransportsTest, SaveBuildKeepsTheListWithinItsBound) {
+TEST_F(TransportsTest, SaveBuildKeepsTheListWithinItsBoundAndSaysWhenItDropsTheOldest) {
   start();
-  QStringList items;
-  for (int i = 0; i < 101; ++i) items << QString("old%1").arg(i);
-  QSettings().setValue("items", items);
-  transports->onSaveBuild();
-  QStringList after = QSettings().value("items").toStringList();
-  ASSERT_EQ(after.size(), 101);
-  EXPECT_EQ(after.front(), "old1");
-  EXPECT_EQ(after.back().toStdString(), qm::exportdata(state()));
-  ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0], qm::savedBuildNotice());
+  struct Case {
+    int stored;
+    int after;
+    const char* oldest;
+    bool removed;
+  };
+  for (const Case& c : {Case{0, 1, nullptr, false}, Case{100, 101, "old0", false},
+                        Case{101, 101, "old1", true}}) {
+    SCOPED_TRACE(c.stored);
+    notices.clear();
+    QStringList items;
+    for (int i = 0; i < c.stored; ++i) items << QString("old%1").arg(i);
+    QSettings().setValue("items", items);
+    transports->onSaveBuild();
+    QStringList after = QSettings().value("items").toStringList();
+    ASSERT_EQ(after.size(), c.after);
+    if (c.oldest) {
+      EXPECT_EQ(after.front(), c.oldest);
+    }
+    EXPECT_EQ(after.back().toStdString(), qm::exportdata(state()));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], qm::savedBuildNotice(c.removed));
+  }
+  EXPECT_NE(qm::savedBuildNotice(true).text, qm::savedBuildNotice(false).text);
   expectConsoleClean({"old5"});
+}
+
+// A failure reads in the user's language: a whole text by its own
+// translation, one with a detail from elsewhere (a status, an address, a
+// system's reason) by its lead's, the detail kept as it came.
+TEST_F(TransportsTest, NoticesWithADetailShowTheirLeadInTheUsersLanguage) {
+  start();
+  QString shown;
+  const qm::NoticeSink sink{[&](const Notice&, const QString& text) { shown = text; }, {}, &app->translator()};
+  qm::BuildResult missing;
+  missing.fault = qm::BuildFault::missingKey;
+  missing.faultKey = "level";
+  struct Case {
+    Notice notice;
+    const char* zh;
+    const char* ja;
+  };
+  const Case cases[] = {
+      {qm::failureNotice("Failed to post 404"), "上传失败：404", "送信に失敗しました：404"},
+      {qm::failureNotice("Failed to get 500"), "获取失败：500", "取得に失敗しました：500"},
+      {qm::failureNotice("Failed to get Connection refused"), "获取失败：Connection refused",
+       "取得に失敗しました：Connection refused"},
+      {qm::errorNotice("Could not launch https://site.example/build.html?id=57"),
+       "错误：无法打开 https://site.example/build.html?id=57",
+       "エラー：https://site.example/build.html?id=57 を開けませんでした"},
+      {qm::errorNotice("No space left on device"), "错误：No space left on device",
+       "エラー：No space left on device"},
+      {qm::errorNotice("the clipboard holds no text"), "错误：剪贴板中没有文本",
+       "エラー：クリップボードにテキストがありません"},
+      {qm::failureNotice("Failed to load"), "加载失败", "読み込みに失敗しました"},
+      {qm::buildErrorNotice(missing), "错误：配装代码已损坏：缺少“level”", "エラー：ビルドコードが壊れています：「level」がありません"},
+  };
+  for (const char* locale : {"zh_CN", "ja"}) {
+    setLocale(locale);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(locale + (" " + c.notice.text));
+      shown.clear();
+      qm::showNotice(sink, c.notice);
+      EXPECT_EQ(shown.toStdString(), std::string_view(locale) == "ja" ? c.ja : c.zh);
+      EXPECT_FALSE(shown.contains("Failed") || shown.contains("Error")) << shown.toStdString();
+    }
+  }
+  // English shows the texts as they were.
+  setLocale("en");
+  qm::showNotice(sink, qm::failureNotice("Failed to post 404"));
+  EXPECT_EQ(shown, "Failed to post 404");
+  qm::showNotice(sink, qm::errorNotice("No space left on device"));
+  EXPECT_EQ(shown, "Error: No space left on device");
 }
 
 TEST_F(TransportsTest, PasteAppliesAGoodCodeAndRefusesABadOneWhole) {
