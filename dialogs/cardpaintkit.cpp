@@ -1,8 +1,6 @@
 #include "dialogs/cardpaintkit.h"
 
 #include <cmath>
-#include <map>
-#include <tuple>
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -12,6 +10,7 @@
 
 #include "app/core/contrast.h"
 #include "app/core/materialcolors.h"
+#include "widgets/boxshadow.h"
 
 namespace qm::cardkit {
 
@@ -90,29 +89,15 @@ QSizeF drawInSlot(QPainter& p, double x, double y, double width, const QString& 
 // scaling down and up again.
 namespace {
 
-const QImage& shadowImage(int w, int h, QColor colour) {
-  static std::map<std::tuple<int, int, QRgb>, QImage> cache;
-  const auto key = std::make_tuple(w, h, colour.rgba());
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  constexpr int m = 16, spread = 1, down = 5;
-  QImage img(w + 2 * m, h + 2 * m, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
-  {
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawRoundedRect(QRectF(m - spread, m - spread, w + 2 * spread, h + 2 * spread), kRadius, kRadius);
-  }
-  const QImage small = img.scaled(img.width() / down, img.height() / down, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  QImage blurred = small.scaled(img.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  return cache.emplace(key, std::move(blurred)).first->second;
-}
-
+// A soft shadow of a rounded box, the box spread by a pixel and blurred.
 void drawShadow(QPainter& p, const QRectF& r, QColor colour, QPointF offset) {
-  const QImage& img = shadowImage(static_cast<int>(r.width()), static_cast<int>(r.height()), colour);
-  p.drawImage(QPointF(r.x() - 16 + offset.x(), r.y() - 16 + offset.y()), img);
+  constexpr int m = 16, spread = 1;
+  constexpr double sigma = 1.8;
+  const QSize size(static_cast<int>(r.width()), static_cast<int>(r.height()));
+  const BoxShadowShape shape{size + QSize(2 * m, 2 * m),
+                             QRectF(m - spread, m - spread, size.width() + 2 * spread, size.height() + 2 * spread),
+                             kRadius, sigma, colour, 1.0};
+  p.drawImage(QPointF(r.x() - m + offset.x(), r.y() - m + offset.y()), cachedBoxShadow(shape));
 }
 
 }  // namespace

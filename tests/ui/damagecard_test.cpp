@@ -25,6 +25,7 @@
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/ui/shell_loopback.h"
+#include "widgets/boxshadow.h"
 #include "widgets/console.h"
 #include "widgets/progressring.h"
 #include "widgets/speeddial.h"
@@ -353,6 +354,46 @@ TEST_F(DamageCardTest, SavesTheWholeCardAsPngUnderItsName) {
   d->exportCardImage("png");
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].text.rfind("Error: ", 0), 0u);
+}
+
+// The shared blur spreads a sharp edge symmetrically, keeps the amount of
+// alpha, and reaches about half way at the edge itself.
+TEST(BoxShadowBlur, GaussianAcrossAnEdge) {
+  for (double sigma : {0.75, 1.8, 4.0}) {
+    SCOPED_TRACE(sigma);
+    QImage img(61, 41, QImage::Format_ARGB32_Premultiplied);  // row 20 is far from the top and bottom
+    img.fill(0);
+    for (int y = 0; y < 41; ++y)
+      for (int x = 20; x < 40; ++x) img.setPixel(x, y, 0xFFFFFFFFu);
+    qm::blurAlpha(img, sigma);
+    long before = 20 * 255, after = 0;
+    for (int x = 0; x < 61; ++x) after += qAlpha(img.pixel(x, 20));
+    EXPECT_NEAR(after, before, 20);
+    for (int d = 0; d < 20; ++d) EXPECT_NEAR(qAlpha(img.pixel(20 - 1 - d, 20)), qAlpha(img.pixel(40 + d, 20)), 1) << d;
+    EXPECT_NEAR((qAlpha(img.pixel(19, 20)) + qAlpha(img.pixel(20, 20))) / 2.0, 127.5, 3);
+    EXPECT_LT(qAlpha(img.pixel(19, 20)), 255);  // it did blur
+    EXPECT_GE(qAlpha(img.pixel(30, 20)), 250);   // the middle stays about solid
+    EXPECT_EQ(qAlpha(img.pixel(0, 20)), 0);
+  }
+}
+
+// The kept shadows are bounded: after as many other shapes as the cache
+// holds, the first is made again, while one in use all along is kept.
+TEST(BoxShadowBlur, CacheKeepsOnlyTheRecentShapes) {
+  auto shape = [](int w) {
+    return qm::BoxShadowShape{QSize(w + 32, 40), QRectF(16, 16, w, 8), 4, 1.8, QColor(0, 0, 0, 80), 1.0};
+  };
+  const qint64 first = qm::cachedBoxShadow(shape(10)).cacheKey();
+  const qint64 kept = qm::cachedBoxShadow(shape(11)).cacheKey();
+  EXPECT_EQ(qm::cachedBoxShadow(shape(10)).cacheKey(), first);
+  for (int i = 0; i < qm::kBoxShadowCacheSize; ++i) {
+    qm::cachedBoxShadow(shape(100 + i));
+    EXPECT_EQ(qm::cachedBoxShadow(shape(11)).cacheKey(), kept) << i;
+  }
+  EXPECT_NE(qm::cachedBoxShadow(shape(10)).cacheKey(), first);
+  // The colour is part of the shape.
+  const QImage& red = qm::cachedBoxShadow({QSize(42, 40), QRectF(16, 16, 10, 8), 4, 1.8, QColor(255, 0, 0, 80), 1.0});
+  EXPECT_EQ(qRed(red.pixel(21, 20)), qAlpha(red.pixel(21, 20)));
 }
 
 }  // namespace
