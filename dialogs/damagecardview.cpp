@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include "app/assets.h"
+#include "app/core/contrast.h"
 #include "calc/artifactsets.h"
 #include "calc/tables.h"
 #include "calc/weapontable.h"
@@ -119,52 +120,92 @@ void paintDamageBox(QPainter& p, const QRectF& area, const CardModel& m) {
 
 // ---- Chips ----------------------------------------------------------------------------------------
 
-const TextStyle kChipText{12, true, Qt::black};
+// A chip's labels sit apart with a faint rule between them; chips and their
+// rows keep a gap, so no two labels run together.
+constexpr double kChipPad = 3, kLabelGap = 9, kChipGap = 6, kRowGap = 4;
+// The smallest text the card shows, as on the page.
+constexpr int kSmallestPx = 11;
 
-QSizeF chipSize(const QString& label) {
-  const QSizeF t = textSize(label, kChipText);
-  return {t.width() + 4, t.height() + 4};
+struct ChipLook {
+  int px = 12;
+  QColor fill, ink;
+};
+
+// The chip fill and a text colour of the theme's hue that reads on it.
+ChipLook chipLook(const CardModel& m, int px) {
+  ChipLook look;
+  look.px = px;
+  look.fill = white(0.85);
+  const QColor ground = over(look.fill, lightBoxGround(m.cardColour));
+  look.ink = QColor::fromRgb(static_cast<QRgb>(
+      readableOn(m.primary.rgb() & 0xFFFFFFu, ground.rgb() & 0xFFFFFFu, neededContrast(px, true))));
+  return look;
 }
 
-void paintChip(QPainter& p, QPointF at, const QString& label, const QColor& primary) {
-  const QSizeF s = chipSize(label);
+TextStyle chipText(const ChipLook& look) { return {look.px, true, look.ink}; }
+
+QSizeF chipSize(const QStringList& labels, const ChipLook& look) {
+  double w = 0;
+  for (const QString& l : labels) w += textSize(l, chipText(look)).width();
+  w += kLabelGap * std::max<qsizetype>(0, labels.size() - 1);
+  return {w + 2 * kChipPad, lineHeightOf(chipText(look)) + 4};
+}
+
+void paintChip(QPainter& p, QPointF at, const QStringList& labels, const ChipLook& look) {
+  const QSizeF s = chipSize(labels, look);
   p.setPen(Qt::NoPen);
-  p.setBrush(white(0.8));
+  p.setBrush(look.fill);
   p.drawRoundedRect(QRectF(at, s), 2, 2);
-  TextStyle t = kChipText;
-  t.colour = primary;
-  drawText(p, at + QPointF(2, 2), label, t);
-}
-
-// Chip places flowing in rows of `width`; returns the height used.
-double flowChips(const QStringList& chips, double width, std::vector<QPointF>& at) {
-  at.clear();
-  double x = 0, y = 0, rowH = 0;
-  for (const QString& c : chips) {
-    const QSizeF s = chipSize(c);
-    if (x > 0 && x + s.width() > width) {
-      x = 0;
-      y += rowH + 2;
-      rowH = 0;
+  double x = at.x() + kChipPad;
+  for (qsizetype i = 0; i < labels.size(); ++i) {
+    if (i > 0) {
+      QColor rule = look.ink;
+      rule.setAlphaF(0.45f);
+      p.fillRect(QRectF(x + kLabelGap / 2 - 0.5, at.y() + 4, 1, s.height() - 8), rule);
+      x += kLabelGap;
     }
-    at.emplace_back(x, y);
-    x += s.width() + 2;
-    rowH = std::max(rowH, s.height());
+    x += drawText(p, {x, at.y() + 2}, labels[i], chipText(look)).width();
   }
-  return chips.isEmpty() ? 0 : y + rowH;
 }
 
-// Chips that do not fit the 640 x 75 area are drawn smaller, the whole area scaled.
-void paintChips(QPainter& p, const QRectF& area, const QStringList& chips, const QColor& primary) {
+// Chip places flowing in rows of `width`, as many as fit `height`; returns
+// how many fit.
+std::size_t flowChips(const std::vector<QStringList>& chips, const ChipLook& look, double width, double height,
+                      std::vector<QPointF>& at) {
+  at.clear();
+  double x = 0, y = 0;
+  const double rowH = lineHeightOf(chipText(look)) + 4;
+  for (const QStringList& c : chips) {
+    const double w = chipSize(c, look).width();
+    if (x > 0 && x + w > width) {
+      x = 0;
+      y += rowH + kRowGap;
+    }
+    if (y + rowH > height) break;
+    at.emplace_back(x, y);
+    x += w + kChipGap;
+  }
+  return at.size();
+}
+
+// The chips in the area: smaller (never below the smallest text) when they
+// do not fit, and when even then they do not, the last that fit give way to
+// a chip counting the ones left out.
+void paintChips(QPainter& p, const QRectF& area, const std::vector<QStringList>& chips, const CardModel& m) {
   std::vector<QPointF> at;
-  double scale = 1.0;
-  while (flowChips(chips, area.width() / scale, at) * scale > area.height() && scale > 0.2) scale *= 0.95;
-  flowChips(chips, area.width() / scale, at);
-  p.save();
-  p.translate(area.topLeft());
-  p.scale(scale, scale);
-  for (int i = 0; i < chips.size(); ++i) paintChip(p, at[static_cast<std::size_t>(i)], chips[i], primary);
-  p.restore();
+  ChipLook look;
+  for (int px = 12; px >= kSmallestPx; --px) {
+    look = chipLook(m, px);
+    if (flowChips(chips, look, area.width(), area.height(), at) == chips.size()) break;
+  }
+  std::vector<QStringList> shown(chips.begin(), chips.begin() + static_cast<std::ptrdiff_t>(at.size()));
+  while (shown.size() < chips.size() && !shown.empty()) {
+    shown.back() = QStringList{QString("+%1").arg(chips.size() - shown.size() + 1)};
+    if (flowChips(shown, look, area.width(), area.height(), at) == shown.size()) break;
+    shown.pop_back();
+  }
+  flowChips(shown, look, area.width(), area.height(), at);
+  for (std::size_t i = 0; i < at.size(); ++i) paintChip(p, area.topLeft() + at[i], shown[i], look);
 }
 
 // ---- Panels -------------------------------------------------------------------------------------
@@ -258,21 +299,32 @@ void paintStatBlock(QPainter& p, const QRectF& r, const CardModel& m) {
 }
 
 void paintBuffs(QPainter& p, const CardModel& m) {
-  if (m.chips.isEmpty())
-    drawInSlot(p, 420, 480, 660, m.noBuffs, TextStyle{30, true, white(0.4)}, Align::centre);
   lightBox(p, QRectF(420, 420, 660, 130));
+  const QColor ground = lightBoxGround(m.cardColour);
+  if (m.chips.empty()) {
+    const TextStyle faint{30, true, readableInk(white(0.4), ground, 30, true)};
+    drawInSlot(p, 420, 480, 660, m.noBuffs, faint, Align::centre);
+  }
   const QRectF in(430, 430, 640, 118);
+  const ChipLook look = chipLook(m, 12);
   double x = in.x();
   for (const QString& e : m.enemy) {
-    paintChip(p, {x, in.y()}, e, m.primary);
-    x += chipSize(e).width() + 5;
+    paintChip(p, {x, in.y()}, {e}, look);
+    x += chipSize({e}, look).width() + kChipGap;
   }
-  double y = in.y() + chipSize(m.enemy[0]).height();
+  double y = in.y() + chipSize({m.enemy[0]}, look).height();
   p.fillRect(QRectF(in.x(), y + 2.5, in.width(), 1), white(0.4));
   y += 6;
-  paintChips(p, QRectF(in.x(), y, 640, 75), m.chips, m.primary);
-  y += 75;
-  if (!m.note.isEmpty()) drawText(p, {in.x(), y}, m.notePrefix + m.note, TextStyle{12, true, white(0.8)}, in.width());
+  const double noteTop = y + 75;
+  paintChips(p, QRectF(in.x(), y, 640, (m.note.isEmpty() ? in.bottom() : noteTop - 2) - y), m.chips, m);
+  if (m.note.isEmpty()) return;
+  // The note on a plate like the chips': no one colour reads on every theme's box.
+  const QString note = m.notePrefix + m.note;
+  const double w = std::min(textSize(note, chipText(look)).width(), in.width() - 2 * kChipPad);
+  p.setPen(Qt::NoPen);
+  p.setBrush(look.fill);
+  p.drawRoundedRect(QRectF(in.x(), noteTop, w + 2 * kChipPad, lineHeightOf(chipText(look)) + 4), 2, 2);
+  drawText(p, {in.x() + kChipPad, noteTop + 2}, note, chipText(look), w);
 }
 
 // The showcase logo at the right end of the footer, 150 x 35 at most (its
@@ -329,6 +381,30 @@ void paintCornerImage(QPainter& p, const QRectF& r, const QPixmap& pm) {
 
 }  // namespace
 
+std::vector<QStringList> cardChipTexts(const CalcState& s, const Translate& tr) {
+  std::vector<QStringList> out;
+  for (const CardChipDesc& c : cardChips()) {
+    if (!(s.*c.flag) || (!c.notFor.empty() && s.character == c.notFor)) continue;
+    // A key right after a key or a number starts the next label.
+    QStringList labels;
+    Text label;
+    auto close = [&] {
+      if (label.empty()) return;
+      std::string text;
+      appendText(label, s, tr, text);
+      if (!text.empty()) labels << qs(text);
+      label.clear();
+    };
+    for (const TextPiece& piece : c.pieces) {
+      if (piece.kind == TextPiece::Kind::key && !label.empty() && label.back().kind != TextPiece::Kind::text) close();
+      label.push_back(piece);
+    }
+    close();
+    out.push_back(std::move(labels));
+  }
+  return out;
+}
+
 // ---- Model ------------------------------------------------------------------------------------
 
 CardModel makeCardModel(const CalcState& s, const QColor& cardColour, const QColor& primary, const QString& webSite,
@@ -359,7 +435,7 @@ CardModel makeCardModel(const CalcState& s, const QColor& cardColour, const QCol
   m.rank = cardRank(s);
   m.rankTitle = translator.T("Rank");
   m.rankNote = translator.T("*Rank system is just for fun");
-  for (const std::string& c : cardChipLabels(s, tr)) m.chips << qs(c);
+  m.chips = cardChipTexts(s, tr);
   const auto enemy = cardEnemyTexts(s, tr);
   m.enemy = {qs(enemy[0]), qs(enemy[1])};
   m.noBuffs = translator.T("No buffs have been selected");

@@ -31,13 +31,16 @@ struct CardModel {
   std::array<std::vector<QString>, 5> panelLabels;
   CardRank rank;
   QString rankTitle, rankNote;
-  QStringList chips;
+  std::vector<QStringList> chips;  // the buffs that are on, each its labels
   std::array<QString, 2> enemy;
   QString noBuffs, notePrefix, note;
   std::vector<CardBlock> box;
   QString nonCrit, expectation, crit;
   QString footer1, footer2, footer3;  // footer3 empty: no web-site line
 };
+// The buff chips that are on, in card order, each split into its labels
+// (the same texts cardChipLabels joins).
+std::vector<QStringList> cardChipTexts(const CalcState& s, const Translate& tr);
 CardModel makeCardModel(const CalcState& s, const QColor& cardColour, const QColor& primary,
                         const QString& webSite, const Translator& translator);
 
