@@ -122,8 +122,10 @@ QColor readableInk(const QColor& preferred, const QColor& ground, int px, bool b
   const double needed = neededContrast(px, bold);
   const auto rgb = [](const QColor& c) { return static_cast<std::uint32_t>(c.rgb() & 0xFFFFFFu); };
   if (contrastRatio(rgb(over(preferred, ground)), rgb(ground)) >= needed) return preferred;
+  // The card's text is white: it stays so wherever white is enough.
   const QColor dark(0x21, 0x21, 0x21);
-  return contrastRatio(0xFFFFFF, rgb(ground)) >= contrastRatio(rgb(dark), rgb(ground)) ? QColor(Qt::white) : dark;
+  const double onWhite = contrastRatio(0xFFFFFF, rgb(ground));
+  return onWhite >= needed || onWhite >= contrastRatio(rgb(dark), rgb(ground)) ? QColor(Qt::white) : dark;
 }
 
 QColor lightBoxGround(const QColor& ground) { return over(white(0.2), ground); }

@@ -64,8 +64,8 @@ class TextRecorder {
 };
 
 // The colour text of `px` and weight is best drawn in over the opaque
-// `ground`: `preferred` when it reads there, else white or near-black,
-// whichever reads better.
+// `ground`: `preferred` when it reads there, else white when that reads,
+// else whichever of white and near-black reads better.
 QColor readableInk(const QColor& preferred, const QColor& ground, int px, bool bold);
 // `top` (with its alpha) laid over the opaque `under`.
 QColor over(const QColor& top, const QColor& under);
