@@ -3,8 +3,32 @@
 #include <QGraphicsEffect>
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
+#include <QSize>
 
 namespace qm {
+
+// Blurs the alpha of a premultiplied image in place by a Gaussian of `sigma`
+// pixels (of the image's own pixels) and leaves it white where it was
+// opaque: a mask to fill with a colour. Outside the image counts as clear.
+void blurAlpha(QImage& image, qreal sigma);
+
+// A rounded box's soft shadow: the box, blurred, in the colour, on a clear
+// image of `area` (device-independent pixels, at `ratio`).
+struct BoxShadowShape {
+  QSize area;
+  QRectF box;
+  qreal corner = 0;
+  qreal sigma = 0;
+  QColor colour;
+  qreal ratio = 1;
+  bool operator==(const BoxShadowShape&) const = default;
+};
+QImage makeBoxShadow(const BoxShadowShape& shape);
+// The same, kept for the few most recently used shapes: a painter that draws
+// the same boxes on every paint blurs each once.
+const QImage& cachedBoxShadow(const BoxShadowShape& shape);
+inline constexpr int kBoxShadowCacheSize = 16;
 
 // The drop shadow of a widget whose own painting is an opaque box with
 // rounded corners (a card): the blur, offset and colour of
@@ -30,9 +54,7 @@ class BoxShadow : public QGraphicsEffect {
   QColor color_;
   qreal corner_;
   QImage shadow_;
-  QRectF shadowBox_;  // what the shadow was made for: the box, its area and pixel ratio
-  QRect shadowArea_;
-  qreal shadowRatio_ = 0;
+  BoxShadowShape shape_;  // what shadow_ was made for
 };
 
 }  // namespace qm

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include <QApplication>
 #include <QDir>
@@ -18,13 +20,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/core/contrast.h"
 #include "app/core/rating.h"
+#include "app/themestore.h"
+#include "dialogs/cardpaintkit.h"
 #include "page/homepage.h"
 #include "dialogs/damagecard.h"
 #include "page/frame.h"
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/ui/shell_loopback.h"
+#include "widgets/boxshadow.h"
 #include "widgets/console.h"
 #include "widgets/progressring.h"
 #include "widgets/speeddial.h"
@@ -312,6 +318,77 @@ TEST_F(DamageCardTest, FooterAndFlowerTextsStandClearOfThePictures) {
   }
 }
 
+// The colour most pixels of `r` have: the ground under a line of text.
+QColor groundOf(const QImage& img, const QRect& r) {
+  std::map<QRgb, int> count;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) ++count[img.pixel(x, y) & 0xFFFFFFu];
+  return QColor::fromRgb(std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first);
+}
+
+// The buff box in every theme, with a few buffs and with more than fit, in
+// English, Chinese and Japanese: each label of a chip is a text of its own,
+// no two texts touch, none is below 11 px, and each reads on its ground by
+// the page's contrast rule.
+TEST_F(DamageCardTest, BuffLabelsStandApartAndRead) {
+  struct Case {
+    const char* name;
+    bool many;
+  };
+  const Case cases[] = {{"a few buffs and a note", false}, {"more buffs than fit", true}};
+  const QRect buffBox(420, 420, 660, 130);
+  start("");
+  for (const char* locale : {"en", "zh_CN", "ja"}) {
+    setLocale(locale);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(locale) + ": " + c.name);
+      qm::CalcState& s = state();
+      s.holgarqOn = s.pyro2On = true;
+      s.holgarbasicatk = 912, s.holgarqlv = 8;
+      s.cardnote = "a note";
+      s.torvalisOn = s.hydro2On = s.cryo2On = s.geo2On = s.sylvaren4On = s.morvatheOn = s.tellavossOn = c.many;
+      s.holgarc1On = s.corvessaeOn = s.ryndaltOn = s.superconductOn = s.lirabelqOn = s.astrelqOn = c.many;
+      s.tavizenqOn = s.teodricsOn = s.stalwen4pOn = s.regalind4pOn = s.tobraske1On = c.many;
+      const QStringList holgar = {T("Holgar(burst)"), T("Holgar Basic atk") + ":912", T("Holgar Burst lv") + ":8"};
+      for (int theme = 0; theme < qm::kThemeCount; ++theme) {
+        SCOPED_TRACE(theme);
+        const qm::Theme t = qm::makeTheme(theme);
+        qm::DamageCardView view;
+        view.setModel(qm::makeCardModel(s, t.onError, t.primary, "", app->translator()));
+        std::vector<qm::cardkit::PaintedText> texts;
+        QImage img;
+        {
+          qm::cardkit::TextRecorder rec(texts);
+          img = view.renderImage(1.0);
+        }
+        std::vector<qm::cardkit::PaintedText> inBox;
+        for (const auto& pt : texts)
+          if (buffBox.contains(pt.box.toAlignedRect())) inBox.push_back(pt);
+        ASSERT_GE(inBox.size(), 5u);  // the enemy row, the chips and the note
+        if (!c.many) {
+          for (const QString& label : holgar)
+            EXPECT_TRUE(std::any_of(inBox.begin(), inBox.end(), [&](auto& pt) { return pt.text == label; }))
+                << label.toStdString() << " is not a text of its own";
+        }
+        for (std::size_t i = 0; i < inBox.size(); ++i) {
+          const auto& a = inBox[i];
+          const std::string what = a.text.toStdString();
+          EXPECT_GE(a.px, 11 - 1e-6) << what;
+          // The gap to every other text: at least 3 px across or down.
+          for (std::size_t j = i + 1; j < inBox.size(); ++j)
+            EXPECT_FALSE(a.box.adjusted(-1.5, -1.5, 1.5, 1.5).intersects(inBox[j].box.adjusted(-1.5, -1.5, 1.5, 1.5)))
+                << what << " touches " << inBox[j].text.toStdString();
+          const QColor ground = groundOf(img, a.box.toAlignedRect() & buffBox);
+          const QColor ink = qm::cardkit::over(a.colour, ground);
+          const int px = static_cast<int>(std::floor(a.px + 1e-6));
+          EXPECT_GE(qm::contrastRatio(ink.rgb() & 0xFFFFFFu, ground.rgb() & 0xFFFFFFu), qm::neededContrast(px, a.bold))
+              << what << " " << ink.name().toStdString() << " on " << ground.name().toStdString();
+        }
+      }
+    }
+  }
+}
+
 // The save dialog starts in the pictures folder, or at home without one.
 TEST(DamageCardSaveFolder, PicturesThenHome) {
   QTemporaryDir home;
@@ -353,6 +430,46 @@ TEST_F(DamageCardTest, SavesTheWholeCardAsPngUnderItsName) {
   d->exportCardImage("png");
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].text.rfind("Error: ", 0), 0u);
+}
+
+// The shared blur spreads a sharp edge symmetrically, keeps the amount of
+// alpha, and reaches about half way at the edge itself.
+TEST(BoxShadowBlur, GaussianAcrossAnEdge) {
+  for (double sigma : {0.75, 1.8, 4.0}) {
+    SCOPED_TRACE(sigma);
+    QImage img(61, 41, QImage::Format_ARGB32_Premultiplied);  // row 20 is far from the top and bottom
+    img.fill(0);
+    for (int y = 0; y < 41; ++y)
+      for (int x = 20; x < 40; ++x) img.setPixel(x, y, 0xFFFFFFFFu);
+    qm::blurAlpha(img, sigma);
+    long before = 20 * 255, after = 0;
+    for (int x = 0; x < 61; ++x) after += qAlpha(img.pixel(x, 20));
+    EXPECT_NEAR(after, before, 20);
+    for (int d = 0; d < 20; ++d) EXPECT_NEAR(qAlpha(img.pixel(20 - 1 - d, 20)), qAlpha(img.pixel(40 + d, 20)), 1) << d;
+    EXPECT_NEAR((qAlpha(img.pixel(19, 20)) + qAlpha(img.pixel(20, 20))) / 2.0, 127.5, 3);
+    EXPECT_LT(qAlpha(img.pixel(19, 20)), 255);  // it did blur
+    EXPECT_GE(qAlpha(img.pixel(30, 20)), 250);   // the middle stays about solid
+    EXPECT_EQ(qAlpha(img.pixel(0, 20)), 0);
+  }
+}
+
+// The kept shadows are bounded: after as many other shapes as the cache
+// holds, the first is made again, while one in use all along is kept.
+TEST(BoxShadowBlur, CacheKeepsOnlyTheRecentShapes) {
+  auto shape = [](int w) {
+    return qm::BoxShadowShape{QSize(w + 32, 40), QRectF(16, 16, w, 8), 4, 1.8, QColor(0, 0, 0, 80), 1.0};
+  };
+  const qint64 first = qm::cachedBoxShadow(shape(10)).cacheKey();
+  const qint64 kept = qm::cachedBoxShadow(shape(11)).cacheKey();
+  EXPECT_EQ(qm::cachedBoxShadow(shape(10)).cacheKey(), first);
+  for (int i = 0; i < qm::kBoxShadowCacheSize; ++i) {
+    qm::cachedBoxShadow(shape(100 + i));
+    EXPECT_EQ(qm::cachedBoxShadow(shape(11)).cacheKey(), kept) << i;
+  }
+  EXPECT_NE(qm::cachedBoxShadow(shape(10)).cacheKey(), first);
+  // The colour is part of the shape.
+  const QImage& red = qm::cachedBoxShadow({QSize(42, 40), QRectF(16, 16, 10, 8), 4, 1.8, QColor(255, 0, 0, 80), 1.0});
+  EXPECT_EQ(qRed(red.pixel(21, 20)), qAlpha(red.pixel(21, 20)));
 }
 
 }  // namespace
