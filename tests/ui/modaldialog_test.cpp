@@ -294,20 +294,31 @@ TEST_F(ModalDialogTest, ANoticeShowsAboveTheDialogAndItsCloseWorks) {
   host->hideCurrent();
 }
 
-// The real path: the import dialog's empty id error shows above the dialog.
-TEST_F(ModalDialogTest, TheImportDialogsErrorShowsAboveIt) {
+// The real path: the import dialog's error for an empty id shows above the
+// dialog (the service is named but never asked).
+class ImportNoticeTest : public qmtest::AppTest {};
+
+TEST_F(ImportNoticeTest, TheImportDialogsEmptyIdErrorShowsAboveIt) {
+  qm::AppOptions o = qmtest::testAppOptions();
+  o.settings.showcaseServer = "http://127.0.0.1:9";
+  makeApp(o);
+  app->window().resize(1000, 700);
+  app->window().show();
+  refresh();
   page().context().openImportDialog();
-  QPointer<qm::ImportDialog> d = findIn<qm::ImportDialog>(window());
+  QPointer<qm::ImportDialog> d = findIn<qm::ImportDialog>(&app->window());
   ASSERT_FALSE(d.isNull());
   ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
   d->uidField()->clear();
   state().uid.clear();
   qm::CountdownButton* button = d->importButton();
-  clickAt(globalRect(button).center(), d);
+  QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, button->mapTo(d.data(), button->rect().center()));
   SnackBarHost* host = SnackBarHost::of(page().frame());
   ASSERT_TRUE(QTest::qWaitFor([&] { return host->isVisible(); }, 3000));
+  EXPECT_TRUE(host->text().contains(T("enter a UID first"))) << host->text().toStdString();
   EXPECT_TRUE(host->isWindow());
   EXPECT_EQ(host->floatsOver(), d.data());
+  EXPECT_TRUE(globalRect(&app->window()).contains(globalRect(host)));
   host->hideCurrent();
   d->reject();
 }
