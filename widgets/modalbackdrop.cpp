@@ -121,8 +121,6 @@ class Outside : public QWidget {
       if (w) w->removeEventFilter(this);
   }
 
-  QDialog* dialog() const { return dialog_; }
-
   // Raises the window just under its dialog.
   void restack() {
     raise();
@@ -131,7 +129,9 @@ class Outside : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    // Until a snapshot of the new size is taken: the page's colour, dimmed.
     QPainter p(this);
+    p.fillRect(rect(), palette().window());
     p.fillRect(rect(), QColor(0, 0, 0, 82));
     p.drawPixmap(0, 0, snapshot_);
   }
