@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QWindow>
 
@@ -92,39 +93,44 @@ QList<QDialog*> shownBelow(const QDialog* d) {
 
 // The main window under a modal dialog takes no clicks while the dialog
 // shows (the platform drops them before any widget sees them). This window
-// covers it, between the page and the dialog, and takes them instead: it
-// belongs to the dialog, so the dialog does not block it. It paints what is
-// under it, since a window of its own is only see-through with a compositor.
+// covers it and takes them instead: a tool window of the dialog's, so the
+// dialog does not block it and a window manager stacks it as it stacks the
+// dialog's own windows, above the dialog; the dialog shows and takes its
+// clicks through a hole of its shape. It paints what is under it, since a
+// window of its own is only see-through with a compositor.
 class Outside : public QWidget {
  public:
   explicit Outside(QDialog* dialog)
-      : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                             Qt::BypassWindowManagerHint),
+      : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
         dialog_(dialog), root_(rootOf(dialog)) {
     setObjectName(QStringLiteral("qmDialogOutside"));
+    setWindowTitle(dialog->windowTitle());
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(dialog, &QObject::destroyed, this, &QObject::deleteLater);
     create();
-    // Stacked with the dialog and not blocked by it.
     windowHandle()->setTransientParent(dialog->windowHandle());
     repaintSoon_.setSingleShot(true);
     connect(&repaintSoon_, &QTimer::timeout, this, &Outside::takeSnapshot);
     watched_ << root_;
     for (QDialog* d : shownBelow(dialog)) watched_ << d;
     for (const QPointer<QWidget>& w : watched_) w->installEventFilter(this);
+    dialog->installEventFilter(this);
     follow();
     takeSnapshot();
+    // Shown once the dialog is on screen: a window manager stacks a window of
+    // a dialog's it does not manage yet as a window of its own.
+    dialogWindow_ = dialog->windowHandle();
+    if (dialogWindow_ && dialogWindow_->isExposed())
+      show();
+    else if (dialogWindow_)
+      dialogWindow_->installEventFilter(this);
   }
   ~Outside() override {
     for (const QPointer<QWidget>& w : watched_)
       if (w) w->removeEventFilter(this);
-  }
-
-  // Raises the window just under its dialog.
-  void restack() {
-    raise();
-    if (dialog_) dialog_->raise();
+    if (dialog_) dialog_->removeEventFilter(this);
+    if (dialogWindow_) dialogWindow_->removeEventFilter(this);
   }
 
  protected:
@@ -149,6 +155,17 @@ class Outside : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
   void wheelEvent(QWheelEvent* e) override { e->accept(); }
   bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == dialogWindow_) {
+      if (e->type() == QEvent::Expose && dialogWindow_->isExposed() && dialog_ && dialog_->isVisible()) {
+        dialogWindow_->removeEventFilter(this);
+        show();
+      }
+      return false;
+    }
+    if (watched == dialog_) {
+      if (e->type() == QEvent::Move || e->type() == QEvent::Resize) cutHole();
+      return false;
+    }
     switch (e->type()) {
       case QEvent::UpdateRequest:
       case QEvent::Resize:
@@ -169,6 +186,14 @@ class Outside : public QWidget {
     if (!root_) return;
     const QRect r(root_->mapToGlobal(QPoint(0, 0)), root_->size());
     if (r != geometry()) setGeometry(r);
+    cutHole();
+  }
+  // The dialog, with its window manager's frame, shows through.
+  void cutHole() {
+    if (!dialog_) return;
+    const QRect hole = dialog_->frameGeometry().translated(-geometry().topLeft());
+    const QRegion shape = QRegion(rect()) - QRegion(hole);
+    if (shape != mask()) setMask(shape);
   }
   // The page and the dialogs under this one, as they show now.
   void takeSnapshot() {
@@ -187,6 +212,7 @@ class Outside : public QWidget {
   }
 
   QPointer<QDialog> dialog_;
+  QPointer<QWindow> dialogWindow_;
   QPointer<QWidget> root_;
   QList<QPointer<QWidget>> watched_;
   QPixmap snapshot_;
@@ -248,11 +274,6 @@ bool ModalBackdrop::eventFilter(QObject* watched, QEvent* event) {
       else
         hidden(d);
     }
-  } else if (event->type() == QEvent::WindowActivate) {
-    // A window manager may have put the page back over the window outside
-    // the dialog.
-    if (auto* d = qobject_cast<QDialog*>(watched); d && d->isWindow())
-      if (Outside* o = g_outside.value(d); o && o->isVisible()) o->restack();
   }
   return QObject::eventFilter(watched, event);
 }
@@ -287,7 +308,6 @@ void ModalBackdrop::shown(QDialog* d) {
   if (Outside* old = g_outside.take(d)) old->deleteLater();
   auto* outside = new Outside(d);
   g_outside.insert(d, outside);
-  outside->show();
   emit dialogsChanged(rootOf(d));
 }
 

@@ -95,10 +95,9 @@ void SnackBarHost::restack() {
   if (over != floatsOver_ || (!over && parentWidget() != page_)) {
     QWidget::hide();
     if (over) {
-      // Its own window, stacked with the dialog: the dialog blocks the page,
-      // and would cover a notice drawn on it.
-      setParent(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                             Qt::BypassWindowManagerHint);
+      // A tool window of the dialog's, kept above it: the dialog blocks the
+      // page, and would cover a notice drawn on it.
+      setParent(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
       setAttribute(Qt::WA_ShowWithoutActivating);
       create();
       windowHandle()->setTransientParent(over->windowHandle());

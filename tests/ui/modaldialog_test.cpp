@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegion>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -143,7 +144,7 @@ TEST_F(ModalDialogTest, AClickOnTheDimmedPageClosesEachDialogWithNoResult) {
     SCOPED_TRACE(kind.name);
     QPointer<QDialog> d = kind.open(*this, page(), *frame);
     ASSERT_FALSE(d.isNull());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible() && ModalBackdrop::outsideOf(d); }, 5000));
     qmtest::settleLayouts();
     ASSERT_NE(ModalBackdrop::scrimOf(window()), nullptr);
     QAbstractButton* under = pageButtonBeside(d);
@@ -190,9 +191,24 @@ TEST_F(ModalDialogTest, TheOutsideCoversTheWindowAndInsideClicksKeepTheirResult)
   EXPECT_EQ(globalRect(outside), globalRect(window()));
   // The dialog does not block it: it is the dialog's own.
   EXPECT_EQ(outside->windowHandle()->transientParent(), d->windowHandle());
+  // The dialog shows through it, the page does not.
+  auto expectHole = [&] {
+    const QRegion shape = outside->mask();
+    EXPECT_FALSE(shape.contains(outside->mapFromGlobal(globalRect(d).center())));
+    EXPECT_FALSE(shape.contains(outside->mapFromGlobal(globalRect(d).topLeft())));
+    // The window manager's frame of the dialog shows too.
+    EXPECT_FALSE(shape.contains(outside->mapFromGlobal(d->frameGeometry().topLeft())));
+    EXPECT_TRUE(shape.contains(outside->mapFromGlobal(d->frameGeometry().topLeft() - QPoint(2, 2))));
+    EXPECT_TRUE(shape.contains(QPoint(2, 2)));
+    EXPECT_TRUE(shape.contains(QPoint(outside->width() - 3, outside->height() - 3)));
+  };
+  expectHole();
   window()->resize(1100, 800);
   qmtest::settleLayouts();
   EXPECT_EQ(globalRect(outside), globalRect(window()));
+  d->move(d->pos() + QPoint(-30, 20));
+  QApplication::processEvents();
+  expectHole();
 
   auto* block = d->findChild<qm::AnalysisBlockWidget*>();
   ASSERT_NE(block, nullptr);
@@ -238,7 +254,7 @@ TEST_F(ModalDialogTest, QtsOwnDialogsCloseOnAClickBeside) {
     QPointer<QDialog> d = c.make();
     bool clicked = false;
     QTimer::singleShot(0, [&] {
-      ASSERT_TRUE(QTest::qWaitFor([&] { return d && d->isVisible(); }, 5000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return d && d->isVisible() && ModalBackdrop::outsideOf(d); }, 5000));
       clickAt(globalRect(window()).topLeft() + QPoint(6, 6), d);
       clicked = true;
     });
