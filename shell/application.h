@@ -3,11 +3,10 @@
 // calculation state and the window with the main page.
 #include <memory>
 
-#include <QTranslator>
-
 #include <QLibraryInfo>
 #include <QObject>
 #include <QString>
+#include <QTranslator>
 
 #include "app/core/settings.h"
 #include "page/homepage.h"
