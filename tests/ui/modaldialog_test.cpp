@@ -144,7 +144,8 @@ TEST_F(ModalDialogTest, AClickOnTheDimmedPageClosesEachDialogWithNoResult) {
     SCOPED_TRACE(kind.name);
     QPointer<QDialog> d = kind.open(*this, page(), *frame);
     ASSERT_FALSE(d.isNull());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible() && ModalBackdrop::outsideOf(d); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
     qmtest::settleLayouts();
     ASSERT_NE(ModalBackdrop::scrimOf(window()), nullptr);
     QAbstractButton* under = pageButtonBeside(d);
@@ -254,7 +255,9 @@ TEST_F(ModalDialogTest, QtsOwnDialogsCloseOnAClickBeside) {
     QPointer<QDialog> d = c.make();
     bool clicked = false;
     QTimer::singleShot(0, [&] {
-      ASSERT_TRUE(QTest::qWaitFor([&] { return d && d->isVisible() && ModalBackdrop::outsideOf(d); }, 5000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return d && d->isVisible(); }, 5000));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+      QApplication::processEvents();
       clickAt(globalRect(window()).topLeft() + QPoint(6, 6), d);
       clicked = true;
     });
