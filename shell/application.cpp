@@ -1,5 +1,6 @@
 #include "shell/application.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include "app/appsettings.h"
@@ -31,10 +32,12 @@ AppOptions defaultAppOptions() {
 }
 
 Application::Application(const AppOptions& options, QObject* parent)
-    : QObject(parent), state_(std::make_unique<CalcState>()),
+    : QObject(parent), qtTranslationsDir_(options.qtTranslationsDir), state_(std::make_unique<CalcState>()),
       translator_(std::make_unique<Translator>(options.assetDir, options.systemLocale)),
       themes_(std::make_unique<ThemeStore>()), window_(std::make_unique<MainWindow>()) {
   themes_->apply();
+  loadQtTranslations();
+  connect(translator_.get(), &Translator::localeChanged, this, &Application::loadQtTranslations);
   platform::setDiagnosticSink([](const QString& line) { consoleLine(line); });
   new DragScrollBehavior(this);
   new WheelGuard(this);
@@ -48,7 +51,23 @@ Application::Application(const AppOptions& options, QObject* parent)
   page_->setFrame(makeMainPage(page_->context()));
 }
 
-Application::~Application() = default;
+Application::~Application() { QCoreApplication::removeTranslator(&qtTranslator_); }
+
+void Application::loadQtTranslations() {
+  QCoreApplication::removeTranslator(&qtTranslator_);
+  const std::string& language = translator_->locale().language;
+  QString file;
+  if (language == "zh")
+    file = QStringLiteral("qtbase_zh_CN");
+  else if (language == "ja")
+    file = QStringLiteral("qtbase_ja");
+  if (file.isEmpty()) return;  // English: Qt's own texts
+  if (!qtTranslator_.load(file, qtTranslationsDir_)) {
+    consoleLine(QStringLiteral("Qt's translation missing: %1/%2.qm").arg(qtTranslationsDir_, file));
+    return;
+  }
+  QCoreApplication::installTranslator(&qtTranslator_);
+}
 
 void Application::start(bool show) {
   page_->startup().initState();

@@ -3,8 +3,10 @@
 // calculation state and the window with the main page.
 #include <memory>
 
+#include <QLibraryInfo>
 #include <QObject>
 #include <QString>
+#include <QTranslator>
 
 #include "app/core/settings.h"
 #include "page/homepage.h"
@@ -21,6 +23,9 @@ struct AppOptions {
   QString systemLocale;  // e.g. "zh_CN"; decides the language of a first start
   QString assetDir;
   StartupTimings timings;
+  // Where Qt's own translations are (qtbase_ja.qm, ...): the texts of Qt's
+  // file dialogs and standard buttons.
+  QString qtTranslationsDir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 };
 
 // Settings from the environment and the settings file, the system locale and
@@ -43,6 +48,11 @@ class Application : public QObject {
   HomePageState& page() { return *page_; }
 
  private:
+  // Qt's own texts in the app's language, where Qt ships them.
+  void loadQtTranslations();
+
+  QString qtTranslationsDir_;
+  QTranslator qtTranslator_;
   std::unique_ptr<CalcState> state_;
   std::unique_ptr<Translator> translator_;
   std::unique_ptr<ThemeStore> themes_;

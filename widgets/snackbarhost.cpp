@@ -1,17 +1,31 @@
 #include "widgets/snackbarhost.h"
 
 #include <algorithm>
+#include <utility>
 
+#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QList>
+#include <QPainterPath>
+#include <QRegion>
 #include <QToolButton>
+#include <QWindow>
 
+#include "widgets/modalbackdrop.h"
 #include "widgets/texts.h"
 
 namespace qm {
 
-SnackBarHost::SnackBarHost(QWidget* over) : QWidget(over) {
+namespace {
+constexpr int kRadius = 4;
+// Every host, in the order made: a floating one is no child of its page.
+QList<SnackBarHost*> g_hosts;
+}  // namespace
+
+SnackBarHost::SnackBarHost(QWidget* over) : QWidget(over), page_(over) {
+  g_hosts.append(this);
   setObjectName(QStringLiteral("qmSnackBarHost"));
   setAttribute(Qt::WA_StyledBackground, true);
   auto* h = new QHBoxLayout(this);
@@ -31,31 +45,43 @@ SnackBarHost::SnackBarHost(QWidget* over) : QWidget(over) {
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, &SnackBarHost::hideCurrent);
   over->installEventFilter(this);
+  // A floating host is no child of its page: it goes with it.
+  connect(over, &QObject::destroyed, this, [this] {
+    if (!parentWidget()) delete this;
+  });
+  if (ModalBackdrop* backdrop = ModalBackdrop::instance())
+    connect(backdrop, &ModalBackdrop::dialogsChanged, this, [this] {
+      if (isVisible()) restack();
+    });
   QWidget::hide();
 }
 
+SnackBarHost::~SnackBarHost() { g_hosts.removeAll(this); }
+
 SnackBarHost* SnackBarHost::of(QWidget* w) {
   QWidget* top = w->window();
-  const auto hosts = top->findChildren<SnackBarHost*>(QStringLiteral("qmSnackBarHost"));
+  // A dialog's own notices show on the page under it.
+  while (qobject_cast<QDialog*>(top) && top->parentWidget()) top = top->parentWidget()->window();
+  QList<SnackBarHost*> hosts;
+  for (SnackBarHost* h : std::as_const(g_hosts))
+    if (h->page_ && h->page_->window() == top) hosts << h;
   // Pages stacked in one window each have a host; only the page in view is
   // visible, and a notice shown on a hidden page would wait there unseen.
   for (SnackBarHost* h : hosts)
-    if (h->parentWidget()->isVisible()) return h;
+    if (h->page_->isVisible()) return h;
   // Nothing in view yet (the window not shown): the host of the page holding w.
   for (SnackBarHost* h : hosts)
-    if (h->parentWidget() == w || h->parentWidget()->isAncestorOf(w)) return h;
+    if (h->page_ == w || h->page_->isAncestorOf(w)) return h;
   if (!hosts.isEmpty()) return hosts.first();
   return new SnackBarHost(top);
 }
 
 void SnackBarHost::show(const QString& text, const QColor& background, int durationMs, bool closeAction) {
   text_->setText(text);
-  setStyleSheet(QStringLiteral("#qmSnackBarHost{background:%1;border-radius:4px;}").arg(background.name()));
+  setStyleSheet(QStringLiteral("#qmSnackBarHost{background:%1;border-radius:%2px;}").arg(background.name()).arg(kRadius));
   close_->setVisible(closeAction);
   timer_.start(std::max(0, durationMs));
-  place();
-  QWidget::show();
-  raise();
+  restack();
 }
 
 void SnackBarHost::hideCurrent() {
@@ -63,19 +89,52 @@ void SnackBarHost::hideCurrent() {
   QWidget::hide();
 }
 
+void SnackBarHost::restack() {
+  if (!page_) return;
+  QDialog* over = ModalBackdrop::topDialogOver(page_);
+  if (over != floatsOver_ || (!over && parentWidget() != page_)) {
+    QWidget::hide();
+    if (over) {
+      // A tool window of the dialog's, kept above it: the dialog blocks the
+      // page, and would cover a notice drawn on it.
+      setParent(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+      setAttribute(Qt::WA_ShowWithoutActivating);
+      create();
+      windowHandle()->setTransientParent(over->windowHandle());
+    } else {
+      setParent(page_);
+      clearMask();
+    }
+    floatsOver_ = over;
+  }
+  place();
+  QWidget::show();
+  raise();
+}
+
+QDialog* SnackBarHost::floatsOver() const { return floatsOver_; }
+
 QString SnackBarHost::text() const { return text_->text(); }
 
 bool SnackBarHost::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == parentWidget() && e->type() == QEvent::Resize) place();
+  if (watched == page_ && e->type() == QEvent::Resize && isVisible()) place();
   return QWidget::eventFilter(watched, e);
 }
 
 void SnackBarHost::place() {
-  QWidget* p = parentWidget();
+  QWidget* p = page_;
   if (!p) return;
   const int w = std::min(p->width() - 16, 600);
   const int h = std::max(48, heightForWidth(w) > 0 ? heightForWidth(w) : sizeHint().height());
-  setGeometry((p->width() - w) / 2, p->height() - h - 8, w, h);
+  QRect r((p->width() - w) / 2, p->height() - h - 8, w, h);
+  if (floatsOver_) {
+    r.moveTopLeft(p->mapToGlobal(r.topLeft()));
+    // A window has square corners; the notice's are round.
+    QPainterPath round;
+    round.addRoundedRect(QRectF(0, 0, w, h), kRadius, kRadius);
+    setMask(QRegion(round.toFillPolygon().toPolygon()));
+  }
+  setGeometry(r);
 }
 
 }  // namespace qm

@@ -1,33 +1,46 @@
 #pragma once
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
 class QAbstractButton;
+class QDialog;
 class QLabel;
 
 namespace qm {
 
 // Notices at the foot of a window. A new notice replaces the one shown. The
-// "×" action (white) hides the shown notice.
+// "×" action (white) hides the shown notice. While a modal dialog shows over
+// the window, the notice floats above the dialog and its dimmed page, in a
+// window of its own that the dialog does not block.
 class SnackBarHost : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kOneDay = 86400 * 1000;
   explicit SnackBarHost(QWidget* over);
+  ~SnackBarHost() override;
   // The host of the page in view in the window that holds `w` (made on first use).
   static SnackBarHost* of(QWidget* w);
   void show(const QString& text, const QColor& background, int durationMs, bool closeAction);
   void hideCurrent();
   bool isShowing() const { return isVisible(); }
   QString text() const;
+  // The page the notices show on.
+  QWidget* page() const { return page_; }
+  // The dialog the notice floats above, else null (it sits on the page).
+  QDialog* floatsOver() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void place();
+  // Sits on the page, or floats over the topmost dialog over it.
+  void restack();
+  QPointer<QWidget> page_;
+  QPointer<QDialog> floatsOver_;
   QLabel* text_;
   QAbstractButton* close_;
   QTimer timer_;
