@@ -264,8 +264,10 @@ TEST(CardLines, EveryCharacterMatchesTheFormula) {
     }
   }
   // Every built-in character has its lines checked here.
-  for (const auto& c : qm::characterinfo())
-    if (c.key != "diy") EXPECT_TRUE(seen.contains(std::string(c.key))) << c.key << " has no case";
+  for (const auto& c : qm::characterinfo()) {
+    if (c.key == "diy") continue;
+    EXPECT_TRUE(seen.contains(std::string(c.key))) << c.key << " has no case";
+  }
 }
 
 TEST(CardLines, OptionsThatChangeTheShapeOfALine) {
