@@ -17,7 +17,7 @@ namespace qm {
 
 class PageModel {
  public:
-  explicit PageModel(CalcState& state) : state(state) {}
+  explicit PageModel(CalcState& calcState) : state(calcState) {}
   PageModel(const PageModel&) = delete;
   PageModel& operator=(const PageModel&) = delete;
 

@@ -36,11 +36,11 @@ const std::vector<Entry>& entries() {
 
 const std::unordered_map<std::string_view, std::size_t>& index() {
   static const auto m = [] {
-    std::unordered_map<std::string_view, std::size_t> m;
+    std::unordered_map<std::string_view, std::size_t> byName;
     const auto& e = entries();
-    m.reserve(e.size());
-    for (std::size_t i = 0; i < e.size(); ++i) m.emplace(e[i].info.name, i);
-    return m;
+    byName.reserve(e.size());
+    for (std::size_t i = 0; i < e.size(); ++i) byName.emplace(e[i].info.name, i);
+    return byName;
   }();
   return m;
 }
@@ -61,9 +61,9 @@ const Entry* find(std::string_view name) {
 
 const std::vector<VarInfo>& allVars() {
   static const std::vector<VarInfo> v = [] {
-    std::vector<VarInfo> v;
-    for (const auto& e : entries()) v.push_back(e.info);
-    return v;
+    std::vector<VarInfo> vars;
+    for (const auto& e : entries()) vars.push_back(e.info);
+    return vars;
   }();
   return v;
 }

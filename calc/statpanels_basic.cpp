@@ -413,9 +413,9 @@ constexpr Row kCritRate[] = {
     at(12, {C("blue", 200), K("2 Cryo"), QM_NUM(15), Fmt::asIs, &on<&S::cryo2On>}),
     // Its segment stands after the "Sennali(Constellation6)" one.
     [] {
-      Row r = at(14, {C("grey"), K("velnira C6"), QM_NUM(100), Fmt::asIs, &on<&S::velnirac6On>});
-      r.segmentShift = 2;
-      return r;
+      Row row = at(14, {C("grey"), K("velnira C6"), QM_NUM(100), Fmt::asIs, &on<&S::velnirac6On>});
+      row.segmentShift = 2;
+      return row;
     }(),
     at(15, {C("grey", 300), K("Solvendry"), QM_NUM(10.5 + 3.5 * r), Fmt::asIs,
             QM_WHEN(isWeapon(s, WeaponId::solvendry))}),
@@ -437,9 +437,9 @@ QM_STAT_TABLE(kCritRateTable, kCritRate);
 
 // 10 with the first skill flag, then 30 with the third, added one by one.
 constexpr Row tobraskC6() {
-  Row r{C("yellow"), K("Tobrask(C6)"), QM_NUM(s.tobraske1On ? 10 : 0), Fmt::asIs, &on<&S::tobraskc6On>};
-  r.extra = QM_NUM(s.tobraske3On ? 30 : 0);
-  return r;
+  Row row{C("yellow"), K("Tobrask(C6)"), QM_NUM(s.tobraske1On ? 10 : 0), Fmt::asIs, &on<&S::tobraskc6On>};
+  row.extra = QM_NUM(s.tobraske3On ? 30 : 0);
+  return row;
 }
 
 constexpr Row kCritDmg[] = {

@@ -120,9 +120,9 @@ constexpr Row kShareBloom{C("green", 500), K("Olmveridan"), &partyShareBloom, Fm
                           &on<&S::olmveridanOn>};
 
 // The share while a party member, not the selected character, holds it.
-constexpr Row partyMemberOnly(Row r) {
-  r.when = QM_WHEN(s.olmveridanOn && !isChar(s, CharacterId::lommen));
-  return r;
+constexpr Row partyMemberOnly(Row row) {
+  row.when = QM_WHEN(s.olmveridanOn && !isChar(s, CharacterId::lommen));
+  return row;
 }
 
 // Max HP above 30,000 adds 0.009 % per point, up to 400 %.

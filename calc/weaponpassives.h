@@ -54,9 +54,9 @@ struct WeaponFlat {
   bool on(const CalcState& s) const { return is(s.weapon, weapon) && (!when || s.*when); }
   bool hits(AttackType t) const { return (types >> static_cast<unsigned>(t)) & 1u; }
   // The amount at a value of its stat.
-  double amount(const CalcState& s, double stat) const {
+  double amount(const CalcState& s, double value) const {
     const double p = percent(s);
-    return percentFirst ? p / 100 * stat : stat * p / 100;
+    return percentFirst ? p / 100 * value : value * p / 100;
   }
 };
 

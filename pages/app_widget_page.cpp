@@ -99,14 +99,14 @@ void AppWidgetPage::fetchserverstaus() {
     if (!stored && prefs.contains(kCookieKey)) {
       // An earlier version kept the cookie in the plain preferences: move it.
       cookie = prefs.value(kCookieKey).toString();
-      platform::SecretStore::instance().write(kCookieKey, cookie, this, [](QString error) {
-        if (!error.isEmpty()) {
-          consoleLine("the cookie could not be moved to the secret store: " + error);
+      platform::SecretStore::instance().write(kCookieKey, cookie, this, [](QString writeError) {
+        if (!writeError.isEmpty()) {
+          consoleLine("the cookie could not be moved to the secret store: " + writeError);
           return;
         }
-        QSettings prefs;
-        prefs.remove(kCookieKey);
-        prefs.sync();
+        QSettings stale;
+        stale.remove(kCookieKey);
+        stale.sync();
         consoleLine("the cookie moved from the preferences to the secret store");
       });
     }

@@ -48,7 +48,7 @@ bool askDelete(QWidget* parent, int number, const Translator& tr) {
 
 BuildBrowserPage::BuildBrowserPage(PageContext& home, QWidget* parent) : QWidget(parent), home_(home) {
   setObjectName("buildBrowserPage");
-  confirmDelete = [this](QWidget* parent, int number) { return askDelete(parent, number, home_.translator); };
+  confirmDelete = [this](QWidget* owner, int number) { return askDelete(owner, number, home_.translator); };
   community_.verified = false;
   verified_.verified = true;
   const QColor accent = home_.themes.current().primary;
@@ -163,8 +163,8 @@ void BuildBrowserPage::request(Section& s) {
       joinUrl(home_.settings.contentServer, contentListPath(list, s.pager.page, selectedcharacter_));
   Section* sp = &s;
   home_.http.get(fromStd(url), this, [this, sp, serial, which](const HttpReply& r) {
-    Section& s = *sp;
-    if (serial != s.serial) {
+    Section& section = *sp;
+    if (serial != section.serial) {
       consoleLine(QString("%1 builds: a reply for an older request dropped").arg(which));
       return;
     }
@@ -172,31 +172,31 @@ void BuildBrowserPage::request(Section& s) {
     if (!reply.ok) {
       consoleLine(QString("%1 builds page %2: failed (%3)")
                       .arg(which)
-                      .arg(s.pager.page)
+                      .arg(section.pager.page)
                       .arg(r.status ? QString("status %1").arg(r.status) : QString::fromStdString(failureReason(r))));
-      s.box->showMessage(QM_KEY("Failed to load"));
-      emit listSettled(s.verified);
+      section.box->showMessage(QM_KEY("Failed to load"));
+      emit listSettled(section.verified);
       return;
     }
     consoleLine(QString("%1 builds page %2: %3 builds, %4 skipped, %5 pages")
                     .arg(which)
-                    .arg(s.pager.page)
+                    .arg(section.pager.page)
                     .arg(reply.items.size())
                     .arg(reply.skipped)
                     .arg(reply.pageCount) +
                 droppedNote(reply.dropped));
-    if (s.pager.setCount(reply.pageCount)) {
+    if (section.pager.setCount(reply.pageCount)) {
       // The page shown lies past the new end: show the last page instead.
-      request(s);
+      request(section);
       return;
     }
-    s.pagerBar->show(s.pager);
+    section.pagerBar->show(section.pager);
     std::vector<CardData> cards;
     for (const SharedBuild& b : reply.items)
-      if (buildCardShown(b)) cards.push_back(cardOf(b, s.verified));
-    s.band->setCards(std::move(cards));
-    s.box->showContent();
-    emit listSettled(s.verified);
+      if (buildCardShown(b)) cards.push_back(cardOf(b, section.verified));
+    section.band->setCards(std::move(cards));
+    section.box->showContent();
+    emit listSettled(section.verified);
   });
 }
 
@@ -209,10 +209,10 @@ void BuildBrowserPage::loadSaved() {
                   .arg(items.size())
                   .arg(cards.size())
                   .arg(unreadable));
-  std::vector<CardData> data;
-  data.reserve(cards.size());
-  for (const SavedCard& c : cards) data.push_back(cardOf(c));
-  savedBand_->setCards(std::move(data));
+  std::vector<CardData> shown;
+  shown.reserve(cards.size());
+  for (const SavedCard& c : cards) shown.push_back(cardOf(c));
+  savedBand_->setCards(std::move(shown));
   savedSection_->setVisible(!cards.empty());
 }
 

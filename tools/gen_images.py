@@ -54,15 +54,19 @@ def roster():
     text = read("calc/tables_roster.cpp")
     hues = dict(re.findall(r'constexpr std::string_view (k\w+) = "([a-z ]+)";', text))
     rows = []
-    # One QM_CHARACTER row per character in the declaration list.
-    pat = re.compile(
-        r'QM_CHARACTER\((\w+), "(images/[^"]+)", "(images/[^"]+)", "(\w+)", "(\w+)", (\w+), "([^"]+)", \d+, '
-        r'(k\w+|"[a-z ]+")')
-    for m in pat.finditer(read("calc/characters.def")):
-        tint = m.group(8)
+    # One QM_CHARACTER row per character in the declaration list, its columns named.
+    defs = read("calc/characters.def")
+    starts = [m for m in re.finditer(r"^QM_CHARACTER\((\w+),", defs, re.M)]
+    for i, m in enumerate(starts):
+        body = defs[m.end():starts[i + 1].start() if i + 1 < len(starts) else len(defs)]
+        col = dict(re.findall(r'\.(\w+) = ("[^"]*"|k\w+)', body))
+        if not all(k in col for k in ("iconimage", "splashimage", "element", "wtype", "en", "tcolor")):
+            continue
+        tint = col["tcolor"]
         hue = hues.get(tint, tint.strip('"'))
-        rows.append(dict(key=m.group(1), icon=m.group(2), splash=m.group(3), element=m.group(4),
-                         wtype=m.group(5), name=m.group(7), hue=hue))
+        rows.append(dict(key=m.group(1), icon=col["iconimage"].strip('"'), splash=col["splashimage"].strip('"'),
+                         element=col["element"].strip('"'), wtype=col["wtype"].strip('"'), name=col["en"].strip('"'),
+                         hue=hue))
     elem = {}
     m = re.search(r"kElementToColor\[\][^{]*\{(.*?)\};", text, re.S)
     if m:
@@ -78,9 +82,15 @@ def weapon_entries():
     and from the retired weapons a stored build may still name."""
     text = read("calc/weapontable.cpp")
     out = {}
-    for m in re.finditer(r"k(Bow|Sword|Claymore|Polearm|Catalyst)List\[\] = \{(.*?)\n\};", text, re.S):
-        for key, path in re.findall(r'\{"[^"]*", "([^"]+)", "(images/[^"]+)"\}', m.group(2)):
-            out.setdefault(path, (m.group(1).lower(), key))
+    # The rows of weapons.def: QM_WEAPON(id, altKey, atk, sub, sub curve, type, name, image, icon)
+    # and QM_WEAPON_FACE(id, key, type, name, image, icon).
+    defs = read("calc/weapons.def")
+    for key, wtype, path in re.findall(
+            r'^QM_WEAPON\((\w+), "[^"]*", [^,]+, [^,]+, [^,]+, (\w+), "[^"]*", "(images/[^"]+)"', defs, re.M):
+        out.setdefault(path, (wtype, key))
+    for key, wtype, path in re.findall(
+            r'^QM_WEAPON_FACE\(\w+, "([^"]+)", (\w+), "[^"]*", "(images/[^"]+)"', defs, re.M):
+        out.setdefault(path, (wtype, key))
     m = re.search(r"kRetiredImages\[\] = \{(.*?)\n\};", text, re.S)
     if m:
         for key, path in re.findall(r'\{"([^"]+)", "(images/[^"]+)"\}', m.group(1)):

@@ -15,12 +15,33 @@
 // comma-separated: the window opens with the first and switches through the
 // rest to THEME_INDEX, as a user would, before the shot (compare it with a
 // shot of a fresh start with THEME_INDEX).
+// More scenes in the last argument:
+//   "slot:NAME"  one card or column of the page, every tile open, at its full
+//                height (NAME: character, equipment, basic, crit, bonus,
+//                reaction, enemyres, enemydef, options, normal, skill, burst,
+//                reactions);
+//   "analysis"   the panel analysis dialog;
+//   "editor:N"   the sub-stat editor of artifact piece N (1 to 5);
+//   "weapons", "setsA", "setsB"  the weapon picker and the two set pickers;
+//   "drawer", "drawer-end"  the window with the drawer open, at its top or
+//                scrolled to its end;
+//   "notifications"  the notifications dialog;
+//   "dojo", "videos", "links", "widget", "icons"  the window with that
+//                companion page open ("widget" and "icons" as on iOS, the only
+//                system that offers them); their data comes from the servers the
+//                settings name (QM_CONTENT_SERVER, ...), e.g. a local one.
+// State text such as the notice ("emergencytext") or the notifications'
+// history ("historytext") goes through QM_SHOT_SET.
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include <QApplication>
 #include <QPainter>
+#include <QDialog>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -34,6 +55,13 @@
 #include "calc/engine.h"
 #include "calc/tables.h"
 #include "dialogs/damagecard.h"
+#include "dialogs/panelanalysis.h"
+#include "dialogs/pickerdialog.h"
+#include "dialogs/setpicker.h"
+#include "dialogs/substateditor.h"
+#include "dialogs/weaponpicker.h"
+#include "app/drawer.h"
+#include "platform/platforminfo.h"
 #include "page/frame.h"
 #include "shell/application.h"
 #include "widgets/expansiontile.h"
@@ -46,6 +74,26 @@ static void selectByTheme(qm::Application& shell, int index) {
   for (const qm::CharacterInfo& c : qm::characterinfo())
     if (c.color == index) return shell.page().drawerHost().onSelectCharacter(std::string(c.key));
   shell.themes().setTheme(index);
+}
+
+// The page slot a "slot:" scene names; nullopt for an unknown name.
+static std::optional<qm::PageFrame::Slot> slotNamed(const QString& name) {
+  using Slot = qm::PageFrame::Slot;
+  const std::pair<const char*, Slot> names[] = {
+      {"character", Slot::characterColumn}, {"equipment", Slot::equipmentColumn}, {"basic", Slot::basicPanel},
+      {"crit", Slot::critPanel},            {"bonus", Slot::damagePlusPanel},     {"reaction", Slot::reactionPanel},
+      {"enemyres", Slot::enemyResistancePanel}, {"enemydef", Slot::enemyDefencePanel},
+      {"options", Slot::optionsPanel},      {"normal", Slot::normalAttackPanel}, {"skill", Slot::skillPanel},
+      {"burst", Slot::burstPanel},          {"reactions", Slot::reactionsDamagePanel}};
+  for (const auto& [n, slot] : names)
+    if (name == n) return slot;
+  return std::nullopt;
+}
+
+// A widget grabbed at the height its contents ask for, not just the part its
+// column shows.
+static QPixmap grabWhole(QWidget* w) {
+  return w->grab(QRect(QPoint(0, 0), QSize(w->width(), std::max(w->height(), w->sizeHint().height()))));
 }
 
 int main(int argc, char** argv) {
@@ -61,7 +109,10 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("QuellmarkShot");
   QApplication::setStyle("Fusion");
   if (argc < 2) {
-    fprintf(stderr, "usage: qm-shot OUT.png [WIDTH HEIGHT] [THEME_INDEX] [LOCALE] [full|dial|card|options]\n");
+    fprintf(stderr, "usage: qm-shot OUT.png [WIDTH HEIGHT] [THEME_INDEX] [LOCALE] [SCENE]\n"
+                    "  SCENE: full, dial, card, cards, options, open, slot:NAME, analysis, editor:N,\n"
+                    "         weapons, setsA, setsB, drawer, drawer-end, notifications,\n"
+                    "         dojo, videos, links, widget, icons\n");
     return 2;
   }
   const QString out = argv[1];
@@ -73,6 +124,14 @@ int main(int argc, char** argv) {
   const bool optionsCard = argc > 6 && std::strcmp(argv[6], "options") == 0;
   const bool cards = argc > 6 && std::strcmp(argv[6], "cards") == 0;
   const bool open = argc > 6 && std::strcmp(argv[6], "open") == 0;
+  const QString scene = argc > 6 ? QString::fromLocal8Bit(argv[6]) : QString();
+  const QString sceneArg = scene.section(':', 1);
+  const QStringList companionScenes = {"dojo", "videos", "links", "widget", "icons"};
+  if (scene.startsWith("slot:") && !slotNamed(sceneArg)) {
+    fprintf(stderr, "qm-shot: no page slot named \"%s\"\n", qPrintable(sceneArg));
+    return 2;
+  }
+  if (scene == "widget" || scene == "icons") qm::platform::overrideOs(qm::OsKind::IOS);
   qm::AppOptions options = qm::defaultAppOptions();
   qm::Application shell(options);
   shell.start(false);
@@ -163,6 +222,59 @@ int main(int argc, char** argv) {
       p.end();
       all.save(out);
       app.quit();
+      return;
+    }
+    if (scene.startsWith("slot:") && frame) {
+      QWidget* panel = frame->slotWidget(*slotNamed(sceneArg));
+      for (auto* t : panel->findChildren<qm::ExpansionTile*>()) t->setExpanded(true);
+      QApplication::processEvents();
+      grabWhole(panel).save(out);
+      app.quit();
+      return;
+    }
+    // Dialogs: opened, laid out, grabbed on their own.
+    QWidget* dialog = nullptr;
+    qm::PageContext& page = shell.page().context();
+    if (scene == "analysis") dialog = qm::openPanelAnalysis(page);
+    if (scene.startsWith("editor:")) dialog = qm::openSubStatEditor(page, std::clamp(sceneArg.toInt(), 1, 5));
+    if (scene == "weapons") dialog = qm::openWeaponPicker(page);
+    if (scene == "setsA") dialog = qm::openSetPickerA(page);
+    if (scene == "setsB") dialog = qm::openSetPickerB(page);
+    if (scene == "notifications") {
+      shell.page().drawerHost().onNotifications();
+      dialog = shell.window().findChild<QDialog*>("notificationsDialog");
+    }
+    if (dialog) {
+      QTimer::singleShot(500, [&, dialog] {
+        dialog->grab().save(out);
+        app.quit();
+      });
+      return;
+    }
+    if (scene == "drawer" || scene == "drawer-end") {
+      shell.page().drawerHost().openDrawer();
+      QApplication::processEvents();
+      if (scene == "drawer-end")
+        if (auto* area = shell.page().drawerHost().drawer()->findChild<QScrollArea*>())
+          area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+      QTimer::singleShot(500, [&] {
+        shell.window().grab().save(out);
+        app.quit();
+      });
+      return;
+    }
+    if (companionScenes.contains(scene)) {
+      qm::DrawerHost& host = shell.page().drawerHost();
+      if (scene == "dojo") host.onBuildBrowser();
+      if (scene == "videos") host.onRecommendedVideo();
+      if (scene == "links") host.onToolbox();
+      if (scene == "widget") host.onSetupWidget();
+      if (scene == "icons") host.onAppIcon();
+      // Time for the page's requests and pictures.
+      QTimer::singleShot(3000, [&] {
+        shell.window().grab().save(out);
+        app.quit();
+      });
       return;
     }
     QWidget* target = full && frame ? frame->grid() : static_cast<QWidget*>(&shell.window());

@@ -64,9 +64,9 @@ void DamageBlockWidget::build(const BlockView& v) {
         t->addHeaderWidget(lw);
         lines.push_back(lw);
       }
-      const std::size_t item = items_.size();
-      connect(t, &ExpansionTile::expandedChanged, this, [this, item](bool open) {
-        if (open) fillBody(item);
+      const std::size_t index = items_.size();
+      connect(t, &ExpansionTile::expandedChanged, this, [this, index](bool open) {
+        if (open) fillBody(index);
       });
       for (const LineView& l : tile->body) {
         auto* lw = new DamageLineWidget(l.kind, tr_);

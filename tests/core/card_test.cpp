@@ -17,6 +17,7 @@
 #include "calc/damage.h"
 #include "calc/engine.h"
 #include "calc/format.h"
+#include "calc/tables.h"
 #include "qm_eval_runner.h"
 #include "tests/core/built_state.h"
 
@@ -262,7 +263,11 @@ TEST(CardLines, EveryCharacterMatchesTheFormula) {
       EXPECT_GT(want[i].nc, 0.0);
     }
   }
-  EXPECT_EQ(seen.size(), 28u);
+  // Every built-in character has its lines checked here.
+  for (const auto& c : qm::characterinfo()) {
+    if (c.key == "diy") continue;
+    EXPECT_TRUE(seen.contains(std::string(c.key))) << c.key << " has no case";
+  }
 }
 
 TEST(CardLines, OptionsThatChangeTheShapeOfALine) {

@@ -5,11 +5,14 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/engine_steps.h"
 #include "calc/state.h"
+#include "calc/tables.h"
 #include "calc/talents.h"
 #include "calc/talents_data.h"
 
@@ -65,14 +68,19 @@ TEST(TalentTables, KeysAreComparedExactly) {
 
 TEST(TalentTables, OneTablePerCharacterWithUniqueKeys) {
   using namespace qm::talentdata;
-  EXPECT_EQ(std::size(talentTables), 28u);
+  // One table per built-in character, none for the custom one or a key outside the roster.
+  std::map<std::string_view, int> tablesOf;
+  for (const TalentTable& t : talentTables) ++tablesOf[t.character];
+  for (const auto& c : qm::characterinfo()) EXPECT_EQ(tablesOf[c.key], c.key == "diy" ? 0 : 1) << c.key;
+  EXPECT_EQ(tablesOf.size(), qm::characterinfo().size());
   int entries = 0;
   for (const TalentTable& t : talentTables) {
+    EXPECT_GT(t.size, 0) << t.character;
     entries += t.size;
     for (int i = 0; i < t.size; ++i)
       for (int j = i + 1; j < t.size; ++j) EXPECT_NE(t.rows[i].key, t.rows[j].key) << t.character;
   }
-  EXPECT_EQ(entries, 427);
+  EXPECT_EQ(entries, talentEntryCount);
 }
 
 // Authored rows grow linearly from level 1: level 10 is 1.8 times level 1 and

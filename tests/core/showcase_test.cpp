@@ -1,5 +1,6 @@
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -301,7 +302,17 @@ TEST(Showcase, TablesNameKnownKeys) {
     EXPECT_TRUE(qm::findWeapon(w.key) || !qm::weaponImage(w.key).empty()) << w.key;
     EXPECT_EQ(qm::showcaseWeaponKey(w.icon), w.key) << w.icon;
   }
-  EXPECT_EQ(qm::showcaseWeaponIcons().size(), 75u);
+  // Every weapon of the catalogue, under each key a picker offers, has an icon of its own.
+  std::set<std::string_view> iconKeys, icons;
+  for (const auto& w : qm::showcaseWeaponIcons()) {
+    iconKeys.insert(w.key);
+    EXPECT_TRUE(icons.insert(w.icon).second) << w.icon << " names two weapons";
+  }
+  for (const qm::WeaponInfo& w : qm::weaponCatalogue()) EXPECT_TRUE(iconKeys.contains(w.key)) << w.key;
+  for (const qm::WeaponFace& f : qm::weaponFaces()) {
+    EXPECT_FALSE(f.showcaseIcon.empty()) << f.key;
+    EXPECT_EQ(qm::showcaseWeaponKey(f.showcaseIcon), f.key) << f.showcaseIcon;
+  }
   // The one icon listed with ".png" is found without it too, and the other way round.
   EXPECT_EQ(qm::showcaseWeaponKey("UI_EquipIcon_Claymore_Harlequen"), "hollisant");
   EXPECT_EQ(qm::showcaseWeaponKey("UI_EquipIcon_Bow_Crennol.png"), "aerlith");

@@ -164,12 +164,12 @@ TEST(StatPanels, WildInputsNeverGiveANonFiniteSegment) {
 // ---- Basic panel ------------------------------------------------------------------
 
 TEST(StatPanelsBasic, AtkWithoutOptionsShowsLevelWeaponAndPlume) {
-  CalcState s = built("tervane", "unknown-weapon", [](CalcState& s) {
-    s.skadrine2On = s.skadrine4On = s.skadrine4On2 = false;
-    s.quintarelOn = s.quintarelOn2 = s.dalvorinOn = s.hollisantOn = s.vedrossinOn = false;
-    s.artifact3mainstatcat = 1;
-    s.artifact4mainstatcat = 8;
-    s.artifact5mainstatcat = 6;
+  CalcState s = built("tervane", "unknown-weapon", [](CalcState& st) {
+    st.skadrine2On = st.skadrine4On = st.skadrine4On2 = false;
+    st.quintarelOn = st.quintarelOn2 = st.dalvorinOn = st.hollisantOn = st.vedrossinOn = false;
+    st.artifact3mainstatcat = 1;
+    st.artifact4mainstatcat = 8;
+    st.artifact5mainstatcat = 6;
   });
   s.clevelATKpercent = 0;
   const BlockView v = view("atk", s);
@@ -322,21 +322,21 @@ TEST(StatPanelsBasic, HpEntries) {
 }
 
 TEST(StatPanelsBasic, ShieldAndHealingBlocksVanishAtZero) {
-  CalcState s = built("morvath", "", [](CalcState& s) { s.morvatheOn = true; s.morvathQuivarelstack = 0; });
+  CalcState s = built("morvath", "", [](CalcState& st) { st.morvatheOn = true; st.morvathQuivarelstack = 0; });
   ASSERT_EQ(s.shieldstrengthpercent, 0);
   BlockView shield = view("shield", s);
   EXPECT_FALSE(shield.headerVisible);
   EXPECT_FALSE(shield.rowsVisible);
   EXPECT_TRUE(shownEntries(shield).empty());  // the flag is on, its amount 0
 
-  s = built("tervane", "stralmont", [](CalcState& s) { s.weaponref = 2; });
+  s = built("tervane", "stralmont", [](CalcState& st) { st.weaponref = 2; });
   shield = view("shield", s);
   EXPECT_EQ(shield.header, "Shield Strength:25.0%");
   EXPECT_EQ(shownEntries(shield), (Entries{{"Brossamund", "25"}}));
 }
 
 TEST(StatPanelsBasic, HealingHeaderAddsIncomingHealingInItsLastNumberOnly) {
-  CalcState s = built("dovrasi", "unknown-weapon", [](CalcState& s) { s.amorette4On = true; });
+  CalcState s = built("dovrasi", "unknown-weapon", [](CalcState& st) { st.amorette4On = true; });
   const BlockView v = view("healing", s);
   ASSERT_TRUE(v.headerVisible);
   EXPECT_EQ(v.header, "Healing Bonus+Incoming Healing Bonus:25.0% +20.0% =45.0%");
@@ -344,9 +344,9 @@ TEST(StatPanelsBasic, HealingHeaderAddsIncomingHealingInItsLastNumberOnly) {
 }
 
 TEST(StatPanelsBasic, EnergyRechargeHeaderAndEntries) {
-  CalcState s = built("strevia", "unknown-weapon", [](CalcState& s) {
-    s.artifact3mainstatcat = 2;
-    s.coravenne2On = true;
+  CalcState s = built("strevia", "unknown-weapon", [](CalcState& st) {
+    st.artifact3mainstatcat = 2;
+    st.coravenne2On = true;
   });
   const BlockView v = view("er", s);
   EXPECT_EQ(v.header, "Energy Recharge:100.0% + 35.0% = 135.0%");
@@ -381,7 +381,7 @@ TEST(StatPanelsCrit, SennaliConstellationCapsWithMaxHp) {
 
 TEST(StatPanelsCrit, TrawnixRaisesOnlyTheBurstCritRate) {
   for (auto [ref, text, width] : {std::tuple{1, "6.0", 12.0}, std::tuple{5, "12.0", 24.0}}) {
-    const CalcState s = built("tervane", "trawnix", [ref = ref](CalcState& s) { s.weaponref = ref; });
+    const CalcState s = built("tervane", "trawnix", [ref = ref](CalcState& st) { st.weaponref = ref; });
     const BlockView v = view("burstcrit", s);
     ASSERT_TRUE(v.headerVisible);
     EXPECT_EQ(v.header, std::string("Elemental Burst Critical Rate:") + text + "%");
@@ -396,9 +396,9 @@ TEST(StatPanelsCrit, TrawnixRaisesOnlyTheBurstCritRate) {
 }
 
 TEST(StatPanelsCrit, DovrasiEntryHasNoSegmentButAGradientRow) {
-  const CalcState s = built("dovrasi", "unknown-weapon", [](CalcState& s) {
-    s.skadrine4On = s.skadrine4On2 = false;
-    s.artifact5mainstatcat = 6;
+  const CalcState s = built("dovrasi", "unknown-weapon", [](CalcState& st) {
+    st.skadrine4On = st.skadrine4On2 = false;
+    st.artifact5mainstatcat = 6;
   });
   const BlockView v = view("critrate", s);
   EXPECT_EQ(valueOf(v, "dovrasi"), "-100");
@@ -519,10 +519,10 @@ TEST(StatPanelsBonus, AttackTypeEntries) {
 }
 
 TEST(StatPanelsBonus, TalvessaSkillBonusShowsForEveryoneButHer) {
-  CalcState s = built("brunov", "", [](CalcState& s) { s.talvessaeOn = true; });
+  CalcState s = built("brunov", "", [](CalcState& st) { st.talvessaeOn = true; });
   const std::string v = valueOf(view("burst", s), "Talvessa(skill)");
   EXPECT_FALSE(v.empty());
-  s = built("talvessa", "", [](CalcState& s) { s.talvessaeOn = false; });
+  s = built("talvessa", "", [](CalcState& st) { st.talvessaeOn = false; });
   EXPECT_FALSE(valueOf(view("burst", s), "Solthrane").empty());
 }
 
@@ -614,11 +614,11 @@ TEST(StatPanelsReaction, HeaderShowsOnlyAbove100) {
 }
 
 TEST(StatPanelsReaction, NoMasteryNoBonusShowsNothingButTheMasteryHeader) {
-  const CalcState s = built("tervane", "corradin", [](CalcState& s) {
-    s.skadrine2On = s.skadrine4On = s.skadrine4On2 = false;
-    s.artifact3mainstatcat = 2;
-    s.artifact4mainstatcat = 8;
-    s.artifact5mainstatcat = 6;
+  const CalcState s = built("tervane", "corradin", [](CalcState& st) {
+    st.skadrine2On = st.skadrine4On = st.skadrine4On2 = false;
+    st.artifact3mainstatcat = 2;
+    st.artifact4mainstatcat = 8;
+    st.artifact5mainstatcat = 6;
   });
   ASSERT_EQ(s.finalEM, 0);
   for (const BlockDef& b : reactionPanel().blocks) {
@@ -720,10 +720,10 @@ TEST(StatPanelsReaction, AscensionMasteryShowsOnlyForCharactersWithThatTable) {
 // ---- Enemy panels ------------------------------------------------------------------
 
 TEST(StatPanelsEnemy, LabelsShowLevelAndTotalDefenceReduction) {
-  CalcState s = built("sivette", "", [](CalcState& s) {
-    s.enemydefinput = 40;
-    s.sivettec4On = true;
-    s.enemylv = 57;
+  CalcState s = built("sivette", "", [](CalcState& st) {
+    st.enemydefinput = 40;
+    st.sivettec4On = true;
+    st.enemylv = 57;
   });
   EXPECT_EQ(enemyLevelLabel(s, keyAsText), "EnemyLv: 57");
   EXPECT_EQ(enemyDefenceLabel(s, keyAsText), "EnemyDefenceDebuff%: 70%");

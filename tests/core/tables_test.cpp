@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -17,21 +18,30 @@ using qm::SupportTable;
 // ---- Roster ---------------------------------------------------------------------
 
 TEST(TablesRoster, DrawerOrderAndSpoilerFilter) {
+  // These keep their places relative to each other; a new character may stand
+  // anywhere among them, and the custom character stays last.
   const std::vector<std::string_view> order = {
       "tervane", "callisra", "sivette", "talvessa", "brenwyn", "velnira",  "gummel",  "pellarn",
       "morvath", "quessa",   "marrek",  "loranth",  "pipsa",   "siraven",  "brunov",  "dovrasi",
       "tamsel",  "sennali",  "vorhun",  "faylinne", "strevia", "orzella",  "kestrin", "zerevan",
       "karveth", "lommen",   "adrissa", "tarvanne", "diy"};
-  std::vector<std::string_view> all, shown;
+  std::vector<std::string_view> all, known, shown, spoilers;
   for (const auto& c : qm::characterinfo()) {
     all.push_back(c.key);
-    if (!c.spoiler) shown.push_back(c.key);
+    if (std::find(order.begin(), order.end(), c.key) != order.end()) known.push_back(c.key);
+    (c.spoiler ? spoilers : shown).push_back(c.key);
   }
-  EXPECT_EQ(all, order);
-  // With the unreleased-content mode off the drawer drops lommen alone.
-  std::vector<std::string_view> expectShown = order;
-  std::erase(expectShown, "lommen");
+  EXPECT_EQ(known, order);
+  EXPECT_EQ(static_cast<int>(all.size()), qm::kRosterSize);
+  EXPECT_EQ(all.back(), "diy");
+  EXPECT_EQ(std::set<std::string_view>(all.begin(), all.end()).size(), all.size());  // keys are unique
+  // With the unreleased-content mode off the drawer drops lommen, keeping the order of the rest.
+  EXPECT_NE(std::find(spoilers.begin(), spoilers.end(), "lommen"), spoilers.end());
+  std::vector<std::string_view> expectShown = all;
+  std::erase_if(expectShown, [](std::string_view k) { return qm::findCharacter(k)->spoiler; });
   EXPECT_EQ(shown, expectShown);
+  EXPECT_FALSE(qm::findCharacter("tervane")->spoiler);
+  EXPECT_FALSE(qm::findCharacter("diy")->spoiler);
 }
 
 TEST(TablesRoster, EachCharacterHasAThemeOfItsOwn) {
@@ -41,7 +51,9 @@ TEST(TablesRoster, EachCharacterHasAThemeOfItsOwn) {
     EXPECT_TRUE(c.color >= 0 && c.color < qm::kRosterSize) << c.key;
     colors.insert(c.color);
   }
-  EXPECT_EQ(colors.size(), 29u);
+  // One theme per row, and every theme index of the roster taken.
+  EXPECT_EQ(colors.size(), qm::characterinfo().size());
+  EXPECT_EQ(static_cast<int>(colors.size()), qm::kRosterSize);
   const std::pair<std::string_view, int> cases[] = {
       {"tervane", 0}, {"diy", 17}, {"tarvanne", 28}, {"velnira", 4}, {"brenwyn", 5}};
   for (const auto& [key, index] : cases) EXPECT_EQ(qm::findCharacter(key)->color, index) << key;
@@ -193,11 +205,11 @@ TEST(TablesCharLevel, AscensionRowsFollowTheCommonShape) {
       CharTable::ascEMbyLVL,         CharTable::ascHPpercentbyLVL,   CharTable::ascDEFpercentbyLVL,
       CharTable::ascATKpercentbyLVL, CharTable::ascHBpercentbyLVL,   CharTable::ascHydroDMGpercentbyLVL,
       CharTable::ascGeoDMGpercentbyLVL, CharTable::ascDendroDMGpercentbyLVL};
-  int rows = 0;
+  std::map<std::string_view, int> rowsOf;
   for (auto t : tables) {
     for (const auto& c : qm::characterinfo()) {
       if (!qm::hasCharRow(t, c.key)) continue;
-      ++rows;
+      ++rowsOf[c.key];
       auto v = [&](int level) { return qm::charLevelValue(t, c.key, level); };
       for (int level : {10, 20, 30, 40}) EXPECT_EQ(v(level), v(1)) << c.key;
       EXPECT_GT(v(50), v(40)) << c.key;
@@ -207,8 +219,15 @@ TEST(TablesCharLevel, AscensionRowsFollowTheCommonShape) {
       EXPECT_GT(v(90), v(80)) << c.key;
     }
   }
-  // talvessa; 6 CR; 7 CD; 2 EM; 3 HP; 1 DEF; 2 ATK; 1 HB; 2 Hydro; 1 Geo; 2 Dendro.
-  EXPECT_EQ(rows, 28);
+  // Each built-in character has the one row of its ascension stat; the custom character none.
+  for (const auto& c : qm::characterinfo()) {
+    if (c.key == "diy") {
+      EXPECT_EQ(rowsOf[c.key], 0);
+      continue;
+    }
+    EXPECT_EQ(rowsOf[c.key], 1) << c.key;
+    EXPECT_TRUE(qm::hasCharRow(c.ascension.stat, c.key)) << c.key;
+  }
   EXPECT_FALSE(qm::hasCharRow(CharTable::baseCRbyLVL, "diy"));
   EXPECT_FALSE(qm::hasCharRow(CharTable::baseCDbyLVL, "diy"));
 }

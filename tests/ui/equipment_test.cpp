@@ -404,39 +404,4 @@ TEST_F(EquipmentTest, ColumnsSitInTheFrameAndFollowTheCharacter) {
   EXPECT_EQ(first->levelRow(2).caption->text(), "Elemental Skill Lv: 15");
 }
 
-// Developer aid: QM_SCREENSHOT_DIR=/tmp ... --gtest_also_run_disabled_tests
-// writes both columns at their full height, an open editor and the pickers
-// (QM_SCREENSHOT_LOCALE=zh_CN or ja for another language).
-TEST_F(EquipmentTest, DISABLED_Screenshots) {
-  const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
-  if (dir.isEmpty()) GTEST_SKIP() << "set QM_SCREENSHOT_DIR to a folder to write screenshots";
-  if (auto locale = qm::parseSavedLocale(qEnvironmentVariable("QM_SCREENSHOT_LOCALE").toStdString()))
-    app->translator().setLocale(*locale);
-  page().window()->resize(1600, 1000);
-  page().window()->show();
-  state().level = 83;  // off the stops
-  state().artifact4mainstatcat = 12;
-  for (auto [row, value] : {std::pair{0, 5.8}, {3, 10.0}, {5, 23.0}, {9, 19.0}}) {
-    qm::subStatSlide(state(), 4, row, value);
-    qm::subStatSetTicked(state(), 4, row, true);
-  }
-  state().stat4def = 19;
-  page().refresher().requestRefresh();
-  settle();
-  qmtest::settleLayouts();
-  for (auto [name, w] : {std::pair<const char*, QWidget*>{"character", characterColumn}, {"equipment", equipmentColumn}})
-    w->grab(QRect(QPoint(0, 0), QSize(w->width(), std::max(w->height(), w->sizeHint().height()))))
-        .save(dir + "/column_" + name + ".png");
-  SubStatEditor* editor = qm::openSubStatEditor(page().context(), 4);
-  qmtest::settleLayouts();
-  editor->grab().save(dir + "/editor_goblet.png");
-  editor->reject();
-  for (PickerDialog* picker : {qm::openWeaponPicker(page().context()), qm::openSetPickerB(page().context())}) {
-    qmtest::settleLayouts();
-    picker->grab().save(dir + "/" + picker->objectName() + ".png");
-    picker->reject();
-  }
-  settle();
-}
-
 }  // namespace

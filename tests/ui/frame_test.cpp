@@ -991,25 +991,5 @@ TEST(FrameKit, BandedScrollBarLooksAsTheStockOne) {
   }
 }
 
-// Writes screenshots of the page at 1000 and 1600 wide when QM_FRAME_SHOTS names a folder.
-TEST_F(FrameTest, Screenshots) {
-  const QString dir = qEnvironmentVariable("QM_FRAME_SHOTS");
-  if (dir.isEmpty()) GTEST_SKIP() << "set QM_FRAME_SHOTS to a folder to write screenshots";
-  themes->apply();
-  frame = makeMainPage(page->context());  // with the real damage panels
-  page->setFrame(frame);
-  for (int w : {500, 1000, 1600}) {
-    resize(w, 1000);
-    settle();
-    for (auto* tile : frame->findChildren<ExpansionTile*>()) tile->setExpanded(true);
-    QApplication::processEvents();
-    page->grab().save(dir + QString("/frame_%1.png").arg(w));
-    frame->speedDial()->setOpen(true);
-    QApplication::processEvents();
-    page->grab().save(dir + QString("/frame_%1_dial.png").arg(w));
-    frame->speedDial()->setOpen(false);
-  }
-}
-
 }  // namespace
 }  // namespace qm

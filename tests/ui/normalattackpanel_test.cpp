@@ -100,32 +100,5 @@ TEST_F(NormalAttackCardTest, WeaponLinesAreGreyWhateverTheCharacter) {
   EXPECT_EQ(shown, (QStringList{"Kaldorin:(110%)", "KaldorinCryo:(280%)"}));
 }
 
-// Writes the card for a combo block, the custom character and the weapon
-// lines, every tile open, at three widths in the three languages, when
-// QM_PANEL_SHOTS names a folder.
-TEST_F(NormalAttackCardTest, Screenshots) {
-  const QString dir = qEnvironmentVariable("QM_PANEL_SHOTS");
-  if (dir.isEmpty()) GTEST_SKIP() << "set QM_PANEL_SHOTS to a folder to write screenshots";
-  QDir().mkpath(dir);
-  struct Shot {
-    const char* character;
-    const char* weapon;
-  };
-  for (const Shot& shot : {Shot{"karveth", ""}, Shot{"diy", "vaeldrin"}, Shot{"adrissa", "kaldorin"}}) {
-    for (const char* locale : {"en", "zh_CN", "ja"}) {
-      translator->setLocale(*parseSavedLocale(locale));
-      select(shot.character);
-      if (*shot.weapon) weaponstatcontrol(state, shot.weapon);
-      for (int w : {1000, 1280, 1920}) {
-        page->resize(w, 1000);
-        refresh();
-        for (auto* t : card()->findChildren<ExpansionTile*>()) t->setExpanded(true);
-        QApplication::processEvents();
-        card()->grab().save(dir + QString("/na_%1_%2_%3.png").arg(shot.character, locale).arg(w));
-      }
-    }
-  }
-}
-
 }  // namespace
 }  // namespace qm

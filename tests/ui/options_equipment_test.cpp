@@ -184,33 +184,4 @@ TEST_F(EquipmentTilesTest, AshvaneAtTwoStacksShowsPhysicalFiftyInTheDamageBonusP
   EXPECT_EQ(value, "50");
 }
 
-// Developer aid: QM_SCREENSHOT_DIR=/tmp/x qm_ui_tests --gtest_also_run_disabled_tests
-// --gtest_filter='*EquipmentTileShots*' writes the Options card for three
-// weapons and two set pairs in English, Chinese and Japanese.
-TEST_F(EquipmentTilesTest, DISABLED_EquipmentTileShots) {
-  const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
-  if (dir.isEmpty()) GTEST_SKIP() << "QM_SCREENSHOT_DIR not set";
-  struct Shot {
-    const char* character;
-    const char* weapon;
-    const char* a;
-    const char* b;
-  } shots[] = {{"brenwyn", "calvoran", "pyrelle", "pyrelle"},
-               {"gummel", "tovarisk", "torvalis", "ashvane"},
-               {"tervane", "qassareth", "lumarra", "lumarra"}};
-  for (int width : {1000, 1280, 1920}) {
-    app->window().resize(width, 1000);
-    for (const char* locale : {"en", "zh_CN", "ja"}) {
-      setLocale(locale);
-      for (const Shot& s : shots) {
-        select(s.character);
-        equip(s.weapon);
-        sets(s.a, s.b);
-        qmtest::settleLayouts();  // the layouts the new texts asked for
-        card()->grab().save(QDir(dir).filePath(QString("equipment_%1_%2_%3.png").arg(s.weapon, locale).arg(width)));
-      }
-    }
-  }
-}
-
 }  // namespace

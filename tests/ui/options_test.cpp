@@ -443,23 +443,4 @@ TEST_F(OptionsTileTest, PartyEmFieldFiltersAndShowsTheValueInUseWhenBuiltAgain) 
   EXPECT_FALSE(state().faylinnetalent1selfEMOn);
 }
 
-// Developer aid: QM_SCREENSHOT_DIR=/tmp/x qm_ui_tests --gtest_also_run_disabled_tests
-// --gtest_filter='*OptionsTileShots*' writes the Options card for three
-// characters in English, Chinese and Japanese.
-TEST_F(OptionsTileTest, DISABLED_OptionsTileShots) {
-  const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
-  if (dir.isEmpty()) GTEST_SKIP() << "QM_SCREENSHOT_DIR not set";
-  for (int width : {1000, 1280, 1920}) {
-    app->window().resize(width, 1000);
-    for (const char* locale : {"en", "zh_CN", "ja"}) {
-      setLocale(locale);
-      for (const char* character : {"faylinne", "siraven", "lommen", "brenwyn", "pellarn"}) {
-        select(character);
-        QApplication::processEvents();
-        card()->grab().save(QDir(dir).filePath(QString("options_%1_%2_%3.png").arg(character, locale).arg(width)));
-      }
-    }
-  }
-}
-
 }  // namespace

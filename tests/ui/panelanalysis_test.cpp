@@ -193,28 +193,4 @@ TEST_F(PanelAnalysisTest, DialogsOverThePageAreFramedDimmedAndFitTheWindow) {
   EXPECT_EQ(ModalBackdrop::scrimOf(window), nullptr);
 }
 
-// Developer aid: QM_SCREENSHOT_DIR=/tmp/shots ... --gtest_also_run_disabled_tests
-// writes the dialog of four characters in three languages at four widths
-// (the narrowest shrinks the boxes).
-TEST_F(PanelAnalysisTest, DISABLED_Screenshots) {
-  const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
-  if (dir.isEmpty()) GTEST_SKIP() << "set QM_SCREENSHOT_DIR to a folder to write screenshots";
-  page().window()->show();
-  for (const char* locale : {"en", "zh_CN", "ja"}) {
-    setLocale(locale);
-    for (int width : {480, 1000, 1280, 1920}) {
-      page().window()->resize(width, width * 9 / 16 + 100);
-      for (const char* who : {"tervane", "talvessa", "brunov", "diy"}) {
-        select(who);
-        QPointer<PanelAnalysisDialog> d = open();
-        ASSERT_FALSE(d.isNull());
-        qmtest::settleLayouts();
-        d->grab().save(QString("%1/analysis_%2_%3_%4.png").arg(dir, who, locale).arg(width));
-        d->reject();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull(); }, 5000));  // the next open finds the new one
-      }
-    }
-  }
-}
-
 }  // namespace

@@ -659,7 +659,7 @@ TEST_F(ShellTest, ThemeIndexIsStoredAfterARunOfSwitchesAndOnClose) {
 }
 
 TEST_F(ShellTest, StoredThemeIndexOutsideTheRosterShowsTheFallbackTheme) {
-  for (int stored : {99, -1, 29}) {
+  for (int stored : {99, -1, qm::kRosterSize}) {
     SCOPED_TRACE(stored);
     QSettings().clear();
     QSettings().setValue("selectedThemeId", stored);
@@ -667,7 +667,7 @@ TEST_F(ShellTest, StoredThemeIndexOutsideTheRosterShowsTheFallbackTheme) {
     settle();
     EXPECT_TRUE(app->themes().current().fallback);
     EXPECT_EQ(app->state().character, "tervane");
-    EXPECT_EQ(drawer().characterTiles().size(), 29u);
+    EXPECT_EQ(drawer().characterTiles().size(), qm::characterinfo().size());
     app->page().drawerHost().onSelectCharacter("callisra");
     EXPECT_FALSE(app->themes().current().fallback);
     app.reset();
@@ -745,7 +745,16 @@ TEST_F(ShellTest, DrawerListsTheRosterAndHidesMobileEntries) {
     for (auto* t : drawer().characterTiles()) n += t->isVisibleTo(&drawer());
     return n;
   };
-  EXPECT_EQ(visibleCharacters(), 28);
+  // A tile per roster row, in drawer order; the unreleased ones hidden.
+  const auto roster = qm::characterinfo();
+  ASSERT_EQ(drawer().characterTiles().size(), roster.size());
+  int released = 0;
+  for (std::size_t i = 0; i < roster.size(); ++i) {
+    EXPECT_EQ(drawer().characterTiles()[i]->title(), T(roster[i].key)) << roster[i].key;
+    released += !roster[i].spoiler;
+  }
+  EXPECT_LT(released, static_cast<int>(roster.size()));
+  EXPECT_EQ(visibleCharacters(), released);
   QStringList entries = drawer().visibleEntries();
   EXPECT_EQ(entries.last(), "Notifications|");  // no notice: the entry comes last
   EXPECT_EQ(entries.at(entries.size() - 2), "#Settings");
@@ -754,7 +763,7 @@ TEST_F(ShellTest, DrawerListsTheRosterAndHidesMobileEntries) {
   app->state().spoilermode = true;
   app->page().refresher().requestRefresh();
   settle();
-  EXPECT_EQ(visibleCharacters(), 29);
+  EXPECT_EQ(visibleCharacters(), static_cast<int>(roster.size()));
 
   qm::platform::overrideOs(qm::OsKind::IOS);
   app->page().refresher().requestRefresh();
@@ -786,53 +795,6 @@ TEST_F(ShellTest, DrawerEntriesAndLinksOpenTheirPages) {
   EXPECT_EQ(app->page().model().field("uid").text(), "123456789");
   app->page().startup().handleUniLink("https://example.invalid/");
   EXPECT_TRUE(console.contains("no link handler valid"));
-}
-
-// The window in three languages, the drawer's end and the notifications; the
-// pictures are written only into QM_SCREENSHOT_DIR when it is set.
-TEST_F(ShellTest, ScreenshotsInEnglishAndChinese) {
-  const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
-  const auto keep = [&dir](const QPixmap& shot, const char* name) {
-    EXPECT_FALSE(shot.isNull()) << name;
-    if (!dir.isEmpty()) {
-      EXPECT_TRUE(shot.save(QDir(dir).filePath(name))) << name;
-    }
-  };
-  makeApp(options());
-  app->window().resize(1280, 800);
-  app->window().show();
-  app->page().drawerHost().onSelectCharacter("faylinne");
-  app->state().emergencytext = "Maintenance on Friday";
-  app->page().drawerHost().openDrawer();
-  for (auto [locale, file] : {std::pair{qm::LocaleId{"en", ""}, "quellmark_en.png"},
-                              std::pair{qm::LocaleId{"zh", "CN"}, "quellmark_zh.png"}}) {
-    app->translator().setLocale(locale);
-    settle();
-    qmtest::settleLayouts();
-    keep(app->window().grab(), file);
-  }
-  // The end of the drawer: languages, settings and the trailing entry.
-  app->translator().setLocale({"ja", ""});
-  app->state().emergencytext.clear();
-  app->page().refresher().requestRefresh();
-  settle();
-  ASSERT_NE(drawer().findChild<QScrollArea*>(), nullptr);
-  QScrollBar* scroll = drawer().findChild<QScrollArea*>()->verticalScrollBar();
-  scroll->setValue(scroll->maximum());
-  qmtest::settleLayouts();
-  keep(app->window().grab(), "quellmark_ja_drawer_end.png");
-  app->translator().setLocale({"zh", "CN"});
-  settle();
-  app->page().drawerHost().closeDrawer();
-  qmtest::settleLayouts();
-  keep(app->window().grab(), "quellmark_zh_page.png");
-  app->state().historytext = "2.8: new characters\n2.7: faster start\n2.6: Japanese interface";
-  app->page().drawerHost().onNotifications();
-  auto* dlg = app->window().findChild<QDialog*>("notificationsDialog");
-  ASSERT_NE(dlg, nullptr);
-  qmtest::settleLayouts();
-  keep(dlg->grab(), "quellmark_notifications.png");
-  dlg->reject();
 }
 
 }  // namespace

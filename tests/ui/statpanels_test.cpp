@@ -228,42 +228,4 @@ TEST_F(StatCardsTest, ReactionChipsFollowTheElementAndKeepTheirState) {
   EXPECT_TRUE(state().spreadOn);
 }
 
-// Developer aid: QM_SCREENSHOT_DIR=/tmp ... --gtest_also_run_disabled_tests
-// writes each card for two characters of different elements.
-TEST_F(StatCardsTest, DISABLED_Screenshots) {
-  const QString dir = qEnvironmentVariable("QM_SCREENSHOT_DIR");
-  if (dir.isEmpty()) GTEST_SKIP() << "set QM_SCREENSHOT_DIR to a folder to write screenshots";
-  std::vector<std::pair<const char*, QWidget*>> all = {
-      {"basic", add(makeBasicPanel(page().context()))},           {"crit", add(makeCritPanel(page().context()))},
-      {"bonus", add(makeDamageBonusPanel(page().context()))},     {"reaction", add(makeReactionPanel(page().context()))},
-      {"enemyres", add(new EnemyResistanceCard(page().context()))}, {"enemydef", add(new EnemyDefenceCard(page().context()))},
-  };
-  // QM_SCREENSHOT_LOCALE=zh_CN or ja shows the cards in that language.
-  if (auto locale = parseSavedLocale(qEnvironmentVariable("QM_SCREENSHOT_LOCALE").toStdString()))
-    app->translator().setLocale(*locale);
-  setBarAnimationsEnabled(true);  // as on screen: widths settle after the animation
-  for (auto& [name, w] : all) w->show();
-  for (const char* character : {"sennali", "faylinne"}) {
-    select(character);
-    state().olmveridanOn = true;
-    state().pyrelle2On = true;
-    refresh();
-    auto barsAtRest = [&] {
-      for (auto& [name, w] : all)
-        for (const BarStrip* strip : w->findChildren<BarStrip*>())
-          for (std::size_t i = 0; i < strip->targets().size(); ++i)
-            if (strip->shownWidths()[i] != strip->targets()[i].width) return false;
-      return true;
-    };
-    ASSERT_TRUE(QTest::qWaitFor(barsAtRest, 10000));
-    for (auto& [name, w] : all) {
-      w->show();
-      qmtest::settleLayouts();
-      w->resize(440, w->sizeHint().height());
-      qmtest::settleLayouts();
-      w->grab().save(dir + "/card_" + character + "_" + name + ".png");
-    }
-  }
-}
-
 }  // namespace
