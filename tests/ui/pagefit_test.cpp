@@ -31,6 +31,7 @@
 #include "page/optionsview.h"
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
+#include "tests/ui/paintedtext.h"
 #include "calc/engine.h"
 #include "widgets/captionrowslayout.h"
 #include "widgets/chip.h"
@@ -415,6 +416,9 @@ class PageAtEverySizeTest : public PageFitTest, public testing::WithParamInterfa
       const int x1 = gridWidth * ((span == 12 ? 0 : c * span) + span) / 12;
       for (const QString& f : faultsIn(frame->column(c), x1 - x0)) out << QString("column %1: %2").arg(c + 1).arg(f);
     }
+    // What each widget really draws: a paint event's own font, a fitted size or
+    // a painter's scale count, not the widget's font alone.
+    for (const QString& f : qmtest::textsBelow(frame, kMinTextHeight)) out << f;
     // Scrolled to their ends, the columns and the page show no text under the
     // closed speed dial.
     std::vector<QScrollBar*> bars{frame->body()->verticalScrollBar()};
