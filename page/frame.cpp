@@ -94,9 +94,13 @@ class ColumnScroll : public QScrollArea {
     const Qt::ScrollBarPolicy policy = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     if (verticalScrollBarPolicy() == policy) return;
     setVerticalScrollBarPolicy(policy);
-    // Scrolling on its own, its last lines can be scrolled out from under the speed dial.
-    list_->setContentsMargins(0, 0, 0, on ? SpeedDial::kClearance : 0);
+    placeEnd();
     if (!on) verticalScrollBar()->setValue(0);
+  }
+  // The room below the last panel while the column scrolls on its own.
+  void setEndRoom(int room) {
+    endRoom_ = room;
+    placeEnd();
   }
 
  protected:
@@ -108,10 +112,16 @@ class ColumnScroll : public QScrollArea {
   }
 
  private:
+  void placeEnd() {
+    // Scrolling on its own, its last lines can be scrolled out from under the speed dial.
+    const int bottom = verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded ? endRoom_ : 0;
+    if (list_->contentsMargins().bottom() != bottom) list_->setContentsMargins(0, 0, 0, bottom);
+  }
   // Set once the constructor is done; the palette set before that already
   // sends events through the filter.
   QWidget* content_ = nullptr;
   QVBoxLayout* list_ = nullptr;
+  int endRoom_ = SpeedDial::kClearance;
 };
 
 // The five grid cells: spans by tier, rows of 12 units, heights by the rules.
@@ -597,7 +607,15 @@ void PageFrame::applyWidth() {
   const bool nav = showsNavigationEntries(W);
   for (int e : navEntries_) dial_->setEntryVisible(e, nav);
   const bool own = columnsScrollOnTheirOwn(W);
-  for (int i = 1; i <= 3; ++i) static_cast<ColumnScroll*>(columns_[static_cast<std::size_t>(i)])->setOwnScroll(own);
+  // A column H high may reach below the page's view while the page is at its
+  // top: its end leaves room for that part too, so that its last line,
+  // scrolled to, stands clear of the dial without the page being scrolled.
+  const int below = std::max(0, static_cast<int>(std::ceil(columnHeight(height()))) - (height() - appBar_->height()));
+  for (int i = 1; i <= 3; ++i) {
+    auto* c = static_cast<ColumnScroll*>(columns_[static_cast<std::size_t>(i)]);
+    c->setEndRoom(SpeedDial::kClearance + below);
+    c->setOwnScroll(own);
+  }
   grid_->layout()->invalidate();
   grid_->updateGeometry();
 }

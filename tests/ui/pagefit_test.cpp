@@ -419,21 +419,40 @@ class PageAtEverySizeTest : public PageFitTest, public testing::WithParamInterfa
     // What each widget really draws: a paint event's own font, a fitted size or
     // a painter's scale count, not the widget's font alone.
     for (const QString& f : qmtest::textsBelow(frame, kMinTextHeight)) out << f;
-    // Scrolled to their ends, the columns and the page show no text under the
-    // closed speed dial.
+    // Scrolled to their ends, the columns show no text under the closed speed
+    // dial, with the page at its end and, for columns that scroll on their
+    // own, with the page at its top too: the player scrolls the column under
+    // the pointer, not the page.
     std::vector<QScrollBar*> bars{frame->body()->verticalScrollBar()};
     for (int c = 1; c <= 3; ++c) bars.push_back(qobject_cast<QScrollArea*>(frame->column(c))->verticalScrollBar());
-    for (QScrollBar* b : bars) b->setValue(b->maximum());
-    QApplication::processEvents();
+    std::vector<bool> pageAtTop{false};
+    if (columnsScrollOnTheirOwn(frame->width())) pageAtTop.push_back(true);
     QAbstractButton* dial = frame->speedDial()->button();
     const QRect dialRect(dial->mapTo(frame, QPoint(0, 0)), dial->size());
-    for (QWidget* w : frame->grid()->findChildren<QWidget*>()) {
-      auto* label = qobject_cast<QLabel*>(w);
-      auto* button = qobject_cast<QAbstractButton*>(w);
-      const QString text = label ? label->text() : button ? button->text() : QString();
-      if (text.isEmpty() || !w->isVisible() || w->visibleRegion().isEmpty()) continue;
-      if (QRect(w->mapTo(frame, QPoint(0, 0)), w->size()).intersects(dialRect))
-        out << QString("the speed dial covers \"%1\"").arg(text.left(40));
+    for (bool top : pageAtTop) {
+      // Twice: a column's end may still move while the page settles.
+      for (int pass = 0; pass < 2; ++pass) {
+        for (QScrollBar* b : bars) b->setValue(b == bars[0] && top ? 0 : b->maximum());
+        QApplication::processEvents();
+      }
+      for (QWidget* w : frame->grid()->findChildren<QWidget*>()) {
+        auto* label = qobject_cast<QLabel*>(w);
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        const QString text = label ? label->text() : button ? button->text() : QString();
+        if (text.isEmpty() || !w->isVisible()) continue;
+        const QRect r(w->mapTo(frame, QPoint(0, 0)), w->size());
+        // With the page at its top, a column at its end keeps its texts above
+        // the dial's top edge across its whole width: a longer value on the
+        // last line would reach under the dial.
+        bool inColumn = false;
+        for (int c = 1; c <= 3; ++c) inColumn = inColumn || frame->column(c)->isAncestorOf(w);
+        if (top && inColumn && r.bottom() >= dialRect.top())
+          out << QString("\"%1\" ends at %2, at the dial's height (%3) with the page at its top")
+                     .arg(text.left(40)).arg(r.bottom()).arg(dialRect.top());
+        if (w->visibleRegion().isEmpty()) continue;
+        if (r.intersects(dialRect))
+          out << QString("the speed dial covers \"%1\"%2").arg(text.left(40), top ? " with the page at its top" : "");
+      }
     }
     for (QScrollBar* b : bars) b->setValue(0);
     return out.join("\n").toStdString();
