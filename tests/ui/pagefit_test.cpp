@@ -279,15 +279,18 @@ TEST_F(PageFitTest, ARefreshKeepsEveryScrollPosition) {
       if (QWidget* w = pick(s); w && w->isVisible()) return w;
     return nullptr;
   };
+  // A tapped control may have the column that holds it scrolled to keep its
+  // place on the screen (rows above it may come or go); every other bar stays.
   struct Case {
     const char* what;
     std::function<void()> act;
+    std::function<QWidget*()> tapped = nullptr;
   };
+  auto characterChip = [&] { return firstShown(card->talents(), [](auto& s) { return s.chip; }); };
+  auto manualChip = [&] { return firstShown(manual->sections.front(), [](auto& s) { return s.chip; }); };
   const Case cases[] = {
-      {"a chip of the Character tile",
-       [&] { QTest::mouseClick(firstShown(card->talents(), [](auto& s) { return s.chip; }), Qt::LeftButton); }},
-      {"a chip of the Manual Adjusts tile",
-       [&] { QTest::mouseClick(firstShown(manual->sections.front(), [](auto& s) { return s.chip; }), Qt::LeftButton); }},
+      {"a chip of the Character tile", [&] { QTest::mouseClick(characterChip(), Qt::LeftButton); }, characterChip},
+      {"a chip of the Manual Adjusts tile", [&] { QTest::mouseClick(manualChip(), Qt::LeftButton); }, manualChip},
       {"a main stat chosen",
        [&] {
          QComboBox* box = equipmentColumn()->pieceRow(3).mainStat;
@@ -316,11 +319,68 @@ TEST_F(PageFitTest, ARefreshKeepsEveryScrollPosition) {
       before.push_back(b->value());
     }
     ASSERT_GT(before[3], 0) << "the damage column has something to scroll";
+    QWidget* tapped = c.tapped ? c.tapped() : nullptr;
+    if (tapped && tapped->visibleRegion().isEmpty()) tapped = nullptr;  // out of view: nothing to keep
+    const int tappedAt = tapped ? tapped->mapTo(frame, QPoint(0, 0)).y() : 0;
     const int refreshes = page().refresher().refreshCount();
     c.act();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page().refresher().refreshCount() > refreshes; }, 1000));
     for (int i = 0; i < 4; ++i) QApplication::processEvents();
-    for (std::size_t i = 0; i < bars.size(); ++i) EXPECT_EQ(bars[i]->value(), before[i]) << (i == 0 ? "page" : "column") << " " << i + 1;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      if (tapped && i > 0 && frame->column(static_cast<int>(i))->isAncestorOf(tapped)) continue;
+      EXPECT_EQ(bars[i]->value(), before[i]) << (i == 0 ? "page" : "column") << " " << i + 1;
+    }
+    if (tapped) {
+      EXPECT_EQ(tapped->mapTo(frame, QPoint(0, 0)).y(), tappedAt) << "the tapped control";
+    }
+  }
+}
+
+// A tap whose refresh adds or removes rows above the tapped control in its
+// column (a team buff adds a legend row to the stat panels above the Options
+// card) leaves the control where it was on the screen: the next tap on the
+// same spot lands on it again.
+TEST_F(PageFitTest, ATappedControlKeepsItsPlaceWhenRowsAboveItComeAndGo) {
+  struct Case {
+    int width, height;
+    const char* character;
+    const char* chip;
+  };
+  const Case cases[] = {
+      {1280, 800, "faylinne", "Holgar (Burst)"},  // the column scrolls on its own
+      {1920, 1080, "quessa", "Holgar (Burst)"},
+      {1000, 700, "faylinne", "Holgar (Burst)"},  // the page scrolls the columns
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.character << " " << c.chip);
+    resize(c.width, c.height);
+    select(c.character);
+    resetBuffs(state());
+    refresh();
+    const OptionsPanelCard::TableTile* buffs = optionsCard()->tile("Usual Buffs");
+    ASSERT_NE(buffs, nullptr);
+    buffs->tile->setExpanded(true);
+    refresh();
+    Chip* chip = nullptr;
+    for (OptionSectionView* v : buffs->sections)
+      if (const OptionSectionView::Slot* slot = v->find(c.chip); slot && !chip) chip = slot->chip;
+    ASSERT_NE(chip, nullptr);
+    // The chip in the middle of what the player sees.
+    auto* column = qobject_cast<QScrollArea*>(frame->column(2));
+    QScrollArea* scroller = columnsScrollOnTheirOwn(c.width) ? column : frame->body();
+    scroller->ensureWidgetVisible(chip, 0, scroller->viewport()->height() / 2);
+    qmtest::settleLayouts();
+    const int y0 = chip->mapTo(frame, QPoint(0, 0)).y();
+    ASSERT_GT(y0, 56);
+    ASSERT_LT(y0 + chip->height(), frame->height());
+    for (const char* step : {"on", "off"}) {
+      SCOPED_TRACE(step);
+      const int refreshes = page().refresher().refreshCount();
+      QTest::mouseClick(chip, Qt::LeftButton);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return page().refresher().refreshCount() > refreshes; }, 1000));
+      qmtest::settleLayouts();
+      EXPECT_EQ(chip->mapTo(frame, QPoint(0, 0)).y(), y0);
+    }
   }
 }
 
