@@ -28,7 +28,7 @@ constexpr int kCardMargin = 4;    // around the icon card
 constexpr int kCorner = 10;       // the card's and the picture's corners
 constexpr int kCellGap = 10;      // between the cells of a row
 constexpr int kTargetPx = 20;
-constexpr int kExplanationPx = 10;
+constexpr int kExplanationPx = kMinTextPx;
 constexpr int kRowPx = 15;
 constexpr int kSidePadding = 24;  // around each box inside the dialog
 constexpr int kWindowInset = 40;  // the dialog keeps this far from the window's sides
@@ -85,16 +85,17 @@ void AnalysisBlockWidget::setView(const analysis::AnalysisView& view, const QPix
 // The items stand in one column, spread evenly over the box's height: equal
 // free space before, between and after them.
 void AnalysisBlockWidget::layoutItems() {
+  laidOutScale_ = scale();
   const double w = box_.width();
   std::vector<double> heights;
   if (iconCard_) heights.push_back(kIcon + 2 * kCardMargin);
-  const QFontMetricsF target(pixelFont(font(), kTargetPx));
+  const QFontMetricsF target(pixelFont(font(), textPx(kTargetPx)));
   heights.push_back(target.boundingRect(QRectF(0, 0, w, 1e6), kWrap, target_).height());
   if (!notice_) {
-    const QFontMetricsF small(pixelFont(font(), kExplanationPx));
+    const QFontMetricsF small(pixelFont(font(), textPx(kExplanationPx)));
     heights.push_back(small.boundingRect(QRectF(0, 0, w, 1e6), kWrap, explanation_).height());
   }
-  const double rowHeight = QFontMetricsF(pixelFont(font(), kRowPx)).height();
+  const double rowHeight = QFontMetricsF(pixelFont(font(), textPx(kRowPx))).height();
   for (std::size_t i = 0; i < rows_.size(); ++i) heights.push_back(rowHeight);
   double used = 0;
   for (double h : heights) used += h;
@@ -105,6 +106,17 @@ void AnalysisBlockWidget::layoutItems() {
     items_.emplace_back(0, y, w, h);
     y += h + gap;
   }
+}
+
+int AnalysisBlockWidget::textPx(int px) const {
+  if (laidOutScale_ <= 0) return px;
+  return std::max(px, static_cast<int>(std::ceil(kMinTextPx / laidOutScale_ - 1e-9)));
+}
+
+void AnalysisBlockWidget::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  // The texts' sizes follow the scale, and the items' heights the texts.
+  if (scale() != laidOutScale_) layoutItems();
 }
 
 double AnalysisBlockWidget::scale() const {
@@ -177,14 +189,14 @@ void AnalysisBlockWidget::paintEvent(QPaintEvent*) {
   }
 
   p.setPen(Qt::black);
-  p.setFont(pixelFont(font(), kTargetPx));
+  p.setFont(pixelFont(font(), textPx(kTargetPx)));
   p.drawText(items_[item++], kWrap, target_);
   if (!notice_) {
-    p.setFont(pixelFont(font(), kExplanationPx));
+    p.setFont(pixelFont(font(), textPx(kExplanationPx)));
     p.drawText(items_[item++], kWrap, explanation_);
   }
 
-  const QFont rowFont = pixelFont(font(), kRowPx);
+  const QFont rowFont = pixelFont(font(), textPx(kRowPx));
   const QFontMetricsF fm(rowFont);
   p.setFont(rowFont);
   for (const auto& row : rows_) {

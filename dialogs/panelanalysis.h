@@ -56,6 +56,7 @@ class AnalysisBlockWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void enterEvent(QEnterEvent* e) override;
@@ -68,6 +69,10 @@ class AnalysisBlockWidget : public QWidget {
     bool second = false;
   };
   void layoutItems();
+  // A text size of the box, grown where the box's scale would draw it
+  // below the page's smallest text.
+  int textPx(int px) const;
+  double laidOutScale_ = 1.0;
 
   QSize box_{500, 500};
   bool iconCard_ = true;

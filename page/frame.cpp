@@ -94,9 +94,13 @@ class ColumnScroll : public QScrollArea {
     const Qt::ScrollBarPolicy policy = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     if (verticalScrollBarPolicy() == policy) return;
     setVerticalScrollBarPolicy(policy);
-    // Scrolling on its own, its last lines can be scrolled out from under the speed dial.
-    list_->setContentsMargins(0, 0, 0, on ? SpeedDial::kClearance : 0);
+    placeEnd();
     if (!on) verticalScrollBar()->setValue(0);
+  }
+  // The room below the last panel while the column scrolls on its own.
+  void setEndRoom(int room) {
+    endRoom_ = room;
+    placeEnd();
   }
 
  protected:
@@ -108,10 +112,16 @@ class ColumnScroll : public QScrollArea {
   }
 
  private:
+  void placeEnd() {
+    // Scrolling on its own, its last lines can be scrolled out from under the speed dial.
+    const int bottom = verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded ? endRoom_ : 0;
+    if (list_->contentsMargins().bottom() != bottom) list_->setContentsMargins(0, 0, 0, bottom);
+  }
   // Set once the constructor is done; the palette set before that already
   // sends events through the filter.
   QWidget* content_ = nullptr;
   QVBoxLayout* list_ = nullptr;
+  int endRoom_ = SpeedDial::kClearance;
 };
 
 // The five grid cells: spans by tier, rows of 12 units, heights by the rules.
@@ -341,8 +351,16 @@ PageFrame::PageFrame(PageContext& page, QWidget* parent) : QWidget(parent), page
   // A widget shown in a column lays out the whole column there and then; the
   // panels show and hide many in one refresh, so the columns and the grid lay
   // out once after it, on the layout request the changes posted.
-  connect(&page_.refresher, &RefreshScheduler::refreshing, this, [this] { holdLayouts(true); });
-  connect(&page_.refresher, &RefreshScheduler::refreshed, this, [this] { holdLayouts(false); });
+  connect(&page_.refresher, &RefreshScheduler::refreshing, this, [this] {
+    takeAnchor();
+    holdLayouts(true);
+  });
+  connect(&page_.refresher, &RefreshScheduler::refreshed, this, [this] {
+    holdLayouts(false);
+    keepAnchor();
+  });
+  // Presses anywhere in the grid name the control that a tap's refresh keeps in place.
+  qApp->installEventFilter(this);
   applyTheme();
   applyWidth();
 }
@@ -597,7 +615,15 @@ void PageFrame::applyWidth() {
   const bool nav = showsNavigationEntries(W);
   for (int e : navEntries_) dial_->setEntryVisible(e, nav);
   const bool own = columnsScrollOnTheirOwn(W);
-  for (int i = 1; i <= 3; ++i) static_cast<ColumnScroll*>(columns_[static_cast<std::size_t>(i)])->setOwnScroll(own);
+  // A column H high may reach below the page's view while the page is at its
+  // top: its end leaves room for that part too, so that its last line,
+  // scrolled to, stands clear of the dial without the page being scrolled.
+  const int below = std::max(0, static_cast<int>(std::ceil(columnHeight(height()))) - (height() - appBar_->height()));
+  for (int i = 1; i <= 3; ++i) {
+    auto* c = static_cast<ColumnScroll*>(columns_[static_cast<std::size_t>(i)]);
+    c->setEndRoom(SpeedDial::kClearance + below);
+    c->setOwnScroll(own);
+  }
   grid_->layout()->invalidate();
   grid_->updateGeometry();
 }
@@ -626,9 +652,52 @@ void PageFrame::onPageTap() {
 }
 
 bool PageFrame::eventFilter(QObject* watched, QEvent* e) {
-  // A press reaches the detector only when no control under it took it.
-  if (e->type() == QEvent::MouseButtonPress && watched == body_->widget()) onPageTap();
+  if (e->type() == QEvent::MouseButtonPress) {
+    // The first widget a press is sent to is the one under the pointer; a
+    // press passed on to the parents is the same event.
+    const auto stamp = static_cast<QInputEvent*>(e)->timestamp();
+    if ((e != lastPress_ || stamp != lastPressStamp_) && watched->isWidgetType()) {
+      lastPress_ = e;
+      lastPressStamp_ = stamp;
+      auto* w = static_cast<QWidget*>(watched);
+      tapped_ = grid_->isAncestorOf(w) ? w : nullptr;
+    }
+    // A press reaches the detector only when no control under it took it.
+    if (watched == body_->widget()) onPageTap();
+  }
   return QWidget::eventFilter(watched, e);
+}
+
+void PageFrame::takeAnchor() {
+  anchor_ = tapped_;
+  tapped_ = nullptr;  // only the refresh that follows the tap
+  // A control out of view (a press sent by a program) has no place to keep.
+  if (anchor_ && anchor_->isVisible() && !anchor_->visibleRegion().isEmpty())
+    anchorY_ = anchor_->mapTo(this, QPoint(0, 0)).y();
+  else anchor_ = nullptr;
+}
+
+void PageFrame::keepAnchor() {
+  if (!anchor_) return;
+  // The columns and the grid lay out now, not on the next turn of the loop,
+  // so the place is set right before anything is painted. A size change
+  // climbs one layout per pass.
+  for (int pass = 0; pass < 16; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QWidget* anchor = anchor_;
+  anchor_ = nullptr;
+  if (!anchor->isVisible()) return;  // the control itself went away
+  int moved = anchor->mapTo(this, QPoint(0, 0)).y() - anchorY_;
+  if (moved == 0) return;
+  // The column that scrolls it on its own first, then the page.
+  for (QWidget* p = anchor->parentWidget(); p && moved != 0; p = p->parentWidget()) {
+    auto* area = qobject_cast<QScrollArea*>(p);
+    if (!area || area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) continue;
+    if (area != body_ && !std::count(columns_.begin(), columns_.end(), area)) continue;
+    QScrollBar* bar = area->verticalScrollBar();
+    const int before = bar->value();
+    bar->setValue(before + moved);
+    moved -= bar->value() - before;
+  }
 }
 
 void PageFrame::mousePressEvent(QMouseEvent* e) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "app/panel.h"
@@ -135,6 +136,16 @@ class PageFrame : public QWidget, public Panel {
   void applyTheme();
   void holdLayouts(bool hold);
   void fitTitle();
+  // The control a tap pressed keeps its place on the screen through the
+  // refresh the tap causes: the rows it adds or removes above it in its
+  // column are scrolled away.
+  void takeAnchor();
+  void keepAnchor();
+  QPointer<QWidget> tapped_;
+  QPointer<QWidget> anchor_;
+  int anchorY_ = 0;
+  const QEvent* lastPress_ = nullptr;  // compared, never followed
+  quint64 lastPressStamp_ = 0;
 
   PageContext& page_;
   FrameActions actions_;

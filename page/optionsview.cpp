@@ -156,7 +156,7 @@ class UnitRow : public QWidget {
 // above the text, whether the field is empty or not.
 class LabelledField : public QLineEdit {
  public:
-  static constexpr int kLabelPx = 11;
+  static constexpr int kLabelPx = kMinTextPx;
   explicit LabelledField(QWidget* parent) : QLineEdit(parent) {
     setFixedHeight(50);
     setTextMargins(0, 10, 0, 0);

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/core/contrast.h"
 #include "app/core/buildexchange.h"
 #include "app/core/urls.h"
 #include "platform/urllauncher.h"
@@ -310,7 +311,10 @@ QPushButton* makeFilledButton(std::string_view icon, const QString& text, const 
   return b;
 }
 
-void setButtonFill(QPushButton* b, const QColor& fill) {
+void setButtonFill(QPushButton* b, const QColor& asked) {
+  // The white label reads on the fill: a pale fill takes a deeper shade of its hue.
+  QColor fill = QColor::fromRgb(readableOn(asked.rgb() & 0xFFFFFF, 0xFFFFFF, kTextContrast));
+  fill.setAlpha(asked.alpha());
   auto css = [](const QColor& c) {
     return QString("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF(), 0, 'f', 2);
   };

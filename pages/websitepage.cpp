@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/companionsetup.h"
+#include "app/core/contrast.h"
 #include "app/core/materialcolors.h"
 #include "app/core/urls.h"
 #include "app/pagecontext.h"
@@ -48,7 +49,9 @@ WebsitePage::WebsitePage(PageContext& home, QWidget* parent) : QWidget(parent), 
     const ToolTab& t = kTabs[i];
     auto* area = new QWidget;
     area->setAttribute(Qt::WA_StyledBackground);
-    area->setStyleSheet(QString("background: %1;").arg(QColor::fromRgb(materialPrimary(t.background)).name()));
+    // The white 30 px bold name reads on the tab's ground: a pale hue takes a deeper shade.
+    const std::uint32_t ground = readableOn(materialPrimary(t.background), 0xFFFFFF, neededContrast(30, true));
+    area->setStyleSheet(QString("background: %1;").arg(QColor::fromRgb(ground).name()));
     auto* v = new QVBoxLayout(area);
     v->setAlignment(Qt::AlignCenter);
     v->setSpacing(16);

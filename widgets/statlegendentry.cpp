@@ -9,7 +9,7 @@
 namespace qm {
 
 namespace {
-constexpr int kLegendPx = 11;  // no text of the page is smaller
+constexpr int kLegendPx = kMinTextPx;  // no text of the page is smaller
 }  // namespace
 
 StatLegendEntry::StatLegendEntry(QWidget* parent) : QWidget(parent) {

@@ -7,8 +7,8 @@ class QLabel;
 
 namespace qm {
 
-// buildStatRow: a 10 x 10 colour square, then the label over the value, 11 px
-// (the smallest text of the page). A block makes an entry only when it first
+// buildStatRow: a 10 x 10 colour square, then the label over the value, at
+// kMinTextPx (the smallest text of the page). A block makes an entry only when it first
 // shows.
 class StatLegendEntry : public QWidget {
   Q_OBJECT

@@ -41,8 +41,11 @@ QString withoutBreaks(QString text);
 // opportunities (spaces and hyphens; any character of Chinese or Japanese).
 int widestUnbreakable(const QFontMetrics& fm, const QString& text);
 
-// No text of the page is drawn smaller than this; a label that would need
-// less wraps or is cut short with "…" and a tool tip.
-inline constexpr int kMinTextPx = 11;
+// No text of the page stands less than kMinTextHeight tall, from the top of
+// a capital to the bottom of a descender ("Hg"). The page's font at 11 px
+// stands only 10 px tall, so no text is drawn smaller than kMinTextPx; a
+// label that would need less wraps or is cut short with "…" and a tool tip.
+inline constexpr int kMinTextHeight = 11;
+inline constexpr int kMinTextPx = 12;
 
 }  // namespace qm

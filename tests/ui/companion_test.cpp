@@ -18,11 +18,13 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
+#include "app/core/contrast.h"
 #include "app/mainwindow.h"
 #include "app/navigator.h"
 #include "pages/app_icon_page.h"
@@ -588,6 +590,97 @@ TEST_F(CompanionTest, WebLinksOpenTheirSetAddressesOnly) {
   app->translator().setLocale({"ja", ""});
   EXPECT_EQ(page->button(0)->text(), "Bramwen project");
   EXPECT_EQ(page->button(2)->text(), T("Vennoth Database"));
+}
+
+// The texts of a page, read off the window as drawn, that fall short of the
+// contrast the main page keeps: the ground is the commonest colour in the
+// text's box, the text its pixel that stands furthest from that ground.
+// Disabled controls are left out, as everywhere.
+QStringList lowContrastTexts(QWidget* page) {
+  const QImage shot = page->window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  struct Text {
+    QString what;
+    QRect box;  // in the window
+    QFont font;
+  };
+  std::vector<Text> texts;
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    if (!w->isVisible() || !w->isEnabled() || w->isWindow() || w->visibleRegion().isEmpty()) continue;
+    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+    if (auto* bar = qobject_cast<QTabBar*>(w)) {
+      for (int i = 0; i < bar->count(); ++i)
+        texts.push_back({"tab " + bar->tabText(i), bar->tabRect(i).translated(at), bar->font()});
+      continue;
+    }
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+    if (!text.trimmed().isEmpty()) texts.push_back({text.left(30), w->visibleRegion().boundingRect().translated(at), w->font()});
+  }
+  QStringList out;
+  for (const Text& t : texts) {
+    const QRect box = t.box & shot.rect();
+    if (box.isEmpty()) continue;
+    std::map<QRgb, int> counts;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x) ++counts[shot.pixel(x, y) & 0xFFFFFF];
+    const QRgb ground = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    if (counts.size() < 2) continue;  // the text itself lies outside the part in view
+    double best = 1;
+    for (const auto& [colour, n] : counts) best = std::max(best, qm::contrastRatio(colour, ground));
+    const double need = qm::neededContrast(QFontInfo(t.font).pixelSize(), t.font.weight() >= QFont::DemiBold);
+    if (best + 1e-9 < need)
+      out << QString("\"%1\" reaches %2:1 on %3, needs %4:1").arg(t.what).arg(best, 0, 'f', 2).arg(QColor(ground).name()).arg(need);
+  }
+  return out;
+}
+
+TEST_F(CompanionTest, CompanionPagesKeepTheContrastOfTheMainPage) {
+  qm::AppOptions o = qmtest::testAppOptions();
+  o.settings.wikiTool = "https://wiki.example";
+  o.settings.trackerTool = "https://tracker.example";
+  o.settings.statsTool = "https://stats.example";
+  o.settings.trackerName = "Pull Counter";
+  makeApp(o);
+  app->window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->window()));
+  qm::Navigator* nav = app->window().navigator();
+  for (QSize size : {QSize(1000, 700), QSize(1920, 1080)}) {
+    app->window().resize(size);
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    qm::WebsitePage* links = open<qm::WebsitePage>(&qm::DrawerHost::onToolbox);
+    ASSERT_NE(links, nullptr);
+    for (int tab = 0; tab < links->tabs()->count(); ++tab) {
+      SCOPED_TRACE(links->tabs()->tabText(tab).toStdString());
+      links->tabs()->setCurrentIndex(tab);
+      QApplication::processEvents();
+      ASSERT_TRUE(links->button(tab)->isEnabled());
+      EXPECT_EQ(lowContrastTexts(links).join("\n").toStdString(), "");
+    }
+    nav->popToFirst();
+    struct Other {
+      const char* what;
+      void (qm::DrawerHost::*action)();
+    };
+    const Other others[] = {
+        {"build browser", &qm::DrawerHost::onBuildBrowser},
+        {"videos", &qm::DrawerHost::onRecommendedVideo},
+        {"widget", &qm::DrawerHost::onSetupWidget},
+        {"icons", &qm::DrawerHost::onAppIcon},
+    };
+    qm::platform::overrideOs(qm::OsKind::IOS);
+    for (const Other& other : others) {
+      SCOPED_TRACE(other.what);
+      (app->page().drawerHost().*other.action)();
+      qmtest::settleLayouts();
+      QTest::qWait(300);  // the page's replies and first paints
+      QWidget* page = nav->currentWidget();
+      ASSERT_NE(page, nullptr);
+      EXPECT_EQ(lowContrastTexts(page).join("\n").toStdString(), "");
+      nav->popToFirst();
+    }
+    qm::platform::overrideOs(qm::OsKind::Linux);
+  }
 }
 
 // ---- Widget and launcher icon ---------------------------------------------------------------------

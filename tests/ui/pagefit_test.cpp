@@ -31,6 +31,7 @@
 #include "page/optionsview.h"
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
+#include "tests/ui/paintedtext.h"
 #include "calc/engine.h"
 #include "widgets/captionrowslayout.h"
 #include "widgets/chip.h"
@@ -278,15 +279,18 @@ TEST_F(PageFitTest, ARefreshKeepsEveryScrollPosition) {
       if (QWidget* w = pick(s); w && w->isVisible()) return w;
     return nullptr;
   };
+  // A tapped control may have the column that holds it scrolled to keep its
+  // place on the screen (rows above it may come or go); every other bar stays.
   struct Case {
     const char* what;
     std::function<void()> act;
+    std::function<QWidget*()> tapped = nullptr;
   };
+  auto characterChip = [&] { return firstShown(card->talents(), [](auto& s) { return s.chip; }); };
+  auto manualChip = [&] { return firstShown(manual->sections.front(), [](auto& s) { return s.chip; }); };
   const Case cases[] = {
-      {"a chip of the Character tile",
-       [&] { QTest::mouseClick(firstShown(card->talents(), [](auto& s) { return s.chip; }), Qt::LeftButton); }},
-      {"a chip of the Manual Adjusts tile",
-       [&] { QTest::mouseClick(firstShown(manual->sections.front(), [](auto& s) { return s.chip; }), Qt::LeftButton); }},
+      {"a chip of the Character tile", [&] { QTest::mouseClick(characterChip(), Qt::LeftButton); }, characterChip},
+      {"a chip of the Manual Adjusts tile", [&] { QTest::mouseClick(manualChip(), Qt::LeftButton); }, manualChip},
       {"a main stat chosen",
        [&] {
          QComboBox* box = equipmentColumn()->pieceRow(3).mainStat;
@@ -315,11 +319,68 @@ TEST_F(PageFitTest, ARefreshKeepsEveryScrollPosition) {
       before.push_back(b->value());
     }
     ASSERT_GT(before[3], 0) << "the damage column has something to scroll";
+    QWidget* tapped = c.tapped ? c.tapped() : nullptr;
+    if (tapped && tapped->visibleRegion().isEmpty()) tapped = nullptr;  // out of view: nothing to keep
+    const int tappedAt = tapped ? tapped->mapTo(frame, QPoint(0, 0)).y() : 0;
     const int refreshes = page().refresher().refreshCount();
     c.act();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page().refresher().refreshCount() > refreshes; }, 1000));
     for (int i = 0; i < 4; ++i) QApplication::processEvents();
-    for (std::size_t i = 0; i < bars.size(); ++i) EXPECT_EQ(bars[i]->value(), before[i]) << (i == 0 ? "page" : "column") << " " << i + 1;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      if (tapped && i > 0 && frame->column(static_cast<int>(i))->isAncestorOf(tapped)) continue;
+      EXPECT_EQ(bars[i]->value(), before[i]) << (i == 0 ? "page" : "column") << " " << i + 1;
+    }
+    if (tapped) {
+      EXPECT_EQ(tapped->mapTo(frame, QPoint(0, 0)).y(), tappedAt) << "the tapped control";
+    }
+  }
+}
+
+// A tap whose refresh adds or removes rows above the tapped control in its
+// column (a team buff adds a legend row to the stat panels above the Options
+// card) leaves the control where it was on the screen: the next tap on the
+// same spot lands on it again.
+TEST_F(PageFitTest, ATappedControlKeepsItsPlaceWhenRowsAboveItComeAndGo) {
+  struct Case {
+    int width, height;
+    const char* character;
+    const char* chip;
+  };
+  const Case cases[] = {
+      {1280, 800, "faylinne", "Holgar (Burst)"},  // the column scrolls on its own
+      {1920, 1080, "quessa", "Holgar (Burst)"},
+      {1000, 700, "faylinne", "Holgar (Burst)"},  // the page scrolls the columns
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.character << " " << c.chip);
+    resize(c.width, c.height);
+    select(c.character);
+    resetBuffs(state());
+    refresh();
+    const OptionsPanelCard::TableTile* buffs = optionsCard()->tile("Usual Buffs");
+    ASSERT_NE(buffs, nullptr);
+    buffs->tile->setExpanded(true);
+    refresh();
+    Chip* chip = nullptr;
+    for (OptionSectionView* v : buffs->sections)
+      if (const OptionSectionView::Slot* slot = v->find(c.chip); slot && !chip) chip = slot->chip;
+    ASSERT_NE(chip, nullptr);
+    // The chip in the middle of what the player sees.
+    auto* column = qobject_cast<QScrollArea*>(frame->column(2));
+    QScrollArea* scroller = columnsScrollOnTheirOwn(c.width) ? column : frame->body();
+    scroller->ensureWidgetVisible(chip, 0, scroller->viewport()->height() / 2);
+    qmtest::settleLayouts();
+    const int y0 = chip->mapTo(frame, QPoint(0, 0)).y();
+    ASSERT_GT(y0, 56);
+    ASSERT_LT(y0 + chip->height(), frame->height());
+    for (const char* step : {"on", "off"}) {
+      SCOPED_TRACE(step);
+      const int refreshes = page().refresher().refreshCount();
+      QTest::mouseClick(chip, Qt::LeftButton);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return page().refresher().refreshCount() > refreshes; }, 1000));
+      qmtest::settleLayouts();
+      EXPECT_EQ(chip->mapTo(frame, QPoint(0, 0)).y(), y0);
+    }
   }
 }
 
@@ -415,21 +476,43 @@ class PageAtEverySizeTest : public PageFitTest, public testing::WithParamInterfa
       const int x1 = gridWidth * ((span == 12 ? 0 : c * span) + span) / 12;
       for (const QString& f : faultsIn(frame->column(c), x1 - x0)) out << QString("column %1: %2").arg(c + 1).arg(f);
     }
-    // Scrolled to their ends, the columns and the page show no text under the
-    // closed speed dial.
+    // What each widget really draws: a paint event's own font, a fitted size or
+    // a painter's scale count, not the widget's font alone.
+    for (const QString& f : qmtest::textsBelow(frame, kMinTextHeight)) out << f;
+    // Scrolled to their ends, the columns show no text under the closed speed
+    // dial, with the page at its end and, for columns that scroll on their
+    // own, with the page at its top too: the player scrolls the column under
+    // the pointer, not the page.
     std::vector<QScrollBar*> bars{frame->body()->verticalScrollBar()};
     for (int c = 1; c <= 3; ++c) bars.push_back(qobject_cast<QScrollArea*>(frame->column(c))->verticalScrollBar());
-    for (QScrollBar* b : bars) b->setValue(b->maximum());
-    QApplication::processEvents();
+    std::vector<bool> pageAtTop{false};
+    if (columnsScrollOnTheirOwn(frame->width())) pageAtTop.push_back(true);
     QAbstractButton* dial = frame->speedDial()->button();
     const QRect dialRect(dial->mapTo(frame, QPoint(0, 0)), dial->size());
-    for (QWidget* w : frame->grid()->findChildren<QWidget*>()) {
-      auto* label = qobject_cast<QLabel*>(w);
-      auto* button = qobject_cast<QAbstractButton*>(w);
-      const QString text = label ? label->text() : button ? button->text() : QString();
-      if (text.isEmpty() || !w->isVisible() || w->visibleRegion().isEmpty()) continue;
-      if (QRect(w->mapTo(frame, QPoint(0, 0)), w->size()).intersects(dialRect))
-        out << QString("the speed dial covers \"%1\"").arg(text.left(40));
+    for (bool top : pageAtTop) {
+      // Twice: a column's end may still move while the page settles.
+      for (int pass = 0; pass < 2; ++pass) {
+        for (QScrollBar* b : bars) b->setValue(b == bars[0] && top ? 0 : b->maximum());
+        QApplication::processEvents();
+      }
+      for (QWidget* w : frame->grid()->findChildren<QWidget*>()) {
+        auto* label = qobject_cast<QLabel*>(w);
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        const QString text = label ? label->text() : button ? button->text() : QString();
+        if (text.isEmpty() || !w->isVisible()) continue;
+        const QRect r(w->mapTo(frame, QPoint(0, 0)), w->size());
+        // With the page at its top, a column at its end keeps its texts above
+        // the dial's top edge across its whole width: a longer value on the
+        // last line would reach under the dial.
+        bool inColumn = false;
+        for (int c = 1; c <= 3; ++c) inColumn = inColumn || frame->column(c)->isAncestorOf(w);
+        if (top && inColumn && r.bottom() >= dialRect.top())
+          out << QString("\"%1\" ends at %2, at the dial's height (%3) with the page at its top")
+                     .arg(text.left(40)).arg(r.bottom()).arg(dialRect.top());
+        if (w->visibleRegion().isEmpty()) continue;
+        if (r.intersects(dialRect))
+          out << QString("the speed dial covers \"%1\"%2").arg(text.left(40), top ? " with the page at its top" : "");
+      }
     }
     for (QScrollBar* b : bars) b->setValue(0);
     return out.join("\n").toStdString();

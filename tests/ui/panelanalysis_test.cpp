@@ -16,8 +16,10 @@
 #include "page/homepage.h"
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
+#include "tests/ui/paintedtext.h"
 #include "widgets/console.h"
 #include "widgets/modalbackdrop.h"
+#include "widgets/texts.h"
 #include "widgets/translator.h"
 
 namespace {
@@ -146,6 +148,32 @@ TEST_F(PanelAnalysisTest, ANarrowWindowShrinksTheBoxWhole) {
   EXPECT_NEAR(b->height(), 500 * f, 1.0);
   EXPECT_LE(box.right(), b->width() + 1e-6);
   d->reject();
+}
+
+// Every text the dialog draws stands at least as tall as the page's smallest
+// text, also where the box is scaled down to a narrow window.
+TEST_F(PanelAnalysisTest, EveryTextStandsAtLeastThePagesSmallestHeight) {
+  struct Case {
+    int width, height;
+    const char* locale;
+    const char* character;
+  };
+  const Case cases[] = {
+      {1000, 700, "en", "faylinne"}, {1000, 700, "ja", "brunov"},   {1920, 1080, "en", "brunov"},
+      {1920, 1080, "zh_CN", "faylinne"}, {420, 800, "en", "faylinne"}, {600, 800, "ja", "brunov"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.locale << " " << c.character);
+    setLocale(c.locale);
+    select(c.character);
+    page().window()->resize(c.width, c.height);
+    qmtest::settleLayouts();
+    QPointer<PanelAnalysisDialog> d = open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(qmtest::textsBelow(d, qm::kMinTextHeight).join("\n").toStdString(), "");
+    d->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull(); }, 5000));
+  }
 }
 
 // A dialog over the page dims the page and has a frame; at 1000 x 700 both
