@@ -20,9 +20,9 @@ namespace {
 // At most this many redirects, all on the first address's origin.
 constexpr int kMaxRedirects = 5;
 
-// The address without its query, for the console.
+// The address as the console may show it: scheme, host, port and path.
 QString shown(const QUrl& url) {
-  return url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+  return QString::fromStdString(printableUrl(url.toString(QUrl::FullyEncoded).toStdString()));
 }
 
 }  // namespace
@@ -143,6 +143,9 @@ void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, Q
     // decompression bomb). Every other error means there is no usable reply.
     const bool contentError = err > 200 && err < 300;
     if (*refusal == HttpFailure::None && contentError && status < 400) *refusal = HttpFailure::Unreadable;
+    // A redirect loop ends here, whatever status its last hop carried.
+    if (*refusal == HttpFailure::None && err == QNetworkReply::TooManyRedirectsError)
+      *refusal = HttpFailure::TooManyRedirects;
     const bool answered = err == QNetworkReply::NoError || contentError || (err > 400 && err < 500);
     if (*refusal == HttpFailure::None && answered && status != 0) {
       // The whole body counts, however it arrived.

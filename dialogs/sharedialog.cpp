@@ -79,7 +79,7 @@ ShareLinkDialog::ShareLinkDialog(const Translator& tr, const QString& link, cons
 void ShareLinkDialog::openLink() {
   // Only web addresses are handed to the browser.
   if (isWebUrl(link_.toStdString()) && openUrl_ && openUrl_(QUrl(link_))) return;
-  const QString why = "Could not launch " + QString::fromStdString(withoutUserInfo(link_.toStdString()));
+  const QString why = "Could not launch " + QString::fromStdString(printableUrl(link_.toStdString()));
   consoleLine(why);
   if (failed_) failed_(why);
 }
