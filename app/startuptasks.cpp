@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include <QRegularExpression>
 #include <QSettings>
 
 #include "app/core/buildcode.h"
@@ -134,8 +135,8 @@ void StartupTasks::counter() {
     if (r.status == 200)
       consoleLine("hit counter: " + consoleSafe(r.body));
     else
-      consoleLine("hit counter: failed (" +
-                  (r.status ? QString("status %1").arg(r.status) : fromStd(failureReason(r))) + ")");
+      consoleLine("hit counter: failed: " + (r.status ? QString("status %1").arg(r.status)
+                                                      : fromStd(failureReason(r)).remove(QRegularExpression("^Error: "))));
   });
 }
 

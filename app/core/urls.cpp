@@ -6,13 +6,6 @@
 namespace qm {
 
 namespace {
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  return true;
-}
-
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -21,18 +14,19 @@ int hexValue(char c) {
 }
 }  // namespace
 
-std::optional<WebUrl> parseWebUrl(std::string_view url) {
+namespace {
+// parseWebUrl's rules for an address of any scheme (letters, digits, "+",
+// "-" and "." after a first letter).
+std::optional<WebUrl> parseAddress(std::string_view url) {
   WebUrl u;
-  std::size_t start;
-  if (startsWithNoCase(url, "https://")) {
-    u.scheme = "https";
-    start = 8;
-  } else if (startsWithNoCase(url, "http://")) {
-    u.scheme = "http";
-    start = 7;
-  } else {
+  const std::size_t sep = url.find("://");
+  if (sep == std::string_view::npos || sep == 0 || !std::isalpha(static_cast<unsigned char>(url[0])))
     return std::nullopt;
+  for (char c : url.substr(0, sep)) {
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.')) return std::nullopt;
+    u.scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
+  const std::size_t start = sep + 3;
   for (unsigned char c : url)
     if (c <= ' ' || c == 0x7f || c == '\\') return std::nullopt;
 
@@ -105,6 +99,14 @@ std::optional<WebUrl> parseWebUrl(std::string_view url) {
   return u;
 }
 
+}  // namespace
+
+std::optional<WebUrl> parseWebUrl(std::string_view url) {
+  std::optional<WebUrl> u = parseAddress(url);
+  if (u && u->scheme != "http" && u->scheme != "https") return std::nullopt;
+  return u;
+}
+
 bool isWebUrl(std::string_view url) { return parseWebUrl(url).has_value(); }
 
 std::string trimSlashes(std::string_view s) {
@@ -119,12 +121,14 @@ std::string joinUrl(std::string_view base, std::string_view path) {
   return out;
 }
 
-std::string printableUrl(std::string_view url) {
-  const std::optional<WebUrl> u = parseWebUrl(url);
+std::string printableUrl(std::string_view url, bool withQuery) {
+  const std::optional<WebUrl> u = parseAddress(url);
   if (!u) return "(not a valid address)";
   std::string out = u->scheme + "://" + u->host;
   if (!u->port.empty()) out += ":" + u->port;
-  return out + u->path;
+  out += u->path;
+  if (withQuery && !u->query.empty()) out += "?" + u->query;
+  return out;
 }
 
 std::string queryEncode(std::string_view s) {

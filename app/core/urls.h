@@ -34,9 +34,10 @@ std::string joinUrl(std::string_view base, std::string_view path);
 
 // What may be printed of an address: its scheme, host, port and path, built
 // from the parsed parts ("http://user:pw@host:8/x?q" -> "http://host:8/x").
-// A text that does not parse prints as "(not a valid address)", never as it
-// stands.
-std::string printableUrl(std::string_view url);
+// Any scheme is read the same way. A text that does not parse prints as
+// "(not a valid address)", never as it stands. With `withQuery` (for a link
+// shown on screen, not the console) the query follows the path.
+std::string printableUrl(std::string_view url, bool withQuery = false);
 
 // Encodes a text as a URI query component: letters, digits and "-._~" stay,
 // a blank becomes '+', every other byte %XX.

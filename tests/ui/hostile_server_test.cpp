@@ -378,7 +378,7 @@ TEST_F(HostileServerTest, HitCounterReplyIsOnlyWrittenOutAsOneSafeLine) {
     const bool answered = h == Hostile::WrongTypes || h == Hostile::Html || h == Hostile::BadUtf8 || h == Hostile::Truncated;
     const QStringList counted = console.filter("hit counter: ");
     ASSERT_EQ(counted.size(), 1);
-    EXPECT_EQ(counted[0].startsWith("hit counter: failed ("), !answered) << counted[0].toStdString();
+    EXPECT_EQ(counted[0].startsWith("hit counter: failed: "), !answered) << counted[0].toStdString();
     EXPECT_EQ(s.elsewhere.hits(kCounter.path), 0);
     stop();
   }
@@ -695,7 +695,7 @@ TEST_F(HostileServerTest, RefusedDecompressionIsAFailureEverywhere) {
   QObject::connect(transports.get(), &qm::BuildTransports::shareDialogOpened, [this](QDialog*) { ++shareDialogs; });
   app->start(false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !console.filter("hit counter: ").isEmpty(); }, 20000));
-  EXPECT_EQ(console.filter("hit counter: "), QStringList{"hit counter: Error: the reply could not be unpacked"});
+  EXPECT_EQ(console.filter("hit counter: "), QStringList{"hit counter: failed: the reply could not be unpacked"});
   transports->onShareBuild();
   ASSERT_TRUE(waitForNotice(2, 20000));
   EXPECT_EQ(notices[1].text, "Error: the reply could not be unpacked");
@@ -752,9 +752,9 @@ TEST_F(HostileServerTest, PrintedAddressesCarryNoUserInformation) {
          page().context().makeShareDialog = nullptr;
          EXPECT_EQ(transports->openShareDialog("57"), nullptr);
        },
-       "no share dialog to show ftp://site.example/build.html?id=57"},
+       "no share dialog to show ftp://site.example/build.html"},
       {"outside link", [&] { EXPECT_FALSE(qm::openOutsideLink("https://user:pw@video.example/v?x=a@b", false)); },
-       "Could not launch https://video.example/v?x=a@b"},
+       "Could not launch https://video.example/v"},
       {"share dialog",
        [&] {
          qm::ShareLinkDialog dialog(app->translator(), "https://user:pw@site.example/build.html?id=57", Qt::black,
@@ -762,13 +762,14 @@ TEST_F(HostileServerTest, PrintedAddressesCarryNoUserInformation) {
                                     [&](const QString& why) { failures << why; });
          dialog.openLink();
        },
-       "Could not launch https://site.example/build.html?id=57"},
+       "Could not launch https://site.example/build.html"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
     console.clear();
     c.run();
     EXPECT_EQ(console.filter(c.line).size(), 1) << console.join("\n").toStdString();
+    EXPECT_FALSE(console.join("\n").contains("?")) << "a printed address carries no query";
     EXPECT_FALSE(console.join("\n").contains("pw")) << console.join("\n").toStdString();
   }
   EXPECT_EQ(failures.join("\n").toStdString(), "Could not launch https://site.example/build.html?id=57");
