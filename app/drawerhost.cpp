@@ -93,7 +93,7 @@ void DrawerHost::onOfficialWebsite() {
   // Each language may name its own page: the address is a translation key.
   QString url = page_.T(settings.webSite);
   if (!isWebUrl(url.toStdString()) || !QDesktopServices::openUrl(QUrl(url)))
-    consoleLine("Could not launch " + QString::fromStdString(withoutUserInfo(url.toStdString())));
+    consoleLine("Could not launch " + QString::fromStdString(printableUrl(url.toStdString())));
 }
 
 void DrawerHost::onRecommendedVideo() { openCompanion(CompanionPage::Video); }

@@ -20,9 +20,9 @@ namespace {
 // At most this many redirects, all on the first address's origin.
 constexpr int kMaxRedirects = 5;
 
-// The address without its query, for the console.
+// The address as the console may show it: scheme, host, port and path.
 QString shown(const QUrl& url) {
-  return url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+  return QString::fromStdString(printableUrl(url.toString(QUrl::FullyEncoded).toStdString()));
 }
 
 }  // namespace
@@ -89,7 +89,9 @@ void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, Q
   // Each redirect is checked below before it is followed.
   req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                    QNetworkRequest::UserVerifiedRedirectPolicy);
-  req.setMaximumRedirectsAllowed(kMaxRedirects);
+  // One more than this client follows: the count below ends a loop first,
+  // as a failure of its own.
+  req.setMaximumRedirectsAllowed(kMaxRedirects + 1);
 
   QNetworkReply* reply = isPost ? nam_->post(req, body) : nam_->get(req);
 
@@ -109,11 +111,14 @@ void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, Q
   connect(timer, &QTimer::timeout, reply, [refuse] { refuse(HttpFailure::TimedOut); });
   timer->start(timeoutMs_);
 
-  connect(reply, &QNetworkReply::redirected, reply, [reply, target, refuse](const QUrl& to) {
-    if (sameOrigin(target, reply->url().resolved(to)))
-      emit reply->redirectAllowed();
-    else
+  auto redirects = std::make_shared<int>(0);
+  connect(reply, &QNetworkReply::redirected, reply, [reply, target, refuse, redirects](const QUrl& to) {
+    if (!sameOrigin(target, reply->url().resolved(to)))
       refuse(HttpFailure::Redirect);
+    else if (++*redirects > kMaxRedirects)
+      refuse(HttpFailure::TooManyRedirects);
+    else
+      emit reply->redirectAllowed();
   });
   connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, refuse] {
     bool known = false;
@@ -132,7 +137,7 @@ void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, Q
   QPointer<QObject> guard(context);
   const int maxDepth = options.maxJsonDepth;
   connect(reply, &QNetworkReply::finished, this,
-          [reply, guard, done = std::move(done), refusal, maxBytes, maxDepth, target] {
+          [reply, guard, done = std::move(done), refusal, maxBytes, maxDepth, target, redirects] {
     reply->deleteLater();
     HttpReply r;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -143,6 +148,14 @@ void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, Q
     // decompression bomb). Every other error means there is no usable reply.
     const bool contentError = err > 200 && err < 300;
     if (*refusal == HttpFailure::None && contentError && status < 400) *refusal = HttpFailure::Unreadable;
+    // A redirect loop ends here, however the network layer gave up on it:
+    // with its own error, or with a last hop that is no answer (a 1xx or
+    // 3xx status after redirects were followed).
+    const bool noAnswerAfterRedirects =
+        *redirects > 0 && status != 0 && (status < 200 || (status >= 300 && status < 400));
+    if (*refusal == HttpFailure::None &&
+        (err == QNetworkReply::TooManyRedirectsError || noAnswerAfterRedirects))
+      *refusal = HttpFailure::TooManyRedirects;
     const bool answered = err == QNetworkReply::NoError || contentError || (err > 400 && err < 500);
     if (*refusal == HttpFailure::None && answered && status != 0) {
       // The whole body counts, however it arrived.

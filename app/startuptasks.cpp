@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include <QRegularExpression>
 #include <QSettings>
 
 #include "app/core/buildcode.h"
@@ -134,7 +135,11 @@ void StartupTasks::counter() {
   if (!path) return;
   page_.http.get(fromStd(joinUrl(settings.hitCounter, *path)), this, [](const HttpReply& r) {
     // The reply is not used: only written out, made safe for one line.
-    consoleLine("hit counter: " + (r.status ? consoleSafe(r.body) : fromStd(r.error)));
+    if (r.status == 200)
+      consoleLine("hit counter: " + consoleSafe(r.body));
+    else
+      consoleLine("hit counter: failed: " + (r.status ? QString("status %1").arg(r.status)
+                                                      : fromStd(failureReason(r)).remove(QRegularExpression("^Error: "))));
   });
 }
 

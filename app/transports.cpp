@@ -243,7 +243,7 @@ QDialog* BuildTransports::openShareDialog(const QString& id) {
   // Each language may name its own build page: the address is a translation key.
   const QString link = page_.T(fromStd(shareLinkPrefix(page_.settings.webSite))) + id;
   if (!page_.makeShareDialog) {
-    consoleLine("no share dialog to show " + fromStd(withoutUserInfo(link.toStdString())));
+    consoleLine("no share dialog to show " + fromStd(printableUrl(link.toStdString())));
     return nullptr;
   }
   QDialog* dlg = page_.makeShareDialog(

@@ -1,6 +1,7 @@
 #pragma once
 // The calculation state: every input, option, table handle and derived value of
 // the app, declared once in variables.def and expanded here.
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +26,10 @@ struct VarProps {
   std::optional<CharacterId> ownEffectOf;
   int manual = 0;  // 0: no manual adjustment
   bool textField = false;
+  // The values the control that writes a saved number can produce, both
+  // ends included; a build code holding another value is refused.
+  bool ranged = false;
+  double min = 0, max = 0;
 
   constexpr VarProps operator|(const VarProps& o) const {
     VarProps p = *this;
@@ -33,6 +38,11 @@ struct VarProps {
     if (o.ownEffectOf) p.ownEffectOf = o.ownEffectOf;
     if (o.manual) p.manual = o.manual;
     p.textField = p.textField || o.textField;
+    if (o.ranged) {
+      p.ranged = true;
+      p.min = o.min;
+      p.max = o.max;
+    }
     return p;
   }
 };
@@ -53,6 +63,24 @@ constexpr VarProps manual(int rank) {
   p.manual = rank;
   return p;
 }
+constexpr VarProps range(double min, double max) {
+  VarProps p;
+  p.ranged = true;
+  p.min = min;
+  p.max = max;
+  return p;
+}
+// A whole-number field of n digits: 0 to 10^n - 1.
+constexpr VarProps digits(int n) {
+  double top = 1;
+  for (int i = 0; i < n; ++i) top *= 10;
+  return range(0, top - 1);
+}
+// A party member's talent drop-down offers 1 to 13; codes of the tables'
+// full 1 to 15 load as they are.
+inline constexpr VarProps teamTalentLevel = range(1, 15);
+// A decimal field: any finite number it can hold, none below zero.
+inline constexpr VarProps anyDecimal = range(0, std::numeric_limits<double>::max());
 constexpr VarProps ownEffectOf(CharacterId c) {
   VarProps p = teamBuff;
   p.ownEffectOf = c;

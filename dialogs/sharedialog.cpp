@@ -79,9 +79,10 @@ ShareLinkDialog::ShareLinkDialog(const Translator& tr, const QString& link, cons
 void ShareLinkDialog::openLink() {
   // Only web addresses are handed to the browser.
   if (isWebUrl(link_.toStdString()) && openUrl_ && openUrl_(QUrl(link_))) return;
-  const QString why = "Could not launch " + QString::fromStdString(withoutUserInfo(link_.toStdString()));
-  consoleLine(why);
-  if (failed_) failed_(why);
+  const std::string link = link_.toStdString();
+  consoleLine("Could not launch " + QString::fromStdString(printableUrl(link)));
+  // On screen the build's id stays: the query shows, the user information not.
+  if (failed_) failed_("Could not launch " + QString::fromStdString(printableUrl(link, true)));
 }
 
 void ShareLinkDialog::copyLink() {

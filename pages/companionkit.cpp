@@ -200,7 +200,7 @@ QString PagerBar::text() const { return text_->text(); }
 // ---- Links and clipboard ---------------------------------------------------------------------
 
 bool openOutsideLink(const QString& address, bool askFirst) {
-  const QString printed = QString::fromStdString(withoutUserInfo(address.toStdString()));
+  const QString printed = QString::fromStdString(printableUrl(address.toStdString()));
   if (!isWebUrl(address.toStdString())) {
     consoleLine("link not opened: only http and https addresses open");
     return false;

@@ -105,7 +105,7 @@ void WebsitePage::loadPicture(int tab, const std::string& address) {
     }
     tabViews_[static_cast<std::size_t>(tab)].loaded = QPixmap::fromImage(img);
     placePictures();
-  });
+  }, o);
 }
 
 void WebsitePage::placePictures() {

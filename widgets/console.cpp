@@ -12,9 +12,48 @@ std::function<void(const QString&)>& sink() {
   static std::function<void(const QString&)> s;
   return s;
 }
+// One console line, whatever it carries: a setting or a server's text can
+// neither start a line of its own, move the cursor, colour the terminal nor
+// turn the text round; a huge one is cut.
+constexpr qsizetype kMaxLineChars = 2000;
+
+QString oneSafeLine(const QString& line) {
+  const bool needsWork = line.size() > kMaxLineChars || std::any_of(line.begin(), line.end(), [](QChar c) {
+    const auto cat = c.category();
+    return cat == QChar::Other_Control || cat == QChar::Other_Format || cat == QChar::Separator_Line ||
+           cat == QChar::Separator_Paragraph || c.isSurrogate();
+  });
+  if (!needsWork) return line;
+  QString out;
+  out.reserve(std::min(line.size(), kMaxLineChars) + 16);
+  qsizetype chars = 0;
+  const QList<uint> points = line.left(kMaxLineChars * 2).toUcs4();
+  for (uint cp : points) {
+    if (chars >= kMaxLineChars) break;
+    ++chars;
+    switch (QChar::category(static_cast<char32_t>(cp))) {
+      case QChar::Other_Control:
+      case QChar::Other_Format:
+      case QChar::Separator_Line:
+      case QChar::Separator_Paragraph:
+        if (cp == '\n') out += QStringLiteral("\\n");
+        else if (cp == '\r') out += QStringLiteral("\\r");
+        else if (cp == '\t') out += QStringLiteral("\\t");
+        else if (cp < 0x100) out += QStringLiteral("\\x%1").arg(cp, 2, 16, QChar('0'));
+        else out += QStringLiteral("\\u{%1}").arg(cp, 4, 16, QChar('0'));
+        break;
+      default:
+        out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1);
+    }
+  }
+  if (chars < static_cast<qsizetype>(points.size()) || line.size() > kMaxLineChars * 2)
+    out += QStringLiteral("... (%1 characters in all)").arg(line.size());
+  return out;
+}
 }  // namespace
 
-void consoleLine(const QString& line) {
+void consoleLine(const QString& raw) {
+  const QString line = oneSafeLine(raw);
   if (sink()) {
     sink()(line);
     return;
@@ -29,7 +68,7 @@ Q_LOGGING_CATEGORY(qmDebug, "qm.debug", QtWarningMsg)
 
 void debugLine(const QString& line) {
   if (sink()) {
-    sink()(line);
+    sink()(oneSafeLine(line));
     return;
   }
   if (qmDebug().isDebugEnabled()) consoleLine(line);

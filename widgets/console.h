@@ -7,6 +7,9 @@
 
 namespace qm {
 
+// Every line is written as one line: control, format and separator
+// characters are escaped (a line feed as backslash-n, ESC as backslash-x1b)
+// and a line past 2000 characters is cut.
 void consoleLine(const QString& line);
 // A developer's trace line (values read from a build, the tick of the
 // autosave): printed only while the logging category "qm.debug" is on

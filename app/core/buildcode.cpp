@@ -69,7 +69,8 @@ std::string_view keyOf(T CalcState::*member, T mark) {
   return {};
 }
 
-// Each ranged key with the range of its control.
+// Each ranged key with the range of its control: the ranges declared with
+// the variables, then those the sliders and the artifact pieces give.
 const std::vector<std::pair<std::string_view, CodeRange>>& rangeTable() {
   static const std::vector<std::pair<std::string_view, CodeRange>> table = [] {
     std::vector<std::pair<std::string_view, CodeRange>> t;
@@ -77,6 +78,8 @@ const std::vector<std::pair<std::string_view, CodeRange>>& rangeTable() {
     auto add = [&](std::string_view key, double min, double max) {
       if (!key.empty()) t.push_back({key, CodeRange{min, max}});
     };
+    for (const VarInfo& v : allVars())
+      if (v.role == Role::saved && v.props.ranged) add(v.name, v.props.min, v.props.max);
     for (auto sliders : {characterSliders(), weaponSliders()})
       for (const LevelSliderInfo& s : sliders) add(keyOf(s.var, kMark), s.stops.min, s.stops.max);
     for (const ArtifactPiece& p : artifactPieces()) {
@@ -103,7 +106,7 @@ const std::vector<std::pair<std::string_view, CodeRange>>& rangeTable() {
 
 std::string rangeText(double v) {
   json j = v;
-  if (v == std::trunc(v)) j = static_cast<long long>(v);
+  if (v == std::trunc(v) && std::fabs(v) < 1e15) j = static_cast<long long>(v);
   return j.dump();
 }
 
@@ -140,6 +143,19 @@ std::string wrongType(std::string_view key, const char* wanted, const json& got)
   return "key " + quoted(key) + " needs " + wanted + ", not " + jsonKind(got);
 }
 
+// No id or name comes near this; a longer text would be carried into every
+// autosave and looked up on each refresh.
+constexpr std::size_t kMaxKeyText = 64;
+
+std::string tooLong(std::string_view key, const json& v) {
+  const std::string& text = v.get_ref<const std::string&>();
+  // Characters, not bytes: UTF-8 continuation bytes do not count.
+  const auto chars = std::count_if(text.begin(), text.end(),
+                                   [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  if (static_cast<std::size_t>(chars) <= kMaxKeyText) return {};
+  return "key " + quoted(key) + " is longer than " + std::to_string(kMaxKeyText) + " characters";
+}
+
 std::string dumpScalar(const json& v) {
   return v.dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -163,6 +179,7 @@ class Reader {
     // The character, which selects the theme.
     if (const json* v = find("character")) {
       if (!v->is_string()) return wrongType("character", "a string", *v);
+      if (std::string err = tooLong("character", *v); !err.empty()) return err;
       s_.character = v->get<std::string>();
     }
     const CharacterInfo* who = findCharacter(s_.character);
@@ -232,6 +249,7 @@ class Reader {
         break;
       case VarType::String:
         if (!v->is_string()) return wrongType(k.name, "a string", *v);
+        if (std::string err = tooLong(k.name, *v); !err.empty()) return err;
         break;
       case VarType::Table:
         return "key " + quoted(k.name) + " is not a saved input";

@@ -144,7 +144,7 @@ RatingOutcome applyRatingReply(const RatingTexts& before, const HttpReply& reply
 }
 
 std::string ratingConsoleLine(std::string_view url, const HttpReply& reply) {
-  std::string line = "rating: " + withoutUserInfo(url);
+  std::string line = "rating: " + printableUrl(url);
   if (reply.status == 0) return line + " -> no reply (" + reply.error + ")";
   return line + " -> status " + std::to_string(reply.status) + ", " + std::to_string(reply.body.size()) + " bytes";
 }

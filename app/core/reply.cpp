@@ -32,6 +32,7 @@ std::string failureReason(const HttpReply& reply) {
     case HttpFailure::TimedOut: return "Error: the server did not answer in time";
     case HttpFailure::TooLarge: return "Error: the reply is too large";
     case HttpFailure::Redirect: return "Error: the server redirected to another address";
+    case HttpFailure::TooManyRedirects: return "Error: the server redirected too many times";
     case HttpFailure::TooDeep: return "Error: the reply is nested too deeply";
     case HttpFailure::Unreadable: return "Error: the reply could not be unpacked";
     case HttpFailure::None:

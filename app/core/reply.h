@@ -21,6 +21,7 @@ enum class HttpFailure {
   TimedOut,    // the whole request took longer than its time-out
   TooLarge,    // the body passed its size limit
   Redirect,    // a redirect to another scheme, host or port
+  TooManyRedirects,  // more redirects than the client follows (a loop)
   TooDeep,     // the body nests deeper than kMaxJsonDepth
   Unreadable,  // a body that could not be unpacked (a refused decompression)
 };

@@ -62,7 +62,9 @@ void apply(AppSettings& s, const Entry& e, const std::string& raw, const char* f
       if (v.empty()) {
         s.*e.text = "";
       } else if (!isWebUrl(v)) {
-        addWarning(warning, where + " is not an http or https address; ignored");
+        // Nothing of the value is repeated: it may hold a password.
+        addWarning(warning, where + " is not an http or https address that reads clearly "
+                                    "(host, port of digits, no raw '@' in the path); ignored");
       } else {
         s.*e.text = v;
       }
@@ -139,6 +141,20 @@ SettingsResult readSettings(const std::string& fileText,
   return r;
 }
 
+namespace {
+// A value as the settings line shows it: at most 100 characters (never a
+// character cut in two), so one long name cannot flood the console.
+std::string shortValue(const std::string& v) {
+  constexpr std::size_t kMaxChars = 100;
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if ((static_cast<unsigned char>(v[i]) & 0xC0) == 0x80) continue;
+    if (++chars > kMaxChars) return v.substr(0, i) + "...";
+  }
+  return v;
+}
+}  // namespace
+
 std::string describeSettings(const AppSettings& s) {
   std::string out;
   for (const Entry& e : kEntries) {
@@ -151,9 +167,9 @@ std::string describeSettings(const AppSettings& s) {
     else if (e.kind == Kind::Secret || e.kind == Kind::Token)
       out += " set";
     else if (e.kind == Kind::Address)
-      out += "=" + withoutUserInfo(v);
+      out += "=" + printableUrl(v);
     else
-      out += "=" + v;
+      out += "=" + shortValue(v);
   }
   out += ", httpTimeoutMs=" + std::to_string(s.httpTimeoutMs);
   return out;

@@ -6,13 +6,6 @@
 namespace qm {
 
 namespace {
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  return true;
-}
-
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -21,22 +14,100 @@ int hexValue(char c) {
 }
 }  // namespace
 
-bool isWebUrl(std::string_view url) {
-  std::size_t start;
-  if (startsWithNoCase(url, "https://"))
-    start = 8;
-  else if (startsWithNoCase(url, "http://"))
-    start = 7;
-  else
-    return false;
-  std::string_view rest = url.substr(start);
-  std::size_t end = rest.find_first_of("/?#");
-  std::string_view host = rest.substr(0, end);
-  if (host.empty() || host.front() == ':' || host.front() == '@') return false;
+namespace {
+// parseWebUrl's rules for an address of any scheme (letters, digits, "+",
+// "-" and "." after a first letter).
+std::optional<WebUrl> parseAddress(std::string_view url) {
+  WebUrl u;
+  const std::size_t sep = url.find("://");
+  if (sep == std::string_view::npos || sep == 0 || !std::isalpha(static_cast<unsigned char>(url[0])))
+    return std::nullopt;
+  for (char c : url.substr(0, sep)) {
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.')) return std::nullopt;
+    u.scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  const std::size_t start = sep + 3;
   for (unsigned char c : url)
-    if (c <= ' ' || c == 0x7f || c == '\\') return false;
-  return true;
+    if (c <= ' ' || c == 0x7f || c == '\\') return std::nullopt;
+
+  std::string_view rest = url.substr(start);
+  const std::size_t authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
+  std::string_view authority = rest.substr(0, authorityEnd);
+  std::string_view tail = rest.substr(authorityEnd);
+  // A raw "@" in the path is a user info cut short by a "/" of its own (a
+  // "?" or "#" leaves the rest in a part that is never printed).
+  if (tail.substr(0, tail.find_first_of("?#")).find('@') != std::string_view::npos) return std::nullopt;
+
+  if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
+    if (at == 0) return std::nullopt;
+    u.userInfo = std::string(authority.substr(0, at));
+    authority.remove_prefix(at + 1);
+  }
+  std::string_view host = authority, port;
+  if (!host.empty() && host.front() == '[') {
+    const std::size_t close = host.find(']');
+    if (close == std::string_view::npos || close == 1) return std::nullopt;
+    for (char c : host.substr(1, close - 1))
+      if (!(std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.')) return std::nullopt;
+    std::string_view after = host.substr(close + 1);
+    host = host.substr(0, close + 1);
+    if (!after.empty()) {
+      if (after.front() != ':') return std::nullopt;
+      port = after.substr(1);
+      if (port.empty()) return std::nullopt;
+    }
+  } else {
+    if (const std::size_t colon = host.find(':'); colon != std::string_view::npos) {
+      port = host.substr(colon + 1);
+      host = host.substr(0, colon);
+      if (port.empty()) return std::nullopt;
+    }
+    if (host.empty()) return std::nullopt;
+    for (std::size_t i = 0; i < host.size(); ++i) {
+      const auto c = static_cast<unsigned char>(host[i]);
+      if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') continue;
+      if (c == '%' && i + 2 < host.size() && hexValue(host[i + 1]) >= 0 && hexValue(host[i + 2]) >= 0) {
+        i += 2;
+        continue;
+      }
+      return std::nullopt;
+    }
+  }
+  if (!port.empty()) {
+    if (port.size() > 5) return std::nullopt;
+    int n = 0;
+    for (char c : port) {
+      if (c < '0' || c > '9') return std::nullopt;
+      n = n * 10 + (c - '0');
+    }
+    if (n > 65535) return std::nullopt;
+  }
+  u.host = std::string(host);
+  u.port = std::string(port);
+
+  const std::size_t hash = tail.find('#');
+  if (hash != std::string_view::npos) {
+    u.fragment = std::string(tail.substr(hash + 1));
+    tail = tail.substr(0, hash);
+  }
+  const std::size_t question = tail.find('?');
+  if (question != std::string_view::npos) {
+    u.query = std::string(tail.substr(question + 1));
+    tail = tail.substr(0, question);
+  }
+  u.path = std::string(tail);
+  return u;
 }
+
+}  // namespace
+
+std::optional<WebUrl> parseWebUrl(std::string_view url) {
+  std::optional<WebUrl> u = parseAddress(url);
+  if (u && u->scheme != "http" && u->scheme != "https") return std::nullopt;
+  return u;
+}
+
+bool isWebUrl(std::string_view url) { return parseWebUrl(url).has_value(); }
 
 std::string trimSlashes(std::string_view s) {
   while (!s.empty() && s.back() == '/') s.remove_suffix(1);
@@ -50,14 +121,14 @@ std::string joinUrl(std::string_view base, std::string_view path) {
   return out;
 }
 
-std::string withoutUserInfo(std::string_view url) {
-  const std::size_t scheme = url.find("://");
-  if (scheme == std::string_view::npos) return std::string(url);
-  const std::size_t start = scheme + 3;
-  const std::size_t end = std::min(url.find_first_of("/?#", start), url.size());
-  const std::size_t at = url.substr(start, end - start).rfind('@');
-  if (at == std::string_view::npos) return std::string(url);
-  return std::string(url.substr(0, start)) + std::string(url.substr(start + at + 1));
+std::string printableUrl(std::string_view url, bool withQuery) {
+  const std::optional<WebUrl> u = parseAddress(url);
+  if (!u) return "(not a valid address)";
+  std::string out = u->scheme + "://" + u->host;
+  if (!u->port.empty()) out += ":" + u->port;
+  out += u->path;
+  if (withQuery && !u->query.empty()) out += "?" + u->query;
+  return out;
 }
 
 std::string queryEncode(std::string_view s) {

@@ -4,6 +4,8 @@
 #include <random>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <variant>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,7 +16,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/buildcode.h"
+#include "calc/artifactsets.h"
 #include "calc/engine.h"
+#include "calc/options.h"
 #include "calc/state.h"
 
 namespace {
@@ -230,21 +234,23 @@ TEST(BuildCodeRead, IntegerSubStatReadsAsDouble) {
 }
 
 // Off a control's stops but inside its range (a showcase import writes such
-// values); a number without a control is taken as it is.
+// values), and the ends of the others' ranges.
 TEST(BuildCodeRead, ValuesOffTheStopsAreAccepted) {
   qm::CalcState s;
   const qm::BuildResult r = qm::setbuild(s, codeWith([](ordered_json& c) {
     c["level"] = 83;
     c["weaponlv"] = 87;
     c["Constellation"] = 0;
-    c["enemytype"] = 9999;
+    c["enemytype"] = 150;
+    c["holgarqlv"] = 15;
     c["stat1atkpercent"] = 34.75;
   }));
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(s.level, 83);
   EXPECT_EQ(s.weaponlv, 87);
   EXPECT_EQ(s.Constellation, 0);
-  EXPECT_EQ(s.enemytype, 9999);
+  EXPECT_EQ(s.enemytype, 150);
+  EXPECT_EQ(s.holgarqlv, 15);
   EXPECT_EQ(s.stat1atkpercent, 34.75);
 }
 
@@ -482,6 +488,23 @@ TEST(BuildCodeRead, NumbersOutsideTheirControlsRangeAreRefused) {
       {"stat2CDpercent", -0.1, "(0 to 93.6)"},   {"stat5ERpercent", 78.01, "(0 to 78)"},
       {"stat4EM", 277, "(0 to 276)"},            {"stat1hp", -1, "(0 to 3588)"},
       {"stat2atk", 229, "(0 to 228)"},           {"stat5def", INT_MAX, "(0 to 276)"},
+      // The enemy's sliders and type list, the party's drop-downs and
+      // fields, the manual fields and the custom ratios.
+      {"enemylv", INT_MAX, "(1 to 100)"},        {"enemylv", -5, "(1 to 100)"},
+      {"enemydefinput", 101, "(0 to 100)"},      {"enemytype", 99999, "(1 to 150)"},
+      {"enemytype", 0, "(1 to 150)"},            {"halvericref", 99999, "(1 to 5)"},
+      {"halvericref", 0, "(1 to 5)"},            {"halvericref", -1, "(1 to 5)"},
+      {"corvaigneref", 6, "(1 to 5)"},           {"holgarqlv", 99999, "(1 to 15)"},
+      {"holgarqlv", -1, "(1 to 15)"},            {"talvessaelv", 99999, "(1 to 15)"},
+      {"isveltqlv", -1, "(1 to 15)"},            {"tavizenqlv", 16, "(1 to 15)"},
+      {"lirabelpartynum", 99999, "(1 to 4)"},    {"lirabelpartynum", 0, "(1 to 4)"},
+      {"teodricscount", 99999, "(1 to 5)"},      {"teodricscount", 0, "(1 to 5)"},
+      {"lommenhp", INT_MIN, "(0 to 99999)"},     {"lommenhp", 100000, "(0 to 99999)"},
+      {"holgarbasicatk", 1000, "(0 to 999)"},    {"isveltatk", -1, "(0 to 9999)"},
+      {"manualatk", 10000, "(0 to 9999)"},       {"manualresdebuff", 100, "(0 to 99)"},
+      {"manualCRpercent", -1, "(0 to 99)"},      {"manualEM", INT_MAX, "(0 to 999)"},
+      {"manualnormalatk", -0.5, "(0 to 1.7976931348623157e+308)"},
+      {"manualelementalburst", -1e300, "(0 to 1.7976931348623157e+308)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + "=" + c.value.dump());
@@ -506,6 +529,7 @@ TEST(BuildCodeRead, NumbersOutsideTheirControlsRangeAreRefused) {
     const double step = whole ? 1 : 0.1;
     for (const auto& [value, loads] : {std::pair{range->min, true}, std::pair{range->max, true},
                                        std::pair{range->min - step, false}, std::pair{range->max + step, false}}) {
+      if (!loads && (value == range->min || value == range->max)) continue;  // no number past the largest double
       SCOPED_TRACE(std::string(k) + "=" + std::to_string(value));
       qm::CalcState s;
       const qm::BuildResult r = qm::setbuild(s, codeWith([&](ordered_json& j) {
@@ -515,9 +539,131 @@ TEST(BuildCodeRead, NumbersOutsideTheirControlsRangeAreRefused) {
       EXPECT_EQ(r.ok, loads) << r.error;
     }
   }
-  // Five sliders, two weapon sliders, per piece star, level and 10 sub
-  // stats, and the three main-stat drop-downs.
-  EXPECT_EQ(ranged, 5 + 2 + 5 * 12 + 3);
+  EXPECT_EQ(ranged, 109);  // every saved number (see below)
+}
+
+// A saved number without a range would load whatever a code holds.
+TEST(BuildCodeRead, EverySavedNumberHasARangeThatHoldsItsStart) {
+  const qm::CalcState start;
+  for (const qm::VarInfo& v : qm::allVars()) {
+    if (v.role != qm::Role::saved || (v.type != qm::VarType::Int && v.type != qm::VarType::Double)) continue;
+    SCOPED_TRACE(std::string(v.name));
+    const std::optional<qm::CodeRange> range = qm::buildCodeRange(v.name);
+    ASSERT_TRUE(range) << "no range";
+    EXPECT_LT(range->min, range->max);
+    const double x = qm::getVar(start, v.name)->get<double>();
+    EXPECT_TRUE(x >= range->min && x <= range->max) << x;
+  }
+  for (const qm::EnemyInfo& e : qm::enemyinfo()) {  // the enemy type list
+    EXPECT_GE(e.type, qm::buildCodeRange("enemytype")->min);
+    EXPECT_LE(e.type, qm::buildCodeRange("enemytype")->max);
+  }
+}
+
+// Whatever a card control writes into a saved number, a code holding it
+// loads: the declared ranges hold every drop-down item, every value a
+// field's digits make and every slider stop.
+TEST(BuildCodeRead, DeclaredRangesHoldWhatTheCardControlsWrite) {
+  auto keyOfInt = [](int qm::CalcState::*m) -> std::string {
+    qm::CalcState probe;
+    probe.*m = INT_MIN + 11;
+    for (std::string_view k : qm::buildCodeKeys())
+      if (*qm::getVar(probe, k) == json(INT_MIN + 11)) return std::string(k);
+    return {};
+  };
+  auto keyOfDouble = [](double qm::CalcState::*m) -> std::string {
+    qm::CalcState probe;
+    probe.*m = -12345.75;
+    for (std::string_view k : qm::buildCodeKeys())
+      if (*qm::getVar(probe, k) == json(-12345.75)) return std::string(k);
+    return {};
+  };
+  std::set<std::string> checked;
+  for (const qm::opt::TileDef& tile : qm::opt::optionTiles())
+    for (const qm::opt::Section* sec : tile.sections)
+      for (const qm::opt::Entry& entry : sec->entries) {
+        const auto* block = std::get_if<qm::opt::Block>(&entry);
+        if (!block) continue;
+        for (const qm::opt::Row& row : block->rows) {
+          const auto* line = std::get_if<qm::opt::Line>(&row);
+          if (!line) continue;
+          for (const qm::opt::Control& c : line->controls) {
+            const std::string key = c.var.i ? keyOfInt(c.var.i) : c.var.d ? keyOfDouble(c.var.d) : "";
+            if (key.empty()) continue;  // not a saved number
+            double lo = 0, hi = 0;
+            if (c.kind == qm::opt::Kind::dropdown) {
+              for (const qm::opt::Item& it : c.items) {
+                lo = std::min<double>(it.value, lo == 0 && hi == 0 ? it.value : lo);
+                hi = std::max<double>(it.value, hi);
+              }
+            } else if (c.kind == qm::opt::Kind::field && c.decimal) {
+              hi = std::numeric_limits<double>::max();
+            } else if (c.kind == qm::opt::Kind::field) {
+              hi = std::pow(10.0, c.maxLength) - 1;
+            } else if (c.kind == qm::opt::Kind::slider && !c.rangeOf) {
+              lo = c.range.min;
+              hi = c.range.max;
+            } else {
+              continue;
+            }
+            SCOPED_TRACE(key);
+            const std::optional<qm::CodeRange> range = qm::buildCodeRange(key);
+            ASSERT_TRUE(range);
+            EXPECT_LE(range->min, lo);
+            EXPECT_GE(range->max, hi);
+            // A field's range is its digits', no more.
+            if (c.kind == qm::opt::Kind::field) {
+              EXPECT_EQ(range->max, hi);
+            }
+            checked.insert(key);
+          }
+        }
+      }
+  for (const char* k : {"holgarqlv", "tavizenqlv", "lirabelpartynum", "teodricscount", "halvericref", "corvaigneref",
+                        "lommenhp", "holgarbasicatk", "manualatk", "manualresdebuff", "manualnormalatk"})
+    EXPECT_TRUE(checked.count(k)) << k << " was not found on the card";
+}
+
+// A key text longer than any id is refused before it is stored; ids of
+// ordinary length, known or not, load as before.
+TEST(BuildCodeRead, OverlongKeyTextsAreRefused) {
+  struct Case {
+    const char* key;
+    std::string value;
+    bool loads;
+  };
+  std::string cjk64;
+  for (int i = 0; i < 64; ++i) cjk64 += "\u6b66";
+  cjk64 = json::parse("\"" + cjk64 + "\"").get<std::string>();  // 64 characters, 192 bytes
+  const Case cases[] = {
+      {"weapon", std::string(64, 'w'), true},
+      {"weapon", std::string(65, 'w'), false},
+      {"weapon", std::string(10 << 20, 'w'), false},
+      {"weapon", cjk64, true},
+      {"weapon", cjk64 + "x", false},
+      {"artifactAselect", std::string(65, 'a'), false},
+      {"artifactBselect", std::string(1000, 'b'), false},
+      {"character", std::string(65, 'c'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " of " + std::to_string(c.value.size()) + " bytes");
+    qm::CalcState s;
+    s.character = "sivette";
+    const json before = wholeState(s);
+    const qm::BuildResult r = qm::setbuild(s, codeWith([&](ordered_json& j) { j[c.key] = c.value; }));
+    EXPECT_EQ(r.ok, c.loads) << r.error;
+    if (c.loads) {
+      EXPECT_EQ(*qm::getVar(s, c.key), c.value);
+      continue;
+    }
+    EXPECT_EQ(r.error, "Error: key \"" + std::string(c.key) + "\" is longer than 64 characters");
+    EXPECT_EQ(r.faultKey, c.key);
+    EXPECT_EQ(wholeState(s), before);
+  }
+  // Every known id fits.
+  for (const qm::CharacterInfo& c : qm::characterinfo()) EXPECT_LE(c.key.size(), 64u);
+  for (const qm::WeaponInfo& w : qm::weaponCatalogue()) EXPECT_LE(std::max(w.key.size(), w.altKey.size()), 64u);
+  for (const qm::ArtifactSetInfo& a : qm::artifactSets()) EXPECT_LE(a.key.size(), 64u);
 }
 
 // Whatever the controls can set, the code written of it reads back the same:
@@ -540,7 +686,7 @@ TEST(BuildCodeRoundTrip, EveryStateTheControlsCanMakeLoadsBack) {
       else if (start.is_boolean()) v = pick(0, 1) == 1;
       else if (start.is_number_integer() && range) v = pick(static_cast<int>(range->min), static_cast<int>(range->max));
       else if (start.is_number_integer()) v = pick(INT_MIN, INT_MAX);
-      else if (range && pick(0, 1)) v = pick(0, static_cast<int>(range->max * 10)) / 10.0;  // the editor's grid
+      else if (range && range->max < 1e6 && pick(0, 1)) v = pick(0, static_cast<int>(range->max * 10)) / 10.0;  // the editor's grid
       else if (range) v = std::uniform_real_distribution<double>(range->min, range->max)(rng);
       else v = std::uniform_real_distribution<double>(-1e6, 1e6)(rng);
       ASSERT_EQ(qm::setVar(from, k, v), "") << k;
@@ -571,6 +717,10 @@ TEST(BuildCodeEval, BuildAndExportSteps) {
   EXPECT_EQ(run({{"build", bad}, {"run", false}}, out), 2);
   EXPECT_NE(out.find("\"level\""), std::string::npos) << out;
   EXPECT_EQ(run({{"build", 5}}, out), 2);
+  bad = json::parse(code);
+  bad["halvericref"] = 99999;
+  EXPECT_EQ(run({{"build", bad}, {"run", false}}, out), 2);
+  EXPECT_NE(out.find("\"halvericref\" is out of range"), std::string::npos) << out;
 }
 
 }  // namespace

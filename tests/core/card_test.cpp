@@ -632,8 +632,15 @@ TEST(Rating, RepliesAreCheckedWholeBeforeAnyTextChanges) {
   const std::string line = ratingConsoleLine("https://user:pw@rate.example/?cid=1", big);
   EXPECT_EQ(line.find("35.5"), std::string::npos);  // no body on the console
   EXPECT_NE(line.find("200"), std::string::npos);
-  EXPECT_NE(line.find("https://rate.example/?cid=1"), std::string::npos) << line;
+  // Scheme, host, port and path only: the query may carry a token.
+  EXPECT_NE(line.find("rating: https://rate.example/ -> "), std::string::npos) << line;
   EXPECT_EQ(line.find("pw"), std::string::npos) << line;
+  // However the password is written, nothing of it reaches the line.
+  for (const char* url : {"http://dave:Rate/PW@127.0.0.1:9/r?cid=1", "http://dave:12/34@127.0.0.1:9/r",
+                          "http://dave:Rate?PW@127.0.0.1:9", "http://dave:Rate#PW@127.0.0.1:9"}) {
+    const std::string l = ratingConsoleLine(url, big);
+    for (const char* secret : {"Rate", "PW", "dave", "34"}) EXPECT_EQ(l.find(secret), std::string::npos) << l;
+  }
 }
 
 // ---- File name and qm-eval -----------------------------------------------------------------

@@ -107,28 +107,39 @@ TEST(ShellSettings, ShareTokenWithAControlCharacterOrBlankIsRefused) {
   for (const std::string& token : good) EXPECT_TRUE(qm::validShareToken(token)) << token;
 }
 
-// No address is printed with its user information.
+// No address is printed with its user information, however it is written:
+// what is printed is built from the parsed parts.
 TEST(ShellSettings, AddressesArePrintedWithoutUserInformation) {
   qm::AppSettings s;
   s.contentServer = "http://user:pw@127.0.0.1:9";
   s.ratingServer = "https://token@rate.example/r?x=a@b";
-  s.webSite = "https://site.example/@me";
+  s.webSite = "https://site.example/%40me";
+  s.wikiTool = "http://dave:12/34@127.0.0.1:9";  // set directly: the settings reader refuses it
   const std::string d = qm::describeSettings(s);
   EXPECT_NE(d.find("contentServer=http://127.0.0.1:9"), std::string::npos) << d;
-  EXPECT_NE(d.find("ratingServer=https://rate.example/r?x=a@b"), std::string::npos) << d;
-  EXPECT_NE(d.find("webSite=https://site.example/@me"), std::string::npos) << d;
+  EXPECT_NE(d.find("ratingServer=https://rate.example/r,"), std::string::npos) << d;
+  EXPECT_NE(d.find("webSite=https://site.example/%40me"), std::string::npos) << d;
+  EXPECT_NE(d.find("wikiTool=(not a valid address)"), std::string::npos) << d;
   EXPECT_EQ(d.find("pw"), std::string::npos) << d;
   EXPECT_EQ(d.find("token@"), std::string::npos) << d;
+  EXPECT_EQ(d.find("34"), std::string::npos) << d;
 
   const std::pair<const char*, const char*> cases[] = {
-      {"http://user:pw@h:9/p?q=1", "http://h:9/p?q=1"},
+      {"http://user:pw@h:9/p?q=1", "http://h:9/p"},
       {"https://a@b@h/x", "https://h/x"},
-      {"http://h/a@b", "http://h/a@b"},
-      {"http://h?u=a@b", "http://h?u=a@b"},
-      {"http://h#a@b", "http://h#a@b"},
-      {"not an address @ all", "not an address @ all"},
+      {"HTTP://H.example:8080/A/b/", "http://H.example:8080/A/b/"},
+      {"http://[::1]:9/x", "http://[::1]:9/x"},
+      {"http://h/a%40b", "http://h/a%40b"},
+      {"http://h?u=a@b", "http://h"},
+      {"http://h#a@b", "http://h"},
+      // A password with a raw "/", "?" or "#" does not parse; nothing of it prints.
+      {"http://dave:Rate/PW@127.0.0.1:9", "(not a valid address)"},
+      {"http://dave:12/34@127.0.0.1:9", "(not a valid address)"},
+      {"http://h/a@b", "(not a valid address)"},
+      {"not an address @ all", "(not a valid address)"},
+      {"http://[::1", "(not a valid address)"},
   };
-  for (const auto& [in, out] : cases) EXPECT_EQ(qm::withoutUserInfo(in), out) << in;
+  for (const auto& [in, out] : cases) EXPECT_EQ(qm::printableUrl(in), out) << in;
 }
 
 // ---- Addresses --------------------------------------------------------------------
@@ -139,6 +150,33 @@ TEST(ShellUrls, WebAddressesAndQueryParameters) {
   for (const char* bad : {"", "ftp://a", "javascript:alert(1)", "http://", "https:///x", "http://a b",
                           "file:///etc", "http:\\\\a"})
     EXPECT_FALSE(qm::isWebUrl(bad)) << bad;
+  // Strictly: a host, a port of digits, brackets that close, no raw "@"
+  // after the host.
+  for (const char* bad : {"http://[::1", "http://x@/", "http://@h", "http://h:", "http://h:99999", "http://h:8a",
+                          "http://[zz]/", "http://[::1]x", "http://h^/", "http://dave:Rate/PW@127.0.0.1:9",
+                          "http://dave:12/34@127.0.0.1:9", "http://h/a@b"})
+    EXPECT_FALSE(qm::isWebUrl(bad)) << bad;
+  for (const char* good : {"http://[::1]:8080/x", "http://u:p@h:65535/a%40b?c=d@e#f@g", "https://h.example/%7Eme"})
+    EXPECT_TRUE(qm::isWebUrl(good)) << good;
+
+  // The settings reader refuses such an address with a warning that names
+  // the setting and holds nothing of the value.
+  const std::map<std::string, std::string> env = {
+      {"QM_RATING_SERVER", "http://dave:Rate/PW@127.0.0.1:9"},
+      {"QM_CONTENT_SERVER", "http://[::1"},
+      {"QM_WEB_SITE", "http://x@/"},
+  };
+  const qm::SettingsResult r = qm::readSettings("", [&](const char* name) -> std::optional<std::string> {
+    auto it = env.find(name);
+    return it == env.end() ? std::nullopt : std::optional<std::string>(it->second);
+  });
+  EXPECT_EQ(r.settings.ratingServer, "");
+  EXPECT_EQ(r.settings.contentServer, "");
+  EXPECT_EQ(r.settings.webSite, "");
+  for (const char* name : {"QM_RATING_SERVER", "QM_CONTENT_SERVER", "QM_WEB_SITE"})
+    EXPECT_NE(r.warning.find(std::string("environment ") + name + " is not"), std::string::npos) << r.warning;
+  for (const char* secret : {"Rate", "PW", "dave", "::1", "x@"})
+    EXPECT_EQ(r.warning.find(secret), std::string::npos) << r.warning;
   EXPECT_EQ(qm::joinUrl("http://h/", "/api/version"), "http://h/api/version");
   EXPECT_EQ(qm::joinUrl("http://h", "api"), "http://h/api");
   EXPECT_EQ(qm::queryParameter("x://y?a=1&uid=12%33&b", "uid"), "123");

@@ -2,6 +2,8 @@
 // (requests, pagers, failures, cards, saved builds), the video page, the web
 // links, and the widget and launcher-icon pages posing as iOS.
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <zlib.h>
 
 #include <set>
 
@@ -25,6 +27,7 @@
 #include <QTest>
 
 #include "app/core/contrast.h"
+#include "app/core/reply.h"
 #include "app/mainwindow.h"
 #include "app/navigator.h"
 #include "pages/app_icon_page.h"
@@ -389,7 +392,8 @@ TEST_F(CompanionTest, CardsOpenTheirLinkAndCopyTheirCode) {
   refuseLaunch = true;
   card->openButton()->click();
   EXPECT_EQ(launched.size(), 1);
-  EXPECT_TRUE(console.join("\n").contains("Could not launch https://quellmark.example/build.html?id=57"));
+  // Printed without its query: scheme, host, port and path only.
+  EXPECT_TRUE(console.join("\n").contains("Could not launch https://quellmark.example/build.html"));
 
   QApplication::clipboard()->clear();
   card->copyButton()->click();
@@ -681,6 +685,56 @@ TEST_F(CompanionTest, CompanionPagesKeepTheContrastOfTheMainPage) {
     }
     qm::platform::overrideOs(qm::OsKind::Linux);
   }
+// A PNG with a text chunk inserted after its header: still a valid picture.
+std::string pngWithText(const std::string& text) {
+  std::string png = pngBytes();
+  const std::string data = "Comment" + std::string(1, '\0') + text;
+  std::string chunk;
+  for (int shift : {24, 16, 8, 0}) chunk += static_cast<char>((data.size() >> shift) & 0xff);
+  const std::string typed = "tEXt" + data;
+  chunk += typed;
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+  for (int shift : {24, 16, 8, 0}) chunk += static_cast<char>((crc >> shift) & 0xff);
+  png.insert(8 + 25, chunk);  // after the signature and the header chunk
+  return png;
+}
+
+// The pictures are fetched with their own limits: a picture is no JSON, so
+// brackets in it are no nesting; over 4 MB it is refused.
+TEST_F(CompanionTest, WebLinkPicturesHaveThePictureLimits) {
+  const std::string big = pngWithText(std::string(5 * 1024 * 1024, 'a'));
+  const std::string brackets = pngWithText(std::string(100, '['));
+  ASSERT_FALSE(QImage::fromData(QByteArray::fromStdString(big)).isNull());
+  ASSERT_FALSE(QImage::fromData(QByteArray::fromStdString(brackets)).isNull());
+  ASSERT_FALSE(qm::jsonNestedWithin(brackets)) << "the JSON check would refuse this picture";
+
+  qmtest::LoopbackHttp server;
+  server.routes().Get("/big.png", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(big, "image/png");
+  });
+  server.routes().Get("/brackets.png", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(brackets, "image/png");
+  });
+  server.routes().Get("/plain.png", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(pngBytes(), "image/png");
+  });
+  server.start();
+  qm::AppOptions o = qmtest::serverAppOptions(20000);  // time enough for 5 MB on a loaded machine
+  o.settings.wikiPicture = server.base() + "/big.png";
+  o.settings.trackerPicture = server.base() + "/brackets.png";
+  o.settings.statsPicture = server.base() + "/plain.png";
+  makeApp(o);
+  app->window().resize(1280, 900);
+  qm::WebsitePage* page = open<qm::WebsitePage>(&qm::DrawerHost::onToolbox);
+  ASSERT_NE(page, nullptr);
+  auto shown = [&](int tab) { return !page->picture(tab)->pixmap().isNull(); };
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !console.filter("picture 1 not loaded").isEmpty() && shown(1) && shown(2); }, 20000))
+      << console.join("\n").toStdString();
+  EXPECT_FALSE(shown(0));
+  EXPECT_TRUE(console.filter("picture 2 not loaded").isEmpty());
+  EXPECT_FALSE(console.join("\n").contains("nested too deeply"));
+  EXPECT_TRUE(console.join("\n").contains("/big.png: Error: the reply is too large"));
 }
 
 // ---- Widget and launcher icon ---------------------------------------------------------------------

@@ -26,8 +26,10 @@
 #include <QUrl>
 
 #include "app/core/buildcode.h"
+#include "app/core/buildexchange.h"
 #include "app/core/contentlists.h"
 #include "app/core/rating.h"
+#include "app/core/settings.h"
 #include "app/drawerhost.h"
 #include "app/http.h"
 #include "app/transports.h"
@@ -64,13 +66,14 @@ enum class Hostile {
   Stall,
   SlowDrip,
   Redirect,
+  Loop,
   Bomb,
 };
 
 constexpr Hostile kAllHostile[] = {Hostile::Status500, Hostile::Truncated, Hostile::WrongTypes,
                                    Hostile::Html,      Hostile::BadUtf8,   Hostile::OverLimit,
                                    Hostile::DeepNest,  Hostile::Stall,     Hostile::SlowDrip,
-                                   Hostile::Redirect,  Hostile::Bomb};
+                                   Hostile::Redirect,  Hostile::Loop,      Hostile::Bomb};
 
 const char* name(Hostile h) {
   switch (h) {
@@ -84,6 +87,7 @@ const char* name(Hostile h) {
     case Hostile::Stall: return "stall";
     case Hostile::SlowDrip: return "slow drip";
     case Hostile::Redirect: return "redirect to another host";
+    case Hostile::Loop: return "redirect to itself";
     case Hostile::Bomb: return "decompression bomb";
   }
   return "?";
@@ -239,6 +243,9 @@ class HostileServer {
       case Hostile::Redirect:
         res.set_redirect(redirectBase + req.path, 302);
         break;
+      case Hostile::Loop:
+        res.set_redirect(req.path, 302);
+        break;
       case Hostile::Bomb:
         // A type the server does not compress again.
         res.set_content(gzipBomb(), "application/octet-stream");
@@ -367,6 +374,11 @@ TEST_F(HostileServerTest, HitCounterReplyIsOnlyWrittenOutAsOneSafeLine) {
       EXPECT_LT(line.size(), 400) << line.left(80).toStdString();
       EXPECT_FALSE(line.contains('\n'));
     }
+    // Only a good reply is logged as one; every hostile answer here is a failure.
+    const bool answered = h == Hostile::WrongTypes || h == Hostile::Html || h == Hostile::BadUtf8 || h == Hostile::Truncated;
+    const QStringList counted = console.filter("hit counter: ");
+    ASSERT_EQ(counted.size(), 1);
+    EXPECT_EQ(counted[0].startsWith("hit counter: failed: "), !answered) << counted[0].toStdString();
     EXPECT_EQ(s.elsewhere.hits(kCounter.path), 0);
     stop();
   }
@@ -434,6 +446,7 @@ TEST_F(HostileServerTest, RefusalsNameTheirReason) {
       {Hostile::SlowDrip, "Error: the server did not answer in time"},
       {Hostile::Stall, "Error: the server did not answer in time"},
       {Hostile::Redirect, "Error: the server redirected to another address"},
+      {Hostile::Loop, "Error: the server redirected too many times"},
       {Hostile::DeepNest, "Error: the reply is nested too deeply"},
       {Hostile::WrongTypes, "Error: the showcase reply has the wrong shape"},
       {Hostile::Status500, "Failed to get 500"},
@@ -537,6 +550,38 @@ TEST(HttpClientRules, RedirectsAreFollowedOnlyOnTheirOwnOrigin) {
   EXPECT_EQ(got->failure, qm::HttpFailure::BadAddress);
 }
 
+// A server that redirects a request to itself ends it as a failure of its
+// own, for a GET and a POST alike, with a console line that says so.
+TEST(HttpClientRules, ARedirectLoopFailsAsTooManyRedirects) {
+  qmtest::LoopbackHttp server;
+  auto loop = [](const httplib::Request& req, httplib::Response& res) { res.set_redirect(req.path, 302); };
+  server.routes().Get("/loop", loop);
+  server.routes().Post("/loop", loop);
+  server.start();
+  QStringList lines;
+  qm::setConsoleSink([&](const QString& l) { lines << l; });
+  qm::HttpClient client(kTimeoutMs + kSlackMs, "Quellmark/test");
+  QObject context;
+  for (bool post : {false, true}) {
+    SCOPED_TRACE(post ? "post" : "get");
+    lines.clear();
+    std::optional<qm::HttpReply> got;
+    const QString url = QString::fromStdString(server.base() + "/loop?x=1");
+    if (post) client.post(url, "{}", &context, [&](const qm::HttpReply& r) { got = r; });
+    else client.get(url, &context, [&](const qm::HttpReply& r) { got = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, kTimeoutMs + kSlackMs));
+    EXPECT_EQ(got->status, 0);
+    EXPECT_EQ(got->body, "");
+    EXPECT_EQ(got->failure, qm::HttpFailure::TooManyRedirects);
+    EXPECT_EQ(qm::failureReason(*got), "Error: the server redirected too many times");
+    EXPECT_EQ(qm::failedReplyText(*got, "Failed to get "), "Error: the server redirected too many times");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].toStdString(),
+              "request refused: " + server.base() + "/loop: Error: the server redirected too many times");
+  }
+  qm::setConsoleSink(nullptr);
+}
+
 // ---- Clean exits and what the user keeps --------------------------------------------------
 
 // A failed paste changes nothing, the mark that keeps an unreadable stored
@@ -567,6 +612,43 @@ TEST(ConsoleSafe, ServerTextsLoseControlFormatAndSeparatorCharacters) {
   EXPECT_TRUE(safe.startsWith("ok gnp.exe x"));
   EXPECT_TRUE(safe.endsWith(" end"));
   EXPECT_EQ(qm::consoleSafe(std::string(1000, 'a')).size(), 200);
+}
+
+// Whatever a setting or a server puts in a line, it stays one line of sane
+// length: control, format and separator characters are escaped.
+TEST(ConsoleLines, OutsideTextCannotForgeALineOrFloodTheConsole) {
+  QStringList lines;
+  qm::setConsoleSink([&](const QString& l) { lines << l; });
+  struct Case {
+    QString in;
+    QString out;
+  };
+  const Case cases[] = {
+      {"name: x\n\x1b[31mFAKE", "name: x\\n\\x1b[31mFAKE"},
+      {"a\rb\tc\x7f" "d", "a\\rb\\tc\\x7fd"},
+      {QString::fromUtf8("ok\u202Egnp.exe \u2028 \u0085 \u00e9\u4e2d"),
+       QString::fromUtf8("ok\\u{202e}gnp.exe \\u{2028} \\x85 \u00e9\u4e2d")},
+      {"plain line", "plain line"},
+  };
+  for (const Case& c : cases) {
+    for (auto write : {&qm::consoleLine, &qm::debugLine}) {
+      lines.clear();
+      write(c.in);
+      ASSERT_EQ(lines.size(), 1);
+      EXPECT_EQ(lines[0], c.out);
+    }
+  }
+  lines.clear();
+  qm::consoleLine("name: " + QString(10 * 1024 * 1024, 'n'));
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_LT(lines[0].size(), 2100);
+  EXPECT_TRUE(lines[0].endsWith("(10485766 characters in all)")) << lines[0].right(60).toStdString();
+  qm::setConsoleSink(nullptr);
+
+  // The settings line holds at most a short piece of a long name.
+  qm::AppSettings settings;
+  settings.trackerName = std::string(10 * 1024 * 1024, 'n');
+  EXPECT_LT(qm::describeSettings(settings).size(), 3000u);
 }
 
 // Panels whose lifetime object is a child of the page go after the page's own
@@ -613,7 +695,7 @@ TEST_F(HostileServerTest, RefusedDecompressionIsAFailureEverywhere) {
   QObject::connect(transports.get(), &qm::BuildTransports::shareDialogOpened, [this](QDialog*) { ++shareDialogs; });
   app->start(false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !console.filter("hit counter: ").isEmpty(); }, 20000));
-  EXPECT_EQ(console.filter("hit counter: "), QStringList{"hit counter: Error: the reply could not be unpacked"});
+  EXPECT_EQ(console.filter("hit counter: "), QStringList{"hit counter: failed: the reply could not be unpacked"});
   transports->onShareBuild();
   ASSERT_TRUE(waitForNotice(2, 20000));
   EXPECT_EQ(notices[1].text, "Error: the reply could not be unpacked");
@@ -670,9 +752,9 @@ TEST_F(HostileServerTest, PrintedAddressesCarryNoUserInformation) {
          page().context().makeShareDialog = nullptr;
          EXPECT_EQ(transports->openShareDialog("57"), nullptr);
        },
-       "no share dialog to show ftp://site.example/build.html?id=57"},
+       "no share dialog to show ftp://site.example/build.html"},
       {"outside link", [&] { EXPECT_FALSE(qm::openOutsideLink("https://user:pw@video.example/v?x=a@b", false)); },
-       "Could not launch https://video.example/v?x=a@b"},
+       "Could not launch https://video.example/v"},
       {"share dialog",
        [&] {
          qm::ShareLinkDialog dialog(app->translator(), "https://user:pw@site.example/build.html?id=57", Qt::black,
@@ -680,13 +762,14 @@ TEST_F(HostileServerTest, PrintedAddressesCarryNoUserInformation) {
                                     [&](const QString& why) { failures << why; });
          dialog.openLink();
        },
-       "Could not launch https://site.example/build.html?id=57"},
+       "Could not launch https://site.example/build.html"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
     console.clear();
     c.run();
     EXPECT_EQ(console.filter(c.line).size(), 1) << console.join("\n").toStdString();
+    EXPECT_FALSE(console.join("\n").contains("?")) << "a printed address carries no query";
     EXPECT_FALSE(console.join("\n").contains("pw")) << console.join("\n").toStdString();
   }
   EXPECT_EQ(failures.join("\n").toStdString(), "Could not launch https://site.example/build.html?id=57");

@@ -192,7 +192,7 @@ TEST_F(BuffTilesTest, FieldsFilterEveryKeystrokeAndWriteIt) {
 // while they were closed shows then, and their controls write the state.
 TEST_F(BuffTilesTest, ATileOpenedForTheFirstTimeShowsTheStateOfThatMoment) {
   CalcState loaded = state();
-  loaded.manualCRpercent = 150;
+  loaded.manualCRpercent = 95;
   const BuildResult r = setbuild(state(), exportdata(loaded));
   ASSERT_TRUE(r.ok) << r.error;
   applyBuildToPage(app->page().context(), r);
@@ -210,7 +210,7 @@ TEST_F(BuffTilesTest, ATileOpenedForTheFirstTimeShowsTheStateOfThatMoment) {
   ASSERT_NE(tavizen, nullptr);
   EXPECT_TRUE(tavizen->chip->isSelected());
   EXPECT_TRUE(tavizen->chip->isVisible());
-  EXPECT_EQ(field("Bonus Crit Rate%:")->text(), "150");
+  EXPECT_EQ(field("Bonus Crit Rate%:")->text(), "95");
   tap("Tavizen (Burst)");
   EXPECT_FALSE(state().tavizenqOn);
   EXPECT_FALSE(tavizen->chip->isSelected());
@@ -222,22 +222,22 @@ TEST_F(BuffTilesTest, ATileOpenedForTheFirstTimeShowsTheStateOfThatMoment) {
 
 TEST_F(BuffTilesTest, LoadedValuesShowAsLoadedUntilEdited) {
   CalcState loaded = state();
-  loaded.manualCRpercent = 150;
+  loaded.manualCRpercent = 95;
   loaded.holgarqlv = 14;
-  loaded.lommenhp = -20;
+  loaded.lommenhp = 20;
   const BuildResult r = setbuild(state(), exportdata(loaded));
   ASSERT_TRUE(r.ok) << r.error;
   applyBuildToPage(app->page().context(), r);
   refresh();
   openAll();
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(field("Bonus Crit Rate%:")->text(), "150");
-    EXPECT_EQ(field("Lommen HP:")->text(), "-20");
+    EXPECT_EQ(field("Bonus Crit Rate%:")->text(), "95");
+    EXPECT_EQ(field("Lommen HP:")->text(), "20");
     QComboBox* level = control("Holgar Burst Lv:")->combo;
     EXPECT_EQ(level->currentIndex(), -1);  // no item is 14: the number shows in its place
     EXPECT_EQ(level->placeholderText(), "14");
     EXPECT_EQ(state().holgarqlv, 14);
-    EXPECT_EQ(state().manualCRpercent, 150);
+    EXPECT_EQ(state().manualCRpercent, 95);
     refresh();
   }
   // The drop-down writes what is chosen, also the item it shows.
