@@ -6,6 +6,7 @@
 #include "calc/engine_stats.h"
 #include "calc/statpanels.h"
 #include "calc/tables.h"
+#include "calc/weaponpassives.h"
 
 namespace qm::steps {
 
@@ -93,14 +94,7 @@ void attackTypeBonuses(CalcState& s) {
   s.eburstDMGpercent = bonusSum(Stat::burst, s);
   s.allDMGpercent = bonusSum(Stat::all, s);
 
-  // A further bonus that only the "Glissara Bloom" lines pass as their extra.
-  if (!s.quintarelOn2) {
-    s.quintarelDMGpercent = 0.0;
-  } else {
-    const i64 r = s.weaponref;
-    const i64 stacks = s.quintarelstack;
-    s.quintarelDMGpercent = prod(2 * r + 6, stacks >= 3 ? 5 - stacks : 3);
-  }
+  weaponBonusValues(s);
 }
 
 void elementBonuses(CalcState& s, const RunKeys& k) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "calc/engine_stats.h"
+#include "calc/roster.h"
 #include "calc/statpanels.h"
 #include "calc/substatlist.h"
 #include "calc/tables.h"
@@ -107,11 +108,11 @@ void elementalMastery(CalcState& s) {
   s.baseEM = clampInt(baseSumInt(Stat::em, s));
   s.bonusEM = doubleToInt(bonusSum(Stat::em, s));
 
-  // The share is taken from the party's highest EM without the share itself.
-  s.teamhighestEM = s.faylinnetalent1selfEMOn ? clampInt(i64{s.baseEM} + s.bonusEM)
-                                              : s.faylinnetalent1manualEM;
-  s.faylinnetalent1EM = doubleToInt(partSum(Stat::em, panels::kSecond, s));
-  s.finalEM = clampInt(i64{s.baseEM} + s.bonusEM + s.faylinnetalent1EM);
+  // A share is taken from the party's EM without any share itself.
+  static const std::vector<int (*)(CalcState&)> shares = hooksOf(&CharacterParts::masteryShare);
+  i64 em = i64{s.baseEM} + s.bonusEM;
+  for (int (*share)(CalcState&) : shares) em += share(s);
+  s.finalEM = clampInt(em);
 }
 
 void atk(CalcState& s, const RunKeys& k) {

@@ -4,6 +4,7 @@
 
 #include "calc/format.h"
 #include "calc/statpanels_rows.h"
+#include "calc/weaponpassives.h"
 #include "calc/talents.h"
 
 namespace qm::panels {
@@ -15,12 +16,7 @@ namespace {
 
 // ---- Odd amounts with a name ----------------------------------------------------
 
-// The ATK percent of the Energy Recharge passive, capped at 10r + 70; below
-// 100 % Energy Recharge it turns negative, as the engine counts it.
-double evertholmPercent(const CalcState& s) {
-  const long long r = s.weaponref;
-  return std::min((s.finalER - 100) * static_cast<double>(7 * r + 21) / 100, static_cast<double>(10 * r + 70));
-}
+double evertholmPercent(const CalcState& s) { return ossadelAtkPercent(s, s.finalER); }
 
 // A share of max HP as ATK, never more than four times base ATK.
 double ivoressaAtk(const CalcState& s) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "calc/statpanels_rows.h"
+#include "calc/weaponpassives.h"
 
 namespace qm::panels {
 
@@ -11,13 +12,6 @@ using S = CalcState;
 namespace {
 
 // ---- Odd amounts with a name --------------------------------------------------
-
-long long brellavonBonus(const CalcState& s) {
-  const long long r = s.weaponref;
-  if (s.skorvanestack == 1) return 3 * r + 9;
-  if (s.skorvanestack == 2) return 6 * r + 18;
-  return 10 * r + 30;
-}
 
 // A key outside the roster reads like the custom character: no element, no
 // weapon type, no burst energy.
@@ -43,7 +37,7 @@ double talvessaSkillBonus(const CalcState& s) {
 
 // Rows that several attack types share.
 constexpr Row kDurmaveld1{C("purple", 300), K("Durmaveld1"), QM_NUM(3 * r + 9), Fmt::asIs, &on<&S::quintarelOn>};
-constexpr Row kDurmaveld2{C("blue", 300), K("Durmaveld2"), QM_NUM(product(2 * r + 6, s.quintarelstack)), Fmt::asIs,
+constexpr Row kDurmaveld2{C("blue", 300), K("Durmaveld2"), QM_NUM(quintarelStackBonus(s)), Fmt::asIs,
                           &on<&S::quintarelOn2>};
 constexpr Row kWistarel4{C("red"), K("Wistarel4"), QM_NUM(50), Fmt::asIs, &on<&S::wistarel4On>};
 constexpr Row kQadrenne4{C("light blue", 300), K("Qadrenne4"), QM_NUM(40), Fmt::asIs, &on<&S::qadrenne4On>};
@@ -69,7 +63,7 @@ constexpr Row kTessarin{C("blue", 300), K("Tessarin"), QM_NUM(3 * r + 9), Fmt::a
 constexpr Row kNormal[] = {
     at(0, kDurmaveld1),
     at(1, kDurmaveld2),
-    at(7, {C("gold"), K("Brellavon2"), QM_NUM(brellavonBonus(s)), Fmt::asIs, &on<&S::skorvaneOn2>}),
+    at(7, {C("gold"), K("Brellavon2"), QM_NUM(skorvaneStackBonus(s)), Fmt::asIs, &on<&S::skorvaneOn2>}),
     at(2, {C("teal", 300), K("Vollicant"), QM_NUM(10 * r + 30), Fmt::asIs, &on<&S::corradinOn>}),
     at(3, kWistarel4),
     at(4, kQadrenne4),
@@ -227,13 +221,6 @@ bool gobletIs(const CalcState& s) {
 template <int E>
 bool caldrisseOwnElement(const CalcState& s) {
   return s.caldrisseOn2 && rosterRow(s).element == kElements[E].key;
-}
-
-long long caldrisseStackBonus(const CalcState& s) {
-  const long long r = s.weaponref;
-  if (s.caldrissestack == 1) return 2 * r + 6;
-  if (s.caldrissestack == 2) return 4 * r + 12;
-  return 7 * r + 21;
 }
 
 template <int E>
