@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "calc/engine_stats.h"
+#include "calc/equipment.h"
 #include "calc/statpanels.h"
 #include "calc/tables.h"
 #include "calc/weaponpassives.h"
@@ -38,28 +39,28 @@ constexpr CharTable kAscDendro = CharTable::ascDendroDMGpercentbyLVL;
 using S = CalcState;
 constexpr ElementParts kPhysical{&S::clevelPhysicalDMGpercent, &S::cleveltoPhysicalDMGpercent, nullptr,
                                  &S::weaponPhysicalDMGpercent, &S::weapontoPhysicalDMGpercent,
-                                 &S::a4PhysicalDMGpercent, &S::a4PhysicalDMGpercentvalue, MainStat::defPhysical, 5};
+                                 &S::a4PhysicalDMGpercent, &S::a4PhysicalDMGpercentvalue, MainStat::defPhysical, mainstat::kPhysical};
 constexpr ElementParts kPyro{&S::clevelPyroDMGpercent, &S::cleveltoPyroDMGpercent, nullptr,
                              &S::weaponPyroDMGpercent, &S::weapontoPyroDMGpercent,
-                             &S::a4PyroDMGpercent, &S::a4PyroDMGpercentvalue, MainStat::hpAtkElemental, 6};
+                             &S::a4PyroDMGpercent, &S::a4PyroDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kPyro};
 constexpr ElementParts kHydro{&S::clevelHydroDMGpercent, nullptr, &kAscHydro,
                               &S::weaponHydroDMGpercent, &S::weapontoHydroDMGpercent,
-                              &S::a4HydroDMGpercent, &S::a4HydroDMGpercentvalue, MainStat::hpAtkElemental, 7};
+                              &S::a4HydroDMGpercent, &S::a4HydroDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kHydro};
 constexpr ElementParts kCryo{&S::clevelCryoDMGpercent, &S::cleveltoCryoDMGpercent, nullptr,
                              &S::weaponCryoDMGpercent, &S::weapontoCryoDMGpercent,
-                             &S::a4CryoDMGpercent, &S::a4CryoDMGpercentvalue, MainStat::hpAtkElemental, 8};
+                             &S::a4CryoDMGpercent, &S::a4CryoDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kCryo};
 constexpr ElementParts kElectro{&S::clevelElectroDMGpercent, &S::cleveltoElectroDMGpercent, nullptr,
                                 &S::weaponElectroDMGpercent, &S::weapontoElectroDMGpercent,
-                                &S::a4ElectroDMGpercent, &S::a4ElectroDMGpercentvalue, MainStat::hpAtkElemental, 9};
+                                &S::a4ElectroDMGpercent, &S::a4ElectroDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kElectro};
 constexpr ElementParts kAnemo{&S::clevelAnemoDMGpercent, &S::cleveltoAnemoDMGpercent, nullptr,
                               &S::weaponAnemoDMGpercent, &S::weapontoAnemoDMGpercent,
-                              &S::a4AnemoDMGpercent, &S::a4AnemoDMGpercentvalue, MainStat::hpAtkElemental, 10};
+                              &S::a4AnemoDMGpercent, &S::a4AnemoDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kAnemo};
 constexpr ElementParts kGeo{&S::clevelGeoDMGpercent, nullptr, &kAscGeo,
                             &S::weaponGeoDMGpercent, &S::weapontoGeoDMGpercent,
-                            &S::a4GeoDMGpercent, &S::a4GeoDMGpercentvalue, MainStat::hpAtkElemental, 11};
+                            &S::a4GeoDMGpercent, &S::a4GeoDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kGeo};
 constexpr ElementParts kDendro{&S::clevelDendroDMGpercent, nullptr, &kAscDendro,
                                &S::weaponDendroDMGpercent, &S::weapontoDendroDMGpercent,
-                               &S::a4DendroDMGpercent, &S::a4DendroDMGpercentvalue, MainStat::hpAtkElemental, 12};
+                               &S::a4DendroDMGpercent, &S::a4DendroDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kDendro};
 
 // Keeps `part` when the table has no entry at exactly this key.
 void takeIfListed(double& part, const LevelTable& t, int key) {

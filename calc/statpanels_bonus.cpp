@@ -1,6 +1,7 @@
 // The Damageplus panel: DMG bonus by attack type and by element.
 #include <algorithm>
 
+#include "calc/equipment.h"
 #include "calc/statpanels_rows.h"
 #include "calc/weaponpassives.h"
 
@@ -204,13 +205,13 @@ struct ElementVars {
 enum Element { kPyro, kHydro, kCryo, kElectro, kAnemo, kGeo, kDendro };
 
 constexpr ElementVars kElements[] = {
-    {"pyro", &S::clevelPyroDMGpercent, &S::weaponPyroDMGpercent, &S::a4PyroDMGpercentvalue, 6},
-    {"hydro", &S::clevelHydroDMGpercent, &S::weaponHydroDMGpercent, &S::a4HydroDMGpercentvalue, 7},
-    {"cryo", &S::clevelCryoDMGpercent, &S::weaponCryoDMGpercent, &S::a4CryoDMGpercentvalue, 8},
-    {"electro", &S::clevelElectroDMGpercent, &S::weaponElectroDMGpercent, &S::a4ElectroDMGpercentvalue, 9},
-    {"anemo", &S::clevelAnemoDMGpercent, &S::weaponAnemoDMGpercent, &S::a4AnemoDMGpercentvalue, 10},
-    {"geo", &S::clevelGeoDMGpercent, &S::weaponGeoDMGpercent, &S::a4GeoDMGpercentvalue, 11},
-    {"dendro", &S::clevelDendroDMGpercent, &S::weaponDendroDMGpercent, &S::a4DendroDMGpercentvalue, 12},
+    {"pyro", &S::clevelPyroDMGpercent, &S::weaponPyroDMGpercent, &S::a4PyroDMGpercentvalue, mainstat::kPyro},
+    {"hydro", &S::clevelHydroDMGpercent, &S::weaponHydroDMGpercent, &S::a4HydroDMGpercentvalue, mainstat::kHydro},
+    {"cryo", &S::clevelCryoDMGpercent, &S::weaponCryoDMGpercent, &S::a4CryoDMGpercentvalue, mainstat::kCryo},
+    {"electro", &S::clevelElectroDMGpercent, &S::weaponElectroDMGpercent, &S::a4ElectroDMGpercentvalue, mainstat::kElectro},
+    {"anemo", &S::clevelAnemoDMGpercent, &S::weaponAnemoDMGpercent, &S::a4AnemoDMGpercentvalue, mainstat::kAnemo},
+    {"geo", &S::clevelGeoDMGpercent, &S::weaponGeoDMGpercent, &S::a4GeoDMGpercentvalue, mainstat::kGeo},
+    {"dendro", &S::clevelDendroDMGpercent, &S::weaponDendroDMGpercent, &S::a4DendroDMGpercentvalue, mainstat::kDendro},
 };
 
 template <int E>
@@ -251,7 +252,7 @@ constexpr Row kDalvorin{C("green", 300), K("Dalvorin"), QM_NUM(3 * r + 9), Fmt::
 constexpr Row kPhysical[] = {
     at(0, {C("red"), K("character"), &get<&S::clevelPhysicalDMGpercent>, Fmt::asIs, &nonZero<&S::clevelPhysicalDMGpercent>}),
     at(1, {C("blue"), K("weapon"), &get<&S::weaponPhysicalDMGpercent>, Fmt::asIs, &nonZero<&S::weaponPhysicalDMGpercent>}),
-    at(2, {C("purple"), K("a4"), &get<&S::a4PhysicalDMGpercentvalue>, Fmt::asIs, QM_WHEN(s.artifact4mainstatcat == 5)}),
+    at(2, {C("purple"), K("a4"), &get<&S::a4PhysicalDMGpercentvalue>, Fmt::asIs, QM_WHEN(s.artifact4mainstatcat == mainstat::kPhysical)}),
     at(3, {C("blue grey", 300), K("ashvane2"), QM_NUM(25 + (s.ashvane4On && s.ashvane4stack == 2 ? 25 : 0)), Fmt::asIs,
      &on<&S::ashvane2On>}),
     at(4, {C("grey"), K("Constellation1"), QM_NUM(30), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::brenwyn) && s.brenwync1On)}),
