@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "calc/multipliers.h"
 #include "calc/setpassives.h"
 #include "calc/tables.h"
 #include "calc/talents.h"
@@ -231,7 +232,7 @@ Gains damageBonusRow(const CalcState& s, const KeyAttack& a, const RowKindInfo& 
 Gains resRow(const CalcState& s, const KeyAttack& a, const RowKindInfo& info) {
   const int res = enemyRes(s, a.element(s));
   return perStep(info, [&](double x) {
-    return damageGain(enemyresvtores(minus(res, static_cast<int>(x))), enemyresvtores(res));
+    return damageGain(resMultiplier(minus(res, static_cast<int>(x))), resMultiplier(res));
   });
 }
 

@@ -1,4 +1,4 @@
-// Steps 14 and 15 of buildcalc: the DMG bonus of each attack type and of
+// The DMG bonus of each attack type and of
 // each element. Each bonus adds its rows in a fixed order; a row counts only
 // while its condition holds.
 #include <algorithm>

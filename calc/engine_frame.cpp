@@ -1,4 +1,4 @@
-// Steps 1 to 5 of buildcalc: character change, keep-weapon flag, any-buff
+// The first steps of buildcalc: character change, keep-weapon flag, any-buff
 // flag, early talent values and the total enemy DEF reduction.
 #include <optional>
 

@@ -1,4 +1,4 @@
-// Steps 6 to 13 of buildcalc: Energy Recharge, HP, DEF, Elemental Mastery,
+// Energy Recharge, HP, DEF, Elemental Mastery,
 // ATK, CRIT Rate, CRIT DMG, shield strength and healing. Every bonus adds its
 // rows in a fixed order; a row counts only while its condition holds.
 #include <algorithm>
