@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "calc/multipliers.h"
 #include "calc/setpassives.h"
 #include "calc/tables.h"
 #include "calc/talents.h"
@@ -65,10 +66,7 @@ Gains throughBuilder(const CalcState& s, const KeyAttack& a, Builder build) {
   return fromRow(build(s, f.termSpan(), f.bonusSpan(), f.element, a.type, f.critRate));
 }
 
-// The engine's capped amounts, as functions of the energy recharge and HP they read.
-double ossadelAtkPercent(double er, long long r) {
-  return std::min((er - 100) * static_cast<double>(7 * r + 21) / 100, static_cast<double>(10 * r + 70));
-}
+// The engine's capped burst bonus, as a function of the energy recharge it reads.
 double coravenneBurstBonus(double er) { return std::min(er / 4, 75.0); }
 
 // The melt / vaporize factor's mastery part, formed in 64 bits.
@@ -112,9 +110,8 @@ Raise raiseStats(const CalcState& s, Stat stat, double amount) {
 
 Raise raiseEr(const CalcState& s, const KeyAttack& a, double x) {
   Raise r{currentStats(s)};
-  if (s.ossadelOn) {
-    const long long ref = s.weaponref;
-    const double step = ossadelAtkPercent(s.finalER + x, ref) - ossadelAtkPercent(s.finalER, ref);
+  if (const ErToAtk atkPercent = weaponErToAtk(s)) {
+    const double step = atkPercent(s, s.finalER + x) - atkPercent(s, s.finalER);
     r.stats.atk += static_cast<double>(s.baseATK) / 100 * step;
   }
   if (s.coravenne4On && a.type == AttackType::burst)
@@ -235,7 +232,7 @@ Gains damageBonusRow(const CalcState& s, const KeyAttack& a, const RowKindInfo& 
 Gains resRow(const CalcState& s, const KeyAttack& a, const RowKindInfo& info) {
   const int res = enemyRes(s, a.element(s));
   return perStep(info, [&](double x) {
-    return damageGain(enemyresvtores(minus(res, static_cast<int>(x))), enemyresvtores(res));
+    return damageGain(resMultiplier(minus(res, static_cast<int>(x))), resMultiplier(res));
   });
 }
 

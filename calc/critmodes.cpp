@@ -1,4 +1,4 @@
-// Step 19: values the selected character works out from its final stats
+// Values the selected character works out from its final stats
 // (shields, heals, energy). Only the selected character's values are written;
 // the others keep their last result.
 #include "calc/critmodes.h"

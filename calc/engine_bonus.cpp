@@ -1,11 +1,13 @@
-// Steps 14 and 15 of buildcalc: the DMG bonus of each attack type and of
+// The DMG bonus of each attack type and of
 // each element. Each bonus adds its rows in a fixed order; a row counts only
 // while its condition holds.
 #include <algorithm>
 
 #include "calc/engine_stats.h"
+#include "calc/equipment.h"
 #include "calc/statpanels.h"
 #include "calc/tables.h"
+#include "calc/weaponpassives.h"
 
 namespace qm::steps {
 
@@ -37,28 +39,28 @@ constexpr CharTable kAscDendro = CharTable::ascDendroDMGpercentbyLVL;
 using S = CalcState;
 constexpr ElementParts kPhysical{&S::clevelPhysicalDMGpercent, &S::cleveltoPhysicalDMGpercent, nullptr,
                                  &S::weaponPhysicalDMGpercent, &S::weapontoPhysicalDMGpercent,
-                                 &S::a4PhysicalDMGpercent, &S::a4PhysicalDMGpercentvalue, MainStat::defPhysical, 5};
+                                 &S::a4PhysicalDMGpercent, &S::a4PhysicalDMGpercentvalue, MainStat::defPhysical, mainstat::kPhysical};
 constexpr ElementParts kPyro{&S::clevelPyroDMGpercent, &S::cleveltoPyroDMGpercent, nullptr,
                              &S::weaponPyroDMGpercent, &S::weapontoPyroDMGpercent,
-                             &S::a4PyroDMGpercent, &S::a4PyroDMGpercentvalue, MainStat::hpAtkElemental, 6};
+                             &S::a4PyroDMGpercent, &S::a4PyroDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kPyro};
 constexpr ElementParts kHydro{&S::clevelHydroDMGpercent, nullptr, &kAscHydro,
                               &S::weaponHydroDMGpercent, &S::weapontoHydroDMGpercent,
-                              &S::a4HydroDMGpercent, &S::a4HydroDMGpercentvalue, MainStat::hpAtkElemental, 7};
+                              &S::a4HydroDMGpercent, &S::a4HydroDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kHydro};
 constexpr ElementParts kCryo{&S::clevelCryoDMGpercent, &S::cleveltoCryoDMGpercent, nullptr,
                              &S::weaponCryoDMGpercent, &S::weapontoCryoDMGpercent,
-                             &S::a4CryoDMGpercent, &S::a4CryoDMGpercentvalue, MainStat::hpAtkElemental, 8};
+                             &S::a4CryoDMGpercent, &S::a4CryoDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kCryo};
 constexpr ElementParts kElectro{&S::clevelElectroDMGpercent, &S::cleveltoElectroDMGpercent, nullptr,
                                 &S::weaponElectroDMGpercent, &S::weapontoElectroDMGpercent,
-                                &S::a4ElectroDMGpercent, &S::a4ElectroDMGpercentvalue, MainStat::hpAtkElemental, 9};
+                                &S::a4ElectroDMGpercent, &S::a4ElectroDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kElectro};
 constexpr ElementParts kAnemo{&S::clevelAnemoDMGpercent, &S::cleveltoAnemoDMGpercent, nullptr,
                               &S::weaponAnemoDMGpercent, &S::weapontoAnemoDMGpercent,
-                              &S::a4AnemoDMGpercent, &S::a4AnemoDMGpercentvalue, MainStat::hpAtkElemental, 10};
+                              &S::a4AnemoDMGpercent, &S::a4AnemoDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kAnemo};
 constexpr ElementParts kGeo{&S::clevelGeoDMGpercent, nullptr, &kAscGeo,
                             &S::weaponGeoDMGpercent, &S::weapontoGeoDMGpercent,
-                            &S::a4GeoDMGpercent, &S::a4GeoDMGpercentvalue, MainStat::hpAtkElemental, 11};
+                            &S::a4GeoDMGpercent, &S::a4GeoDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kGeo};
 constexpr ElementParts kDendro{&S::clevelDendroDMGpercent, nullptr, &kAscDendro,
                                &S::weaponDendroDMGpercent, &S::weapontoDendroDMGpercent,
-                               &S::a4DendroDMGpercent, &S::a4DendroDMGpercentvalue, MainStat::hpAtkElemental, 12};
+                               &S::a4DendroDMGpercent, &S::a4DendroDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kDendro};
 
 // Keeps `part` when the table has no entry at exactly this key.
 void takeIfListed(double& part, const LevelTable& t, int key) {
@@ -93,14 +95,7 @@ void attackTypeBonuses(CalcState& s) {
   s.eburstDMGpercent = bonusSum(Stat::burst, s);
   s.allDMGpercent = bonusSum(Stat::all, s);
 
-  // A further bonus that only the "Glissara Bloom" lines pass as their extra.
-  if (!s.quintarelOn2) {
-    s.quintarelDMGpercent = 0.0;
-  } else {
-    const i64 r = s.weaponref;
-    const i64 stacks = s.quintarelstack;
-    s.quintarelDMGpercent = prod(2 * r + 6, stacks >= 3 ? 5 - stacks : 3);
-  }
+  weaponBonusValues(s);
 }
 
 void elementBonuses(CalcState& s, const RunKeys& k) {

@@ -1,4 +1,4 @@
-// Step 16 of buildcalc: the enemy's RES to each element after every
+// The enemy's RES to each element after every
 // reduction, and the RES multiplier of each element.
 #include "calc/engine_stats.h"
 #include "calc/multipliers.h"

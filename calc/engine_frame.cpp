@@ -1,4 +1,4 @@
-// Steps 1 to 5 of buildcalc: character change, keep-weapon flag, any-buff
+// The first steps of buildcalc: character change, keep-weapon flag, any-buff
 // flag, early talent values and the total enemy DEF reduction.
 #include <optional>
 
@@ -38,7 +38,8 @@ void enemyDefReduction(CalcState& s) {
   i64 d = s.enemydefinput;
   const CharacterParts* parts = characterParts(s.character);
   if (parts && parts->enemyDefReduction) d += parts->enemyDefReduction(s);
-  if (s.faylinneconstellation2On1) d += 30;
+  static const std::vector<int (*)(const CalcState&)> party = hooksOf(&CharacterParts::partyEnemyDefReduction);
+  for (int (*reduction)(const CalcState&) : party) d += reduction(s);
   s.enemydefreduction = clampInt(d);
 }
 

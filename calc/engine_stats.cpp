@@ -1,10 +1,12 @@
-// Steps 6 to 13 of buildcalc: Energy Recharge, HP, DEF, Elemental Mastery,
+// Energy Recharge, HP, DEF, Elemental Mastery,
 // ATK, CRIT Rate, CRIT DMG, shield strength and healing. Every bonus adds its
 // rows in a fixed order; a row counts only while its condition holds.
 #include <algorithm>
 #include <optional>
 
 #include "calc/engine_stats.h"
+#include "calc/equipment.h"
+#include "calc/roster.h"
 #include "calc/statpanels.h"
 #include "calc/substatlist.h"
 #include "calc/tables.h"
@@ -35,7 +37,7 @@ void energyRecharge(CalcState& s, const RunKeys& k) {
   s.baseER = charLevelValue(CharTable::baseERbyLVL, k.character, s.level);
   if (const LevelEntry* e = entryAt(s.weapontoERpercent, s.weaponlv)) s.weaponERpercent = e->value;
   s.a3ERpercent = mainStatValue(MainStat::ER, s.sstar, s.slv);
-  s.a3ERpercentvalue = s.artifact3mainstatcat == 5 ? s.a3ERpercent : 0.0;
+  s.a3ERpercentvalue = s.artifact3mainstatcat == mainstat::kEnergyRecharge ? s.a3ERpercent : 0.0;
 
   s.bonusERpercent = bonusSum(Stat::er, s);
   s.finalER = s.baseER + s.bonusERpercent;
@@ -60,9 +62,9 @@ void hp(CalcState& s, const RunKeys& k) {
   s.a3HPpercent = mainStatValue(MainStat::hpAtkElemental, s.sstar, s.slv);
   s.a4HPpercent = mainStatValue(MainStat::hpAtkElemental, s.gstar, s.glv);
   s.a5HPpercent = mainStatValue(MainStat::hpAtkElemental, s.cstar, s.clv);
-  s.a3HPpercentvalue = s.artifact3mainstatcat == 1 ? baseHP * s.a3HPpercent / 100.0 : 0.0;
-  s.a4HPpercentvalue = s.artifact4mainstatcat == 1 ? baseHP * s.a4HPpercent / 100.0 : 0.0;
-  s.a5HPpercentvalue = s.artifact5mainstatcat == 1 ? baseHP * s.a5HPpercent / 100.0 : 0.0;
+  s.a3HPpercentvalue = s.artifact3mainstatcat == mainstat::kHp ? baseHP * s.a3HPpercent / 100.0 : 0.0;
+  s.a4HPpercentvalue = s.artifact4mainstatcat == mainstat::kHp ? baseHP * s.a4HPpercent / 100.0 : 0.0;
+  s.a5HPpercentvalue = s.artifact5mainstatcat == mainstat::kHp ? baseHP * s.a5HPpercent / 100.0 : 0.0;
 
   s.bonusHP = bonusSum(Stat::hp, s);
   s.finalHP = baseHP + s.bonusHP;
@@ -85,9 +87,9 @@ void def(CalcState& s, const RunKeys& k) {
   s.a3defpercent = mainStatValue(MainStat::defPhysical, s.sstar, s.slv);
   s.a4defpercent = mainStatValue(MainStat::defPhysical, s.gstar, s.glv);
   s.a5defpercent = mainStatValue(MainStat::defPhysical, s.cstar, s.clv);
-  s.a3defpercentvalue = s.artifact3mainstatcat == 3 ? baseDEF * s.a3defpercent / 100.0 : 0.0;
-  s.a4defpercentvalue = s.artifact4mainstatcat == 3 ? baseDEF * s.a4defpercent / 100.0 : 0.0;
-  s.a5defpercentvalue = s.artifact5mainstatcat == 3 ? baseDEF * s.a5defpercent / 100.0 : 0.0;
+  s.a3defpercentvalue = s.artifact3mainstatcat == mainstat::kDef ? baseDEF * s.a3defpercent / 100.0 : 0.0;
+  s.a4defpercentvalue = s.artifact4mainstatcat == mainstat::kDef ? baseDEF * s.a4defpercent / 100.0 : 0.0;
+  s.a5defpercentvalue = s.artifact5mainstatcat == mainstat::kDef ? baseDEF * s.a5defpercent / 100.0 : 0.0;
 
   s.bonusDEF = bonusSum(Stat::def, s);
   s.finalDEF = baseDEF + s.bonusDEF;
@@ -101,17 +103,17 @@ void elementalMastery(CalcState& s) {
   s.a3EM = doubleToInt(mainStatValue(MainStat::EM, s.sstar, s.slv));
   s.a4EM = doubleToInt(mainStatValue(MainStat::EM, s.gstar, s.glv));
   s.a5EM = doubleToInt(mainStatValue(MainStat::EM, s.cstar, s.clv));
-  s.a3EMvalue = s.artifact3mainstatcat == 4 ? s.a3EM : 0;
-  s.a4EMvalue = s.artifact4mainstatcat == 4 ? s.a4EM : 0;
-  s.a5EMvalue = s.artifact5mainstatcat == 4 ? s.a5EM : 0;
+  s.a3EMvalue = s.artifact3mainstatcat == mainstat::kEm ? s.a3EM : 0;
+  s.a4EMvalue = s.artifact4mainstatcat == mainstat::kEm ? s.a4EM : 0;
+  s.a5EMvalue = s.artifact5mainstatcat == mainstat::kEm ? s.a5EM : 0;
   s.baseEM = clampInt(baseSumInt(Stat::em, s));
   s.bonusEM = doubleToInt(bonusSum(Stat::em, s));
 
-  // The share is taken from the party's highest EM without the share itself.
-  s.teamhighestEM = s.faylinnetalent1selfEMOn ? clampInt(i64{s.baseEM} + s.bonusEM)
-                                              : s.faylinnetalent1manualEM;
-  s.faylinnetalent1EM = doubleToInt(partSum(Stat::em, panels::kSecond, s));
-  s.finalEM = clampInt(i64{s.baseEM} + s.bonusEM + s.faylinnetalent1EM);
+  // A share is taken from the party's EM without any share itself.
+  static const std::vector<int (*)(CalcState&)> shares = hooksOf(&CharacterParts::masteryShare);
+  i64 em = i64{s.baseEM} + s.bonusEM;
+  for (int (*share)(CalcState&) : shares) em += share(s);
+  s.finalEM = clampInt(em);
 }
 
 void atk(CalcState& s, const RunKeys& k) {
@@ -131,9 +133,9 @@ void atk(CalcState& s, const RunKeys& k) {
   s.a3atkpercent = mainStatValue(MainStat::hpAtkElemental, s.sstar, s.slv);
   s.a4atkpercent = mainStatValue(MainStat::hpAtkElemental, s.gstar, s.glv);
   s.a5atkpercent = mainStatValue(MainStat::hpAtkElemental, s.cstar, s.clv);
-  s.a3atkpercentvalue = s.artifact3mainstatcat == 2 ? baseATK * s.a3atkpercent / 100.0 : 0.0;
-  s.a4atkpercentvalue = s.artifact4mainstatcat == 2 ? baseATK * s.a4atkpercent / 100.0 : 0.0;
-  s.a5atkpercentvalue = s.artifact5mainstatcat == 2 ? baseATK * s.a5atkpercent / 100.0 : 0.0;
+  s.a3atkpercentvalue = s.artifact3mainstatcat == mainstat::kAtk ? baseATK * s.a3atkpercent / 100.0 : 0.0;
+  s.a4atkpercentvalue = s.artifact4mainstatcat == mainstat::kAtk ? baseATK * s.a4atkpercent / 100.0 : 0.0;
+  s.a5atkpercentvalue = s.artifact5mainstatcat == mainstat::kAtk ? baseATK * s.a5atkpercent / 100.0 : 0.0;
 
   s.bonusATK = bonusSum(Stat::atk, s);
   s.finalATK = baseATK + s.bonusATK;
@@ -144,7 +146,7 @@ void critRate(CalcState& s, const RunKeys& k) {
   const LevelEntry* e = entryAt(s.weapontoCRpercent, s.weaponlv);
   s.weaponCRpercent = e ? e->value : 0.0;
   s.a5CRpercent = mainStatValue(MainStat::CR, s.cstar, s.clv);
-  s.a5CRpercentvalue = s.artifact5mainstatcat == 5 ? s.a5CRpercent : 0.0;
+  s.a5CRpercentvalue = s.artifact5mainstatcat == mainstat::kCritRate ? s.a5CRpercent : 0.0;
 
   s.bonusCRpercent = bonusSum(Stat::critRate, s);
   // Stored unclamped; readers that use it as a chance limit it themselves.
@@ -157,7 +159,7 @@ void critDmg(CalcState& s, const RunKeys& k) {
   s.baseCD = charLevelValue(CharTable::baseCDbyLVL, k.character, s.level);
   if (const LevelEntry* e = entryAt(s.weapontoCDpercent, s.weaponlv)) s.weaponCDpercent = e->value;
   s.a5CDpercent = mainStatValue(MainStat::CD, s.cstar, s.clv);
-  s.a5CDpercentvalue = s.artifact5mainstatcat == 6 ? s.a5CDpercent : 0.0;
+  s.a5CDpercentvalue = s.artifact5mainstatcat == mainstat::kCritDamage ? s.a5CDpercent : 0.0;
 
   s.bonusCDpercent = bonusSum(Stat::critDmg, s);
   s.finalCD = s.baseCD + s.bonusCDpercent;

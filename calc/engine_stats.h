@@ -1,5 +1,5 @@
 #pragma once
-// Steps 1 to 16 of buildcalc: character change, any-buff flag, early talent
+// The stat steps of buildcalc: character change, any-buff flag, early talent
 // values, enemy DEF reduction, the base stats, critical stats, shield and
 // healing, DMG bonuses and enemy RES. Each function runs one step (or a small
 // group of them) on the state; buildcalc calls them in order.

@@ -52,17 +52,23 @@ constexpr LevelSliderInfo kWeaponSliders[] = {
 
 // The first four items are the same in every drop-down.
 #define QM_COMMON_MAIN_STATS \
-  {1, "HP", true}, {2, "ATK", true}, {3, "DEF", true}, {4, "Elemental Mastery", false}
+  {mainstat::kHp, "HP", true}, {mainstat::kAtk, "ATK", true}, {mainstat::kDef, "DEF", true}, \
+      {mainstat::kEm, "Elemental Mastery", false}
 
-constexpr MainStatItem kSandsItems[] = {QM_COMMON_MAIN_STATS, {5, "Energy Recharge", true}};
-constexpr MainStatItem kGobletItems[] = {
-    QM_COMMON_MAIN_STATS,          {5, "Physical Damage", true}, {6, "Pyro Damage", true},
-    {7, "Hydro Damage", true},     {8, "Cryo Damage", true},     {9, "Electro Damage", true},
-    {10, "Anemo Damage", true},    {11, "Geo Damage", true},     {12, "Dendro Damage", true}};
+constexpr MainStatItem kSandsItems[] = {QM_COMMON_MAIN_STATS, {mainstat::kEnergyRecharge, "Energy Recharge", true}};
+constexpr MainStatItem kGobletItems[] = {QM_COMMON_MAIN_STATS,
+                                         {mainstat::kPhysical, "Physical Damage", true},
+                                         {mainstat::kPyro, "Pyro Damage", true},
+                                         {mainstat::kHydro, "Hydro Damage", true},
+                                         {mainstat::kCryo, "Cryo Damage", true},
+                                         {mainstat::kElectro, "Electro Damage", true},
+                                         {mainstat::kAnemo, "Anemo Damage", true},
+                                         {mainstat::kGeo, "Geo Damage", true},
+                                         {mainstat::kDendro, "Dendro Damage", true}};
 constexpr MainStatItem kCircletItems[] = {QM_COMMON_MAIN_STATS,
-                                          {5, "Critical Rate", true},
-                                          {6, "Critical Damage", true},
-                                          {7, "Healing Bonus", true}};
+                                          {mainstat::kCritRate, "Critical Rate", true},
+                                          {mainstat::kCritDamage, "Critical Damage", true},
+                                          {mainstat::kHealingBonus, "Healing Bonus", true}};
 #undef QM_COMMON_MAIN_STATS
 
 constexpr ArtifactPiece kPieces[] = {

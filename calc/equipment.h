@@ -59,6 +59,19 @@ std::span<const LevelSliderInfo> weaponSliders();
 
 // ---- Artifact pieces ----------------------------------------------------------
 
+// The codes a main-stat drop-down stores (artifact3/4/5mainstatcat): the
+// first four on every piece, then each piece's own.
+namespace mainstat {
+inline constexpr int kHp = 1, kAtk = 2, kDef = 3, kEm = 4;
+// Sands.
+inline constexpr int kEnergyRecharge = 5;
+// Goblet.
+inline constexpr int kPhysical = 5, kPyro = 6, kHydro = 7, kCryo = 8, kElectro = 9, kAnemo = 10, kGeo = 11,
+                     kDendro = 12;
+// Circlet.
+inline constexpr int kCritRate = 5, kCritDamage = 6, kHealingBonus = 7;
+}  // namespace mainstat
+
 // One item of a main-stat drop-down: the code stored, the translation key, and
 // whether "%" follows the translated key.
 struct MainStatItem {

@@ -328,31 +328,6 @@ std::vector<Listed> listOptions(const CalcState& s, const Translate& tr) {
 
 // ---- Named handlers ---------------------------------------------------------------
 
-void onLommenPassive1Toggled(CalcState& s, const Report& r) {
-  s.lommentalent1On = r.on;
-  s.lommentalent1On2 = !r.on;
-}
-
-void onLommenPassive2Toggled(CalcState& s, const Report& r) {
-  s.lommentalent1On2 = r.on;
-  s.lommentalent1On = !r.on;
-}
-
-void onQuessaC2Toggled(CalcState& s, const Report& r) {
-  s.quessaKirravellv = 3;
-  s.quessac2On = r.on;
-}
-
-void onMarrekC2Toggled(CalcState& s, const Report& r) {
-  s.marrekTalviquestack = 4;
-  s.marrekc2On = r.on;
-}
-
-void onSiravenSecondsChanged(CalcState& s, const Report& r) {
-  s.siraventalent4second = r.value;
-  s.siraventalent4DMGpercent = 1 + 3.5 * s.siraventalent4second;
-}
-
 void onDendroResonanceToggled(CalcState& s, const Report& r) {
   s.dendro2On = r.on;
   if (!r.on) {

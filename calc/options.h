@@ -283,11 +283,6 @@ std::string_view kindName(Kind k);
 
 // ---- Named handlers ---------------------------------------------------------------
 
-void onLommenPassive1Toggled(CalcState& s, const Report& r);
-void onLommenPassive2Toggled(CalcState& s, const Report& r);
-void onQuessaC2Toggled(CalcState& s, const Report& r);
-void onMarrekC2Toggled(CalcState& s, const Report& r);
-void onSiravenSecondsChanged(CalcState& s, const Report& r);
 // Team buffs: the main Dendro chip clears both extras when turned off; an
 // extra turned on turns the main chip on.
 void onDendroResonanceToggled(CalcState& s, const Report& r);

@@ -1,4 +1,4 @@
-// Step 18: EM factors, reaction bonuses, transformative reaction damages and
+// EM factors, reaction bonuses, transformative reaction damages and
 // the catalyze flat values.
 #include <utility>
 

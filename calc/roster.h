@@ -60,6 +60,13 @@ struct CharacterParts {
   void (*earlyTalents)(CalcState&) = nullptr;
   // While selected: what the character adds to the enemy's DEF reduction.
   int (*enemyDefReduction)(const CalcState&) = nullptr;
+  // Whoever is selected: what a party buff of the character adds to the
+  // enemy's DEF reduction, after the selected character's own.
+  int (*partyEnemyDefReduction)(const CalcState&) = nullptr;
+  // Whoever is selected: a share of the party's mastery the character gives,
+  // worked out from the base and bonus EM and added after them (the EM step
+  // sets those first).
+  int (*masteryShare)(CalcState&) = nullptr;
   // While selected: values worked out from the final stats (shields, heals,
   // energy), after every stat step.
   void (*finalStatValues)(CalcState&) = nullptr;
@@ -87,6 +94,15 @@ const CharacterParts& characterParts(CharacterId id);
 const CharacterParts* characterParts(std::string_view key);
 // Every character's parts in drawer order.
 std::span<const CharacterParts> allCharacterParts();
+// The characters that fill in one hook, in drawer order (the engine's steps
+// run these on every calculation).
+template <class Hook>
+std::vector<Hook> hooksOf(Hook CharacterParts::*hook) {
+  std::vector<Hook> out;
+  for (const CharacterParts& p : allCharacterParts())
+    if (p.*hook) out.push_back(p.*hook);
+  return out;
+}
 
 // Places items in one section of a list.
 template <class T>

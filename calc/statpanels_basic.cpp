@@ -2,8 +2,10 @@
 // Healing; Critical Rate, Critical Damage and the burst-only Critical Rate.
 #include <algorithm>
 
+#include "calc/equipment.h"
 #include "calc/format.h"
 #include "calc/statpanels_rows.h"
+#include "calc/weaponpassives.h"
 #include "calc/talents.h"
 
 namespace qm::panels {
@@ -15,12 +17,7 @@ namespace {
 
 // ---- Odd amounts with a name ----------------------------------------------------
 
-// The ATK percent of the Energy Recharge passive, capped at 10r + 70; below
-// 100 % Energy Recharge it turns negative, as the engine counts it.
-double evertholmPercent(const CalcState& s) {
-  const long long r = s.weaponref;
-  return std::min((s.finalER - 100) * static_cast<double>(7 * r + 21) / 100, static_cast<double>(10 * r + 70));
-}
+double evertholmPercent(const CalcState& s) { return ossadelAtkPercent(s, s.finalER); }
 
 // A share of max HP as ATK, never more than four times base ATK.
 double ivoressaAtk(const CalcState& s) {
@@ -98,17 +95,17 @@ constexpr Row kAtk[] = {
     at(4, {C("pink", 700), P("a2", &get<&S::stat2atkpercent>), &get<&S::stat2atkpercentvalue>, Fmt::oneDecimal,
            &on<&S::stat2atkpercentOn>}),
     at(5, {C("blue grey"), P("a3", &get<&S::a3atkpercent>), &get<&S::a3atkpercentvalue>, Fmt::oneDecimal,
-           QM_WHEN(s.artifact3mainstatcat == 2)}),
+           QM_WHEN(s.artifact3mainstatcat == mainstat::kAtk)}),
     at(6, {C("blue grey"), P("a3", &get<&S::stat3atkpercent>), &get<&S::stat3atkpercentvalue>, Fmt::oneDecimal,
            &on<&S::stat3atkpercentOn>}),
     at(7, {C("blue grey", 700), K("a3"), &get<&S::stat3atk>, Fmt::oneDecimal, &on<&S::stat3atkOn>}),
     at(8, {C("purple"), P("a4", &get<&S::a4atkpercent>), &get<&S::a4atkpercentvalue>, Fmt::oneDecimal,
-           QM_WHEN(s.artifact4mainstatcat == 2)}),
+           QM_WHEN(s.artifact4mainstatcat == mainstat::kAtk)}),
     at(9, {C("purple"), P("a4", &get<&S::stat4atkpercent>), &get<&S::stat4atkpercentvalue>, Fmt::oneDecimal,
            &on<&S::stat4atkpercentOn>}),
     at(10, {C("purple", 700), K("a4"), &get<&S::stat4atk>, Fmt::oneDecimal, &on<&S::stat4atkOn>}),
     at(11, {C("teal"), P("a5", &get<&S::a5atkpercent>), &get<&S::a5atkpercentvalue>, Fmt::oneDecimal,
-            QM_WHEN(s.artifact5mainstatcat == 2)}),
+            QM_WHEN(s.artifact5mainstatcat == mainstat::kAtk)}),
     at(12, {C("teal"), P("a5", &get<&S::stat5atkpercent>), &get<&S::stat5atkpercentvalue>, Fmt::oneDecimal,
             &on<&S::stat5atkpercentOn>}),
     at(13, {C("teal", 700), K("a5"), &get<&S::stat5atk>, Fmt::oneDecimal, &on<&S::stat5atkOn>}),
@@ -240,17 +237,17 @@ constexpr Row kHp[] = {
     at(5, {C("pink"), P("a2", &get<&S::stat2hppercent>), &get<&S::stat2hppercentvalue>, Fmt::oneDecimal,
            &on<&S::stat2hppercentOn>, Show::both, C("pink", 700)}),
     at(7, {C("blue grey"), P("a3", &get<&S::a3HPpercent>), &get<&S::a3HPpercentvalue>, Fmt::oneDecimal,
-           QM_WHEN(s.artifact3mainstatcat == 1)}),
+           QM_WHEN(s.artifact3mainstatcat == mainstat::kHp)}),
     at(8, {C("blue grey"), P("a3", &get<&S::stat3hppercent>), &get<&S::stat3hppercentvalue>, Fmt::oneDecimal,
            &on<&S::stat3hppercentOn>}),
     at(9, {C("blue grey", 700), K("a3"), &get<&S::stat3hp>, Fmt::oneDecimal, &on<&S::stat3hpOn>}),
     at(10, {C("purple"), P("a4", &get<&S::a4HPpercent>), &get<&S::a4HPpercentvalue>, Fmt::oneDecimal,
-            QM_WHEN(s.artifact4mainstatcat == 1)}),
+            QM_WHEN(s.artifact4mainstatcat == mainstat::kHp)}),
     at(11, {C("purple"), P("a4", &get<&S::stat4hppercent>), &get<&S::stat4hppercentvalue>, Fmt::oneDecimal,
             &on<&S::stat4hppercentOn>}),
     at(12, {C("purple", 700), K("a4"), &get<&S::stat4hp>, Fmt::oneDecimal, &on<&S::stat4hpOn>}),
     at(13, {C("teal"), P("a5", &get<&S::a5HPpercent>), &get<&S::a5HPpercentvalue>, Fmt::oneDecimal,
-            QM_WHEN(s.artifact5mainstatcat == 1)}),
+            QM_WHEN(s.artifact5mainstatcat == mainstat::kHp)}),
     at(14, {C("teal"), P("a5", &get<&S::stat5hppercent>), &get<&S::stat5hppercentvalue>, Fmt::oneDecimal,
             &on<&S::stat5hppercentOn>}),
     at(15, {C("teal", 700), K("a5"), &get<&S::stat5hp>, Fmt::oneDecimal, &on<&S::stat5hpOn>}),
@@ -305,17 +302,17 @@ constexpr Row kDef[] = {
     at(4, {C("pink", 700), P("a2", &get<&S::stat2defpercent>), &get<&S::stat2defpercentvalue>, Fmt::oneDecimal,
            &on<&S::stat2defpercentOn>}),
     at(6, {C("blue grey"), P("a3", &get<&S::a3defpercent>), &get<&S::a3defpercentvalue>, Fmt::oneDecimal,
-           QM_WHEN(s.artifact3mainstatcat == 3)}),
+           QM_WHEN(s.artifact3mainstatcat == mainstat::kDef)}),
     at(7, {C("blue grey"), P("a3", &get<&S::stat3defpercent>), &get<&S::stat3defpercentvalue>, Fmt::oneDecimal,
            &on<&S::stat3defpercentOn>}),
     at(8, {C("blue grey", 700), K("a3"), &get<&S::stat3def>, Fmt::oneDecimal, &on<&S::stat3defOn>}),
     at(9, {C("purple"), P("a4", &get<&S::a4defpercent>), &get<&S::a4defpercentvalue>, Fmt::oneDecimal,
-           QM_WHEN(s.artifact4mainstatcat == 3)}),
+           QM_WHEN(s.artifact4mainstatcat == mainstat::kDef)}),
     at(10, {C("purple"), P("a4", &get<&S::stat4defpercent>), &get<&S::stat4defpercentvalue>, Fmt::oneDecimal,
             &on<&S::stat4defpercentOn>}),
     at(11, {C("purple", 700), K("a4"), &get<&S::stat4def>, Fmt::oneDecimal, &on<&S::stat4defOn>}),
     at(12, {C("teal"), P("a5", &get<&S::a5defpercent>), &get<&S::a5defpercentvalue>, Fmt::oneDecimal,
-            QM_WHEN(s.artifact5mainstatcat == 3)}),
+            QM_WHEN(s.artifact5mainstatcat == mainstat::kDef)}),
     at(13, {C("teal"), P("a5", &get<&S::stat5defpercent>), &get<&S::stat5defpercentvalue>, Fmt::oneDecimal,
             &on<&S::stat5defpercentOn>}),
     at(14, {C("teal", 700), K("a5"), &get<&S::stat5def>, Fmt::oneDecimal, &on<&S::stat5defOn>}),
@@ -354,7 +351,7 @@ constexpr Row kEr[] = {
     at(2, {C("yellow", 700), K("a1", "%"), &get<&S::stat1ERpercent>, Fmt::asIs, &on<&S::stat1ERpercentOn>}),
     at(3, {C("pink", 700), K("a2", "%"), &get<&S::stat2ERpercent>, Fmt::asIs, &on<&S::stat2ERpercentOn>}),
     at(1, {C("blue grey"), K("a3", "%"), &get<&S::a3ERpercentvalue>, Fmt::asIs,
-           QM_WHEN(s.artifact3mainstatcat == 5)}),
+           QM_WHEN(s.artifact3mainstatcat == mainstat::kEnergyRecharge)}),
     at(4, {C("blue grey"), K("a3", "%"), &get<&S::stat3ERpercent>, Fmt::asIs, &on<&S::stat3ERpercentOn>}),
     at(5, {C("purple"), K("a4", "%"), &get<&S::stat4ERpercent>, Fmt::asIs, &on<&S::stat4ERpercentOn>}),
     at(6, {C("teal"), K("a5", "%"), &get<&S::stat5ERpercent>, Fmt::asIs, &on<&S::stat5ERpercentOn>}),
@@ -384,7 +381,7 @@ constexpr Row kHealing[] = {
     at(2, {C("blue", 700), K("Nacrelle2"), QM_NUM(15), Fmt::asIs, &on<&S::nacrelle2On>}),
     at(3, {C("purple", 300), K("selvarine"), QM_NUM(7.5 + 2.5 * r), Fmt::asIs,
            QM_WHEN(isWeapon(s, WeaponId::selvarine))}),
-    at(4, {C("teal"), K("a5", "%"), &get<&S::a5HBpercent>, Fmt::asIs, QM_WHEN(s.artifact5mainstatcat == 7)}),
+    at(4, {C("teal"), K("a5", "%"), &get<&S::a5HBpercent>, Fmt::asIs, QM_WHEN(s.artifact5mainstatcat == mainstat::kHealingBonus)}),
     at(6, {C("green", 500), K("Lammarine"), QM_NUM(20), Fmt::asIs,
            QM_WHEN(isChar(s, CharacterId::lommen) && s.lommentalent1On)}),
     // The incoming-healing bonus, in the same row as the healing bonuses.
@@ -401,7 +398,7 @@ constexpr Row kCritRate[] = {
     at(3, {C("pink", 700), K("a2"), &get<&S::stat2CRpercent>, Fmt::asIs, &on<&S::stat2CRpercentOn>}),
     at(4, {C("blue grey"), K("a3"), &get<&S::stat3CRpercent>, Fmt::asIs, &on<&S::stat3CRpercentOn>}),
     at(5, {C("purple"), K("a4"), &get<&S::stat4CRpercent>, Fmt::asIs, &on<&S::stat4CRpercentOn>}),
-    at(1, {C("purple"), K("a5"), &get<&S::a5CRpercentvalue>, Fmt::asIs, QM_WHEN(s.artifact5mainstatcat == 5),
+    at(1, {C("purple"), K("a5"), &get<&S::a5CRpercentvalue>, Fmt::asIs, QM_WHEN(s.artifact5mainstatcat == mainstat::kCritRate),
            Show::both, C("teal")}),
     at(6, {C("teal"), K("a5"), &get<&S::stat5CRpercent>, Fmt::asIs, &on<&S::stat5CRpercentOn>}),
     at(7, {C("gold"), K("Tessalune"), QM_NUM(20), Fmt::asIs,
@@ -449,7 +446,7 @@ constexpr Row kCritDmg[] = {
     at(3, {C("pink", 700), K("a2"), &get<&S::stat2CDpercent>, Fmt::asIs, &on<&S::stat2CDpercentOn>}),
     at(4, {C("blue grey"), K("a3"), &get<&S::stat3CDpercent>, Fmt::asIs, &on<&S::stat3CDpercentOn>}),
     at(5, {C("purple"), K("a4"), &get<&S::stat4CDpercent>, Fmt::asIs, &on<&S::stat4CDpercentOn>}),
-    at(1, {C("teal"), K("a5"), &get<&S::a5CDpercentvalue>, Fmt::asIs, QM_WHEN(s.artifact5mainstatcat == 6)}),
+    at(1, {C("teal"), K("a5"), &get<&S::a5CDpercentvalue>, Fmt::asIs, QM_WHEN(s.artifact5mainstatcat == mainstat::kCritDamage)}),
     at(6, {C("teal"), K("a5"), &get<&S::stat5CDpercent>, Fmt::asIs, &on<&S::stat5CDpercentOn>}),
     at(7, {A("teal"), K("Talvarunne1"), QM_NUM(5 * r + 15), Fmt::asIs, &on<&S::aerlithOn>}),
     at(8, {C("purple"), K("Corvessa(C6)"), QM_NUM(60), Fmt::asIs, &on<&S::corvessac6On>}),

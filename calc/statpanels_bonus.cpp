@@ -1,7 +1,9 @@
 // The Damageplus panel: DMG bonus by attack type and by element.
 #include <algorithm>
 
+#include "calc/equipment.h"
 #include "calc/statpanels_rows.h"
+#include "calc/weaponpassives.h"
 
 namespace qm::panels {
 
@@ -11,13 +13,6 @@ using S = CalcState;
 namespace {
 
 // ---- Odd amounts with a name --------------------------------------------------
-
-long long brellavonBonus(const CalcState& s) {
-  const long long r = s.weaponref;
-  if (s.skorvanestack == 1) return 3 * r + 9;
-  if (s.skorvanestack == 2) return 6 * r + 18;
-  return 10 * r + 30;
-}
 
 // A key outside the roster reads like the custom character: no element, no
 // weapon type, no burst energy.
@@ -43,7 +38,7 @@ double talvessaSkillBonus(const CalcState& s) {
 
 // Rows that several attack types share.
 constexpr Row kDurmaveld1{C("purple", 300), K("Durmaveld1"), QM_NUM(3 * r + 9), Fmt::asIs, &on<&S::quintarelOn>};
-constexpr Row kDurmaveld2{C("blue", 300), K("Durmaveld2"), QM_NUM(product(2 * r + 6, s.quintarelstack)), Fmt::asIs,
+constexpr Row kDurmaveld2{C("blue", 300), K("Durmaveld2"), QM_NUM(quintarelStackBonus(s)), Fmt::asIs,
                           &on<&S::quintarelOn2>};
 constexpr Row kWistarel4{C("red"), K("Wistarel4"), QM_NUM(50), Fmt::asIs, &on<&S::wistarel4On>};
 constexpr Row kQadrenne4{C("light blue", 300), K("Qadrenne4"), QM_NUM(40), Fmt::asIs, &on<&S::qadrenne4On>};
@@ -69,7 +64,7 @@ constexpr Row kTessarin{C("blue", 300), K("Tessarin"), QM_NUM(3 * r + 9), Fmt::a
 constexpr Row kNormal[] = {
     at(0, kDurmaveld1),
     at(1, kDurmaveld2),
-    at(7, {C("gold"), K("Brellavon2"), QM_NUM(brellavonBonus(s)), Fmt::asIs, &on<&S::skorvaneOn2>}),
+    at(7, {C("gold"), K("Brellavon2"), QM_NUM(skorvaneStackBonus(s)), Fmt::asIs, &on<&S::skorvaneOn2>}),
     at(2, {C("teal", 300), K("Vollicant"), QM_NUM(10 * r + 30), Fmt::asIs, &on<&S::corradinOn>}),
     at(3, kWistarel4),
     at(4, kQadrenne4),
@@ -210,13 +205,13 @@ struct ElementVars {
 enum Element { kPyro, kHydro, kCryo, kElectro, kAnemo, kGeo, kDendro };
 
 constexpr ElementVars kElements[] = {
-    {"pyro", &S::clevelPyroDMGpercent, &S::weaponPyroDMGpercent, &S::a4PyroDMGpercentvalue, 6},
-    {"hydro", &S::clevelHydroDMGpercent, &S::weaponHydroDMGpercent, &S::a4HydroDMGpercentvalue, 7},
-    {"cryo", &S::clevelCryoDMGpercent, &S::weaponCryoDMGpercent, &S::a4CryoDMGpercentvalue, 8},
-    {"electro", &S::clevelElectroDMGpercent, &S::weaponElectroDMGpercent, &S::a4ElectroDMGpercentvalue, 9},
-    {"anemo", &S::clevelAnemoDMGpercent, &S::weaponAnemoDMGpercent, &S::a4AnemoDMGpercentvalue, 10},
-    {"geo", &S::clevelGeoDMGpercent, &S::weaponGeoDMGpercent, &S::a4GeoDMGpercentvalue, 11},
-    {"dendro", &S::clevelDendroDMGpercent, &S::weaponDendroDMGpercent, &S::a4DendroDMGpercentvalue, 12},
+    {"pyro", &S::clevelPyroDMGpercent, &S::weaponPyroDMGpercent, &S::a4PyroDMGpercentvalue, mainstat::kPyro},
+    {"hydro", &S::clevelHydroDMGpercent, &S::weaponHydroDMGpercent, &S::a4HydroDMGpercentvalue, mainstat::kHydro},
+    {"cryo", &S::clevelCryoDMGpercent, &S::weaponCryoDMGpercent, &S::a4CryoDMGpercentvalue, mainstat::kCryo},
+    {"electro", &S::clevelElectroDMGpercent, &S::weaponElectroDMGpercent, &S::a4ElectroDMGpercentvalue, mainstat::kElectro},
+    {"anemo", &S::clevelAnemoDMGpercent, &S::weaponAnemoDMGpercent, &S::a4AnemoDMGpercentvalue, mainstat::kAnemo},
+    {"geo", &S::clevelGeoDMGpercent, &S::weaponGeoDMGpercent, &S::a4GeoDMGpercentvalue, mainstat::kGeo},
+    {"dendro", &S::clevelDendroDMGpercent, &S::weaponDendroDMGpercent, &S::a4DendroDMGpercentvalue, mainstat::kDendro},
 };
 
 template <int E>
@@ -227,13 +222,6 @@ bool gobletIs(const CalcState& s) {
 template <int E>
 bool caldrisseOwnElement(const CalcState& s) {
   return s.caldrisseOn2 && rosterRow(s).element == kElements[E].key;
-}
-
-long long caldrisseStackBonus(const CalcState& s) {
-  const long long r = s.weaponref;
-  if (s.caldrissestack == 1) return 2 * r + 6;
-  if (s.caldrissestack == 2) return 4 * r + 12;
-  return 7 * r + 21;
 }
 
 template <int E>
@@ -264,7 +252,7 @@ constexpr Row kDalvorin{C("green", 300), K("Dalvorin"), QM_NUM(3 * r + 9), Fmt::
 constexpr Row kPhysical[] = {
     at(0, {C("red"), K("character"), &get<&S::clevelPhysicalDMGpercent>, Fmt::asIs, &nonZero<&S::clevelPhysicalDMGpercent>}),
     at(1, {C("blue"), K("weapon"), &get<&S::weaponPhysicalDMGpercent>, Fmt::asIs, &nonZero<&S::weaponPhysicalDMGpercent>}),
-    at(2, {C("purple"), K("a4"), &get<&S::a4PhysicalDMGpercentvalue>, Fmt::asIs, QM_WHEN(s.artifact4mainstatcat == 5)}),
+    at(2, {C("purple"), K("a4"), &get<&S::a4PhysicalDMGpercentvalue>, Fmt::asIs, QM_WHEN(s.artifact4mainstatcat == mainstat::kPhysical)}),
     at(3, {C("blue grey", 300), K("ashvane2"), QM_NUM(25 + (s.ashvane4On && s.ashvane4stack == 2 ? 25 : 0)), Fmt::asIs,
      &on<&S::ashvane2On>}),
     at(4, {C("grey"), K("Constellation1"), QM_NUM(30), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::brenwyn) && s.brenwync1On)}),

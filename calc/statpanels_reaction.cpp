@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "calc/engine_stats.h"
+#include "calc/equipment.h"
 #include "calc/format.h"
 #include "calc/statpanels_rows.h"
 
@@ -28,11 +29,11 @@ constexpr Row kEm[] = {
     base({C("blue"), K("weapon"), &get<&S::weaponEM>, Fmt::asIs, &nonZero<&S::weaponEM>}),
     at(3, {C("yellow"), K("a1"), &get<&S::stat1EM>, Fmt::asIs, &on<&S::stat1EMOn>}),
     at(4, {C("pink"), K("a2"), &get<&S::stat2EM>, Fmt::asIs, &on<&S::stat2EMOn>}),
-    at(0, {C("blue grey"), K("a3"), &get<&S::a3EMvalue>, Fmt::asIs, QM_WHEN(s.artifact3mainstatcat == 4)}),
+    at(0, {C("blue grey"), K("a3"), &get<&S::a3EMvalue>, Fmt::asIs, QM_WHEN(s.artifact3mainstatcat == mainstat::kEm)}),
     at(5, {C("blue grey"), K("a3"), &get<&S::stat3EM>, Fmt::asIs, &on<&S::stat3EMOn>}),
-    at(1, {C("purple"), K("a4"), &get<&S::a4EMvalue>, Fmt::asIs, QM_WHEN(s.artifact4mainstatcat == 4)}),
+    at(1, {C("purple"), K("a4"), &get<&S::a4EMvalue>, Fmt::asIs, QM_WHEN(s.artifact4mainstatcat == mainstat::kEm)}),
     at(6, {C("purple"), K("a4"), &get<&S::stat4EM>, Fmt::asIs, &on<&S::stat4EMOn>}),
-    at(2, {C("teal"), K("a5"), &get<&S::a5EMvalue>, Fmt::asIs, QM_WHEN(s.artifact5mainstatcat == 4)}),
+    at(2, {C("teal"), K("a5"), &get<&S::a5EMvalue>, Fmt::asIs, QM_WHEN(s.artifact5mainstatcat == mainstat::kEm)}),
     at(7, {C("teal"), K("a5"), &get<&S::stat5EM>, Fmt::asIs, &on<&S::stat5EMOn>}),
     at(8, {C("green", 400), K("Mellibrand 2 set"), QM_NUM(80), Fmt::asIs, &on<&S::mellibrand2On>}),
     at(9, {C("grey"), K("Tarrisel"), QM_NUM(60 * r + 180), Fmt::asIs,

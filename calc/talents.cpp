@@ -30,7 +30,7 @@ std::optional<double> talentValue(std::string_view character, std::string_view e
 
 namespace steps {
 
-// Step 17. "diy" and unknown keys have no table: nothing changes.
+// "diy" and unknown keys have no table: nothing changes.
 void talentValues(CalcState& s) {
   const std::optional<CharacterId> id = characterIdOf(s.character);
   if (!id) return;

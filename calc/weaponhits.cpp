@@ -1,4 +1,4 @@
-// Step 20: the extra physical hits of weapon passives, precomputed in the three
+// The extra physical hits of weapon passives, precomputed in the three
 // critical modes.
 #include "calc/critmodes.h"
 #include "calc/engine_steps.h"

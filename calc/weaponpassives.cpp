@@ -224,6 +224,41 @@ WeaponHitTerms weaponHitTerms(const CalcState& s, AttackType t, double em) {
   return out;
 }
 
+Num quintarelStackBonus(const CalcState& s) { return product(2LL * s.weaponref + 6, s.quintarelstack); }
+
+Num skorvaneStackBonus(const CalcState& s) {
+  const long long r = s.weaponref;
+  if (s.skorvanestack == 1) return 3 * r + 9;
+  if (s.skorvanestack == 2) return 6 * r + 18;
+  return 10 * r + 30;
+}
+
+Num caldrisseStackBonus(const CalcState& s) {
+  const long long r = s.weaponref;
+  if (s.caldrissestack == 1) return 2 * r + 6;
+  if (s.caldrissestack == 2) return 4 * r + 12;
+  return 7 * r + 21;
+}
+
+double ossadelAtkPercent(const CalcState& s, double er) {
+  const long long r = s.weaponref;
+  return std::min((er - 100) * static_cast<double>(7 * r + 21) / 100, static_cast<double>(10 * r + 70));
+}
+
+void weaponBonusValues(CalcState& s) {
+  // A further bonus that only the "Glissara Bloom" lines pass as their extra:
+  // past the third tenth it shrinks.
+  if (!s.quintarelOn2) {
+    s.quintarelDMGpercent = 0.0;
+  } else {
+    const long long r = s.weaponref;
+    const long long stacks = s.quintarelstack;
+    s.quintarelDMGpercent = static_cast<double>(2 * r + 6) * static_cast<double>(stacks >= 3 ? 5 - stacks : 3);
+  }
+}
+
+ErToAtk weaponErToAtk(const CalcState& s) { return s.ossadelOn ? &ossadelAtkPercent : nullptr; }
+
 std::span<const WeaponSwitch> weaponSwitches() { return kSwitches; }
 std::span<const WeaponStackOnSelect> weaponStacksOnSelect() { return kStacksOnSelect; }
 std::span<const WeaponFlat> weaponFlats() { return kFlats; }
@@ -278,15 +313,6 @@ double esmervaneBonus(const S& s) {
   const double cap = 8.0 * s.weaponref + 4;
   return h < cap ? h : cap;
 }
-// The level's bonus; any level but 1 and 2 reads as the third.
-double skorvaneBonus(const S& s) {
-  const long long r = s.weaponref;
-  return s.skorvanestack == 1 ? 9 + 3 * r : s.skorvanestack == 2 ? 18 + 6 * r : 30 + 10 * r;
-}
-double caldrisseBonus(const S& s) {
-  const long long r = s.weaponref;
-  return s.caldrissestack == 1 ? 6 + 2 * r : s.caldrissestack == 2 ? 12 + 4 * r : 21 + 7 * r;
-}
 // Refinement times a loaded stack count: the engine's product, so the text
 // shows what the stat rows add.
 Num somnivelDmg(const S& s) { return product(4LL * s.weaponref + 6, 4 - static_cast<long long>(s.somnivelstack)); }
@@ -296,11 +322,7 @@ double kelvarroNormal(const S& s) { return s.kelvarroOn ? lin<8, 24>(s) : lin<4,
 double kelvarroCharged(const S& s) { return s.kelvarroOn ? lin<6, 18>(s) : lin<3, 9>(s); }
 Num merrivaneAtk(const S& s) { return product(3LL * s.weaponref + 9, s.merrivanestack); }
 Num mirethalSkill(const S& s) { return product(3LL * s.weaponref + 9, s.mirethalstack); }
-double ossadelAtk(const S& s) {
-  const double e = (s.finalER - 100) * (7.0 * s.weaponref + 21) / 100;
-  const double cap = 10.0 * s.weaponref + 70;
-  return e < cap ? e : cap;
-}
+double ossadelAtk(const S& s) { return ossadelAtkPercent(s, s.finalER); }
 double qassarethNormal(const S& s) { return (3.6 + 1.2 * s.weaponref) * s.qassarethstack; }
 double dunvekarDmg(const S& s) { return s.finalDEF * dunvekarShare(s) / 100; }
 // Four stacks read as a whole number, fewer as the stacked decimal.
@@ -396,7 +418,7 @@ Section makeWeapon() {
   e.emplace_back(
       Block(W::esmervane, rows({line({show({K("Damage Bonus"), L(" +"), N(esmervaneBonus, kOne), L("%")})})})));
   e.emplace_back(Block(rows({line({show({K("Brellavon1: ATK + "), N(lin<5, 15>, kInt), L("%")}),
-                                   toggleChip({K("Brellavon2: Normal ATK DMG +"), N(skorvaneBonus, kInt),
+                                   toggleChip({K("Brellavon2: Normal ATK DMG +"), N(skorvaneStackBonus, kInt),
                                                K("% Tormvell stack lv"), N(&S::skorvanestack)},
                                               &S::skorvaneOn2)}),
                              line(stacks(&S::skorvanestack, {1, 2, 3}, Tap::set))}),
@@ -406,7 +428,7 @@ Section makeWeapon() {
       rows({line({show({K("DMG"), L(" +"), N(somnivelDmg, kInt), L("% "), K("EM"), L(" +"), N(somnivelEm, kInt)})}),
             line(stacks(&S::somnivelstack, {1, 2, 3, 4}, Tap::set))})));
   e.emplace_back(Block(rows({line({show({K("Caldrisse's Edge1: Element DMG + "), N(lin<3, 9>, kInt), L("%")}),
-                                   toggleChip({K("Caldrisse's Edge2: Character Element DMG +"), N(caldrisseBonus, kInt),
+                                   toggleChip({K("Caldrisse's Edge2: Character Element DMG +"), N(caldrisseStackBonus, kInt),
                                                K("% Caldrisse's Emblem lv"), N(&S::caldrissestack)},
                                               &S::caldrisseOn2)}),
                              line(stacks(&S::caldrissestack, {1, 2, 3}, Tap::set))}),

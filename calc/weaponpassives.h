@@ -109,6 +109,25 @@ std::span<const WeaponCritRate> weaponCritRates();
 std::span<const WeaponHit> weaponHits();  // in the panel's order
 std::span<const WeaponHpToAtk> weaponHpToAtk();
 
+// Amounts of single passives, one function each: the stat rows, the option
+// texts, the engine and the analysis call them.
+// A bow's stacks x (2r + 6), as its stat row lists it.
+Num quintarelStackBonus(const CalcState& s);
+// The normal-attack bonus of the stack level; any level but 1 and 2 reads as the third.
+Num skorvaneStackBonus(const CalcState& s);
+// The own-element bonus of the stack level; any level but 1 and 2 reads as the third.
+Num caldrisseStackBonus(const CalcState& s);
+// The ATK percent at an energy recharge of `er`, capped at 10r + 70; below
+// 100 % it turns negative, as the engine counts it.
+double ossadelAtkPercent(const CalcState& s, double er);
+
+// Values of the bonus step that only a weapon's own lines read.
+void weaponBonusValues(CalcState& s);
+// The equipped weapon's ATK percent as a function of the energy recharge, or
+// nullptr while no such passive is on.
+using ErToAtk = double (*)(const CalcState& s, double er);
+ErToAtk weaponErToAtk(const CalcState& s);
+
 // The bit of an attack type in WeaponFlat::types.
 constexpr std::uint8_t typeBit(AttackType t) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(t)); }
 

@@ -101,6 +101,5 @@ AnalysisRow buildEMAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Elem
           makePair(small, true, stepGain(s, terms, bonus, smallBonus, element, type, 0.0, small.bonus))};
 }
 
-double enemyresvtores(int res) { return resMultiplier(res); }
 
 }  // namespace qm

@@ -49,7 +49,4 @@ AnalysisRow buildDmgAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Ele
 AnalysisRow buildEMAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element,
                             AttackType type);
 
-// Enemy RES in whole percent -> damage multiplier; the stat engine's rule.
-double enemyresvtores(int res);
-
 }  // namespace qm

@@ -76,7 +76,7 @@ AppWidgetPage::AppWidgetPage(PageContext& home, QWidget* parent)
   connect(&home_.translator, &Translator::localeChanged, this, &AppWidgetPage::retranslate);
   selectServer(0);
   retranslate();
-  fetchserverstaus();
+  fetchServerStatus();
 }
 
 void AppWidgetPage::retranslate() {
@@ -91,7 +91,7 @@ void AppWidgetPage::selectServer(int index) {
                                            static_cast<qsizetype>(selectedserver_.serverlabel.size())));
 }
 
-void AppWidgetPage::fetchserverstaus() {
+void AppWidgetPage::fetchServerStatus() {
   platform::SecretStore::instance().read(kCookieKey, this, [this](std::optional<QString> stored, QString error) {
     if (!error.isEmpty()) consoleLine("the cookie could not be read from the secret store: " + error);
     QSettings prefs;

@@ -26,7 +26,7 @@ class AppWidgetPage : public QWidget {
   int serverindex() const { return serverindex_; }
   const OrvantaServer& selectedserver() const { return selectedserver_; }
 
-  void fetchserverstaus();
+  void fetchServerStatus();
   // Opens the picker popup; it closes on a tap outside it.
   WheelPicker* showPicker();
   void save();

@@ -241,7 +241,7 @@ void BuildBrowserPage::onDeletePanel(int number, const QString& code) {
   } else {
     consoleLine(QString("saved build #%1 changed since it was shown: nothing deleted").arg(number));
   }
-  ++srefresh_;
+  ++savedRefreshes_;
   loadSaved();
 }
 

@@ -28,7 +28,7 @@ class BuildBrowserPage : public QWidget {
   const std::string& selectedcharacter() const { return selectedcharacter_; }
   const Pager& communityPager() const { return community_.pager; }
   const Pager& verifiedPager() const { return verified_.pager; }
-  int srefresh() const { return srefresh_; }
+  int savedRefreshes() const { return savedRefreshes_; }
 
   // ---- Actions -------------------------------------------------------------------------
   // Sets the filter; both lists go back to their first page.
@@ -68,7 +68,7 @@ class BuildBrowserPage : public QWidget {
 
   PageContext& home_;
   std::string selectedcharacter_ = "ALL";
-  int srefresh_ = 1;
+  int savedRefreshes_ = 1;
   Section community_, verified_;
   QComboBox* filter_;
   QLabel* verifiedHeading_;

@@ -57,22 +57,22 @@ struct MainStatCode {
   int sands, goblet, circlet;
 };
 constexpr MainStatCode kMainStats[] = {
-    {"FIGHT_PROP_HP_PERCENT", 1, 1, 1},
-    {"FIGHT_PROP_ATTACK_PERCENT", 2, 2, 2},
-    {"FIGHT_PROP_DEFENSE_PERCENT", 3, 3, 3},
-    {"FIGHT_PROP_ELEMENT_MASTERY", 4, 4, 4},
-    {"FIGHT_PROP_CHARGE_EFFICIENCY", 5, 0, 0},
-    {"FIGHT_PROP_PHYSICAL_ADD_HURT", 0, 5, 0},
-    {"FIGHT_PROP_FIRE_ADD_HURT", 0, 6, 0},
-    {"FIGHT_PROP_WATER_ADD_HURT", 0, 7, 0},
-    {"FIGHT_PROP_ICE_ADD_HURT", 0, 8, 0},
-    {"FIGHT_PROP_ELEC_ADD_HURT", 0, 9, 0},
-    {"FIGHT_PROP_WIND_ADD_HURT", 0, 10, 0},
-    {"FIGHT_PROP_ROCK_ADD_HURT", 0, 11, 0},
-    {"FIGHT_PROP_GRASS_ADD_HURT", 0, 12, 0},
-    {"FIGHT_PROP_CRITICAL", 0, 0, 5},
-    {"FIGHT_PROP_CRITICAL_HURT", 0, 0, 6},
-    {"FIGHT_PROP_HEAL_ADD", 0, 0, 7},
+    {"FIGHT_PROP_HP_PERCENT", mainstat::kHp, mainstat::kHp, mainstat::kHp},
+    {"FIGHT_PROP_ATTACK_PERCENT", mainstat::kAtk, mainstat::kAtk, mainstat::kAtk},
+    {"FIGHT_PROP_DEFENSE_PERCENT", mainstat::kDef, mainstat::kDef, mainstat::kDef},
+    {"FIGHT_PROP_ELEMENT_MASTERY", mainstat::kEm, mainstat::kEm, mainstat::kEm},
+    {"FIGHT_PROP_CHARGE_EFFICIENCY", mainstat::kEnergyRecharge, 0, 0},
+    {"FIGHT_PROP_PHYSICAL_ADD_HURT", 0, mainstat::kPhysical, 0},
+    {"FIGHT_PROP_FIRE_ADD_HURT", 0, mainstat::kPyro, 0},
+    {"FIGHT_PROP_WATER_ADD_HURT", 0, mainstat::kHydro, 0},
+    {"FIGHT_PROP_ICE_ADD_HURT", 0, mainstat::kCryo, 0},
+    {"FIGHT_PROP_ELEC_ADD_HURT", 0, mainstat::kElectro, 0},
+    {"FIGHT_PROP_WIND_ADD_HURT", 0, mainstat::kAnemo, 0},
+    {"FIGHT_PROP_ROCK_ADD_HURT", 0, mainstat::kGeo, 0},
+    {"FIGHT_PROP_GRASS_ADD_HURT", 0, mainstat::kDendro, 0},
+    {"FIGHT_PROP_CRITICAL", 0, 0, mainstat::kCritRate},
+    {"FIGHT_PROP_CRITICAL_HURT", 0, 0, mainstat::kCritDamage},
+    {"FIGHT_PROP_HEAL_ADD", 0, 0, mainstat::kHealingBonus},
 };
 
 // ---- Reading the reply ------------------------------------------------------------------

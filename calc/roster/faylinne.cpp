@@ -1,5 +1,8 @@
 #include "calc/roster/parts.h"
 
+#include "calc/engine_stats.h"
+#include "calc/statpanels.h"
+
 namespace qm {
 
 double faylinnePyroCountBonus(const CalcState& s) {
@@ -18,6 +21,22 @@ double faylinneMasteryCritRate(const CalcState& s) {
 }
 
 namespace {
+namespace engine {
+
+// The C2 buff shreds DEF whoever is selected.
+int c2DefReduction(const CalcState& s) { return s.faylinneconstellation2On1 ? 30 : 0; }
+
+// The talent-1 share is taken from the party's highest EM: the selected
+// character's own (without any share) or the one typed in.
+int talent1Share(CalcState& s) {
+  using namespace steps::num;
+  s.teamhighestEM = s.faylinnetalent1selfEMOn ? clampInt(i64{s.baseEM} + s.bonusEM) : s.faylinnetalent1manualEM;
+  s.faylinnetalent1EM = doubleToInt(panels::partSum(panels::Stat::em, panels::kSecond, s));
+  return s.faylinnetalent1EM;
+}
+
+}  // namespace engine
+
 namespace talents {
 
 using namespace roster::talent;
@@ -198,6 +217,8 @@ std::vector<AnalysisBlock> blocks() {
 
 QM_CHARACTER_PARTS(faylinne) {
   parts.talents = talents::values;
+  parts.partyEnemyDefReduction = engine::c2DefReduction;
+  parts.masteryShare = engine::talent1Share;
   parts.normalAttack.push_back({place::kNormalAfterGap, na::faylinne(), 19});
   placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 20);
   placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 19);

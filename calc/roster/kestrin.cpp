@@ -2,7 +2,7 @@
 
 namespace qm {
 
-double kestrinBurstBonus(const CalcState& s) { return s.kestrinc2On ? 4.0 * s.kestrinc2stack : 0.0; }
+static double kestrinBurstBonus(const CalcState& s) { return s.kestrinc2On ? 4.0 * s.kestrinc2stack : 0.0; }
 
 namespace {
 namespace talents {

@@ -3,6 +3,25 @@
 namespace qm {
 
 namespace {
+namespace handlers {
+
+using opt::Report;
+
+// The two passive chips are a pair: turning one on turns the other off.
+void onLommenPassive1Toggled(CalcState& s, const Report& r) {
+  s.lommentalent1On = r.on;
+  s.lommentalent1On2 = !r.on;
+}
+
+void onLommenPassive2Toggled(CalcState& s, const Report& r) {
+  s.lommentalent1On2 = r.on;
+  s.lommentalent1On = !r.on;
+}
+
+}  // namespace handlers
+}  // namespace
+
+namespace {
 namespace talents {
 
 using namespace roster::talent;
@@ -94,10 +113,10 @@ std::vector<Entry> talents() {
   std::vector<Entry> e;
   e.emplace_back(Block(C::lommen,
       {one(toggleChip({K("Lammarine"), L("1: "), K("Healing Bonus"), L("+20%")}, &S::lommentalent1On)
-               .onTap(onLommenPassive1Toggled)),
+               .onTap(handlers::onLommenPassive1Toggled)),
        gap,
        one(toggleChip({K("Lammarine"), L("2: "), K("Dendro DMG"), L("+25%")}, &S::lommentalent1On2)
-               .onTap(onLommenPassive2Toggled)),
+               .onTap(handlers::onLommenPassive2Toggled)),
        gap,
        one(toggleChip({K("Olmveridan"), L("1: "), K("Burning"), L(","), K("Bloom"), L(","), K("Hyperbloom"), L(","),
                        K("Burgeon"), K("DMG"), L(" +"), N(olmveridanBloom, kTwo), L("%")},

@@ -3,6 +3,20 @@
 namespace qm {
 
 namespace {
+namespace handlers {
+
+using opt::Report;
+
+// The C2 chip sets the stacks it assumes.
+void onMarrekC2Toggled(CalcState& s, const Report& r) {
+  s.marrekTalviquestack = 4;
+  s.marrekc2On = r.on;
+}
+
+}  // namespace handlers
+}  // namespace
+
+namespace {
 namespace talents {
 
 using namespace roster::talent;
@@ -110,7 +124,7 @@ std::vector<Entry> constellations() {
        gap,
        one(toggleChip({K("Constellation2: Talvique Max Stack increase to 5.Max HP +50% when at least 3 Talvique Stacks")},
                       &S::marrekc2On)
-               .onTap(onMarrekC2Toggled)),
+               .onTap(handlers::onMarrekC2Toggled)),
        gap, one(toggleChip({K("Constellation6: 2 extra Moirevan, DMG based on 450% ATK")}, &S::marrekc6On))}));
   return e;
 }

@@ -3,6 +3,20 @@
 namespace qm {
 
 namespace {
+namespace handlers {
+
+using opt::Report;
+
+// The C2 chip sets the stacks it assumes.
+void onQuessaC2Toggled(CalcState& s, const Report& r) {
+  s.quessaKirravellv = 3;
+  s.quessac2On = r.on;
+}
+
+}  // namespace handlers
+}  // namespace
+
+namespace {
 namespace talents {
 
 using namespace roster::talent;
@@ -82,7 +96,7 @@ std::vector<Entry> constellations() {
   std::vector<Entry> e;
   e.emplace_back(Block(C::quessa,
       {one(toggleChip({K("Constellation2: Kirravel increased to LV2 ~ LV4, range + 60%")}, &S::quessac2On)
-               .onTap(onQuessaC2Toggled)),
+               .onTap(handlers::onQuessaC2Toggled)),
        gap, one(toggleChip({K("Constellation4: When Kirravel hits, Electro DMG + 20% for 5s")}, &S::quessac4On)), gap,
        one(toggleChip({K("Constellation6: Kirravel ignore 60% DEF")}, &S::quessac6On))}));
   return e;

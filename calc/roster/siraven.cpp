@@ -3,6 +3,20 @@
 namespace qm {
 
 namespace {
+namespace handlers {
+
+using opt::Report;
+
+// The talent-4 bonus grows with the seconds typed in.
+void onSiravenSecondsChanged(CalcState& s, const Report& r) {
+  s.siraventalent4second = r.value;
+  s.siraventalent4DMGpercent = 1 + 3.5 * s.siraventalent4second;
+}
+
+}  // namespace handlers
+}  // namespace
+
+namespace {
 namespace talents {
 
 using namespace roster::talent;
@@ -93,7 +107,7 @@ std::vector<Entry> talents() {
        one(slider({K("DMG Bonus"), L(": "), N(&S::siraventalent4DMGpercent), L("%")}, &S::siraventalent4second,
                   {0, 14, 14})
                .labelValue(&S::siraventalent4DMGpercent)
-               .onTap(onSiravenSecondsChanged)),
+               .onTap(handlers::onSiravenSecondsChanged)),
        gap}));
   return e;
 }

@@ -16,6 +16,7 @@
 #include "calc/cardlines.h"
 #include "calc/damage.h"
 #include "calc/engine.h"
+#include "calc/equipment.h"
 #include "calc/format.h"
 #include "calc/tables.h"
 #include "qm_eval_runner.h"
@@ -399,8 +400,8 @@ TEST(CardRegions, StatRowsRoundHalvesAway) {
 TEST(CardRegions, ArtifactPanels) {
   CalcState s;
   s.artifact3mainstatcat = 6;  // no Sands code
-  s.artifact4mainstatcat = 5;
-  s.artifact5mainstatcat = 7;
+  s.artifact4mainstatcat = mainstat::kPhysical;
+  s.artifact5mainstatcat = mainstat::kHealingBonus;
   s.stat1CDpercentOn = true;
   s.stat1CDpercent = 7.8;
   s.stat1atkOn = true;

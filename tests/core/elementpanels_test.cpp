@@ -16,6 +16,21 @@
 #include <nlohmann/json.hpp>
 
 namespace qm {
+
+// Amounts of single characters' lines, defined in the characters' own files.
+// The purification lines: the pyro-count bonus (0 for no entry), the mastery
+// bonus and the mastery crit rate.
+double faylinnePyroCountBonus(const CalcState& s);
+double faylinneMasteryBonus(const CalcState& s);
+double faylinneMasteryCritRate(const CalcState& s);
+// finalEM x 0.1, at most 100 (the projection and every burst instance).
+double zerevanMasteryBonus(const CalcState& s);
+// The instances of the whole burst: 4, 6, 8 or 10 for 0 to 3 projections; 0 otherwise.
+int zerevanBurstInstances(const CalcState& s);
+// The burst lines: crit rate 10 and crit damage 15 per stack with C6, else 0.
+double karvethBurstCritRate(const CalcState& s);
+double karvethBurstCritDamage(const CalcState& s);
+
 namespace {
 
 CalcState stateOf(std::string_view character) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "calc/engine.h"
+#include "calc/equipment.h"
 #include "calc/multipliers.h"
 #include "calc/state.h"
 #include "calc/tables.h"
@@ -25,6 +26,7 @@
 namespace {
 
 using qm::CalcState;
+namespace mainstat = qm::mainstat;
 using Change = std::function<void(CalcState&)>;
 
 constexpr int kIntMax = std::numeric_limits<int>::max();
@@ -242,7 +244,7 @@ TEST(EngineStats, EnergyRechargeBaseAndRows) {
   const CalcState atkSands = run(t, [](CalcState& x) { x.slv = 1; });
   EXPECT_EQ(atkSands.a3ERpercent, 10.0);
   EXPECT_EQ(atkSands.a3ERpercentvalue, 0.0);
-  const CalcState erSands = run(t, [](CalcState& x) { x.slv = 1, x.artifact3mainstatcat = 5; });
+  const CalcState erSands = run(t, [](CalcState& x) { x.slv = 1, x.artifact3mainstatcat = mainstat::kEnergyRecharge; });
   EXPECT_EQ(erSands.a3ERpercentvalue, 10.0);
   EXPECT_EQ(erSands.finalER, 110.0);
 }
@@ -343,12 +345,12 @@ TEST(EngineStats, ElementalMasteryRows) {
       {"somnivel r1, 3 members", [](CalcState& x) { x.weapon = "somnivel", x.somnivelstack = 3; }, 64},
       {"negative manual EM", [](CalcState& x) { x.manualEMOn = true, x.manualEM = -75; }, -75},
       {"sennali talent with another character", [](CalcState& x) { x.sennalitalent1On = true; }, 0},
-      {"Sands EM main stat", [](CalcState& x) { x.artifact3mainstatcat = 4; }, 187},
+      {"Sands EM main stat", [](CalcState& x) { x.artifact3mainstatcat = mainstat::kEm; }, 187},
   });
 
   // Goblet and Circlet read their own rarity and level.
   const CalcState pieces = run(t, [](CalcState& x) {
-    x.sstar = 4, x.slv = 1, x.artifact4mainstatcat = 4, x.artifact5mainstatcat = 4, x.cstar = 4, x.clv = 8;
+    x.sstar = 4, x.slv = 1, x.artifact4mainstatcat = mainstat::kEm, x.artifact5mainstatcat = mainstat::kEm, x.cstar = 4, x.clv = 8;
   });
   EXPECT_EQ(pieces.a3EM, 32);
   EXPECT_EQ(pieces.a3EMvalue, 0);
@@ -630,13 +632,13 @@ TEST(EngineBonus, EsmervaneAllDmgIsCapped) {
 
 TEST(EngineBonus, ElementRowsAndGobletParts) {
   // Goblet code 6: only Pyro gets the Goblet part; every element holds the value.
-  const CalcState pyro = run(started(), [](CalcState& x) { x.artifact4mainstatcat = 6; });
+  const CalcState pyro = run(started(), [](CalcState& x) { x.artifact4mainstatcat = mainstat::kPyro; });
   EXPECT_EQ(pyro.a4PyroDMGpercentvalue, 46.6);
   EXPECT_EQ(pyro.a4CryoDMGpercentvalue, 0.0);
   EXPECT_EQ(pyro.a4PhysicalDMGpercent, 58.3);
   EXPECT_EQ(pyro.a4DendroDMGpercent, 46.6);
   EXPECT_EQ(pyro.a4PhysicalDMGpercentvalue, 0.0);
-  const CalcState atkGoblet = run(started(), [](CalcState& x) { x.artifact4mainstatcat = 2; });
+  const CalcState atkGoblet = run(started(), [](CalcState& x) { x.artifact4mainstatcat = mainstat::kAtk; });
   for (double v : {atkGoblet.a4PhysicalDMGpercentvalue, atkGoblet.a4PyroDMGpercentvalue,
                    atkGoblet.a4HydroDMGpercentvalue, atkGoblet.a4CryoDMGpercentvalue,
                    atkGoblet.a4ElectroDMGpercentvalue, atkGoblet.a4AnemoDMGpercentvalue,
@@ -1417,7 +1419,7 @@ TEST(EngineRows, MainStatsOfSandsGobletAndCirclet) {
   };
   const CalcState base = run(started("diy"), [](S& x) {
     x.sstar = 4, x.slv = 8, x.gstar = 5, x.glv = 12, x.cstar = 4, x.clv = 16;
-    x.artifact3mainstatcat = x.artifact4mainstatcat = x.artifact5mainstatcat = 4;  // Elemental Mastery
+    x.artifact3mainstatcat = x.artifact4mainstatcat = x.artifact5mainstatcat = mainstat::kEm;  // Elemental Mastery
   });
   for (const Slot& slot : slots) {
     for (int code : {1, 2, 3}) {

@@ -4,6 +4,7 @@
 // character rows that name it as a default name it as a whole word.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <cctype>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "calc/ids.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +78,66 @@ std::map<std::string, std::vector<std::string>> strays(std::span<const std::stri
   return out;
 }
 
+// The identifier check of tools/check_character_homes.sh (ctest
+// CharacterHomes), run on a small tree: a character and a weapon with their
+// homes, and one generic file that holds the case's text.
+int homeCheckOn(const std::string& genericText, const std::string& genericPath = "calc/engine_x.cpp") {
+  const fs::path root = fs::temp_directory_path() / ("qm_homes_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const auto write = [&](const std::string& rel, const std::string& text) {
+    fs::create_directories((root / rel).parent_path());
+    std::ofstream(root / rel) << text;
+  };
+  write("calc/characters.def", "QM_CHARACTER(faylinne, x)\nQM_CHARACTER(diy, x)\n");
+  write("calc/weapons.def", "QM_WEAPON(skorvane, \"\", x)\n");
+  write("calc/variables.def", "QM_VAR(bool, faylinnetalent1On, false, saved)\nQM_VAR(bool, skorvaneOn2, false, saved)\n");
+  write("calc/roster/faylinne.cpp", "void f(S& s) { s.faylinnetalent1On = true; }\n");
+  write("calc/weaponpassives.cpp", "double g(const S& s) { return s.skorvaneOn2; }\n");
+  write(genericPath, genericText);
+  const std::string cmd = "bash '" + std::string(QM_SOURCE_DIR) + "/tools/check_character_homes.sh' '" +
+                          root.string() + "' >/dev/null 2>&1";
+  const int status = std::system(cmd.c_str());
+  fs::remove_all(root);
+  return status;
+}
+
+TEST(OneHome, TheHomeCheckPassesOnTheSource) {
+  const std::string cmd = "bash '" + std::string(QM_SOURCE_DIR) + "/tools/check_character_homes.sh' '" +
+                          std::string(QM_SOURCE_DIR) + "' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+TEST(OneHome, TheHomeCheckSeesIdentifiersNotComments) {
+  struct Case {
+    const char* what;
+    const char* text;
+    bool fails;
+  } cases[] = {
+      {"a variable that starts with the id", "int a(S& s) { return s.faylinnetalent1On; }", true},
+      {"a weapon's switch", "bool b(S& s) { return s.skorvaneOn2; }", true},
+      {"a capitalised part of a name", "void onFaylinneC2Toggled();", true},
+      {"the id as a word", "auto c = C::faylinne;", true},
+      {"a key looked up by name", "find(\"faylinnetalent1On\");", true},
+      {"a capitalised type name", "struct SkorvaneRow {};", true},
+      {"a line comment", "int d; // faylinnetalent1On moves here", false},
+      {"a block comment", "/* skorvaneOn2 and\n faylinne */ int e;", false},
+      {"a translation key", "K(\"Faylinne's burst\");", false},
+      {"an image path", "\"images/weapon/skorvane.png\"", false},
+      {"the custom character", "s.diyOn = true;", false},
+      {"an id inside another word", "int notfaylinne = 0;", false},
+      {"nothing", "int f;", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(homeCheckOn(c.text) != 0, c.fails) << c.what;
+}
+
+TEST(OneHome, TheHomeCheckAllowsTheHomes) {
+  // The character's own file and the weapon's passive entry may name them;
+  // another character's file may not.
+  EXPECT_EQ(homeCheckOn("int x(S& s) { return s.faylinnetalent1On; }", "calc/roster/faylinne.cpp"), 0);
+  EXPECT_EQ(homeCheckOn("int x(S& s) { return s.skorvaneOn2; }", "calc/weaponpassives.cpp"), 0);
+  EXPECT_NE(homeCheckOn("int x(S& s) { return s.faylinnetalent1On; }", "calc/roster/other.cpp"), 0);
+}
+
 TEST(OneHome, WordSearchFindsWholeWordsOnly) {
   EXPECT_TRUE(hasWord("is(s.weapon, W::dunvekar)", "dunvekar"));
   EXPECT_TRUE(hasWord("dunvekar", "dunvekar"));
@@ -92,9 +155,10 @@ TEST(OneHome, SourcesAreFound) {
 }
 
 TEST(OneHome, AWeaponIsNamedOnlyInItsRowAndItsPassive) {
-  // A character's row names its default weapon.
+  // A character's row names its default weapon; the home check lists the
+  // names it allows.
   const std::set<std::string> allowed = {"calc/weapons.def", "calc/weaponpassives.cpp", "calc/variables.def",
-                                         "calc/characters.def"};
+                                         "calc/characters.def", "tools/check_character_homes.sh"};
   const auto found = strays(qm::ids::kWeaponNames, allowed);
   for (const auto& [name, files] : found)
     for (const std::string& f : files) ADD_FAILURE() << name << " is named in " << f;

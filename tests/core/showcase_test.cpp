@@ -9,6 +9,7 @@
 
 #include "app/core/showcase.h"
 #include "calc/artifactsets.h"
+#include "calc/equipment.h"
 #include "calc/state.h"
 #include "calc/tables.h"
 #include "calc/weapontable.h"
@@ -17,6 +18,7 @@ namespace {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
+namespace mainstat = qm::mainstat;
 
 ordered_json fixture() {
   std::ifstream in(std::string(QM_SOURCE_DIR) + "/tests/core/fixtures/showcase_reply.json");
@@ -53,7 +55,7 @@ qm::CalcState before() {
   s.stat3EM = 99;
   s.stat4CDpercentOn = true;
   s.stat4CDpercent = 15.5;
-  s.artifact5mainstatcat = 2;
+  s.artifact5mainstatcat = mainstat::kAtk;
   s.fstar = 4;
   s.enemylv = 93;
   return s;

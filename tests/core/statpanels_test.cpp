@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "calc/engine.h"
+#include "calc/equipment.h"
 #include "calc/statpanels.h"
 #include "calc/tables.h"
 #include "tests/core/built_state.h"
@@ -167,9 +168,9 @@ TEST(StatPanelsBasic, AtkWithoutOptionsShowsLevelWeaponAndPlume) {
   CalcState s = built("tervane", "unknown-weapon", [](CalcState& st) {
     st.skadrine2On = st.skadrine4On = st.skadrine4On2 = false;
     st.quintarelOn = st.quintarelOn2 = st.dalvorinOn = st.hollisantOn = st.vedrossinOn = false;
-    st.artifact3mainstatcat = 1;
-    st.artifact4mainstatcat = 8;
-    st.artifact5mainstatcat = 6;
+    st.artifact3mainstatcat = mainstat::kHp;
+    st.artifact4mainstatcat = mainstat::kCryo;
+    st.artifact5mainstatcat = mainstat::kCritDamage;
   });
   s.clevelATKpercent = 0;
   const BlockView v = view("atk", s);
@@ -345,7 +346,7 @@ TEST(StatPanelsBasic, HealingHeaderAddsIncomingHealingInItsLastNumberOnly) {
 
 TEST(StatPanelsBasic, EnergyRechargeHeaderAndEntries) {
   CalcState s = built("strevia", "unknown-weapon", [](CalcState& st) {
-    st.artifact3mainstatcat = 2;
+    st.artifact3mainstatcat = mainstat::kAtk;
     st.coravenne2On = true;
   });
   const BlockView v = view("er", s);
@@ -398,7 +399,7 @@ TEST(StatPanelsCrit, TrawnixRaisesOnlyTheBurstCritRate) {
 TEST(StatPanelsCrit, DovrasiEntryHasNoSegmentButAGradientRow) {
   const CalcState s = built("dovrasi", "unknown-weapon", [](CalcState& st) {
     st.skadrine4On = st.skadrine4On2 = false;
-    st.artifact5mainstatcat = 6;
+    st.artifact5mainstatcat = mainstat::kCritDamage;
   });
   const BlockView v = view("critrate", s);
   EXPECT_EQ(valueOf(v, "dovrasi"), "-100");
@@ -442,7 +443,7 @@ TEST(StatPanelsCrit, TobraskConstellationAddsBothSkillFlags) {
 
 TEST(StatPanelsCrit, CircletCritRateEntryIsPurpleWithATealSegment) {
   CalcState s = plain();
-  s.artifact5mainstatcat = 5;
+  s.artifact5mainstatcat = mainstat::kCritRate;
   s.a5CRpercentvalue = 31.1;
   const BlockView v = view("critrate", s);
   EXPECT_EQ(valueOf(v, "a5"), "31.1");
@@ -457,7 +458,7 @@ TEST(StatPanelsCrit, CircletCritRateEntryIsPurpleWithATealSegment) {
 
 TEST(StatPanelsBonus, AllZeroShowsNoHeaderAndOnlyEmptyRows) {
   CalcState s = plain();
-  s.artifact4mainstatcat = 1;
+  s.artifact4mainstatcat = mainstat::kHp;
   for (const BlockDef& b : damageBonusPanel().blocks) {
     const BlockView v = view(b.id, s);
     EXPECT_FALSE(v.headerVisible) << b.id;
@@ -616,9 +617,9 @@ TEST(StatPanelsReaction, HeaderShowsOnlyAbove100) {
 TEST(StatPanelsReaction, NoMasteryNoBonusShowsNothingButTheMasteryHeader) {
   const CalcState s = built("tervane", "corradin", [](CalcState& st) {
     st.skadrine2On = st.skadrine4On = st.skadrine4On2 = false;
-    st.artifact3mainstatcat = 2;
-    st.artifact4mainstatcat = 8;
-    st.artifact5mainstatcat = 6;
+    st.artifact3mainstatcat = mainstat::kAtk;
+    st.artifact4mainstatcat = mainstat::kCryo;
+    st.artifact5mainstatcat = mainstat::kCritDamage;
   });
   ASSERT_EQ(s.finalEM, 0);
   for (const BlockDef& b : reactionPanel().blocks) {

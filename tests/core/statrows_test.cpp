@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc/engine.h"
+#include "calc/equipment.h"
 #include "calc/statpanels.h"
 #include "calc/tables.h"
 #include "calc/weapontable.h"
@@ -90,9 +91,9 @@ void switchEverythingOn(CalcState& s, int k) {
   }
   s.pellarntalent4DMGpercent = 15 * (k % 4);
   s.tarriselmode = 1 + k % 3;
-  s.artifact3mainstatcat = 1 + k % 5;
-  s.artifact4mainstatcat = 1 + k % 12;
-  s.artifact5mainstatcat = 1 + k % 7;
+  s.artifact3mainstatcat = mainstat::kHp + k % 5;
+  s.artifact4mainstatcat = mainstat::kHp + k % 12;
+  s.artifact5mainstatcat = mainstat::kHp + k % 7;
 }
 
 // Tolerance for sums that differ only in how two parts of one entry are

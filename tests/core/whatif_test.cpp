@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "calc/multipliers.h"
 #include "calc/whatif.h"
 #include "tests/core/damage_states.h"
 
@@ -175,7 +176,7 @@ TEST(WhatIfRows, EnemyResToMultiplier) {
     double mult;
   } cases[] = {{-140, 1.7}, {-20, 1.1}, {-1, 1.005}, {0, 1.0},       {10, 0.9},
                {75, 0.25},  {76, 1 / 4.04}, {100, 0.2}, {799, 1 / 32.96}, {800, 0.0}, {999, 0.0}};
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(qm::enemyresvtores(c.res), c.mult) << c.res;
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(qm::resMultiplier(c.res), c.mult) << c.res;
 }
 
 }  // namespace

@@ -444,7 +444,7 @@ TEST_F(CompanionTest, SavedBuildsNewestFirstAndConfirmedDelete) {
             (QStringList{QString::fromStdString(a), QString::fromStdString(c)}));
   EXPECT_EQ(idTexts(band), (QStringList{"#1", "#0"}));
   EXPECT_EQ(band->madeCards()[0]->data().character, "sivette");
-  EXPECT_EQ(page->srefresh(), 2);
+  EXPECT_EQ(page->savedRefreshes(), 2);
 
   // Another save changed the list after the cards were drawn: nothing goes.
   QSettings().setValue("items", QStringList{QString::fromStdString(b), QString::fromStdString(a),

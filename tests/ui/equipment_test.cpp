@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "app/core/translations.h"
+#include "calc/equipment.h"
 #include "calc/tables.h"
 #include "dialogs/setpicker.h"
 #include "dialogs/substateditor.h"
@@ -30,6 +31,7 @@ namespace {
 
 using qm::Application;
 using qm::CalcState;
+namespace mainstat = qm::mainstat;
 using qm::PickerDialog;
 using qm::SubStatEditor;
 
@@ -159,7 +161,7 @@ TEST_F(EquipmentTest, GobletDropDownStoresItsCodes) {
     EXPECT_EQ(box->currentIndex(), i);
   }
   // The item already shown stores its code again and refreshes.
-  state().artifact4mainstatcat = 12;
+  state().artifact4mainstatcat = mainstat::kDendro;
   emit box->activated(11);
   EXPECT_EQ(state().artifact4mainstatcat, 12);
   EXPECT_EQ(settle(), 1);
