@@ -433,13 +433,13 @@ TEST_F(CompanionTest, SavedBuildsNewestFirstAndConfirmedDelete) {
   EXPECT_EQ(band->madeCards()[0]->data().character, "sivette");
 
   // Refused, then confirmed.
-  int asked = 0;
-  page->confirmDelete = [&](QWidget*, int) { return ++asked > 1; };
+  int confirmations = 0;
+  page->confirmDelete = [&](QWidget*, int) { return ++confirmations > 1; };
   band->madeCards()[1]->deleteButton()->click();
   EXPECT_EQ(QSettings().value("items").toStringList().size(), 3);
   band->madeCards()[1]->deleteButton()->click();
   QApplication::processEvents();
-  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(confirmations, 2);
   EXPECT_EQ(QSettings().value("items").toStringList(),
             (QStringList{QString::fromStdString(a), QString::fromStdString(c)}));
   EXPECT_EQ(idTexts(band), (QStringList{"#1", "#0"}));
@@ -481,11 +481,11 @@ TEST_F(CompanionTest, AnUnreadableSavedEntryGetsACardOfItsOwn) {
   EXPECT_TRUE(bad->isVisible());
   EXPECT_TRUE(bad->deleteButton()->isVisible());
   EXPECT_TRUE(bad->deleteButton()->isEnabled());
-  int asked = 0;
-  page->confirmDelete = [&](QWidget*, int) { return ++asked > 0; };
+  int confirmations = 0;
+  page->confirmDelete = [&](QWidget*, int) { return ++confirmations > 0; };
   QTest::mouseClick(bad->deleteButton(), Qt::LeftButton);
   QApplication::processEvents();
-  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(confirmations, 1);
   EXPECT_EQ(QSettings().value("items").toStringList(), (QStringList{a, b}));
   EXPECT_EQ(idTexts(band), (QStringList{"#1", "#0"}));
   EXPECT_EQ(band->madeCards()[0]->data().character, "brunov");
@@ -685,6 +685,8 @@ TEST_F(CompanionTest, CompanionPagesKeepTheContrastOfTheMainPage) {
     }
     qm::platform::overrideOs(qm::OsKind::Linux);
   }
+}
+
 // A PNG with a text chunk inserted after its header: still a valid picture.
 std::string pngWithText(const std::string& text) {
   std::string png = pngBytes();

@@ -391,10 +391,10 @@ TEST_F(EquipmentTest, PickingSetsChangesFlagsAndPictures) {
 // ---- In the page frame -----------------------------------------------------------------------
 
 TEST_F(EquipmentTest, ColumnsSitInTheFrameAndFollowTheCharacter) {
-  auto* frame = qobject_cast<qm::PageFrame*>(page().frame());
+  auto* pageFrame = qobject_cast<qm::PageFrame*>(page().frame());
   qm::CharacterColumn* first = characterColumn;
-  EXPECT_TRUE(frame->column(0)->isAncestorOf(first));
-  EXPECT_TRUE(frame->column(1)->isAncestorOf(equipmentColumn));
+  EXPECT_TRUE(pageFrame->column(0)->isAncestorOf(first));
+  EXPECT_TRUE(pageFrame->column(1)->isAncestorOf(equipmentColumn));
   // The page re-derives the character from the theme on every refresh.
   page().drawerHost().onSelectCharacter("brenwyn");
   settle();

@@ -220,8 +220,8 @@ TEST_F(FirstUseTest, TheAppBarTakesTheColourOfTheChosenCharacter) {
 // row and every label of columns 2 to 4 given a colour of its own, checked
 // on the darkest column tint; the buttons' white text on their fill.
 TEST_F(FirstUseTest, EveryColouredTextReadsInEveryTheme) {
-  auto* frame = qobject_cast<PageFrame*>(app->page().frame());
-  ASSERT_NE(frame, nullptr);
+  auto* pageFrame = qobject_cast<PageFrame*>(app->page().frame());
+  ASSERT_NE(pageFrame, nullptr);
   auto* resistance = app->window().findChild<EnemyResistanceCard*>();
   ASSERT_NE(resistance, nullptr);
   auto rgb = [](const QColor& c) { return static_cast<std::uint32_t>(c.rgb() & 0xFFFFFFu); };
@@ -241,15 +241,15 @@ TEST_F(FirstUseTest, EveryColouredTextReadsInEveryTheme) {
     }
     ASSERT_EQ(app->themes().currentIndex(), theme);
     const Theme& t = app->themes().current();
-    QLabel* version = frame->versionLabel();
+    QLabel* version = pageFrame->versionLabel();
     EXPECT_GE(contrastRatio(rgb(text(version)), 0xFFFFFF), needed(version));
-    for (QLabel* l : frame->findChildren<QLabel*>()) {
-      if (!l->isVisibleTo(frame) || l->text().isEmpty()) continue;
+    for (QLabel* l : pageFrame->findChildren<QLabel*>()) {
+      if (!l->isVisibleTo(pageFrame) || l->text().isEmpty()) continue;
       if (l->parentWidget() && l->parentWidget()->objectName() == "appBar") {
         EXPECT_GE(contrastRatio(rgb(text(l)), rgb(t.secondary)), needed(l)) << l->text().toStdString();
       }
       bool inCards = false;
-      for (int c = 1; c <= 3; ++c) inCards = inCards || frame->column(c)->isAncestorOf(l);
+      for (int c = 1; c <= 3; ++c) inCards = inCards || pageFrame->column(c)->isAncestorOf(l);
       if (!inCards || !l->property("qmTextColor").isValid()) continue;
       ++coloured;
       EXPECT_GE(contrastRatio(rgb(text(l)), kCardTextGround), needed(l)) << l->text().toStdString();
@@ -258,7 +258,7 @@ TEST_F(FirstUseTest, EveryColouredTextReadsInEveryTheme) {
     for (std::size_t i = 0; i < colours.size(); ++i)
       EXPECT_GE(contrastRatio(rgb(colours[i]), kCardTextGround), kTextContrast)
           << resistance->resistances()->names()[static_cast<qsizetype>(i)].toStdString();
-    for (QPushButton* b : frame->column(4)->findChildren<QPushButton*>()) {
+    for (QPushButton* b : pageFrame->column(4)->findChildren<QPushButton*>()) {
       EXPECT_TRUE(b->styleSheet().contains(t.primaryText.name(), Qt::CaseInsensitive));
       EXPECT_GE(contrastRatio(rgb(t.onPrimary), rgb(t.primaryText)), kTextContrast);
       EXPECT_GE(contrastRatio(rgb(t.onPrimary), rgb(t.primaryTextHover)), kTextContrast);

@@ -191,10 +191,10 @@ TEST_F(PanelAnalysisTest, DialogsOverThePageAreFramedDimmedAndFitTheWindow) {
     ASSERT_NE(scrim, nullptr);
     EXPECT_TRUE(scrim->isVisible());
     EXPECT_EQ(scrim->geometry(), window->rect());
-    QWidget* frame = ModalBackdrop::frameOf(d);
-    ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(frame->geometry(), d->rect());
+    QWidget* dialogFrame = ModalBackdrop::frameOf(d);
+    ASSERT_NE(dialogFrame, nullptr);
+    EXPECT_TRUE(dialogFrame->isVisible());
+    EXPECT_EQ(dialogFrame->geometry(), d->rect());
     EXPECT_LE(d->width(), window->width() - 2 * ModalBackdrop::kInset);
     EXPECT_LE(d->height(), window->height() - 2 * ModalBackdrop::kInset);
     const QRect inside = QRect(window->mapToGlobal(QPoint(0, 0)), window->size());

@@ -447,14 +447,14 @@ TEST_F(TransportsTest, ShareFailuresAreShownAndOpenNoDialog) {
     start(server.base());
     notices.clear();
     hides = 0;
-    bool opened = false;
-    QObject::connect(transports.get(), &qm::BuildTransports::shareDialogOpened, [&] { opened = true; });
+    bool dialogOpened = false;
+    QObject::connect(transports.get(), &qm::BuildTransports::shareDialogOpened, [&] { dialogOpened = true; });
     transports->onShareBuild();
     ASSERT_TRUE(waitForNotice(2)) << c.what;
     EXPECT_EQ(hides, 1) << c.what;
     EXPECT_EQ(notices[1], qm::failureNotice(c.text)) << c.what;
     ASSERT_TRUE(requestsEnded()) << c.what;
-    EXPECT_FALSE(opened) << c.what;
+    EXPECT_FALSE(dialogOpened) << c.what;
   }
 
   // A dropped connection hides "Loading....." and says so.
