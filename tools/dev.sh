@@ -64,7 +64,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    build -DQM_WERROR=ON
+    build -DQM_WERROR=ON -DQM_STRICT_WARNINGS=ON
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)")
     fuzz_smoke
     ;;
