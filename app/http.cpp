@@ -28,8 +28,7 @@ QString shown(const QUrl& url) {
 }  // namespace
 
 HttpClient::HttpClient(int timeoutMs, const QString& userAgent, QObject* parent)
-    : QObject(parent), nam_(new QNetworkAccessManager(this)), timeoutMs_(timeoutMs),
-      userAgent_(userAgent) {}
+    : QObject(parent), nam_(new QNetworkAccessManager(this)), timeoutMs_(timeoutMs), userAgent_(userAgent) {}
 
 void HttpClient::get(const QString& url, QObject* context, Callback done, HttpOptions options) {
   send(false, url, {}, context, std::move(done), options);
@@ -53,8 +52,7 @@ bool HttpClient::isSecureAddress(const QUrl& url) {
 bool HttpClient::sameOrigin(const QUrl& from, const QUrl& to) {
   const QString scheme = from.scheme().toLower();
   const int defaultPort = scheme == "https" ? 443 : 80;
-  return to.scheme().toLower() == scheme &&
-         to.host().compare(from.host(), Qt::CaseInsensitive) == 0 &&
+  return to.scheme().toLower() == scheme && to.host().compare(from.host(), Qt::CaseInsensitive) == 0 &&
          to.port(defaultPort) == from.port(defaultPort);
 }
 
@@ -68,8 +66,8 @@ void HttpClient::fail(HttpFailure failure, const QString& why, QObject* context,
   });
 }
 
-void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, QObject* context,
-                      Callback done, const HttpOptions& options) {
+void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, QObject* context, Callback done,
+                      const HttpOptions& options) {
   if (!isWebUrl(url.toStdString())) {
     consoleLine("request refused: not an http or https address");
     fail(HttpFailure::BadAddress, "not an http or https address", context, std::move(done));
@@ -83,12 +81,10 @@ void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, Q
   }
 
   QNetworkRequest req(target);
-  req.setHeader(QNetworkRequest::UserAgentHeader,
-                options.userAgent.isEmpty() ? userAgent_ : options.userAgent);
+  req.setHeader(QNetworkRequest::UserAgentHeader, options.userAgent.isEmpty() ? userAgent_ : options.userAgent);
   for (const auto& [name, value] : options.headers) req.setRawHeader(name, value);
   // Each redirect is checked below before it is followed.
-  req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                   QNetworkRequest::UserVerifiedRedirectPolicy);
+  req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
   // One more than this client follows: the count below ends a loop first,
   // as a failure of its own.
   req.setMaximumRedirectsAllowed(kMaxRedirects + 1);
@@ -136,49 +132,49 @@ void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, Q
 
   QPointer<QObject> guard(context);
   const int maxDepth = options.maxJsonDepth;
-  connect(reply, &QNetworkReply::finished, this,
-          [reply, guard, done = std::move(done), refusal, maxBytes, maxDepth, target, redirects] {
-    reply->deleteLater();
-    HttpReply r;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const int err = reply->error();
-    // Content (2xx) and server (4xx) error codes stand for an HTTP error
-    // status the server did send. A content error without one is the
-    // client's own: a body it could not unpack (or refused to, as a
-    // decompression bomb). Every other error means there is no usable reply.
-    const bool contentError = err > 200 && err < 300;
-    if (*refusal == HttpFailure::None && contentError && status < 400) *refusal = HttpFailure::Unreadable;
-    // A redirect loop ends here, however the network layer gave up on it:
-    // with its own error, or with a last hop that is no answer (a 1xx or
-    // 3xx status after redirects were followed).
-    const bool noAnswerAfterRedirects =
-        *redirects > 0 && status != 0 && (status < 200 || (status >= 300 && status < 400));
-    if (*refusal == HttpFailure::None &&
-        (err == QNetworkReply::TooManyRedirectsError || noAnswerAfterRedirects))
-      *refusal = HttpFailure::TooManyRedirects;
-    const bool answered = err == QNetworkReply::NoError || contentError || (err > 400 && err < 500);
-    if (*refusal == HttpFailure::None && answered && status != 0) {
-      // The whole body counts, however it arrived.
-      const QByteArray bytes = reply->read(maxBytes + 1);
-      if (bytes.size() > maxBytes || reply->bytesAvailable() > 0)
-        *refusal = HttpFailure::TooLarge;
-      else
-        r.body = bytes.toStdString();
-      if (*refusal == HttpFailure::None && maxDepth > 0 && !jsonNestedWithin(r.body, maxDepth))
-        *refusal = HttpFailure::TooDeep;
-      if (*refusal == HttpFailure::None) r.status = status;
-    }
-    if (*refusal != HttpFailure::None) {
-      r.body.clear();
-      r.failure = *refusal;
-      r.error = failureReason(r);
-      consoleLine("request refused: " + shown(target) + ": " + QString::fromStdString(r.error));
-    } else if (r.status == 0) {
-      r.failure = HttpFailure::Network;
-      r.error = reply->errorString().toStdString();
-    }
-    if (guard) done(r);
-  });
+  connect(
+      reply, &QNetworkReply::finished, this,
+      [reply, guard, done = std::move(done), refusal, maxBytes, maxDepth, target, redirects] {
+        reply->deleteLater();
+        HttpReply r;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const int err = reply->error();
+        // Content (2xx) and server (4xx) error codes stand for an HTTP error
+        // status the server did send. A content error without one is the
+        // client's own: a body it could not unpack (or refused to, as a
+        // decompression bomb). Every other error means there is no usable reply.
+        const bool contentError = err > 200 && err < 300;
+        if (*refusal == HttpFailure::None && contentError && status < 400) *refusal = HttpFailure::Unreadable;
+        // A redirect loop ends here, however the network layer gave up on it:
+        // with its own error, or with a last hop that is no answer (a 1xx or
+        // 3xx status after redirects were followed).
+        const bool noAnswerAfterRedirects =
+            *redirects > 0 && status != 0 && (status < 200 || (status >= 300 && status < 400));
+        if (*refusal == HttpFailure::None && (err == QNetworkReply::TooManyRedirectsError || noAnswerAfterRedirects))
+          *refusal = HttpFailure::TooManyRedirects;
+        const bool answered = err == QNetworkReply::NoError || contentError || (err > 400 && err < 500);
+        if (*refusal == HttpFailure::None && answered && status != 0) {
+          // The whole body counts, however it arrived.
+          const QByteArray bytes = reply->read(maxBytes + 1);
+          if (bytes.size() > maxBytes || reply->bytesAvailable() > 0)
+            *refusal = HttpFailure::TooLarge;
+          else
+            r.body = bytes.toStdString();
+          if (*refusal == HttpFailure::None && maxDepth > 0 && !jsonNestedWithin(r.body, maxDepth))
+            *refusal = HttpFailure::TooDeep;
+          if (*refusal == HttpFailure::None) r.status = status;
+        }
+        if (*refusal != HttpFailure::None) {
+          r.body.clear();
+          r.failure = *refusal;
+          r.error = failureReason(r);
+          consoleLine("request refused: " + shown(target) + ": " + QString::fromStdString(r.error));
+        } else if (r.status == 0) {
+          r.failure = HttpFailure::Network;
+          r.error = reply->errorString().toStdString();
+        }
+        if (guard) done(r);
+      });
 }
 
 }  // namespace qm

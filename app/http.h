@@ -47,8 +47,7 @@ class HttpClient : public QObject {
 
   using Callback = std::function<void(const HttpReply&)>;
   void get(const QString& url, QObject* context, Callback done, HttpOptions options = {});
-  void post(const QString& url, const QByteArray& body, QObject* context, Callback done,
-            HttpOptions options = {});
+  void post(const QString& url, const QByteArray& body, QObject* context, Callback done, HttpOptions options = {});
 
   int timeoutMs() const { return timeoutMs_; }
   void setTimeoutMs(int ms) { timeoutMs_ = ms; }
@@ -61,8 +60,8 @@ class HttpClient : public QObject {
   static bool sameOrigin(const QUrl& from, const QUrl& to);
 
  private:
-  void send(bool isPost, const QString& url, const QByteArray& body, QObject* context,
-            Callback done, const HttpOptions& options);
+  void send(bool isPost, const QString& url, const QByteArray& body, QObject* context, Callback done,
+            const HttpOptions& options);
   void fail(HttpFailure failure, const QString& why, QObject* context, Callback done);
 
   QNetworkAccessManager* nam_;

@@ -39,8 +39,10 @@ void MainWindow::showWhereItWas() {
   const QSettings settings;
   const QByteArray saved = settings.value(kGeometryKey).toByteArray();
   if (!saved.isEmpty() && restoreGeometry(saved)) {
-    if (settings.value(kMaximisedKey).toBool()) platform::WindowManager::maximize(this);
-    else show();
+    if (settings.value(kMaximisedKey).toBool())
+      platform::WindowManager::maximize(this);
+    else
+      show();
     return;
   }
   // First start: a size that fits the screen to come back to, maximised.

@@ -14,9 +14,7 @@
 
 namespace qm {
 
-int ScrollController::offset() const {
-  return area_ ? area_->verticalScrollBar()->value() : 0;
-}
+int ScrollController::offset() const { return area_ ? area_->verticalScrollBar()->value() : 0; }
 
 void ScrollController::animateTo(int target, int ms) {
   if (!area_) return;
@@ -27,8 +25,7 @@ void ScrollController::animateTo(int target, int ms) {
   anim->setEndValue(target);
   anim->setDuration(ms);
   anim->setEasingCurve(QEasingCurve::InOutCubic);
-  QObject::connect(anim, &QVariantAnimation::valueChanged, bar,
-                   [bar](const QVariant& v) { bar->setValue(v.toInt()); });
+  QObject::connect(anim, &QVariantAnimation::valueChanged, bar, [bar](const QVariant& v) { bar->setValue(v.toInt()); });
   anim->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -37,7 +34,8 @@ void ScrollController::ensureVisible(QWidget* widget, int ms) {
   // Scroll any inner scroll area around the widget first, where it scrolls on
   // its own: one as tall as its content keeps its top at its top.
   for (QWidget* p = widget->parentWidget(); p && p != area_->widget(); p = p->parentWidget()) {
-    if (auto* inner = qobject_cast<QScrollArea*>(p); inner && inner->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+    if (auto* inner = qobject_cast<QScrollArea*>(p);
+        inner && inner->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
       if (inner->widget() && inner->widget()->isAncestorOf(widget)) {
         int y = widget->mapTo(inner->widget(), QPoint(0, 0)).y();
         inner->verticalScrollBar()->setValue(y);

@@ -57,8 +57,7 @@ void PageRefresher::addPanel(Panel* panel, QObject* lifetime) {
   if (!panel || std::find(panels_.begin(), panels_.end(), panel) != panels_.end()) return;
   panels_.push_back(panel);
   if (lifetime)
-    panelLifetimes_[panel] =
-        connect(lifetime, &QObject::destroyed, this, [this, panel] { removePanel(panel); });
+    panelLifetimes_[panel] = connect(lifetime, &QObject::destroyed, this, [this, panel] { removePanel(panel); });
 }
 
 void PageRefresher::removePanel(Panel* panel) {

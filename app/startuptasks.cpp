@@ -31,8 +31,7 @@ QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-StartupTasks::StartupTasks(PageContext& page, PageRefresher& refresher, StartupTimings timings,
-                           QObject* parent)
+StartupTasks::StartupTasks(PageContext& page, PageRefresher& refresher, StartupTimings timings, QObject* parent)
     : QObject(parent), page_(page), refresher_(refresher), timings_(timings), notices_(pageNoticeSink(page)) {
   // Every request of a handler is a change by the user: from now on the
   // autosave may replace a stored build that could not be read.
@@ -138,8 +137,9 @@ void StartupTasks::counter() {
     if (r.status == 200)
       consoleLine("hit counter: " + consoleSafe(r.body));
     else
-      consoleLine("hit counter: failed: " + (r.status ? QString("status %1").arg(r.status)
-                                                      : fromStd(failureReason(r)).remove(QRegularExpression("^Error: "))));
+      consoleLine("hit counter: failed: " + (r.status
+                                                 ? QString("status %1").arg(r.status)
+                                                 : fromStd(failureReason(r)).remove(QRegularExpression("^Error: "))));
   });
 }
 
@@ -168,8 +168,7 @@ void StartupTasks::autosave() {
 void StartupTasks::initUniLinks() {
   if (!platform::isIOS()) return;
   if (auto first = linkSource_.initialLink()) handleUniLink(*first);
-  linkSubscription = connect(&linkSource_, &platform::DeepLinkSource::linkReceived, this,
-                             &StartupTasks::handleUniLink);
+  linkSubscription = connect(&linkSource_, &platform::DeepLinkSource::linkReceived, this, &StartupTasks::handleUniLink);
   connect(&linkSource_, &platform::DeepLinkSource::errorReceived, this,
           [](const QString& err) { consoleLine("got err: " + err); });
 }

@@ -29,8 +29,7 @@ enum class VersionCheck { NotConfigured, Pending, Failed, Known };
 class StartupTasks : public QObject {
   Q_OBJECT
  public:
-  StartupTasks(PageContext& page, PageRefresher& refresher, StartupTimings timings,
-               QObject* parent = nullptr);
+  StartupTasks(PageContext& page, PageRefresher& refresher, StartupTimings timings, QObject* parent = nullptr);
   ~StartupTasks() override;  // cancels linkSubscription
 
   // Starts, in this order and without waiting: fetchserverversion,

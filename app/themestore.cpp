@@ -30,10 +30,9 @@ QString css(const QColor& c) { return c.name(QColor::HexRgb); }
 
 Theme makeTheme(int index) {
   ThemeColors c = themeColors(index);
-  return Theme{rgb(c.primary),    rgb(c.onPrimary),    rgb(c.secondary), rgb(c.onSecondary),
-               rgb(c.error),      rgb(c.onError),      rgb(c.background), rgb(c.onBackground),
-               rgb(c.surface),    rgb(c.onSurface),    c.fallback,
-               rgb(c.primaryText), rgb(c.primaryTextHover)};
+  return Theme{rgb(c.primary), rgb(c.onPrimary),   rgb(c.secondary),       rgb(c.onSecondary), rgb(c.error),
+               rgb(c.onError), rgb(c.background),  rgb(c.onBackground),    rgb(c.surface),     rgb(c.onSurface),
+               c.fallback,     rgb(c.primaryText), rgb(c.primaryTextHover)};
 }
 
 QPalette themePalette(const Theme& t) {
@@ -74,8 +73,7 @@ void setThemeRoles(QPalette& p, const Theme& t) {
 
 QString roleStyleSheet(const Theme& t, const QString& role) {
   if (role == "appBar")
-    return QString(R"(*[qmRole="appBar"] { background: %1; color: %2; })")
-        .arg(css(t.secondary), css(t.onSecondary));
+    return QString(R"(*[qmRole="appBar"] { background: %1; color: %2; })").arg(css(t.secondary), css(t.onSecondary));
   if (role == "sectionTitle")
     return QString(R"(*[qmRole="sectionTitle"] { color: %1; font-weight: 600; })").arg(css(t.primaryText));
   if (role == "divider")
@@ -87,14 +85,14 @@ QString roleStyleSheet(const Theme& t, const QString& role) {
     return QString(R"(*[qmRole="noticeBar"] { background: %1; color: %2; font-weight: 700; })")
         .arg(css(t.primaryText), css(t.onPrimary));
   if (role == "primaryButton")
-    return QString(R"(QPushButton[qmRole="primaryButton"] { background: %1; color: %2; border: none; border-radius: 6px; padding: 6px 12px; }
+    return QString(
+               R"(QPushButton[qmRole="primaryButton"] { background: %1; color: %2; border: none; border-radius: 6px; padding: 6px 12px; }
 QPushButton[qmRole="primaryButton"]:hover { background: %3; })")
         .arg(css(t.primaryText), css(t.onPrimary), css(t.primaryTextHover));
   return {};
 }
 
-ThemeStore::ThemeStore(QObject* parent)
-    : QObject(parent), theme_(makeTheme(0)) {
+ThemeStore::ThemeStore(QObject* parent) : QObject(parent), theme_(makeTheme(0)) {
   if (qApp) {
     qApp->installEventFilter(this);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &ThemeStore::save);
@@ -159,11 +157,12 @@ namespace {
 // The controls the style draws with the theme's palette roles, and dialogs:
 // small windows that take the theme whole.
 bool readsThemeRoles(const QWidget* w) {
-  return qobject_cast<const QDialog*>(w) || qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
-         qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
-         qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
-         qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
-         qobject_cast<const QMenu*>(w) || qobject_cast<const QTabBar*>(w) || qobject_cast<const QProgressBar*>(w);
+  return qobject_cast<const QDialog*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+         qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+         qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+         qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+         qobject_cast<const QTextEdit*>(w) || qobject_cast<const QMenu*>(w) || qobject_cast<const QTabBar*>(w) ||
+         qobject_cast<const QProgressBar*>(w);
 }
 }  // namespace
 

@@ -92,7 +92,7 @@ class ThemeStore : public QObject {
   void takeRoles(QWidget* w) const;
   int index_ = 0;
   std::optional<int> storedIndex_;  // what "selectedThemeId" holds
-  bool pending_ = false;             // a switch not yet written
+  bool pending_ = false;            // a switch not yet written
   Theme theme_;
   std::unordered_map<QObject*, Follower> followers_;
   QTimer saveTimer_;

@@ -98,8 +98,7 @@ void applyBuildToPage(PageContext& page, const BuildResult& r) {
     if (TextController* c = page.model.controller(f.key)) c->setText(fromStd(f.text));
 }
 
-BuildTransports::BuildTransports(PageContext& page, QObject* parent)
-    : QObject(parent), page_(page) {
+BuildTransports::BuildTransports(PageContext& page, QObject* parent) : QObject(parent), page_(page) {
   platform_ = desktopPlatform(&page.host, page.translator);
   notices_ = pageNoticeSink(page);
 }
@@ -144,8 +143,7 @@ void BuildTransports::paste(bool acceptUnreleasedCode) {
   const QString text = data->text();
   // The clipboard may hold anything the user copied: only its length is logged.
   debugLine(QString("clipboard: %1 characters, locale %2").arg(text.size()).arg(QLocale::system().name()));
-  if (acceptUnreleasedCode &&
-      isUnreleasedCode(text.toStdString(), page_.settings.unreleasedCode)) {
+  if (acceptUnreleasedCode && isUnreleasedCode(text.toStdString(), page_.settings.unreleasedCode)) {
     activateUnreleasedMode();
     return;
   }
@@ -217,26 +215,28 @@ void BuildTransports::onShareBuild() {
   options.secureOnly = true;
   options.headers = {{"content-type", "application/json; charset=UTF-8"},
                      {"Authorization", QByteArray("Bearer ") + QByteArray::fromStdString(s.shareToken)}};
-  const QByteArray body =
-      QByteArray::fromStdString(shareRequestBody(page_.state.character, exportdata(page_.state)));
+  const QByteArray body = QByteArray::fromStdString(shareRequestBody(page_.state.character, exportdata(page_.state)));
 
   showNotice(notices_, loadingNotice());
   const quint64 id = ++shareRequest_;
-  page_.http.post(url, body, this, [this, id](const HttpReply& r) {
-    if (id != shareRequest_) {
-      consoleLine("share reply dropped: a newer upload was sent");
-      return;
-    }
-    hideNotice(notices_);
-    consoleLine(r.status ? QString("share reply: status %1, %2 bytes").arg(r.status).arg(r.body.size())
-                         : "share failed: " + fromStd(r.error));
-    ShareReply share = parseShareReply(r);
-    if (!share.ok) {
-      showNotice(notices_, failureNotice(share.error));
-      return;
-    }
-    openShareDialog(fromStd(share.id));
-  }, options);
+  page_.http.post(
+      url, body, this,
+      [this, id](const HttpReply& r) {
+        if (id != shareRequest_) {
+          consoleLine("share reply dropped: a newer upload was sent");
+          return;
+        }
+        hideNotice(notices_);
+        consoleLine(r.status ? QString("share reply: status %1, %2 bytes").arg(r.status).arg(r.body.size())
+                             : "share failed: " + fromStd(r.error));
+        ShareReply share = parseShareReply(r);
+        if (!share.ok) {
+          showNotice(notices_, failureNotice(share.error));
+          return;
+        }
+        openShareDialog(fromStd(share.id));
+      },
+      options);
 }
 
 QDialog* BuildTransports::openShareDialog(const QString& id) {
@@ -247,10 +247,9 @@ QDialog* BuildTransports::openShareDialog(const QString& id) {
     return nullptr;
   }
   QDialog* dlg = page_.makeShareDialog(
-      ShareDialogArgs{link, page_.themes.current().primaryText, platform_.openUrl,
-                      [this] { showNotice(notices_, copiedNotice()); },
-                      [this](const QString& why) { showNotice(notices_, errorNotice(why.toStdString())); },
-                      page_.translator},
+      ShareDialogArgs{
+          link, page_.themes.current().primaryText, platform_.openUrl, [this] { showNotice(notices_, copiedNotice()); },
+          [this](const QString& why) { showNotice(notices_, errorNotice(why.toStdString())); }, page_.translator},
       page_.dialogParent());
   dlg->setAttribute(Qt::WA_DeleteOnClose);
   // A simple dialog closes without a result.

@@ -10,7 +10,8 @@ namespace {
 
 using namespace qm;
 
-const char* const kCharacters[] = {"tervane", "faylinne", "zerevan", "talvessa", "velnira", "gummel", "dovrasi", "brunov"};
+const char* const kCharacters[] = {"tervane", "faylinne", "zerevan", "talvessa",
+                                   "velnira", "gummel",   "dovrasi", "brunov"};
 
 // Evaluates the first block of a character into a reused view.
 void BM_AnalysisBlockGains(benchmark::State& st) {

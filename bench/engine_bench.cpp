@@ -48,8 +48,8 @@ void BM_buildcalc(benchmark::State& st) {
     benchmark::DoNotOptimize(s);
     benchmark::ClobberMemory();
   }
-  st.counters["allocs_per_run"] = benchmark::Counter(
-      static_cast<double>(qm::bench::heapAllocations() - before), benchmark::Counter::kAvgIterations);
+  st.counters["allocs_per_run"] = benchmark::Counter(static_cast<double>(qm::bench::heapAllocations() - before),
+                                                     benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_buildcalc);
 

@@ -356,7 +356,8 @@ void BM_FieldKeystrokeToPaintedFrame(benchmark::State& st) {
     while (p.page->refresher().refreshCount() == n) QApplication::processEvents();
     QApplication::processEvents();
   }
-  st.counters["refreshes per key"] = static_cast<double>(p.page->refresher().refreshCount() - before) / static_cast<double>(keys);
+  st.counters["refreshes per key"] =
+      static_cast<double>(p.page->refresher().refreshCount() - before) / static_cast<double>(keys);
 }
 BENCHMARK(BM_FieldKeystrokeToPaintedFrame)->Unit(benchmark::kMillisecond);
 
@@ -389,8 +390,8 @@ void BM_DamagePanelsEvaluate(benchmark::State& st) {
     benchmark::DoNotOptimize(views);
   }
   st.counters["lines"] = static_cast<double>(busiest().lines);
-  st.counters["allocs_per_run"] = benchmark::Counter(static_cast<double>(bench::heapAllocations() - before),
-                                                     benchmark::Counter::kAvgIterations);
+  st.counters["allocs_per_run"] =
+      benchmark::Counter(static_cast<double>(bench::heapAllocations() - before), benchmark::Counter::kAvgIterations);
   st.SetLabel(busiest().character + " + " + busiest().weapon);
 }
 BENCHMARK(BM_DamagePanelsEvaluate)->Unit(benchmark::kMicrosecond);
@@ -454,4 +455,3 @@ void BM_CardCaptureAndPng(benchmark::State& st) {
 BENCHMARK(BM_CardCaptureAndPng)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -70,9 +70,7 @@ Gains throughBuilder(const CalcState& s, const KeyAttack& a, Builder build) {
 double coravenneBurstBonus(double er) { return std::min(er / 4, 75.0); }
 
 // The melt / vaporize factor's mastery part, formed in 64 bits.
-double amplifyingPart(long long em) {
-  return static_cast<double>(25 * em) / static_cast<double>(9 * em + 12600);
-}
+double amplifyingPart(long long em) { return static_cast<double>(25 * em) / static_cast<double>(9 * em + 12600); }
 
 // A - b that saturates instead of overflowing.
 int minus(int a, int b) {
@@ -155,9 +153,7 @@ double critRateOf(const KeyAttack& a, const CalcState& s) {
   return s.finalCR + hitCritRate(s, a.type, ownCritRate(a, s, s.finalEM));
 }
 
-double critDamageOf(const KeyAttack& a, const CalcState& s) {
-  return s.finalCD + hitCritDamage(s, a.element(s), 0.0);
-}
+double critDamageOf(const KeyAttack& a, const CalcState& s) { return s.finalCD + hitCritDamage(s, a.element(s), 0.0); }
 
 Gains raisedGains(const CalcState& s, const KeyAttack& a, const RowKindInfo& info, RaiseFn raise) {
   const double oldBase = baseValue(a, s, currentStats(s));
@@ -189,8 +185,8 @@ Gains formulaEm(const CalcState& s, const KeyAttack& a, const RowKindInfo&) {
 Gains formulaEmRaisingOwn(const CalcState& s, const KeyAttack& a, const RowKindInfo& info) {
   const long long em = s.finalEM;
   const FormulaArgs now(a, s, em);
-  const double old = calcDMG(s, now.termSpan(), now.bonusSpan(), now.element, a.type, CritMode::exp,
-                             {.alonebonusCR = now.critRate});
+  const double old =
+      calcDMG(s, now.termSpan(), now.bonusSpan(), now.element, a.type, CritMode::exp, {.alonebonusCR = now.critRate});
   return perStep(info, [&](double n) {
     const FormulaArgs raised(a, s, em + static_cast<long long>(n));
     const BonusString bs = n == 100 ? BonusString::em100 : BonusString::em23;
@@ -231,9 +227,8 @@ Gains damageBonusRow(const CalcState& s, const KeyAttack& a, const RowKindInfo& 
 
 Gains resRow(const CalcState& s, const KeyAttack& a, const RowKindInfo& info) {
   const int res = enemyRes(s, a.element(s));
-  return perStep(info, [&](double x) {
-    return damageGain(resMultiplier(minus(res, static_cast<int>(x))), resMultiplier(res));
-  });
+  return perStep(
+      info, [&](double x) { return damageGain(resMultiplier(minus(res, static_cast<int>(x))), resMultiplier(res)); });
 }
 
 Gains amplifyingEm(const CalcState& s, const KeyAttack& a, const RowKindInfo& info) {
@@ -254,7 +249,8 @@ std::vector<ShareDesc> weaponFlatShares(CharacterId c, AttackType t) {
   const std::vector<WeaponPickerEntry> wielded = weaponPickerEntries(info->wtype);
   for (const WeaponFlat& f : weaponFlats()) {
     if (!f.hits(t) || f.stat == FlatStat::em) continue;
-    if (std::none_of(wielded.begin(), wielded.end(), [&](const WeaponPickerEntry& e) { return e.key == name(f.weapon); }))
+    if (std::none_of(wielded.begin(), wielded.end(),
+                     [&](const WeaponPickerEntry& e) { return e.key == name(f.weapon); }))
       continue;
     out.push_back({f.percent, f.stat == FlatStat::def ? Stat::def : Stat::hp, f.applies});
   }

@@ -39,7 +39,7 @@ struct Increment {
 };
 
 struct RowKindInfo {
-  std::string_view statKey;         // translation key: "ATK", "RES debuff", ...
+  std::string_view statKey;  // translation key: "ATK", "RES debuff", ...
   Increment first;
   std::optional<Increment> single;  // the size of one sub-stat roll, where a row shows it
 };
@@ -86,7 +86,7 @@ struct KeyAttack {
   std::vector<EmSlot> bonus;    // extra damage-bonus percents
   ElementRule element;
   AttackType type = AttackType::normal;
-  EmNum critRate = nullptr;     // none: 0
+  EmNum critRate = nullptr;  // none: 0
 };
 
 // The attack's own crit rate at a mastery value.
@@ -135,9 +135,9 @@ Gains formulaEm(const CalcState&, const KeyAttack&, const RowKindInfo&);
 Gains formulaEmRaisingOwn(const CalcState&, const KeyAttack&, const RowKindInfo&);
 
 // Closed forms.
-Gains atkRow(const CalcState&, const KeyAttack&, const RowKindInfo&);     // x % of base ATK
-Gains hpRow(const CalcState&, const KeyAttack&, const RowKindInfo&);      // x % of base HP
-Gains defRow(const CalcState&, const KeyAttack&, const RowKindInfo&);     // x % of base DEF
+Gains atkRow(const CalcState&, const KeyAttack&, const RowKindInfo&);  // x % of base ATK
+Gains hpRow(const CalcState&, const KeyAttack&, const RowKindInfo&);   // x % of base HP
+Gains defRow(const CalcState&, const KeyAttack&, const RowKindInfo&);  // x % of base DEF
 Gains healingBonusRow(const CalcState&, const KeyAttack&, const RowKindInfo&);
 Gains critRateRow(const CalcState&, const KeyAttack&, const RowKindInfo&);
 Gains critDamageRow(const CalcState&, const KeyAttack&, const RowKindInfo&);

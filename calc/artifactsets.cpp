@@ -15,8 +15,8 @@ constexpr ArtifactSetInfo regular(std::string_view key, bool S::*two, bool S::*f
 constexpr ArtifactSetInfo twoPieceOnly(std::string_view key, bool S::*two) {
   return {key, two, TwoPieceRule::Either, nullptr, nullptr, FourPieceRule::Both};
 }
-constexpr ArtifactSetInfo custom(std::string_view key, bool S::*two, TwoPieceRule twoRule,
-                                 bool S::*four, bool S::*four2, FourPieceRule fourRule) {
+constexpr ArtifactSetInfo custom(std::string_view key, bool S::*two, TwoPieceRule twoRule, bool S::*four,
+                                 bool S::*four2, FourPieceRule fourRule) {
   return {key, two, twoRule, four, four2, fourRule};
 }
 

@@ -51,24 +51,27 @@ struct SubStat {
   PanelValue value;
 };
 
-#define QM_SUBS(N)                                                                                  \
-  std::array<SubStat, 10> {                                                                         \
-    {{&S::stat##N##atkpercentOn, {"ATK", &S::stat##N##atkpercent}},                                 \
-     {&S::stat##N##hppercentOn, {"HP", &S::stat##N##hppercent}},                                    \
-     {&S::stat##N##defpercentOn, {"DEF", &S::stat##N##defpercent}},                                 \
-     {&S::stat##N##CRpercentOn, {"Critical Rate", &S::stat##N##CRpercent}},                         \
-     {&S::stat##N##CDpercentOn, {"Critical Damage", &S::stat##N##CDpercent}},                       \
-     {&S::stat##N##EMOn, {"EM", nullptr, &S::stat##N##EM}},                                         \
-     {&S::stat##N##ERpercentOn, {"Energy Recharge", &S::stat##N##ERpercent}},                       \
-     {&S::stat##N##atkOn, {"ATK", nullptr, &S::stat##N##atk}},                                      \
-     {&S::stat##N##hpOn, {"HP", nullptr, &S::stat##N##hp}},                                         \
-     {&S::stat##N##defOn, {"DEF", nullptr, &S::stat##N##def}}}                                      \
+#define QM_SUBS(N)                                                                 \
+  std::array<SubStat, 10> {                                                        \
+    {                                                                              \
+      {&S::stat##N##atkpercentOn, {"ATK", &S::stat##N##atkpercent}},               \
+          {&S::stat##N##hppercentOn, {"HP", &S::stat##N##hppercent}},              \
+          {&S::stat##N##defpercentOn, {"DEF", &S::stat##N##defpercent}},           \
+          {&S::stat##N##CRpercentOn, {"Critical Rate", &S::stat##N##CRpercent}},   \
+          {&S::stat##N##CDpercentOn, {"Critical Damage", &S::stat##N##CDpercent}}, \
+          {&S::stat##N##EMOn, {"EM", nullptr, &S::stat##N##EM}},                   \
+          {&S::stat##N##ERpercentOn, {"Energy Recharge", &S::stat##N##ERpercent}}, \
+          {&S::stat##N##atkOn, {"ATK", nullptr, &S::stat##N##atk}},                \
+          {&S::stat##N##hpOn, {"HP", nullptr, &S::stat##N##hp}}, {                 \
+        &S::stat##N##defOn, { "DEF", nullptr, &S::stat##N##def }                   \
+      }                                                                            \
+    }                                                                              \
   }
 
 struct Slot {
   std::string_view icon;
-  int S::*category;                    // nullptr: the main stat is always mains[0]
-  std::vector<PanelValue> mains;       // by category code 1, 2, ...
+  int S::*category;               // nullptr: the main stat is always mains[0]
+  std::vector<PanelValue> mains;  // by category code 1, 2, ...
   std::array<SubStat, 10> subs;
 };
 
@@ -76,22 +79,38 @@ const std::array<Slot, 5>& slots() {
   static const std::array<Slot, 5> table{{
       {"images/Icon_Flower.png", nullptr, {{"HP", nullptr, &S::a1hp}}, QM_SUBS(1)},
       {"images/Icon_Plume.png", nullptr, {{"ATK", nullptr, &S::a2atk}}, QM_SUBS(2)},
-      {"images/Icon_Sands.png", &S::artifact3mainstatcat,
-       {{"HP", &S::a3HPpercent}, {"ATK", &S::a3atkpercent}, {"DEF", &S::a3defpercent},
-        {"EM", nullptr, &S::a3EMvalue}, {"Energy Recharge", &S::a3ERpercent}},
+      {"images/Icon_Sands.png",
+       &S::artifact3mainstatcat,
+       {{"HP", &S::a3HPpercent},
+        {"ATK", &S::a3atkpercent},
+        {"DEF", &S::a3defpercent},
+        {"EM", nullptr, &S::a3EMvalue},
+        {"Energy Recharge", &S::a3ERpercent}},
        QM_SUBS(3)},
-      {"images/Icon_Goblet.png", &S::artifact4mainstatcat,
-       {{"HP", &S::a4HPpercent}, {"ATK", &S::a4atkpercent}, {"DEF", &S::a4defpercent},
-        {"EM", nullptr, &S::a4EMvalue}, {"Physical Damage", &S::a4PhysicalDMGpercentvalue},
-        {"Pyro Damage", &S::a4PyroDMGpercentvalue}, {"Hydro Damage", &S::a4HydroDMGpercentvalue},
-        {"Cryo Damage", &S::a4CryoDMGpercentvalue}, {"Electro Damage", &S::a4ElectroDMGpercentvalue},
-        {"Anemo Damage", &S::a4AnemoDMGpercentvalue}, {"Geo Damage", &S::a4GeoDMGpercentvalue},
+      {"images/Icon_Goblet.png",
+       &S::artifact4mainstatcat,
+       {{"HP", &S::a4HPpercent},
+        {"ATK", &S::a4atkpercent},
+        {"DEF", &S::a4defpercent},
+        {"EM", nullptr, &S::a4EMvalue},
+        {"Physical Damage", &S::a4PhysicalDMGpercentvalue},
+        {"Pyro Damage", &S::a4PyroDMGpercentvalue},
+        {"Hydro Damage", &S::a4HydroDMGpercentvalue},
+        {"Cryo Damage", &S::a4CryoDMGpercentvalue},
+        {"Electro Damage", &S::a4ElectroDMGpercentvalue},
+        {"Anemo Damage", &S::a4AnemoDMGpercentvalue},
+        {"Geo Damage", &S::a4GeoDMGpercentvalue},
         {"Dendro Damage", &S::a4DendroDMGpercentvalue}},
        QM_SUBS(4)},
-      {"images/Icon_Circlet.png", &S::artifact5mainstatcat,
-       {{"HP", &S::a5HPpercent}, {"ATK", &S::a5atkpercent}, {"DEF", &S::a5defpercent},
-        {"EM", nullptr, &S::a5EMvalue}, {"Critical Rate", &S::a5CRpercentvalue},
-        {"Critical Damage", &S::a5CDpercentvalue}, {"Healing Bonus", &S::a5HBpercent}},
+      {"images/Icon_Circlet.png",
+       &S::artifact5mainstatcat,
+       {{"HP", &S::a5HPpercent},
+        {"ATK", &S::a5atkpercent},
+        {"DEF", &S::a5defpercent},
+        {"EM", nullptr, &S::a5EMvalue},
+        {"Critical Rate", &S::a5CRpercentvalue},
+        {"Critical Damage", &S::a5CDpercentvalue},
+        {"Healing Bonus", &S::a5HBpercent}},
        QM_SUBS(5)},
   }};
   return table;
@@ -112,7 +131,8 @@ std::array<CardArtifactPanel, 5> cardArtifactPanels(const CalcState& s) {
       main = &slot.mains[0];
     } else {
       const int code = s.*slot.category;
-      if (code >= 1 && code <= static_cast<int>(slot.mains.size())) main = &slot.mains[static_cast<std::size_t>(code - 1)];
+      if (code >= 1 && code <= static_cast<int>(slot.mains.size()))
+        main = &slot.mains[static_cast<std::size_t>(code - 1)];
     }
     if (main) {
       p.hasMain = true;
@@ -262,8 +282,7 @@ std::string cardNoteLine(const CalcState& s, const Translate& tr) {
 // ---- Image file --------------------------------------------------------------------------
 
 bool parseLocalTime(std::string_view text, LocalTime& out) {
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-      text[16] != ':')
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':')
     return false;
   auto num = [&](std::size_t at, std::size_t len, int& v) {
     v = 0;
@@ -274,8 +293,8 @@ bool parseLocalTime(std::string_view text, LocalTime& out) {
     return true;
   };
   LocalTime t;
-  if (!num(0, 4, t.year) || !num(5, 2, t.month) || !num(8, 2, t.day) || !num(11, 2, t.hour) ||
-      !num(14, 2, t.minute) || !num(17, 2, t.second))
+  if (!num(0, 4, t.year) || !num(5, 2, t.month) || !num(8, 2, t.day) || !num(11, 2, t.hour) || !num(14, 2, t.minute) ||
+      !num(17, 2, t.second))
     return false;
   if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 || t.minute > 59 || t.second > 60)
     return false;
@@ -287,8 +306,7 @@ std::string cardFileName(std::string_view character, const LocalTime& t) {
   std::string name;
   for (char c : character) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
-                t.second);
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
   return name + stamp + ".png";
 }
 

@@ -18,7 +18,7 @@ namespace qm {
 struct CardStatRow {
   std::string_view key;  // label key
   std::string value;
-  std::string second;    // the "base + bonus" line of rows 1 to 3, else empty
+  std::string second;  // the "base + bonus" line of rows 1 to 3, else empty
 };
 std::array<CardStatRow, 7> cardStatRows(const CalcState& s);
 
@@ -27,12 +27,12 @@ std::array<CardStatRow, 7> cardStatRows(const CalcState& s);
 struct CardPanelRow {
   std::string_view key;  // label key
   std::string value;
-  int valueSize = 15;    // font size of the value
+  int valueSize = 15;  // font size of the value
 };
 struct CardArtifactPanel {
-  std::string_view icon;             // the slot's background picture
-  bool hasMain = false;              // rows[0] is the main stat (above the divider)
-  std::vector<CardPanelRow> rows;    // main stat (if any), then the set sub stats in order
+  std::string_view icon;           // the slot's background picture
+  bool hasMain = false;            // rows[0] is the main stat (above the divider)
+  std::vector<CardPanelRow> rows;  // main stat (if any), then the set sub stats in order
 };
 std::array<CardArtifactPanel, 5> cardArtifactPanels(const CalcState& s);
 

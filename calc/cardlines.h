@@ -28,8 +28,8 @@ struct CardLineDesc {
   explicit CardLineDesc(LineDesc l) : line(std::move(l)) {}
   LineDesc line;
   std::optional<CardAmp> amp;
-  int barHeight = 10;     // the bar of a value row (the stat bar is 20 high)
-  int spaceBefore = 0;    // empty space above the line
+  int barHeight = 10;   // the bar of a value row (the stat bar is 20 high)
+  int spaceBefore = 0;  // empty space above the line
 };
 
 // The lines of one character; `centred` lines stand centred on each other,

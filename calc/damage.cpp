@@ -13,13 +13,11 @@ namespace {
 
 constexpr std::array<std::string_view, 8> kElements = {"physical", "pyro",  "hydro", "electro",
                                                        "cryo",     "anemo", "geo",   "dendro"};
-constexpr std::array<std::string_view, 6> kTypes = {"normal", "charged", "plunge",
-                                                    "skill",  "burst",   "other"};
+constexpr std::array<std::string_view, 6> kTypes = {"normal", "charged", "plunge", "skill", "burst", "other"};
 constexpr std::array<std::string_view, 3> kModes = {"nc", "exp", "c"};
-constexpr std::array<std::string_view, 10> kBonusStrings = {
-    "", "atk10", "atk58", "em100", "em23", "cd10", "cd78", "cr10", "cr39", "dmg10"};
-constexpr std::array<std::string_view, 6> kTermTypes = {"allatk", "alldef", "allHP",
-                                                        "allEM",  "fix",    ""};
+constexpr std::array<std::string_view, 10> kBonusStrings = {"",     "atk10", "atk58", "em100", "em23",
+                                                            "cd10", "cd78",  "cr10",  "cr39",  "dmg10"};
+constexpr std::array<std::string_view, 6> kTermTypes = {"allatk", "alldef", "allHP", "allEM", "fix", ""};
 
 // Element DMG bonus, RES multiplier and enemy RES of each element, in enum order.
 struct ElementFields {
@@ -119,8 +117,8 @@ double hitEm(const CalcState& s, BonusString bs) {
 // gives the int result without the risk of overflow on outside values. The
 // weapon's terms are worked out once for the three modes of a line.
 [[gnu::always_inline]] inline double calcDMGWith(const CalcState& s, Terms terms, Bonuses bonus, Element element,
-                                                AttackType type, CritMode mode, const HitOptions& opt, double em,
-                                                const WeaponHitTerms& weapon) {
+                                                 AttackType type, CritMode mode, const HitOptions& opt, double em,
+                                                 const WeaponHitTerms& weapon) {
   const BonusString bs = opt.bonusstring;
   const double cd = hitCritDamage(s, element, opt.alonebonusCD);
   double cr = opt.alonebonusCR;
@@ -148,8 +146,7 @@ double hitEm(const CalcState& s, BonusString bs) {
     case Element::physical:
     case Element::pyro:
     case Element::hydro:
-    case Element::geo:
-      break;
+    case Element::geo: break;
   }
 
   // Attack-type bonus and the type's flats, in their order.
@@ -185,20 +182,11 @@ double hitEm(const CalcState& s, BonusString bs) {
         base += t.ratio / 100 * atk;
         break;
       }
-      case TermType::alldef:
-        base += t.ratio / 100 * s.finalDEF;
-        break;
-      case TermType::allHP:
-        base += t.ratio / 100 * s.finalHP;
-        break;
-      case TermType::allEM:
-        base += t.ratio / 100 * em;
-        break;
-      case TermType::fix:
-        base += t.ratio;
-        break;
-      case TermType::unknown:
-        break;
+      case TermType::alldef: base += t.ratio / 100 * s.finalDEF; break;
+      case TermType::allHP: base += t.ratio / 100 * s.finalHP; break;
+      case TermType::allEM: base += t.ratio / 100 * em; break;
+      case TermType::fix: base += t.ratio; break;
+      case TermType::unknown: break;
     }
   }
 
@@ -212,23 +200,23 @@ double hitEm(const CalcState& s, BonusString bs) {
   // Most hits ignore no DEF: 1 - 0 / 100 is 1 without the division.
   double ignore = opt.ignoreDef == 0 ? 1.0 : 1 - opt.ignoreDef / 100;
   if (ignore < 0) ignore = 0;
-  const double defMult = defNumerator(s.level) / (enemyDefTerm(s.enemydefreduction) *
-                                                       (defLevel(s.enemylv) + 100) * ignore +
-                                                   100 + defLevel(s.level));
+  const double defMult =
+      defNumerator(s.level) /
+      (enemyDefTerm(s.enemydefreduction) * (defLevel(s.enemylv) + 100) * ignore + 100 + defLevel(s.level));
 
   return base * p * (defMult * resMult) * k;
 }
 
 }  // namespace
 
-double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type,
-               CritMode mode, const HitOptions& opt) {
+double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type, CritMode mode,
+               const HitOptions& opt) {
   const double em = hitEm(s, opt.bonusstring);
   return calcDMGWith(s, terms, bonus, element, type, mode, opt, em, weaponHitTerms(s, type, em));
 }
 
-DamageTriple calcDMGAll(const CalcState& s, Terms terms, Bonuses bonus, Element element,
-                        AttackType type, const HitOptions& opt) {
+DamageTriple calcDMGAll(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type,
+                        const HitOptions& opt) {
   const double em = hitEm(s, opt.bonusstring);
   const WeaponHitTerms weapon = weaponHitTerms(s, type, em);
   return {calcDMGWith(s, terms, bonus, element, type, CritMode::nc, opt, em, weapon),
@@ -236,8 +224,8 @@ DamageTriple calcDMGAll(const CalcState& s, Terms terms, Bonuses bonus, Element 
           calcDMGWith(s, terms, bonus, element, type, CritMode::c, opt, em, weapon)};
 }
 
-DamageResult calcDMG(const CalcState& s, Terms terms, Bonuses bonus, std::string_view element,
-                     std::string_view type, std::string_view mode, const HitOptions& opt) {
+DamageResult calcDMG(const CalcState& s, Terms terms, Bonuses bonus, std::string_view element, std::string_view type,
+                     std::string_view mode, const HitOptions& opt) {
   const auto e = parseElement(element);
   if (!e) return {0.0, "unknown element \"" + std::string(element) + "\""};
   const auto t = parseAttackType(type);

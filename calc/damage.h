@@ -45,11 +45,11 @@ struct BaseSectionItem {
 
   constexpr BaseSectionItem() = default;
   template <class N>
-    requires std::is_arithmetic_v<N>
+  requires std::is_arithmetic_v<N>
   constexpr BaseSectionItem(N r, TermType t) : ratio(static_cast<double>(r)), type(t) {}
   template <class N>
-    requires std::is_arithmetic_v<N>
-  BaseSectionItem(N r, std::string_view t) : ratio(static_cast<double>(r)), type(parseTermType(t)) {}
+  requires std::is_arithmetic_v<N> BaseSectionItem(N r, std::string_view t)
+      : ratio(static_cast<double>(r)), type(parseTermType(t)) {}
 };
 
 // The per-hit options; designated initialisers give the named-argument calls,
@@ -65,15 +65,15 @@ struct HitOptions {
 using Terms = std::span<const BaseSectionItem>;
 using Bonuses = std::span<const double>;
 
-double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type,
-               CritMode mode, const HitOptions& opt = {});
+double calcDMG(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type, CritMode mode,
+               const HitOptions& opt = {});
 
 // The rules calcDMG applies to one hit, for callers that work out a gain in
 // closed form from the same inputs.
-double elementDMGpercent(const CalcState& s, Element e);   // PyroDMGpercent, ...
+double elementDMGpercent(const CalcState& s, Element e);        // PyroDMGpercent, ...
 double attackTypeDMGpercent(const CalcState& s, AttackType t);  // normalatkDMGpercent, ...; other 0
-double elementResMult(const CalcState& s, Element e);      // Pyroresmult, ...
-int enemyRes(const CalcState& s, Element e);               // enemyPyrores, ...
+double elementResMult(const CalcState& s, Element e);           // Pyroresmult, ...
+int enemyRes(const CalcState& s, Element e);                    // enemyPyrores, ...
 // The hit's crit rate and crit damage beyond finalCR and finalCD: its own
 // (`alone`) plus the weapon's burst crit rate and the physical crit damage buff.
 double hitCritRate(const CalcState& s, AttackType t, double alone);
@@ -88,8 +88,8 @@ struct DamageTriple {
 };
 
 // The three modes of one line, each exactly what calcDMG gives for that mode.
-DamageTriple calcDMGAll(const CalcState& s, Terms terms, Bonuses bonus, Element element,
-                        AttackType type, const HitOptions& opt = {});
+DamageTriple calcDMGAll(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type,
+                        const HitOptions& opt = {});
 
 // The keyed form: fails with a message naming the bad key when the element,
 // attack type or mode is not one of the known keys.
@@ -98,7 +98,7 @@ struct DamageResult {
   std::string error;  // empty on success
   bool ok() const { return error.empty(); }
 };
-DamageResult calcDMG(const CalcState& s, Terms terms, Bonuses bonus, std::string_view element,
-                     std::string_view type, std::string_view mode, const HitOptions& opt = {});
+DamageResult calcDMG(const CalcState& s, Terms terms, Bonuses bonus, std::string_view element, std::string_view type,
+                     std::string_view mode, const HitOptions& opt = {});
 
 }  // namespace qm

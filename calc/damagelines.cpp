@@ -8,18 +8,12 @@
 
 namespace qm {
 
-TripleSwatch hueSwatches(std::string_view hue) {
-  return {{hue, 500}, {hue, 700}, {hue, 900}};
-}
+TripleSwatch hueSwatches(std::string_view hue) { return {{hue, 500}, {hue, 700}, {hue, 900}}; }
 
-TripleSwatch elementSwatches(std::string_view elementKey) {
-  return hueSwatches(elementtocolor(elementKey));
-}
+TripleSwatch elementSwatches(std::string_view elementKey) { return hueSwatches(elementtocolor(elementKey)); }
 
 double drawableWidth(double w) { return std::isfinite(w) && w > 0 ? w : 0.0; }
-double damageBarWidth(double value, int dmgScale) {
-  return drawableWidth(value / 50 * dmgScale / 10);
-}
+double damageBarWidth(double value, int dmgScale) { return drawableWidth(value / 50 * dmgScale / 10); }
 
 namespace {
 
@@ -48,7 +42,9 @@ class SmallBuffer {
 
 struct TermBuffer : SmallBuffer<BaseSectionItem> {
   TermBuffer(const std::vector<TermDesc>& terms, const CalcState& s)
-      : SmallBuffer(terms, [&](const TermDesc& t) { return BaseSectionItem{t.ratio(s), t.type}; }) {}
+      : SmallBuffer(terms, [&](const TermDesc& t) {
+          return BaseSectionItem{t.ratio(s), t.type};
+        }) {}
 };
 
 struct BonusBuffer : SmallBuffer<double> {
@@ -58,9 +54,7 @@ struct BonusBuffer : SmallBuffer<double> {
 
 std::string_view amplifierKey(Amplifier a) { return a == Amplifier::melt ? "Melt" : "Vaporize"; }
 
-double amplifierBonus(Amplifier a, const CalcState& s) {
-  return a == Amplifier::melt ? s.meltbonus : s.vaporizebonus;
-}
+double amplifierBonus(Amplifier a, const CalcState& s) { return a == Amplifier::melt ? s.meltbonus : s.vaporizebonus; }
 
 void setText(std::string& dst, std::string src) {
   if (dst != src) dst = std::move(src);
@@ -113,8 +107,7 @@ LineDesc loopLine(LabelDesc title, std::vector<HitDesc> hits, ElementRule e, Att
   return d;
 }
 
-LineDesc precomputedLine(LabelDesc title, StateNum nc, StateNum exp, StateNum c,
-                         TripleSwatch colours) {
+LineDesc precomputedLine(LabelDesc title, StateNum nc, StateNum exp, StateNum c, TripleSwatch colours) {
   LineDesc d;
   d.kind = LineKind::precomputed;
   d.title = title;
@@ -180,9 +173,8 @@ DamageTriple valuesOf(const LineDesc& d, const AmpDesc* amp, const CalcState& s)
       const Element e = elementOf(d, amp, s);
       const TermBuffer terms(d.terms, s);
       const BonusBuffer bonus(d.bonus, s);
-      const HitOptions opt{.alonebonusCD = d.alonebonusCD(s),
-                           .alonebonusCR = d.alonebonusCR(s),
-                           .ignoreDef = d.ignoreDef(s)};
+      const HitOptions opt{
+          .alonebonusCD = d.alonebonusCD(s), .alonebonusCR = d.alonebonusCR(s), .ignoreDef = d.ignoreDef(s)};
       const DamageTriple t = calcDMGAll(s, terms.span(), bonus.span(), e, d.type, opt);
       double m = d.mult(s);
       if (amp) m = m * (ampPercent(*amp, e, s) / 100);
@@ -268,13 +260,9 @@ void evaluateAs(const LineDesc& d, const AmpDesc* amp, const CalcState& s, LineV
 
 }  // namespace
 
-DamageTriple lineValues(const LineDesc& d, const CalcState& s) {
-  return valuesOf(d, ampOf(d, nullptr), s);
-}
+DamageTriple lineValues(const LineDesc& d, const CalcState& s) { return valuesOf(d, ampOf(d, nullptr), s); }
 
-void evaluateLine(const LineDesc& d, const CalcState& s, LineView& out) {
-  evaluateAs(d, ampOf(d, nullptr), s, out);
-}
+void evaluateLine(const LineDesc& d, const CalcState& s, LineView& out) { evaluateAs(d, ampOf(d, nullptr), s, out); }
 
 namespace {
 
@@ -287,12 +275,14 @@ std::size_t viewCount(const std::vector<LineDesc>& lines) {
 
 // Evaluates `d` and its amplified lines into out[i], out[i + 1] ...; the
 // amplified lines of a tile head go to the start of the body instead.
-void evaluateWithAmps(const LineDesc& d, const CalcState& s, std::vector<LineView>& out,
-                      std::size_t& i, std::vector<LineView>* ampOut, std::size_t* ampIndex) {
+void evaluateWithAmps(const LineDesc& d, const CalcState& s, std::vector<LineView>& out, std::size_t& i,
+                      std::vector<LineView>* ampOut, std::size_t* ampIndex) {
   evaluateLine(d, s, out[i++]);
   for (const AmpDesc& a : d.amps) {
-    if (ampOut) evaluateAs(d, &a, s, (*ampOut)[(*ampIndex)++]);
-    else evaluateAs(d, &a, s, out[i++]);
+    if (ampOut)
+      evaluateAs(d, &a, s, (*ampOut)[(*ampIndex)++]);
+    else
+      evaluateAs(d, &a, s, out[i++]);
   }
 }
 
@@ -310,8 +300,8 @@ void evaluateTile(const TileDesc& d, const CalcState& s, TileView& out) {
   std::size_t h = 0, b = 0;
   for (const LineDesc& l : d.head) evaluateWithAmps(l, s, out.head, h, &out.body, &b);
   for (const LineDesc& l : d.body) evaluateWithAmps(l, s, out.body, b, nullptr, nullptr);
-  out.visible = d.shown(s) &&
-                std::any_of(out.head.begin(), out.head.end(), [](const LineView& l) { return l.visible; });
+  out.visible =
+      d.shown(s) && std::any_of(out.head.begin(), out.head.end(), [](const LineView& l) { return l.visible; });
 }
 
 }  // namespace

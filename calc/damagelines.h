@@ -85,13 +85,19 @@ double amplifierFactor(Amplifier a, Element e);
 struct AmpDesc {
   AmpDesc() = default;
   AmpDesc(Amplifier k, StateCond c = {}, int gap = 10) : kind(k), shown(c), gapAfter(gap) {}
-  AmpDesc& prefix(std::string_view key) { prefixKey = key; return *this; }
-  AmpDesc& on(Element e) { element = e; return *this; }
+  AmpDesc& prefix(std::string_view key) {
+    prefixKey = key;
+    return *this;
+  }
+  AmpDesc& on(Element e) {
+    element = e;
+    return *this;
+  }
 
   Amplifier kind = Amplifier::melt;
   StateCond shown;
   int gapAfter = 10;
-  std::string_view prefixKey;  // translated and put before "Melt"/"Vaporize" ("Cryo")
+  std::string_view prefixKey;      // translated and put before "Melt"/"Vaporize" ("Cryo")
   std::optional<Element> element;  // the amplified element when it differs from the line's
 };
 
@@ -107,7 +113,7 @@ enum class LineKind : std::uint8_t {
 struct LineDesc {
   LineKind kind = LineKind::damage;
   LabelDesc title;
-  bool red = false;  // red title: an amplified line
+  bool red = false;             // red title: an amplified line
   Swatch titleColour = kBlack;  // the title's colour when not red (a dark red combo)
   std::vector<TermDesc> terms;
   std::vector<StateNum> bonus;
@@ -115,42 +121,90 @@ struct LineDesc {
   AttackType type = AttackType::normal;
   StateNum mult = 1.0;
   StateNum alonebonusCD, alonebonusCR, ignoreDef;
-  std::vector<HitDesc> hits;             // loop
-  std::array<StateNum, 3> values;        // precomputed (nc, exp, c); single and valueRow: [0]
-  TripleSwatch colours;                  // precomputed; single and valueRow use nc
-  StateNum width;                        // valueRow: the bar width
-  LabelDesc rowLabel;                    // reaction: the value's label ("DMG")
-  std::string_view valueSuffix;          // reaction: after the value text (" × 2")
-  bool header = true;                    // reaction: the header row is drawn
-  bool scaled = false;                   // valueRow: the bar is values[0] / 50 x dmgScale / 10
-  bool scrollBar = true;                 // a bar wider than the box shows a scroll bar under it
+  std::vector<HitDesc> hits;       // loop
+  std::array<StateNum, 3> values;  // precomputed (nc, exp, c); single and valueRow: [0]
+  TripleSwatch colours;            // precomputed; single and valueRow use nc
+  StateNum width;                  // valueRow: the bar width
+  LabelDesc rowLabel;              // reaction: the value's label ("DMG")
+  std::string_view valueSuffix;    // reaction: after the value text (" × 2")
+  bool header = true;              // reaction: the header row is drawn
+  bool scaled = false;             // valueRow: the bar is values[0] / 50 x dmgScale / 10
+  bool scrollBar = true;           // a bar wider than the box shows a scroll bar under it
   StateCond shown;
   int gapAfter = 10;
   std::vector<AmpDesc> amps;           // the amplified lines derived from this one
   std::optional<AmpDesc> amplifiedBy;  // set on a derived line: the reaction it shows
 
   // Modifiers for table rows.
-  LineDesc& closing(std::string_view text) { title.closing = text; return *this; }
+  LineDesc& closing(std::string_view text) {
+    title.closing = text;
+    return *this;
+  }
   // A key put before the title's key, joined without a blank ("Physical" + "Plunge Damage").
-  LineDesc& prefix(std::string_view key) { title.prefix = key; return *this; }
-  LineDesc& form(NumForm f) { title.form = f; return *this; }
-  LineDesc& when(StateCond c) { shown = c; return *this; }
-  LineDesc& gap(int h) { gapAfter = h; return *this; }
-  LineDesc& withBonus(std::vector<StateNum> b) { bonus = std::move(b); return *this; }
-  LineDesc& withTerm(TermDesc t) { terms.push_back(t); return *this; }
-  LineDesc& multiplier(StateNum m) { mult = m; return *this; }
-  LineDesc& critDamage(StateNum v) { alonebonusCD = v; return *this; }
-  LineDesc& critRate(StateNum v) { alonebonusCR = v; return *this; }
-  LineDesc& defIgnore(StateNum v) { ignoreDef = v; return *this; }
+  LineDesc& prefix(std::string_view key) {
+    title.prefix = key;
+    return *this;
+  }
+  LineDesc& form(NumForm f) {
+    title.form = f;
+    return *this;
+  }
+  LineDesc& when(StateCond c) {
+    shown = c;
+    return *this;
+  }
+  LineDesc& gap(int h) {
+    gapAfter = h;
+    return *this;
+  }
+  LineDesc& withBonus(std::vector<StateNum> b) {
+    bonus = std::move(b);
+    return *this;
+  }
+  LineDesc& withTerm(TermDesc t) {
+    terms.push_back(t);
+    return *this;
+  }
+  LineDesc& multiplier(StateNum m) {
+    mult = m;
+    return *this;
+  }
+  LineDesc& critDamage(StateNum v) {
+    alonebonusCD = v;
+    return *this;
+  }
+  LineDesc& critRate(StateNum v) {
+    alonebonusCR = v;
+    return *this;
+  }
+  LineDesc& defIgnore(StateNum v) {
+    ignoreDef = v;
+    return *this;
+  }
   LineDesc& amplify(Amplifier a, StateCond c = {}, int gapAfterAmp = 10) {
     amps.emplace_back(a, c, gapAfterAmp);
     return *this;
   }
-  LineDesc& amplify(AmpDesc a) { amps.push_back(a); return *this; }
-  LineDesc& titled(Swatch c) { titleColour = c; return *this; }
-  LineDesc& suffix(std::string_view text) { valueSuffix = text; return *this; }
-  LineDesc& noHeader() { header = false; return *this; }
-  LineDesc& noScrollBar() { scrollBar = false; return *this; }
+  LineDesc& amplify(AmpDesc a) {
+    amps.push_back(a);
+    return *this;
+  }
+  LineDesc& titled(Swatch c) {
+    titleColour = c;
+    return *this;
+  }
+  LineDesc& suffix(std::string_view text) {
+    valueSuffix = text;
+    return *this;
+  }
+  LineDesc& noHeader() {
+    header = false;
+    return *this;
+  }
+  LineDesc& noScrollBar() {
+    scrollBar = false;
+    return *this;
+  }
 };
 
 // Title "tr(key):(value%)", the value in its plain form unless `form` says otherwise.
@@ -161,12 +215,10 @@ LabelDesc fixedTitle(std::string_view key, std::string_view suffix = {});
 LabelDesc comboTitle();
 
 // The most common row: title key + ratio, one term ratio -> allatk.
-LineDesc hitLine(std::string_view key, StateNum ratio, ElementRule e, AttackType t,
-                 NumForm form = NumForm::plain);
+LineDesc hitLine(std::string_view key, StateNum ratio, ElementRule e, AttackType t, NumForm form = NumForm::plain);
 LineDesc damageLine(LabelDesc title, std::vector<TermDesc> terms, ElementRule e, AttackType t);
 LineDesc loopLine(LabelDesc title, std::vector<HitDesc> hits, ElementRule e, AttackType t);
-LineDesc precomputedLine(LabelDesc title, StateNum nc, StateNum exp, StateNum c,
-                         TripleSwatch colours);
+LineDesc precomputedLine(LabelDesc title, StateNum nc, StateNum exp, StateNum c, TripleSwatch colours);
 LineDesc singleLine(LabelDesc title, StateNum value, Swatch colour);
 LineDesc valueRowLine(LabelDesc title, StateNum width, Swatch colour);
 // A value row whose bar is `value` / 50 x dmgScale / 10, like a damage bar.
@@ -187,13 +239,19 @@ LineDesc amplified(const LineDesc& base, const AmpDesc& amp);
 struct TileDesc {
   TileDesc(std::vector<LineDesc> h, std::vector<LineDesc> b = {}, bool open = false)
       : head(std::move(h)), body(std::move(b)), expanded(open) {}
-  TileDesc& when(StateCond c) { shown = c; return *this; }
+  TileDesc& when(StateCond c) {
+    shown = c;
+    return *this;
+  }
   std::vector<LineDesc> head;  // the title: one line, or several 10 apart
   std::vector<LineDesc> body;  // shown while the tile is open
   bool expanded = false;       // open at start
   StateCond shown;             // the whole tile is left out while this fails
   int bodyTop = 0;             // a gap above the body's first line
-  TileDesc& topGap(int h) { bodyTop = h; return *this; }
+  TileDesc& topGap(int h) {
+    bodyTop = h;
+    return *this;
+  }
 };
 
 struct GapDesc {

@@ -8,13 +8,13 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kHitKeys = {"1-Hit Damage", "2-Hit Damage", "3-Hit Damage",
                                                       "4-Hit Damage", "5-Hit Damage", "6-Hit Damage"};
-constexpr std::array<double CalcState::*, 6> kHitRatios = {
-    &CalcState::ratio1hitDMG, &CalcState::ratio2hitDMG, &CalcState::ratio3hitDMG,
-    &CalcState::ratio4hitDMG, &CalcState::ratio5hitDMG, &CalcState::ratio6hitDMG};
+constexpr std::array<double CalcState::*, 6> kHitRatios = {&CalcState::ratio1hitDMG, &CalcState::ratio2hitDMG,
+                                                           &CalcState::ratio3hitDMG, &CalcState::ratio4hitDMG,
+                                                           &CalcState::ratio5hitDMG, &CalcState::ratio6hitDMG};
 
 // "% ×2)" .. "% ×9)" for a hit that lands more than once.
-constexpr std::array<std::string_view, 10> kTimesClosing = {
-    "%)", "%)", "% ×2)", "% ×3)", "% ×4)", "% ×5)", "% ×6)", "% ×7)", "% ×8)", "% ×9)"};
+constexpr std::array<std::string_view, 10> kTimesClosing = {"%)",    "%)",    "% ×2)", "% ×3)", "% ×4)",
+                                                            "% ×5)", "% ×6)", "% ×7)", "% ×8)", "% ×9)"};
 
 std::vector<TermDesc> withExtra(StateNum ratio, const std::vector<TermDesc>& extra) {
   std::vector<TermDesc> terms{{ratio, TermType::allatk}};
@@ -29,11 +29,11 @@ std::vector<LineDesc> hitRows(const HitString& h) {
   for (std::size_t i = 0; i < h.counts.size(); ++i) {
     const int n = h.counts[i];
     if (n <= 0) continue;
-    out.push_back(damageLine(ratioTitle(kHitKeys[i], kHitRatios[i]), withExtra(kHitRatios[i], h.extra),
-                             h.element, AttackType::normal)
-                      .closing(kTimesClosing[static_cast<std::size_t>(n) < kTimesClosing.size()
-                                                 ? static_cast<std::size_t>(n)
-                                                 : 0]));
+    out.push_back(
+        damageLine(ratioTitle(kHitKeys[i], kHitRatios[i]), withExtra(kHitRatios[i], h.extra), h.element,
+                   AttackType::normal)
+            .closing(
+                kTimesClosing[static_cast<std::size_t>(n) < kTimesClosing.size() ? static_cast<std::size_t>(n) : 0]));
   }
   return out;
 }
@@ -52,8 +52,7 @@ std::vector<LineDesc> plungeRows(ElementRule e, const std::vector<TermDesc>& ext
   auto row = [&](std::string_view key, double CalcState::*ratio) {
     return damageLine(ratioTitle(key, ratio), withExtra(ratio, extra), e, AttackType::plunge);
   };
-  return {row("Plunge Damage", &CalcState::ratioPlungeDMG),
-          row("Low Plunge Damage", &CalcState::ratioLPlungeDMG),
+  return {row("Plunge Damage", &CalcState::ratioPlungeDMG), row("Low Plunge Damage", &CalcState::ratioLPlungeDMG),
           row("High Plunge Damage", &CalcState::ratioHPlungeDMG)};
 }
 

@@ -7,8 +7,8 @@ namespace qm::rows {
 
 using S = CalcState;
 using enum Element;
-inline constexpr AttackType normal = AttackType::normal, charged = AttackType::charged,
-                            skill = AttackType::skill, burst = AttackType::burst, other = AttackType::other;
+inline constexpr AttackType normal = AttackType::normal, charged = AttackType::charged, skill = AttackType::skill,
+                            burst = AttackType::burst, other = AttackType::other;
 inline constexpr TermType atk = TermType::allatk, hp = TermType::allHP, em = TermType::allEM;
 inline constexpr Amplifier melt = Amplifier::melt, vaporize = Amplifier::vaporize;
 
@@ -17,8 +17,7 @@ inline constexpr Swatch kHealGreen{"green", 400, true};
 inline constexpr Swatch kDarkRed{"red", 900};
 
 // A title tr(key) + ":(" + value + closing.
-inline LabelDesc ratio(std::string_view key, StateNum v, std::string_view closing = "%)",
-                       NumForm f = NumForm::plain) {
+inline LabelDesc ratio(std::string_view key, StateNum v, std::string_view closing = "%)", NumForm f = NumForm::plain) {
   return numLabel(key, v, f, ":(", closing);
 }
 

@@ -26,12 +26,13 @@ std::vector<BlockDesc> reactionBlocks() {
   for (ItemDesc& i : critable<&S::bloomDMG>(header("Bloom", &times<&S::bloombonus, 40>), kGreen))
     first.push_back(std::move(i));
 
-  std::vector<ItemDesc> rest = critable<&S::hyperbloomDMG>(header("Hyperbloom", &times<&S::hyperbloombonus, 60>), kGreen);
+  std::vector<ItemDesc> rest =
+      critable<&S::hyperbloomDMG>(header("Hyperbloom", &times<&S::hyperbloombonus, 60>), kGreen);
   for (ItemDesc& i : critable<&S::burgeonDMG>(header("Burgeon", &times<&S::burgeonbonus, 60>), kGreen))
     rest.push_back(std::move(i));
-  rest.push_back(plain(header("Electro-Charged", &times<&S::electrochargedbonus, 24>, "% × 2)"),
-                       &S::electrochargedDMG, kPurple)
-                     .suffix(" × 2"));
+  rest.push_back(
+      plain(header("Electro-Charged", &times<&S::electrochargedbonus, 24>, "% × 2)"), &S::electrochargedDMG, kPurple)
+          .suffix(" × 2"));
   rest.push_back(plain(header("Shattered", &S::shatteredbonus), &S::shatteredDMG, kGrey));
   // Swirl: one header over four value rows, 5 apart.
   const LabelDesc swirl = header("Swirl", &S::swirlbonus);

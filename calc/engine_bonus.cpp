@@ -12,8 +12,8 @@
 namespace qm::steps {
 
 using namespace num;
-using panels::Stat;
 using panels::bonusSum;
+using panels::Stat;
 
 namespace {
 
@@ -37,30 +37,49 @@ constexpr CharTable kAscGeo = CharTable::ascGeoDMGpercentbyLVL;
 constexpr CharTable kAscDendro = CharTable::ascDendroDMGpercentbyLVL;
 
 using S = CalcState;
-constexpr ElementParts kPhysical{&S::clevelPhysicalDMGpercent, &S::cleveltoPhysicalDMGpercent, nullptr,
-                                 &S::weaponPhysicalDMGpercent, &S::weapontoPhysicalDMGpercent,
-                                 &S::a4PhysicalDMGpercent, &S::a4PhysicalDMGpercentvalue, MainStat::defPhysical, mainstat::kPhysical};
-constexpr ElementParts kPyro{&S::clevelPyroDMGpercent, &S::cleveltoPyroDMGpercent, nullptr,
-                             &S::weaponPyroDMGpercent, &S::weapontoPyroDMGpercent,
-                             &S::a4PyroDMGpercent, &S::a4PyroDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kPyro};
-constexpr ElementParts kHydro{&S::clevelHydroDMGpercent, nullptr, &kAscHydro,
-                              &S::weaponHydroDMGpercent, &S::weapontoHydroDMGpercent,
-                              &S::a4HydroDMGpercent, &S::a4HydroDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kHydro};
-constexpr ElementParts kCryo{&S::clevelCryoDMGpercent, &S::cleveltoCryoDMGpercent, nullptr,
-                             &S::weaponCryoDMGpercent, &S::weapontoCryoDMGpercent,
-                             &S::a4CryoDMGpercent, &S::a4CryoDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kCryo};
-constexpr ElementParts kElectro{&S::clevelElectroDMGpercent, &S::cleveltoElectroDMGpercent, nullptr,
-                                &S::weaponElectroDMGpercent, &S::weapontoElectroDMGpercent,
-                                &S::a4ElectroDMGpercent, &S::a4ElectroDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kElectro};
-constexpr ElementParts kAnemo{&S::clevelAnemoDMGpercent, &S::cleveltoAnemoDMGpercent, nullptr,
-                              &S::weaponAnemoDMGpercent, &S::weapontoAnemoDMGpercent,
-                              &S::a4AnemoDMGpercent, &S::a4AnemoDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kAnemo};
-constexpr ElementParts kGeo{&S::clevelGeoDMGpercent, nullptr, &kAscGeo,
-                            &S::weaponGeoDMGpercent, &S::weapontoGeoDMGpercent,
-                            &S::a4GeoDMGpercent, &S::a4GeoDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kGeo};
-constexpr ElementParts kDendro{&S::clevelDendroDMGpercent, nullptr, &kAscDendro,
-                               &S::weaponDendroDMGpercent, &S::weapontoDendroDMGpercent,
-                               &S::a4DendroDMGpercent, &S::a4DendroDMGpercentvalue, MainStat::hpAtkElemental, mainstat::kDendro};
+constexpr ElementParts kPhysical{
+    &S::clevelPhysicalDMGpercent,  &S::cleveltoPhysicalDMGpercent, nullptr,
+    &S::weaponPhysicalDMGpercent,  &S::weapontoPhysicalDMGpercent, &S::a4PhysicalDMGpercent,
+    &S::a4PhysicalDMGpercentvalue, MainStat::defPhysical,          mainstat::kPhysical};
+constexpr ElementParts kPyro{&S::clevelPyroDMGpercent,  &S::cleveltoPyroDMGpercent, nullptr,
+                             &S::weaponPyroDMGpercent,  &S::weapontoPyroDMGpercent, &S::a4PyroDMGpercent,
+                             &S::a4PyroDMGpercentvalue, MainStat::hpAtkElemental,   mainstat::kPyro};
+constexpr ElementParts kHydro{&S::clevelHydroDMGpercent,
+                              nullptr,
+                              &kAscHydro,
+                              &S::weaponHydroDMGpercent,
+                              &S::weapontoHydroDMGpercent,
+                              &S::a4HydroDMGpercent,
+                              &S::a4HydroDMGpercentvalue,
+                              MainStat::hpAtkElemental,
+                              mainstat::kHydro};
+constexpr ElementParts kCryo{&S::clevelCryoDMGpercent,  &S::cleveltoCryoDMGpercent, nullptr,
+                             &S::weaponCryoDMGpercent,  &S::weapontoCryoDMGpercent, &S::a4CryoDMGpercent,
+                             &S::a4CryoDMGpercentvalue, MainStat::hpAtkElemental,   mainstat::kCryo};
+constexpr ElementParts kElectro{&S::clevelElectroDMGpercent,  &S::cleveltoElectroDMGpercent, nullptr,
+                                &S::weaponElectroDMGpercent,  &S::weapontoElectroDMGpercent, &S::a4ElectroDMGpercent,
+                                &S::a4ElectroDMGpercentvalue, MainStat::hpAtkElemental,      mainstat::kElectro};
+constexpr ElementParts kAnemo{&S::clevelAnemoDMGpercent,  &S::cleveltoAnemoDMGpercent, nullptr,
+                              &S::weaponAnemoDMGpercent,  &S::weapontoAnemoDMGpercent, &S::a4AnemoDMGpercent,
+                              &S::a4AnemoDMGpercentvalue, MainStat::hpAtkElemental,    mainstat::kAnemo};
+constexpr ElementParts kGeo{&S::clevelGeoDMGpercent,
+                            nullptr,
+                            &kAscGeo,
+                            &S::weaponGeoDMGpercent,
+                            &S::weapontoGeoDMGpercent,
+                            &S::a4GeoDMGpercent,
+                            &S::a4GeoDMGpercentvalue,
+                            MainStat::hpAtkElemental,
+                            mainstat::kGeo};
+constexpr ElementParts kDendro{&S::clevelDendroDMGpercent,
+                               nullptr,
+                               &kAscDendro,
+                               &S::weaponDendroDMGpercent,
+                               &S::weapontoDendroDMGpercent,
+                               &S::a4DendroDMGpercent,
+                               &S::a4DendroDMGpercentvalue,
+                               MainStat::hpAtkElemental,
+                               mainstat::kDendro};
 
 // Keeps `part` when the table has no entry at exactly this key.
 void takeIfListed(double& part, const LevelTable& t, int key) {

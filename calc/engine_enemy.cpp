@@ -18,8 +18,7 @@ void enemyRes(CalcState& s) {
   const i64 manual = s.manualresdebuffOn ? s.manualresdebuff : 0;
   const i64 torvalisShred = s.torvalisOn ? 40 : 0;
   const i64 superconduct = s.superconductOn ? 40 : 0;
-  const i64 isveltq =
-      s.isveltqOn ? truncToInt(supportTable(SupportTable::isveltqlvtoratio).at(s.isveltqlv)) : 0;
+  const i64 isveltq = s.isveltqOn ? truncToInt(supportTable(SupportTable::isveltqlvtoratio).at(s.isveltqlv)) : 0;
   const i64 brenwyn = s.brenwyneresdebuffOn ? truncToInt(s.brenwynSkelluneRESDecrease) : 0;
   const i64 pipsa = is(c, CharacterId::pipsa) && s.pipsac1On ? 15 : 0;
   const i64 loranth = is(c, CharacterId::loranth) && s.loranthc2On ? 15 : 0;

@@ -15,10 +15,10 @@
 namespace qm::steps {
 
 using namespace num;
-using panels::Stat;
+using panels::baseSumInt;
 using panels::bonusSum;
 using panels::partSum;
-using panels::baseSumInt;
+using panels::Stat;
 
 namespace {
 

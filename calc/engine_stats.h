@@ -14,11 +14,11 @@
 
 namespace qm::steps {
 
-void characterChange(CalcState& s);     // step 1
-void clearKeepWeapon(CalcState& s);     // step 2
-void anyBuffFlag(CalcState& s);         // step 3
-void earlyTalentValues(CalcState& s);   // step 4
-void enemyDefReduction(CalcState& s);   // step 5
+void characterChange(CalcState& s);    // step 1
+void clearKeepWeapon(CalcState& s);    // step 2
+void anyBuffFlag(CalcState& s);        // step 3
+void earlyTalentValues(CalcState& s);  // step 4
+void enemyDefReduction(CalcState& s);  // step 5
 
 // What the stat steps look up more than once, resolved once per run.
 struct RunKeys {
@@ -36,7 +36,7 @@ void critDmg(CalcState& s, const RunKeys& k);           // step 12
 void shieldAndHealing(CalcState& s, const RunKeys& k);  // step 13
 void attackTypeBonuses(CalcState& s);                   // step 14
 void elementBonuses(CalcState& s, const RunKeys& k);    // step 15
-void enemyRes(CalcState& s);            // step 16
+void enemyRes(CalcState& s);                            // step 16
 
 // The default weapon of a built-in character; empty for "diy" and unknown keys.
 std::string_view defaultWeapon(std::string_view character);

@@ -51,9 +51,10 @@ constexpr LevelSliderInfo kWeaponSliders[] = {
 };
 
 // The first four items are the same in every drop-down.
-#define QM_COMMON_MAIN_STATS \
-  {mainstat::kHp, "HP", true}, {mainstat::kAtk, "ATK", true}, {mainstat::kDef, "DEF", true}, \
-      {mainstat::kEm, "Elemental Mastery", false}
+#define QM_COMMON_MAIN_STATS                                                                   \
+  {mainstat::kHp, "HP", true}, {mainstat::kAtk, "ATK", true}, {mainstat::kDef, "DEF", true}, { \
+    mainstat::kEm, "Elemental Mastery", false                                                  \
+  }
 
 constexpr MainStatItem kSandsItems[] = {QM_COMMON_MAIN_STATS, {mainstat::kEnergyRecharge, "Energy Recharge", true}};
 constexpr MainStatItem kGobletItems[] = {QM_COMMON_MAIN_STATS,
@@ -74,12 +75,12 @@ constexpr MainStatItem kCircletItems[] = {QM_COMMON_MAIN_STATS,
 constexpr ArtifactPiece kPieces[] = {
     {1, "Flower:", "images/Icon_Flower.png", "HP", &S::fstar, &S::flv, nullptr, {}, &S::stat1OnCount},
     {2, "Plume:", "images/Icon_Plume.png", "ATK", &S::pstar, &S::plv, nullptr, {}, &S::stat2OnCount},
-    {3, "Sands:", "images/Icon_Sands.png", "", &S::sstar, &S::slv, &S::artifact3mainstatcat,
-     kSandsItems, &S::stat3OnCount},
-    {4, "Goblet:", "images/Icon_Goblet.png", "", &S::gstar, &S::glv, &S::artifact4mainstatcat,
-     kGobletItems, &S::stat4OnCount},
-    {5, "Circlet:", "images/Icon_Circlet.png", "", &S::cstar, &S::clv, &S::artifact5mainstatcat,
-     kCircletItems, &S::stat5OnCount},
+    {3, "Sands:", "images/Icon_Sands.png", "", &S::sstar, &S::slv, &S::artifact3mainstatcat, kSandsItems,
+     &S::stat3OnCount},
+    {4, "Goblet:", "images/Icon_Goblet.png", "", &S::gstar, &S::glv, &S::artifact4mainstatcat, kGobletItems,
+     &S::stat4OnCount},
+    {5, "Circlet:", "images/Icon_Circlet.png", "", &S::cstar, &S::clv, &S::artifact5mainstatcat, kCircletItems,
+     &S::stat5OnCount},
 };
 
 struct ElementImage {
@@ -88,10 +89,10 @@ struct ElementImage {
 };
 
 constexpr ElementImage kElementImages[] = {
-    {"pyro", "images/Element_Pyro.png"},       {"hydro", "images/Element_Hydro.png"},
-    {"dendro", "images/Element_Dendro.png"},   {"electro", "images/Element_Electro.png"},
-    {"anemo", "images/Element_Anemo.png"},     {"cryo", "images/Element_Cryo.png"},
-    {"geo", "images/Element_Geo.png"},         {"diy", "images/Element_Custom.png"},
+    {"pyro", "images/Element_Pyro.png"},     {"hydro", "images/Element_Hydro.png"},
+    {"dendro", "images/Element_Dendro.png"}, {"electro", "images/Element_Electro.png"},
+    {"anemo", "images/Element_Anemo.png"},   {"cryo", "images/Element_Cryo.png"},
+    {"geo", "images/Element_Geo.png"},       {"diy", "images/Element_Custom.png"},
 };
 
 constexpr SubStatRow kRows[kSubStatCount] = {

@@ -83,15 +83,15 @@ struct MainStatItem {
 inline constexpr int kPieceCount = 5;
 
 struct ArtifactPiece {
-  int number;                   // 1 Flower .. 5 Circlet
-  std::string_view slotLabel;   // translation key, e.g. "Flower:"
-  std::string_view icon;        // asset path
-  std::string_view fixedMain;   // translation key of the fixed main stat, or empty
+  int number;                  // 1 Flower .. 5 Circlet
+  std::string_view slotLabel;  // translation key, e.g. "Flower:"
+  std::string_view icon;       // asset path
+  std::string_view fixedMain;  // translation key of the fixed main stat, or empty
   int CalcState::*star;
   int CalcState::*level;
-  int CalcState::*mainStat;     // nullptr for Flower and Plume
+  int CalcState::*mainStat;                     // nullptr for Flower and Plume
   std::span<const MainStatItem> mainStatItems;  // empty for Flower and Plume
-  int CalcState::*onCount;      // the sub-stat editor's tick counter
+  int CalcState::*onCount;                      // the sub-stat editor's tick counter
 };
 
 // Flower, Plume, Sands, Goblet, Circlet.

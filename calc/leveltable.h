@@ -37,9 +37,7 @@ struct LevelTable {
     }
     return v;
   }
-  friend bool operator==(const LevelTable& a, const LevelTable& b) {
-    return a.data == b.data && a.size == b.size;
-  }
+  friend bool operator==(const LevelTable& a, const LevelTable& b) { return a.data == b.data && a.size == b.size; }
 };
 
 }  // namespace qm

@@ -175,8 +175,10 @@ void evaluateControl(const Control& c, const CalcState& s, const Translate& tr, 
   v.label.clear();
   appendText(c.label, s, tr, v.label);
   v.tooltip.clear();
-  if (c.ownTooltip) appendText(c.tooltip, s, tr, v.tooltip);
-  else if (c.kind == Kind::chip) v.tooltip = v.label;
+  if (c.ownTooltip)
+    appendText(c.tooltip, s, tr, v.tooltip);
+  else if (c.kind == Kind::chip)
+    v.tooltip = v.label;
   v.value = c.var.read(s);
   v.selected = false;
   v.valueText.clear();
@@ -225,8 +227,10 @@ bool applyTap(const Control& c, CalcState& s, const Report& r) {
     case Tap::rebuild: return true;
     case Tap::handler:
       if (c.handler) {
-        if (c.kind == Kind::chip && c.chip == ChipKind::choice) c.handler(s, {r.on, c.k, r.text});
-        else c.handler(s, r);
+        if (c.kind == Kind::chip && c.chip == ChipKind::choice)
+          c.handler(s, {r.on, c.k, r.text});
+        else
+          c.handler(s, r);
       }
       return true;
     case Tap::toggle:

@@ -87,20 +87,20 @@ struct Item {
 struct Control {
   Kind kind = Kind::chip;
   ChipKind chip = ChipKind::filter;
-  Text label;         // chip text; caption of a slider, drop-down or checkbox; hint of a field
-  Text tooltip;       // a chip's tooltip when it differs from its text
+  Text label;    // chip text; caption of a slider, drop-down or checkbox; hint of a field
+  Text tooltip;  // a chip's tooltip when it differs from its text
   bool ownTooltip = false;
   Var var;
-  int k = 0;          // a choice chip's number
+  int k = 0;  // a choice chip's number
   Tap tap = Tap::toggle;
   Handler handler = nullptr;
   StateCond selected;        // a display chip's selected state
   bool hasSelected = false;  // false: taken from the variable
   StateCond shown;
-  Swatch colour{};           // a chip's selected colour, a caption's colour
-  bool hasColour = false;    // false: the theme's
-  Swatch base{};             // a chip's colour while not selected
-  bool hasBase = false;      // false: grey
+  Swatch colour{};         // a chip's selected colour, a caption's colour
+  bool hasColour = false;  // false: the theme's
+  Swatch base{};           // a chip's colour while not selected
+  bool hasBase = false;    // false: grey
   // Sliders: a fixed range or one that follows the state; the value label
   // (the variable by default).
   Range range;
@@ -120,18 +120,53 @@ struct Control {
   int pixelSize = 15;  // text
 
   // Modifiers for table rows.
-  Control& when(StateCond c) { shown = c; return *this; }
-  Control& tip(Text t) { tooltip = std::move(t); ownTooltip = true; return *this; }
-  Control& selectedWhen(StateCond c) { selected = c; hasSelected = true; return *this; }
-  Control& colored(Swatch c) { colour = c; hasColour = true; return *this; }
-  Control& colored(Swatch on, Swatch off) { base = off; hasBase = true; return colored(on); }
-  Control& bind(std::string_view controllerKey) { controller = controllerKey; return *this; }
-  Control& sized(int w) { width = w; return *this; }
-  Control& labelValue(StateNum v, NumForm f = NumForm::plain) {
-    valueLabel = v; hasValueLabel = true; valueForm = f; return *this;
+  Control& when(StateCond c) {
+    shown = c;
+    return *this;
   }
-  Control& onTap(Handler h) { handler = h; tap = Tap::handler; return *this; }
-  Control& rangeFrom(RangeFn f) { rangeOf = f; return *this; }
+  Control& tip(Text t) {
+    tooltip = std::move(t);
+    ownTooltip = true;
+    return *this;
+  }
+  Control& selectedWhen(StateCond c) {
+    selected = c;
+    hasSelected = true;
+    return *this;
+  }
+  Control& colored(Swatch c) {
+    colour = c;
+    hasColour = true;
+    return *this;
+  }
+  Control& colored(Swatch on, Swatch off) {
+    base = off;
+    hasBase = true;
+    return colored(on);
+  }
+  Control& bind(std::string_view controllerKey) {
+    controller = controllerKey;
+    return *this;
+  }
+  Control& sized(int w) {
+    width = w;
+    return *this;
+  }
+  Control& labelValue(StateNum v, NumForm f = NumForm::plain) {
+    valueLabel = v;
+    hasValueLabel = true;
+    valueForm = f;
+    return *this;
+  }
+  Control& onTap(Handler h) {
+    handler = h;
+    tap = Tap::handler;
+    return *this;
+  }
+  Control& rangeFrom(RangeFn f) {
+    rangeOf = f;
+    return *this;
+  }
 };
 
 // A filter chip that writes its new state into `v`.
@@ -181,11 +216,10 @@ std::vector<Control> join(std::initializer_list<std::vector<Control>> parts);
 struct Block {
   std::vector<std::string_view> keys;  // shown while the selection is one of these (table keys)
   std::vector<Row> rows;
-  StateCond shown;                     // and while this holds (a block without keys: this alone)
+  StateCond shown;  // and while this holds (a block without keys: this alone)
   Block(CharacterId c, std::vector<Row> r, StateCond when = {}) : keys{name(c)}, rows(std::move(r)), shown(when) {}
   Block(WeaponId w, std::vector<Row> r, StateCond when = {}) : keys{name(w)}, rows(std::move(r)), shown(when) {}
-  Block(std::initializer_list<WeaponId> ws, std::vector<Row> r, StateCond when = {})
-      : rows(std::move(r)), shown(when) {
+  Block(std::initializer_list<WeaponId> ws, std::vector<Row> r, StateCond when = {}) : rows(std::move(r)), shown(when) {
     for (WeaponId w : ws) keys.push_back(name(w));
   }
   Block(ArtifactSetId a, std::vector<Row> r, StateCond when = {}) : keys{name(a)}, rows(std::move(r)), shown(when) {}
@@ -229,10 +263,10 @@ struct ControlView {
   bool visible = true;
   std::string label;
   std::string tooltip;
-  bool selected = false;   // chips, check boxes
-  double value = 0.0;      // sliders (position), drop-downs, fields
-  std::string valueText;   // a slider's value label
-  Range range;             // sliders
+  bool selected = false;  // chips, check boxes
+  double value = 0.0;     // sliders (position), drop-downs, fields
+  std::string valueText;  // a slider's value label
+  Range range;            // sliders
 };
 
 // Every control of the shown entries in page order (line by line, gaps

@@ -26,8 +26,7 @@ Control stat(std::string_view key, int S::*v, int maxLength, std::string_view co
 }
 
 // A resonance chip: tr(element) + ": " + tr(stat) + suffix, in the element's colour.
-Control resonance(std::string_view element, std::string_view stat, std::string_view suffix, bool S::*v,
-                  Swatch colour) {
+Control resonance(std::string_view element, std::string_view stat, std::string_view suffix, bool S::*v, Swatch colour) {
   return toggleChip({K(element), L(": "), K(stat), L(suffix)}, v).colored(colour);
 }
 
@@ -96,14 +95,13 @@ Section makePartyBuffs() {
     e.emplace_back(Block(std::move(rows), when));
   };
   member({toggleChip({K("Holgar(burst)")}, &S::holgarqOn), toggleChip({K("Holgar(C1)")}, &S::holgarc1On),
-          stat("Holgar Basic atk", &S::holgarbasicatk, 3, "holgarbasicatk"),
-          level("Holgar Burst lv", &S::holgarqlv)});
+          stat("Holgar Basic atk", &S::holgarbasicatk, 3, "holgarbasicatk"), level("Holgar Burst lv", &S::holgarqlv)});
   member({toggleChip({K("Corvessa(skill)")}, &S::corvessaeOn),
           stat("Corvessa Basic atk", &S::corvessabasicatk, 3, "corvessabasicatk"),
           level("Corvessa Skill lv", &S::corvessaelv), toggleChip({K("Corvessa(C6)")}, &S::corvessac6On)});
   member({toggleChip({K("Ryndal(talent)")}, &S::ryndaltOn), stat("Ryndal EM", &S::ryndalem, 4, "ryndalem")});
-  member({toggleChip({K("Lommen(talent)")}, &S::olmveridanOn), stat("Lommen HP", &S::lommenhp, 5, "lommenhp")},
-         true, notOwnEffect<&S::olmveridanOn>);
+  member({toggleChip({K("Lommen(talent)")}, &S::olmveridanOn), stat("Lommen HP", &S::lommenhp, 5, "lommenhp")}, true,
+         notOwnEffect<&S::olmveridanOn>);
   member({toggleChip({K("Astrel(burst)")}, &S::astrelqOn), level("Astrel Burst lv", &S::astrelqlv)});
   member({toggleChip({K("Talvessa(skill)")}, &S::talvessaeOn), level("Talvessa skill lv", &S::talvessaelv)}, true,
          notOwnEffect<&S::talvessaeOn>);
@@ -116,9 +114,9 @@ Section makePartyBuffs() {
           stat("Lirabel def", &S::lirabeldef, 4, "lirabeldef"), level("Lirabel Burst lv", &S::lirabelqlv),
           dropdown(caption("Party Elemental Types"), &S::lirabelpartynum, numberItems(1, 4))});
   member({toggleChip({K("Isvelt(skill:press)")}, &S::isveltepressOn),
-          toggleChip({K("Isvelt(skill:hold)")}, &S::isvelteholdOn),
-          stat("Isvelt atk", &S::isveltatk, 4, "isveltatk"), level("Isvelt Skill lv", &S::isveltelv),
-          toggleChip({K("Isvelt(burst)")}, &S::isveltqOn), level("Isvelt Burst lv", &S::isveltqlv)});
+          toggleChip({K("Isvelt(skill:hold)")}, &S::isvelteholdOn), stat("Isvelt atk", &S::isveltatk, 4, "isveltatk"),
+          level("Isvelt Skill lv", &S::isveltelv), toggleChip({K("Isvelt(burst)")}, &S::isveltqOn),
+          level("Isvelt Burst lv", &S::isveltqlv)});
   member({toggleChip({K("Tavizen(burst)")}, &S::tavizenqOn).onTap(onTavizenBurstToggled),
           toggleChip({K("Tavizen(Talent)")}, &S::tavizentalentOn),
           stat("Tavizen basic atk", &S::tavizenbasicatk, 3, "tavizenbasicatk"),
@@ -142,10 +140,10 @@ Section makeWeaponBuffs() {
                        &S::halvericbuffOn)}),
       line({dropdown(caption("Refinement"), &S::halvericref, numberItems(1, 5))}),
       gap,
-      line({toggleChip({K("Corvaigne"), L(": "), K("Normal Attack/Charged Attack/Plunge Attack"), L(" +"),
-                        N(corvaigneDMG, NumForm::whole), L("% "), K("ATK"), L(" +"), N(corvaigneATK, NumForm::whole),
-                        L("%")},
-                       &S::corvaignebuffOn)}),
+      line({toggleChip(
+          {K("Corvaigne"), L(": "), K("Normal Attack/Charged Attack/Plunge Attack"), L(" +"),
+           N(corvaigneDMG, NumForm::whole), L("% "), K("ATK"), L(" +"), N(corvaigneATK, NumForm::whole), L("%")},
+          &S::corvaignebuffOn)}),
       line({dropdown(caption("Refinement"), &S::corvaigneref, numberItems(1, 5))}),
   }));
   return sec;

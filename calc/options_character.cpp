@@ -17,10 +17,12 @@ Section makeReactions() {
   sec.id = "reactions";
   sec.select = Select::always;
   sec.entries.emplace_back(
-      Block(std::vector<Row>{line({toggleChip({K("Aggravate On")}, &S::aggravateOn)
-                                       .when([](const S& s) { return panels::showsAggravateChip(s.character); }),
-                                   toggleChip({K("Spread On")}, &S::spreadOn)
-                                       .when([](const S& s) { return panels::showsSpreadChip(s.character); })})}));
+      Block(std::vector<Row>{line({toggleChip({K("Aggravate On")}, &S::aggravateOn).when([](const S& s) {
+                                     return panels::showsAggravateChip(s.character);
+                                   }),
+                                   toggleChip({K("Spread On")}, &S::spreadOn).when([](const S& s) {
+                                     return panels::showsSpreadChip(s.character);
+                                   })})}));
   return sec;
 }
 

@@ -47,8 +47,8 @@ Section makeManual() {
                       &S::manualDMGpercent, 3, "manualDMGpercent"),
                true),
       between,
-      pairLine(adjust({K("RES debuff")}, &S::manualresdebuffOn, {K("Enemy Res Decrease"), L(":")},
-                      &S::manualresdebuff, 2, "manualresdebuff", 120),
+      pairLine(adjust({K("RES debuff")}, &S::manualresdebuffOn, {K("Enemy Res Decrease"), L(":")}, &S::manualresdebuff,
+                      2, "manualresdebuff", 120),
                adjust({K("Basic ATK")}, &S::manualbasicatkOn, {K("Bonus basic atk"), L(":")}, &S::manualbasicatk, 4,
                       "manualbasicatk"),
                false),
@@ -71,21 +71,26 @@ Section makeManual() {
 // A ratio of the custom character: a chip that is always selected and its
 // decimal field, both named tr(key) + "%".
 Line ratio(std::string_view key, double S::*v, std::string_view controller) {
-  return centredLine({displayChip({K(key), L("%")}).colored(kChipOn, kChipOff),
-                      decimalField({K(key), L("%")}, v).bind(controller)});
+  return centredLine(
+      {displayChip({K(key), L("%")}).colored(kChipOn, kChipOff), decimalField({K(key), L("%")}, v).bind(controller)});
 }
 
 Section makeCustomRatios() {
   Section sec;
   sec.id = "customRatios";
   sec.select = Select::character;
-  sec.entries.emplace_back(Block(CharacterId::diy, {
-      ratio("Normal Attack DMG", &S::manualnormalatk, "manualnormalatk"), between,
-      ratio("Charged Attack DMG", &S::manualchargedatk, "manualchargedatk"), between,
-      ratio("Plunge Damage", &S::manualplungeatk, "manualplungeatk"), between,
-      ratio("Elemental Skill DMG", &S::manualelementalskill, "manualelementalskill"), between,
-      ratio("Elemental Burst DMG", &S::manualelementalburst, "manualelementalburst"),
-  }));
+  sec.entries.emplace_back(
+      Block(CharacterId::diy, {
+                                  ratio("Normal Attack DMG", &S::manualnormalatk, "manualnormalatk"),
+                                  between,
+                                  ratio("Charged Attack DMG", &S::manualchargedatk, "manualchargedatk"),
+                                  between,
+                                  ratio("Plunge Damage", &S::manualplungeatk, "manualplungeatk"),
+                                  between,
+                                  ratio("Elemental Skill DMG", &S::manualelementalskill, "manualelementalskill"),
+                                  between,
+                                  ratio("Elemental Burst DMG", &S::manualelementalburst, "manualelementalburst"),
+                              }));
   return sec;
 }
 

@@ -16,9 +16,7 @@ using panels::Stat;
 // num / den with both formed as integers and divided as doubles. A loaded
 // build can hold a negative EM that puts the pole of a factor at zero; the
 // factor is 0 there instead of an infinity that would reach every reaction.
-double emFactor(i64 num, i64 den) {
-  return den != 0 ? static_cast<double>(num) / static_cast<double>(den) : 0.0;
-}
+double emFactor(i64 num, i64 den) { return den != 0 ? static_cast<double>(num) / static_cast<double>(den) : 0.0; }
 
 double amplifyFactor(i64 em) { return emFactor(25 * em, 9 * (em + 1400)); }
 double transformFactor(i64 em) { return emFactor(16 * em, em + 2000); }

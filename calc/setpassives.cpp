@@ -35,7 +35,8 @@ double addSetFlats(const CalcState& s, AttackType t, CritMode m, double base) {
           ? void(base += m == CritMode::c ? kFlats[I].critical(s) : kFlats[I].expected(s))
           : void()),
      ...);
-  }(std::make_index_sequence<std::size(kFlats)>{});
+  }
+  (std::make_index_sequence<std::size(kFlats)>{});
   return base;
 }
 

@@ -7,15 +7,31 @@
 namespace qm {
 namespace {
 
-using MemberPtr = std::variant<int CalcState::*, double CalcState::*, bool CalcState::*,
-                               std::string CalcState::*, LevelTable CalcState::*>;
+using MemberPtr = std::variant<int CalcState::*, double CalcState::*, bool CalcState::*, std::string CalcState::*,
+                               LevelTable CalcState::*>;
 
-template <class T> constexpr VarType typeOf();
-template <> constexpr VarType typeOf<int>() { return VarType::Int; }
-template <> constexpr VarType typeOf<double>() { return VarType::Double; }
-template <> constexpr VarType typeOf<bool>() { return VarType::Bool; }
-template <> constexpr VarType typeOf<std::string>() { return VarType::String; }
-template <> constexpr VarType typeOf<LevelTable>() { return VarType::Table; }
+template <class T>
+constexpr VarType typeOf();
+template <>
+constexpr VarType typeOf<int>() {
+  return VarType::Int;
+}
+template <>
+constexpr VarType typeOf<double>() {
+  return VarType::Double;
+}
+template <>
+constexpr VarType typeOf<bool>() {
+  return VarType::Bool;
+}
+template <>
+constexpr VarType typeOf<std::string>() {
+  return VarType::String;
+}
+template <>
+constexpr VarType typeOf<LevelTable>() {
+  return VarType::Table;
+}
 
 struct Entry {
   VarInfo info;
@@ -25,7 +41,7 @@ struct Entry {
 const std::vector<Entry>& entries() {
   using namespace varprops;
   static const std::vector<Entry> e = {
-#define QM_VAR(type, name, init, role, ...)                                         \
+#define QM_VAR(type, name, init, role, ...)                                                   \
   Entry{VarInfo{#name, typeOf<type>(), Role::role, varprops::none __VA_OPT__(| __VA_ARGS__)}, \
         MemberPtr{&CalcState::name}},
 #include "calc/variables.def"

@@ -119,7 +119,7 @@ std::string setVar(CalcState& s, std::string_view name, const nlohmann::json& v)
 struct BuffToggle {
   std::string_view name;
   bool CalcState::*flag;
-  bool manual;                            // a manual adjustment's switch
+  bool manual;                             // a manual adjustment's switch
   std::optional<CharacterId> ownEffectOf;  // no team buff while this character is selected
 };
 // The 51 switches in declaration order, from the properties in variables.def.

@@ -22,11 +22,11 @@ namespace qm::panels {
 
 // The view vocabulary (Swatch, Num, NumForm, StateNum, StateCond, LabelDesc)
 // is the one in calc/vocab.h; the stat panels' older spellings stay as names.
-using qm::Swatch;
-using qm::Num;
-using qm::Fmt;
-using qm::NumFn;
 using qm::CondFn;
+using qm::Fmt;
+using qm::Num;
+using qm::NumFn;
+using qm::Swatch;
 using qm::Translate;
 using Label = qm::LabelDesc;
 inline std::string format(const Num& n, Fmt f) { return formatNum(n, f); }
@@ -63,8 +63,8 @@ struct Row {
   Show show = Show::both;
   std::optional<Swatch> segment{};  // segment colour where it differs
   std::int16_t sum = kUnplaced;
-  StateNum extra{};         // a second addend the engine adds after `value`
-  bool zeroHidden = false;  // the panel leaves out the entry while its amount is 0
+  StateNum extra{};              // a second addend the engine adds after `value`
+  bool zeroHidden = false;       // the panel leaves out the entry while its amount is 0
   std::int8_t segmentShift = 0;  // the segment stands this many segments later
 };
 
@@ -81,10 +81,10 @@ enum class Presence {
 
 // The header text: tr(key) ":" followed by the style's part.
 enum class HeaderStyle {
-  custom,        // header() builds the whole text
-  oneDecimal,    // total with one decimal, "%"
-  asIsPercent,   // total as is, "%"
-  reaction,      // total - 100 with one decimal, "%"
+  custom,       // header() builds the whole text
+  oneDecimal,   // total with one decimal, "%"
+  asIsPercent,  // total as is, "%"
+  reaction,     // total - 100 with one decimal, "%"
 };
 
 struct BlockDef {
@@ -97,10 +97,10 @@ struct BlockDef {
   Bar bar;
   std::span<const Row> table;
   std::string (*custom)(const CalcState&, const Translate&) = nullptr;
-  double segmentScale = 1.0;       // reaction blocks draw a fifth of the number
-  CondFn gapAfter = nullptr;       // a 20-high gap under the block
-  CondFn extraRow = nullptr;       // the crit block's gradient row
-  double amountScale = 1.0;        // reaction rows hold fractions, the legend shows percent
+  double segmentScale = 1.0;  // reaction blocks draw a fifth of the number
+  CondFn gapAfter = nullptr;  // a 20-high gap under the block
+  CondFn extraRow = nullptr;  // the crit block's gradient row
+  double amountScale = 1.0;   // reaction rows hold fractions, the legend shows percent
 };
 
 struct EntryView {
@@ -121,8 +121,8 @@ struct BlockView {
   bool headerVisible = false;
   std::string header;
   bool rowsVisible = false;
-  std::vector<EntryView> legend;       // one per legend row of the table, in order
-  std::vector<SegmentView> segments;   // one per segment row, in bar order
+  std::vector<EntryView> legend;      // one per legend row of the table, in order
+  std::vector<SegmentView> segments;  // one per segment row, in bar order
   bool gapAfter = false;
   bool extraRow = false;
 };
@@ -152,13 +152,46 @@ const PanelDef& reactionPanel();
 // Every stat the engine sums from rows; each is one block of a panel, except
 // the Bellanth Cores' bonus, which only damage lines show.
 enum class Stat : std::uint8_t {
-  er, hp, def, em, atk, critRate, critDmg, shield, healing,
-  normal, charged, plunge, skill, burst, all,
-  physical, pyro, hydro, cryo, electro, anemo, geo, dendro, burstCrit,
+  er,
+  hp,
+  def,
+  em,
+  atk,
+  critRate,
+  critDmg,
+  shield,
+  healing,
+  normal,
+  charged,
+  plunge,
+  skill,
+  burst,
+  all,
+  physical,
+  pyro,
+  hydro,
+  cryo,
+  electro,
+  anemo,
+  geo,
+  dendro,
+  burstCrit,
   // Reactions: fractions, the EM factor first; the engine's bonus is
   // 100 x (1 + rows).
-  vaporize, melt, aggravate, spread, superconduct, overloaded, bloom, hyperbloom, burgeon,
-  electroCharged, shattered, swirl, burning, bellanthCore,
+  vaporize,
+  melt,
+  aggravate,
+  spread,
+  superconduct,
+  overloaded,
+  bloom,
+  hyperbloom,
+  burgeon,
+  electroCharged,
+  shattered,
+  swirl,
+  burning,
+  bellanthCore,
 };
 inline constexpr int kStatCount = 38;
 

@@ -33,8 +33,8 @@ Num brossamundPercent(const CalcState& s, int stack, bool shielded) {
 // base ATK x (r + 3) x stacks, doubled while shielded, as a percent.
 double brossamundAtk(const CalcState& s, int stack, bool shielded) {
   const long long r = s.weaponref;
-  return static_cast<double>(s.baseATK) * static_cast<double>(r + 3) * static_cast<double>(stack) *
-         (shielded ? 2 : 1) / 100.0;
+  return static_cast<double>(s.baseATK) * static_cast<double>(r + 3) * static_cast<double>(stack) * (shielded ? 2 : 1) /
+         100.0;
 }
 
 // Full stacks give 12r + 36, more than four single stacks would.
@@ -83,8 +83,8 @@ void teamBuffLabel(const CalcState& s, qm::Label& out) {
 constexpr Row kAtk[] = {
     base({C("red"), K("level"), &get<&S::charbaseATK>, Fmt::asIs, always}),
     base({C("blue"), K("weapon"), &get<&S::weaponbaseATK>, Fmt::asIs, always}),
-    at(14, {C("red"), P("level", &get<&S::clevelATKpercent>),
-            QM_NUM(s.baseATK * s.clevelATKpercent / 100.0), Fmt::oneDecimal, &nonZero<&S::clevelATKpercent>}),
+    at(14, {C("red"), P("level", &get<&S::clevelATKpercent>), QM_NUM(s.baseATK* s.clevelATKpercent / 100.0),
+            Fmt::oneDecimal, &nonZero<&S::clevelATKpercent>}),
     base({C("pink", 900), K("Basic ATK"), &get<&S::manualbasicatk>, Fmt::asIs, &on<&S::manualbasicatkOn>}),
     at(0, {C("green"), P("weapon", &get<&S::weaponatkpercent>), &get<&S::weaponatkpercentvalue>, Fmt::oneDecimal,
            &nonZero<&S::weaponatkpercentvalue>}),
@@ -113,8 +113,7 @@ constexpr Row kAtk[] = {
     at(19, {C("yellow", 400), K("Stalwen4", "%(20)"), QM_OF_BASE(20), Fmt::oneDecimal, &on<&S::stalwen4pOn>}),
     at(20, {C("blue", 400), K("Regalind4", "%(20)"), QM_OF_BASE(20), Fmt::oneDecimal, &on<&S::regalind4pOn>}),
     at(21, {C("red"), K("Valorane2", "%(18)"), QM_OF_BASE(18), Fmt::oneDecimal, &on<&S::valorane2On>}),
-    at(23, {C("light green", 400), K("Tolvessine2", "%(18)"), QM_OF_BASE(18), Fmt::oneDecimal,
-            &on<&S::tolvessine2On>}),
+    at(23, {C("light green", 400), K("Tolvessine2", "%(18)"), QM_OF_BASE(18), Fmt::oneDecimal, &on<&S::tolvessine2On>}),
     at(24, {C("purple", 400), K("Roussane2", "%(18)"), QM_OF_BASE(18), Fmt::oneDecimal, &on<&S::roussane2On>}),
     at(25, {C("deep purple", 400), P("Roussane4", QM_NUM(10 * static_cast<long long>(s.roussane4stack) + 8)),
             QM_OF_BASE(10 * static_cast<long long>(s.roussane4stack) + 8), Fmt::oneDecimal, &on<&S::roussane4On>}),
@@ -127,65 +126,67 @@ constexpr Row kAtk[] = {
     at(17, {A("teal"), P("Valorane", QM_NUM(6 * r + 18), Fmt::oneDecimal), QM_OF_BASE(6 * r + 18), Fmt::oneDecimal,
             &on<&S::tovariskOn2>}),
     at(34, {A("teal"), P("Aquilorne", QM_NUM(2.5 + 0.7 * r), Fmt::oneDecimal),
-            QM_NUM(s.baseATK * (2.5 + 0.7 * r) / 100.0 * s.calvoranstack), Fmt::oneDecimal, &on<&S::calvoranOn>}),
+            QM_NUM(s.baseATK*(2.5 + 0.7 * r) / 100.0 * s.calvoranstack), Fmt::oneDecimal, &on<&S::calvoranOn>}),
     at(28, {C("grey"), K("Tellavoss", "%(48)"), QM_OF_BASE(48), Fmt::oneDecimal, &on<&S::tellavossOn>}),
     at(29, {C("red"), K("Holgar(burst)"),
-            QM_NUM(s.holgarbasicatk *
-                   (supportTable(SupportTable::holgarqlvtoratio).at(s.holgarqlv) + (s.holgarc1On ? 20 : 0)) / 100.0),
+            QM_NUM(s.holgarbasicatk*(supportTable(SupportTable::holgarqlvtoratio).at(s.holgarqlv) +
+                                     (s.holgarc1On ? 20 : 0)) /
+                   100.0),
             Fmt::oneDecimal, &on<&S::holgarqOn>}),
     at(30, {C("purple"), K("Corvessa(skill)"),
-            QM_NUM(s.corvessabasicatk * supportTable(SupportTable::corvessaelvtoratio).at(s.corvessaelv) / 100.0),
+            QM_NUM(s.corvessabasicatk* supportTable(SupportTable::corvessaelvtoratio).at(s.corvessaelv) / 100.0),
             Fmt::oneDecimal, &on<&S::corvessaeOn>}),
     at(31, {C("red", 300), Label{"Manual", "ATK"}, &get<&S::manualatk>, Fmt::oneDecimal, &on<&S::manualatkOn>}),
     at(32, {C("red", 300), Label{"Manual", "ATK", "%(", &get<&S::manualatkpercent>, Fmt::asIs, ")"},
             QM_OF_BASE(s.manualatkpercent), Fmt::oneDecimal, &on<&S::manualatkpercentOn>}),
-    at(35, {C("purple"), P("Brellavon1", QM_NUM(5 * r + 15), Fmt::oneDecimal), QM_OF_BASE(5 * r + 15),
-            Fmt::oneDecimal, &on<&S::skorvaneOn>}),
-    at(33, hideZero({kBlack,
-                     P("Mirravolt", QM_NUM(product(3 * r + 9, s.merrivanestack)), Fmt::oneDecimal),
+    at(35, {C("purple"), P("Brellavon1", QM_NUM(5 * r + 15), Fmt::oneDecimal), QM_OF_BASE(5 * r + 15), Fmt::oneDecimal,
+            &on<&S::skorvaneOn>}),
+    at(33, hideZero({kBlack, P("Mirravolt", QM_NUM(product(3 * r + 9, s.merrivanestack)), Fmt::oneDecimal),
                      QM_NUM(static_cast<double>(s.baseATK) * static_cast<double>(3 * r + 9) / 100.0 * s.merrivanestack),
                      Fmt::oneDecimal, &on<&S::merrivaneOn>})),
-    at(36, {C("green"), K("Dorvansel"), QM_NUM(s.finalHP * (0.9 + 0.3 * r) / 100.0), Fmt::oneDecimal,
-            &on<&S::vintaraOn>}),
+    at(36,
+       {C("green"), K("Dorvansel"), QM_NUM(s.finalHP*(0.9 + 0.3 * r) / 100.0), Fmt::oneDecimal, &on<&S::vintaraOn>}),
     at(41, {C("purple", 300), Label{"Evertholm%(", {}, {}, QM_NUM(evertholmPercent(s)), Fmt::oneDecimal, ")"},
             QM_NUM(s.baseATK / 100.0 * evertholmPercent(s)), Fmt::oneDecimal, &on<&S::ossadelOn>}),
-    at(37, {C("red"), K("Roskander1"), QM_NUM(s.finalHP * (0.6 + 0.2 * r) / 100.0), Fmt::oneDecimal,
+    at(37, {C("red"), K("Roskander1"), QM_NUM(s.finalHP*(0.6 + 0.2 * r) / 100.0), Fmt::oneDecimal,
             QM_WHEN(isWeapon(s, WeaponId::cindravel))}),
-    at(38, {C("gold"), K("Roskander2"), QM_NUM(s.finalHP * (0.8 + 0.2 * r) / 100.0), Fmt::oneDecimal,
+    at(38, {C("gold"), K("Roskander2"), QM_NUM(s.finalHP*(0.8 + 0.2 * r) / 100.0), Fmt::oneDecimal,
             QM_WHEN(isWeapon(s, WeaponId::cindravel) && s.lowHPOn)}),
     at(40, {C("red"), K("Ivoressa"), QM_NUM(ivoressaAtk(s)), Fmt::oneDecimal,
             QM_WHEN(isChar(s, CharacterId::velnira) && s.velniraeOn)}),
     at(42, {A("light blue"), P("Ballardon1", QM_NUM(4 * r + 12), Fmt::oneDecimal), QM_OF_BASE(4 * r + 12),
             Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::hollisant))}),
-    at(43, {A("teal"), P("Ballardon2", QM_NUM(5 * r + 15), Fmt::oneDecimal), QM_OF_BASE(5 * r + 15),
-            Fmt::oneDecimal, &on<&S::hollisantOn>}),
+    at(43, {A("teal"), P("Ballardon2", QM_NUM(5 * r + 15), Fmt::oneDecimal), QM_OF_BASE(5 * r + 15), Fmt::oneDecimal,
+            &on<&S::hollisantOn>}),
     at(44, hideZero({C("blue grey", 300), K("ashvane4"), QM_OF_BASE(9 * static_cast<long long>(s.ashvane4stack)),
                      Fmt::oneDecimal, &on<&S::ashvane4On>})),
-    at(45, {C("red", 300), P("Lupressa1", QM_NUM(5 * r + 15), Fmt::oneDecimal), QM_OF_BASE(5 * r + 15),
-            Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::marguth))}),
+    at(45, {C("red", 300), P("Lupressa1", QM_NUM(5 * r + 15), Fmt::oneDecimal), QM_OF_BASE(5 * r + 15), Fmt::oneDecimal,
+            QM_WHEN(isWeapon(s, WeaponId::marguth))}),
     at(46, {C("red", 400), P("Lupressa2", QM_NUM(10 * r + 30), Fmt::oneDecimal), QM_OF_BASE(10 * r + 30),
             Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::marguth) && s.marguthOn)}),
     at(26, {C("blue", 300), P("Brannoch", QM_NUM((4.5 + 1.5 * r) * s.brannochstack), Fmt::oneDecimal),
-            QM_NUM(s.baseATK * ((4.5 + 1.5 * r) * s.brannochstack) / 100.0), Fmt::oneDecimal,
+            QM_NUM(s.baseATK*((4.5 + 1.5 * r) * s.brannochstack) / 100.0), Fmt::oneDecimal,
             QM_WHEN(isWeapon(s, WeaponId::brannoch))}),
     // orthevan shows even at no stack; the second weapon of its kind only with stacks.
-    at(47, {C("yellow"), P("Brossamund", QM_NUM(brossamundPercent(s, s.orthevanstack, s.orthevanshieldOn)),
-                           Fmt::oneDecimal),
+    at(47, {C("yellow"),
+            P("Brossamund", QM_NUM(brossamundPercent(s, s.orthevanstack, s.orthevanshieldOn)), Fmt::oneDecimal),
             QM_NUM(brossamundAtk(s, s.orthevanstack, s.orthevanshieldOn)), Fmt::oneDecimal,
             QM_WHEN(isWeapon(s, WeaponId::orthevan))}),
-    at(48, hideZero({C("yellow"), P("Brossamund", QM_NUM(brossamundPercent(s, s.orthevanstack, s.orthevanshieldOn)),
-                                    Fmt::oneDecimal),
-                     QM_NUM(brossamundAtk(s, s.orthevanstack, s.orthevanshieldOn)), Fmt::oneDecimal,
-                     QM_WHEN(isWeapon(s, WeaponId::grevalis))})),
-    at(49, hideZero({C("yellow"), P("Brossamund", QM_NUM(brossamundPercent(s, s.stralmontstack, s.stralmontshieldOn)),
-                                    Fmt::oneDecimal),
-                     QM_NUM(brossamundAtk(s, s.stralmontstack, s.stralmontshieldOn)), Fmt::oneDecimal,
-                     QM_WHEN(isWeapon(s, WeaponId::stralmont))})),
+    at(48,
+       hideZero({C("yellow"),
+                 P("Brossamund", QM_NUM(brossamundPercent(s, s.orthevanstack, s.orthevanshieldOn)), Fmt::oneDecimal),
+                 QM_NUM(brossamundAtk(s, s.orthevanstack, s.orthevanshieldOn)), Fmt::oneDecimal,
+                 QM_WHEN(isWeapon(s, WeaponId::grevalis))})),
+    at(49,
+       hideZero({C("yellow"),
+                 P("Brossamund", QM_NUM(brossamundPercent(s, s.stralmontstack, s.stralmontshieldOn)), Fmt::oneDecimal),
+                 QM_NUM(brossamundAtk(s, s.stralmontstack, s.stralmontshieldOn)), Fmt::oneDecimal,
+                 QM_WHEN(isWeapon(s, WeaponId::stralmont))})),
     at(50, hideZero({C("blue", 300), P("Tessarin", QM_NUM(tessarinPercent(s)), Fmt::oneDecimal),
-                     QM_NUM(s.baseATK * tessarinPercent(s) / 100.0), Fmt::oneDecimal,
+                     QM_NUM(s.baseATK* tessarinPercent(s) / 100.0), Fmt::oneDecimal,
                      QM_WHEN(isWeapon(s, WeaponId::tessarin))})),
-    at(51, {C("yellow"), Label{"Varrowmont:Witness Gummel the Terrible", {}, "(", QM_NUM(gummelDefToAtk(s)),
-                               Fmt::oneDecimal, ")"},
+    at(51, {C("yellow"),
+            Label{"Varrowmont:Witness Gummel the Terrible", {}, "(", QM_NUM(gummelDefToAtk(s)), Fmt::oneDecimal, ")"},
             QM_NUM(gummelDefToAtk(s)), Fmt::oneDecimal, QM_WHEN(isChar(s, CharacterId::gummel) && s.gummelqOn)}),
     at(39, {C("grey"), K("Tarrisel"), QM_OF_BASE(15 * r + 45), Fmt::oneDecimal,
             QM_WHEN(isWeapon(s, WeaponId::tarrisel) && s.tarriselmode == 1)}),
@@ -217,7 +218,6 @@ constexpr Row kAtk[] = {
 };
 QM_STAT_TABLE(kAtkTable, kAtk);
 
-
 // ---- HP -----------------------------------------------------------------------
 
 // p % of base HP, as (p / 100) x base HP.
@@ -227,7 +227,7 @@ constexpr Row kHp[] = {
     base({C("red"), K("level"), &get<&S::baseHP>, Fmt::asIs, always}),
     at(0, {C("blue"), P("weapon", &get<&S::weaponHPpercent>), &get<&S::weaponHPpercentvalue>, Fmt::oneDecimal,
            &nonZero<&S::weaponHPpercentvalue>}),
-    at(1, {C("red"), P("level", &get<&S::clevelHPpercent>), QM_NUM(s.clevelHPpercent * s.baseHP / 100.0),
+    at(1, {C("red"), P("level", &get<&S::clevelHPpercent>), QM_NUM(s.clevelHPpercent* s.baseHP / 100.0),
            Fmt::oneDecimal, &nonZero<&S::clevelHPpercent>}),
     at(3, {C("yellow"), K("a1"), &get<&S::stat1hp>, Fmt::oneDecimal, &on<&S::stat1hpOn>}),
     at(2, {C("yellow", 700), P("a1", &get<&S::stat1hppercent>), &get<&S::stat1hppercentvalue>, Fmt::oneDecimal,
@@ -267,15 +267,15 @@ constexpr Row kHp[] = {
             QM_WHEN(isChar(s, CharacterId::siraven) && s.siraventalent1num < 4)}),
     at(23, {C("blue", 300), K("Vespillon", "%(30)"), QM_NUM(0.3 * s.baseHP), Fmt::oneDecimal,
             QM_WHEN(isChar(s, CharacterId::siraven) && s.siraventalent1num == 4)}),
-    at(24, {C("blue", 600), P("Siraven Constellation4", QM_NUM(10 * static_cast<long long>(s.siravenc4stack)),
-                              Fmt::oneDecimal),
+    at(24, {C("blue", 600),
+            P("Siraven Constellation4", QM_NUM(10 * static_cast<long long>(s.siravenc4stack)), Fmt::oneDecimal),
             QM_OF_HP(static_cast<long long>(s.siravenc4stack) * 10), Fmt::oneDecimal,
             QM_WHEN(isChar(s, CharacterId::siraven) && s.siravenc4On)}),
     at(25, {C("blue"), K("2 Hydro", "%(25)"), QM_NUM(0.25 * s.baseHP), Fmt::oneDecimal, &on<&S::hydro2On>}),
     at(26, {C("yellow", 400), P("Vedrossin", QM_NUM(5 * r + 15), Fmt::oneDecimal), QM_OF_HP(5 * r + 15),
             Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::vedrossin))}),
-    at(27, {C("yellow", 400), P("Tovrenna", QM_NUM(8 * r + 24), Fmt::oneDecimal), QM_OF_HP(8 * r + 24),
-            Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::tovrenna) && s.tovrennaOn3)}),
+    at(27, {C("yellow", 400), P("Tovrenna", QM_NUM(8 * r + 24), Fmt::oneDecimal), QM_OF_HP(8 * r + 24), Fmt::oneDecimal,
+            QM_WHEN(isWeapon(s, WeaponId::tovrenna) && s.tovrennaOn3)}),
     at(28, {C("red", 300), K("Constellation1", "%(20)"), QM_NUM(0.2 * s.baseHP), Fmt::oneDecimal,
             QM_WHEN(isChar(s, CharacterId::karveth) && s.karvethc1On)}),
     at(29, {C("red", 300), Label{"Manual", "HP", "%(", &get<&S::manualhppercent>, Fmt::asIs, ")"},
@@ -291,7 +291,7 @@ QM_STAT_TABLE(kHpTable, kHp);
 
 constexpr Row kDef[] = {
     base({C("red"), K("level"), &get<&S::baseDEF>, Fmt::asIs, always}),
-    at(0, {C("red"), P("level", &get<&S::cleveldefpercent>), QM_NUM(s.cleveldefpercent * s.baseDEF / 100.0),
+    at(0, {C("red"), P("level", &get<&S::cleveldefpercent>), QM_NUM(s.cleveldefpercent* s.baseDEF / 100.0),
            Fmt::oneDecimal, &nonZero<&S::cleveldefpercent>}),
     at(1, {C("blue"), P("weapon", &get<&S::weapondefpercent>), &get<&S::weapondefpercentvalue>, Fmt::oneDecimal,
            &nonZero<&S::weapondefpercentvalue>}),
@@ -321,23 +321,22 @@ constexpr Row kDef[] = {
     at(16, {C("brown", 200), P("Tanvarelle", QM_NUM(7 * r + 21), Fmt::oneDecimal), QM_OF_DEF(7 * r + 21),
             Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::dunvekar))}),
     at(17, {C("blue", 300), P("Brannoch", QM_NUM((4.5 + 1.5 * r) * s.brannochstack), Fmt::oneDecimal),
-            QM_NUM(s.baseDEF * ((4.5 + 1.5 * r) * s.brannochstack) / 100.0), Fmt::oneDecimal,
+            QM_NUM(s.baseDEF*((4.5 + 1.5 * r) * s.brannochstack) / 100.0), Fmt::oneDecimal,
             QM_WHEN(isWeapon(s, WeaponId::brannoch))}),
     at(18, {C("yellow", 800), K("lustrovar2", "%(30)"), QM_OF_DEF(30), Fmt::oneDecimal, &on<&S::lustrovar2On>}),
     at(19, hideZero({C("yellow", 900),
                      P("lustrovar4", QM_NUM(6 * static_cast<long long>(s.lustrovar4stack)), Fmt::oneDecimal),
                      QM_NUM(static_cast<double>(static_cast<long long>(s.baseDEF) * 6) * s.lustrovar4stack / 100.0),
                      Fmt::oneDecimal, &on<&S::lustrovar4On>})),
-    at(20, hideZero({C("yellow", 900),
-                     P("Toskavel", QM_NUM(30 * static_cast<long long>(s.brenwynToskavelstack)), Fmt::oneDecimal),
-                     QM_NUM(static_cast<double>(static_cast<long long>(s.baseDEF) * 30) * s.brenwynToskavelstack /
-                            100.0),
-                     Fmt::oneDecimal, &on<&S::brenwynToskavelOn>})),
-    at(21, {C("yellow", 800), K("Tobrask(skill:1 geo)"),
-            QM_NUM(supportTable(SupportTable::tobraskelvtodef).at(s.tobraskelv)), Fmt::oneDecimal,
-            &on<&S::tobraske1On>}),
-    at(22, {C("yellow", 700), K("Tobrask(talent)", "%(25)"), QM_OF_DEF(25), Fmt::oneDecimal,
-            &on<&S::tobrasktalentOn>}),
+    at(20,
+       hideZero({C("yellow", 900),
+                 P("Toskavel", QM_NUM(30 * static_cast<long long>(s.brenwynToskavelstack)), Fmt::oneDecimal),
+                 QM_NUM(static_cast<double>(static_cast<long long>(s.baseDEF) * 30) * s.brenwynToskavelstack / 100.0),
+                 Fmt::oneDecimal, &on<&S::brenwynToskavelOn>})),
+    at(21,
+       {C("yellow", 800), K("Tobrask(skill:1 geo)"),
+        QM_NUM(supportTable(SupportTable::tobraskelvtodef).at(s.tobraskelv)), Fmt::oneDecimal, &on<&S::tobraske1On>}),
+    at(22, {C("yellow", 700), K("Tobrask(talent)", "%(25)"), QM_OF_DEF(25), Fmt::oneDecimal, &on<&S::tobrasktalentOn>}),
     at(23, {C("red", 300), Label{"Manual", "DEF", "%(", &get<&S::manualdefpercent>, Fmt::asIs, ")"},
             QM_OF_DEF(s.manualdefpercent), Fmt::oneDecimal, &on<&S::manualdefpercentOn>}),
 };
@@ -379,9 +378,10 @@ constexpr Row kHealing[] = {
     at(1, {C("blue", 300), K("dovrasi"), QM_NUM(25), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::dovrasi))}),
     at(5, {C("pink", 300), K("Amorette2"), QM_NUM(15), Fmt::asIs, &on<&S::amorette2On>}),
     at(2, {C("blue", 700), K("Nacrelle2"), QM_NUM(15), Fmt::asIs, &on<&S::nacrelle2On>}),
-    at(3, {C("purple", 300), K("selvarine"), QM_NUM(7.5 + 2.5 * r), Fmt::asIs,
-           QM_WHEN(isWeapon(s, WeaponId::selvarine))}),
-    at(4, {C("teal"), K("a5", "%"), &get<&S::a5HBpercent>, Fmt::asIs, QM_WHEN(s.artifact5mainstatcat == mainstat::kHealingBonus)}),
+    at(3,
+       {C("purple", 300), K("selvarine"), QM_NUM(7.5 + 2.5 * r), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::selvarine))}),
+    at(4, {C("teal"), K("a5", "%"), &get<&S::a5HBpercent>, Fmt::asIs,
+           QM_WHEN(s.artifact5mainstatcat == mainstat::kHealingBonus)}),
     at(6, {C("green", 500), K("Lammarine"), QM_NUM(20), Fmt::asIs,
            QM_WHEN(isChar(s, CharacterId::lommen) && s.lommentalent1On)}),
     // The incoming-healing bonus, in the same row as the healing bonuses.
@@ -398,8 +398,8 @@ constexpr Row kCritRate[] = {
     at(3, {C("pink", 700), K("a2"), &get<&S::stat2CRpercent>, Fmt::asIs, &on<&S::stat2CRpercentOn>}),
     at(4, {C("blue grey"), K("a3"), &get<&S::stat3CRpercent>, Fmt::asIs, &on<&S::stat3CRpercentOn>}),
     at(5, {C("purple"), K("a4"), &get<&S::stat4CRpercent>, Fmt::asIs, &on<&S::stat4CRpercentOn>}),
-    at(1, {C("purple"), K("a5"), &get<&S::a5CRpercentvalue>, Fmt::asIs, QM_WHEN(s.artifact5mainstatcat == mainstat::kCritRate),
-           Show::both, C("teal")}),
+    at(1, {C("purple"), K("a5"), &get<&S::a5CRpercentvalue>, Fmt::asIs,
+           QM_WHEN(s.artifact5mainstatcat == mainstat::kCritRate), Show::both, C("teal")}),
     at(6, {C("teal"), K("a5"), &get<&S::stat5CRpercent>, Fmt::asIs, &on<&S::stat5CRpercentOn>}),
     at(7, {C("gold"), K("Tessalune"), QM_NUM(20), Fmt::asIs,
            QM_WHEN(isChar(s, CharacterId::tervane) && s.tervanetalent1On)}),
@@ -414,8 +414,8 @@ constexpr Row kCritRate[] = {
       row.segmentShift = 2;
       return row;
     }(),
-    at(15, {C("grey", 300), K("Solvendry"), QM_NUM(10.5 + 3.5 * r), Fmt::asIs,
-            QM_WHEN(isWeapon(s, WeaponId::solvendry))}),
+    at(15,
+       {C("grey", 300), K("Solvendry"), QM_NUM(10.5 + 3.5 * r), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::solvendry))}),
     // No segment: the gradient row under the bar stands for it.
     at(16, {C("blue", 300), K("dovrasi"), QM_NUM(-100), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::dovrasi)),
             Show::legendOnly}),
@@ -446,7 +446,8 @@ constexpr Row kCritDmg[] = {
     at(3, {C("pink", 700), K("a2"), &get<&S::stat2CDpercent>, Fmt::asIs, &on<&S::stat2CDpercentOn>}),
     at(4, {C("blue grey"), K("a3"), &get<&S::stat3CDpercent>, Fmt::asIs, &on<&S::stat3CDpercentOn>}),
     at(5, {C("purple"), K("a4"), &get<&S::stat4CDpercent>, Fmt::asIs, &on<&S::stat4CDpercentOn>}),
-    at(1, {C("teal"), K("a5"), &get<&S::a5CDpercentvalue>, Fmt::asIs, QM_WHEN(s.artifact5mainstatcat == mainstat::kCritDamage)}),
+    at(1, {C("teal"), K("a5"), &get<&S::a5CDpercentvalue>, Fmt::asIs,
+           QM_WHEN(s.artifact5mainstatcat == mainstat::kCritDamage)}),
     at(6, {C("teal"), K("a5"), &get<&S::stat5CDpercent>, Fmt::asIs, &on<&S::stat5CDpercentOn>}),
     at(7, {A("teal"), K("Talvarunne1"), QM_NUM(5 * r + 15), Fmt::asIs, &on<&S::aerlithOn>}),
     at(8, {C("purple"), K("Corvessa(C6)"), QM_NUM(60), Fmt::asIs, &on<&S::corvessac6On>}),
@@ -466,13 +467,11 @@ constexpr Row kBurstCrit[] = {
 };
 QM_STAT_TABLE(kBurstCritTable, kBurstCrit);
 
-
 // ---- Headers ------------------------------------------------------------------
 
 // tr(key) ":" base " + " bonus " = " final, with the separators given.
-std::string baseBonusFinal(const Translate& tr, std::string_view key, const std::string& base,
-                           std::string_view plus, double bonus, std::string_view equals, double total,
-                           std::string_view end) {
+std::string baseBonusFinal(const Translate& tr, std::string_view key, const std::string& base, std::string_view plus,
+                           double bonus, std::string_view equals, double total, std::string_view end) {
   std::string t = tr(key);
   t += ':';
   t += base;
@@ -494,34 +493,32 @@ std::string defHeader(const CalcState& s, const Translate& tr) {
   return baseBonusFinal(tr, "DEF", fmt::asIs(s.baseDEF), " + ", s.bonusDEF, " = ", s.finalDEF, "");
 }
 std::string erHeader(const CalcState& s, const Translate& tr) {
-  return baseBonusFinal(tr, "Energy Recharge", fmt::asIs(s.baseER), "% + ", s.bonusERpercent, "% = ", s.finalER,
-                        "%");
+  return baseBonusFinal(tr, "Energy Recharge", fmt::asIs(s.baseER), "% + ", s.bonusERpercent, "% = ", s.finalER, "%");
 }
 // No blank after "% +" and "% =": the card has always read so.
 std::string healingHeader(const CalcState& s, const Translate& tr) {
   std::string t = tr("Healing Bonus");
   t += '+';
-  return t + baseBonusFinal(tr, "Incoming Healing Bonus", fmt::oneDecimal(s.HBpercent), "% +",
-                            s.healingreceivedpercent, "% =", s.HBpercent + s.healingreceivedpercent, "%");
+  return t + baseBonusFinal(tr, "Incoming Healing Bonus", fmt::oneDecimal(s.HBpercent), "% +", s.healingreceivedpercent,
+                            "% =", s.HBpercent + s.healingreceivedpercent, "%");
 }
 std::string critRateHeader(const CalcState& s, const Translate& tr) {
-  return baseBonusFinal(tr, "Critical Rate", fmt::oneDecimal(s.baseCR), "% + ", s.bonusCRpercent, "% = ",
-                        s.finalCR, "%");
+  return baseBonusFinal(tr, "Critical Rate", fmt::oneDecimal(s.baseCR), "% + ", s.bonusCRpercent, "% = ", s.finalCR,
+                        "%");
 }
 std::string critDmgHeader(const CalcState& s, const Translate& tr) {
-  return baseBonusFinal(tr, "Critical Damage", fmt::oneDecimal(s.baseCD), "% + ", s.bonusCDpercent, "% = ",
-                        s.finalCD, "%");
+  return baseBonusFinal(tr, "Critical Damage", fmt::oneDecimal(s.baseCD), "% + ", s.bonusCDpercent, "% = ", s.finalCD,
+                        "%");
 }
 
 constexpr BlockDef kBasicBlocks[] = {
     {"atk", "ATK", &get<&S::finalATK>, HeaderStyle::custom, Presence::always, Presence::always, Bar::stat, kAtk,
      &atkHeader},
-    {"hp", "HP", &get<&S::finalHP>, HeaderStyle::custom, Presence::always, Presence::always, Bar::hp, kHp,
-     &hpHeader},
+    {"hp", "HP", &get<&S::finalHP>, HeaderStyle::custom, Presence::always, Presence::always, Bar::hp, kHp, &hpHeader},
     {"def", "DEF", &get<&S::finalDEF>, HeaderStyle::custom, Presence::always, Presence::always, Bar::stat, kDef,
      &defHeader},
-    {"er", "Energy Recharge", &get<&S::finalER>, HeaderStyle::custom, Presence::always, Presence::always,
-     Bar::percent, kEr, &erHeader},
+    {"er", "Energy Recharge", &get<&S::finalER>, HeaderStyle::custom, Presence::always, Presence::always, Bar::percent,
+     kEr, &erHeader},
     {"shield", "Shield Strength", &get<&S::shieldstrengthpercent>, HeaderStyle::oneDecimal, Presence::nonZero,
      Presence::nonZero, Bar::percent, kShield},
     {"healing", "Healing Bonus", &get<&S::HBpercent>, HeaderStyle::custom, Presence::nonZero, Presence::nonZero,

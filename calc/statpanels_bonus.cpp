@@ -59,7 +59,8 @@ constexpr Row kIsveltPress{C("blue"), K("Isvelt(skill:press)"), QM_NUM(15), Fmt:
 constexpr Row kNimbrel{C("blue"), K("Nimbrel"), QM_NUM(6 * r + 18), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::nimbrel))};
 constexpr Row kLumarra4{C("pink", 300), K("Lumarra4"), QM_NUM(8 * static_cast<long long>(s.lumarra4num) + 10),
                         Fmt::asIs, &on<&S::lumarra4On>};
-constexpr Row kTessarin{C("blue", 300), K("Tessarin"), QM_NUM(3 * r + 9), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::tessarin))};
+constexpr Row kTessarin{C("blue", 300), K("Tessarin"), QM_NUM(3 * r + 9), Fmt::asIs,
+                        QM_WHEN(isWeapon(s, WeaponId::tessarin))};
 
 constexpr Row kNormal[] = {
     at(0, kDurmaveld1),
@@ -77,16 +78,16 @@ constexpr Row kNormal[] = {
     at(11, kMeteorel4),
     at(17, kDolvenne4),
     at(13, {C("purple", 200), K("Kelvarro"), QM_NUM(s.kelvarroOn ? 8 * r + 24 : 4 * r + 12), Fmt::asIs,
-     QM_WHEN(isWeapon(s, WeaponId::kelvarro))}),
+            QM_WHEN(isWeapon(s, WeaponId::kelvarro))}),
     at(14, {C("grey"), K("Albrisse"), QM_NUM(6 * r + 18), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::albrisse))}),
     at(15, {C("indigo", 300), K("Kirovane"), QM_NUM(product(5 * r + 15, s.kirovanestack)), Fmt::asIs,
-     QM_WHEN(isWeapon(s, WeaponId::kirovane))}),
+            QM_WHEN(isWeapon(s, WeaponId::kirovane))}),
     at(16, {C("blue", 300), K("Orbenel Art:Ombrisa"), &get<&S::marrekOmbrisaNormalATKDMGBonus>, Fmt::asIs,
-     QM_WHEN(isChar(s, CharacterId::marrek) && s.marrekqOn)}),
+            QM_WHEN(isChar(s, CharacterId::marrek) && s.marrekqOn)}),
     at(18, kCorvaigneBuff),
     at(19, kKottrel),
     at(20, {C("cyan"), K("Qassareth"), QM_NUM((3.6 + 1.2 * r) * s.qassarethstack), Fmt::oneDecimal,
-     QM_WHEN(isWeapon(s, WeaponId::qassareth))}),
+            QM_WHEN(isWeapon(s, WeaponId::qassareth))}),
 };
 QM_STAT_TABLE(kNormalTable, kNormal);
 
@@ -100,26 +101,24 @@ constexpr Row kCharged[] = {
     at(4, {C("teal", 300), K("Vollicant"), QM_NUM(-10), Fmt::asIs, &on<&S::corradinOn>, Show::legendOnly}),
     at(5, kShalmorren),
     at(8, kKaverrin),
-    at(6, {C("grey"), K("sivetteconstellation6"), QM_NUM(298), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::sivette) && s.sivettec6On)}),
+    at(6, {C("grey"), K("sivetteconstellation6"), QM_NUM(298), Fmt::asIs,
+           QM_WHEN(isChar(s, CharacterId::sivette) && s.sivettec6On)}),
     at(9, kIsveltHold),
     at(12, kMalvorrane),
     at(10, kMeteorel4),
     at(11, kDolvenne4),
     at(13, {C("purple", 200), K("Kelvarro"), QM_NUM(s.kelvarroOn ? 6 * r + 18 : 3 * r + 9), Fmt::asIs,
-     QM_WHEN(isWeapon(s, WeaponId::kelvarro))}),
+            QM_WHEN(isWeapon(s, WeaponId::kelvarro))}),
     at(14, kCorvaigneBuff),
     at(15, kAmbreveld),
     at(16, kKottrel),
-    at(17, {C("yellow", 400), K("Tarvanne(C2)"), QM_NUM(15), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::tarvanne) && s.tarvannec2On)}),
+    at(17, {C("yellow", 400), K("Tarvanne(C2)"), QM_NUM(15), Fmt::asIs,
+            QM_WHEN(isChar(s, CharacterId::tarvanne) && s.tarvannec2On)}),
 };
 QM_STAT_TABLE(kChargedTable, kCharged);
 
 constexpr Row kPlunge[] = {
-    at(0, kWistarel4),
-    at(1, kQadrenne4),
-    at(2, kIsveltHold),
-    at(3, kMalvorrane),
-    at(4, kCorvaigneBuff),
+    at(0, kWistarel4), at(1, kQadrenne4), at(2, kIsveltHold), at(3, kMalvorrane), at(4, kCorvaigneBuff),
 };
 QM_STAT_TABLE(kPlungeTable, kPlunge);
 
@@ -127,11 +126,11 @@ constexpr Row kSkill[] = {
     at(0, kIsveltPress),
     at(2, kTessarin),
     at(3, hideZero({C("green"), K("Tolvinaire"), &get<&S::pellarntalent4DMGpercent>, Fmt::asIs,
-     QM_WHEN(isChar(s, CharacterId::pellarn))})),
+                    QM_WHEN(isChar(s, CharacterId::pellarn))})),
     at(1, hideZero({C("purple", 300), K("Ostrevine"), QM_NUM(0.15 * s.finalEM), Fmt::oneDecimal,
-     QM_WHEN(isChar(s, CharacterId::quessa))})),
+                    QM_WHEN(isChar(s, CharacterId::quessa))})),
     at(4, {C("purple", 200), K("Mirethal"), QM_NUM(product(3 * r + 9, s.mirethalstack)), Fmt::asIs,
-     QM_WHEN(isWeapon(s, WeaponId::mirethal))}),
+           QM_WHEN(isWeapon(s, WeaponId::mirethal))}),
     at(5, kNimbrel),
     at(6, kLumarra4),
 };
@@ -140,14 +139,16 @@ QM_STAT_TABLE(kSkillTable, kSkill);
 constexpr Row kBurst[] = {
     at(0, {C("blue"), K("Regalind 2 Set"), QM_NUM(20), Fmt::asIs, &on<&S::regalind2On>}),
     at(1, {C("deep purple"), K("Coravenne"), QM_NUM(std::min(s.finalER / 4, 75.0)), Fmt::noDecimals,
-     &on<&S::coravenne4On>}),
-    at(2, {C("light blue"), K("Trawnix"), QM_NUM(4 * r + 12), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::trawnix))}),
+           &on<&S::coravenne4On>}),
+    at(2,
+       {C("light blue"), K("Trawnix"), QM_NUM(4 * r + 12), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::trawnix))}),
     at(3, kTessarin),
     at(4, {C("purple"), K("Solthrane"), QM_NUM(s.talvessaSolthranebuff * 90), Fmt::noDecimals,
-     QM_WHEN(isChar(s, CharacterId::talvessa))}),
+           QM_WHEN(isChar(s, CharacterId::talvessa))}),
     at(5, {C("purple"), K("Talvessa(skill)"), QM_NUM(talvessaSkillBonus(s)), Fmt::noDecimals,
-     QM_WHEN(!isChar(s, CharacterId::talvessa) && s.talvessaeOn)}),
-    at(6, {C("blue grey"), K("Maressan"), QM_NUM(3 * r + 9), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::pescarel))}),
+           QM_WHEN(!isChar(s, CharacterId::talvessa) && s.talvessaeOn)}),
+    at(6,
+       {C("blue grey"), K("Maressan"), QM_NUM(3 * r + 9), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::pescarel))}),
     at(7, kIsveltPress),
     at(8, kNimbrel),
     at(9, kAmbreveld),
@@ -157,36 +158,38 @@ QM_STAT_TABLE(kBurstTable, kBurst);
 
 constexpr Row kAll[] = {
     at(0, {C("purple", 300), K("Astrel(burst)"), QM_NUM(supportTable(SupportTable::astrelqlvtoratio).at(s.astrelqlv)),
-     Fmt::oneDecimal, &on<&S::astrelqOn>}),
+           Fmt::oneDecimal, &on<&S::astrelqOn>}),
     at(1, {RGB(0x6480FF), K("Calmessor 4 Set"), QM_NUM(35), Fmt::asIs, &on<&S::calmessor4On>}),
     at(2, {A("green"), K("Aquilorne"), QM_NUM(3 * r + 9), Fmt::noDecimals, &on<&S::calvoranOn2>}),
     at(3, {C("red", 700), K("Mersevane"), QM_NUM(4 * r + 16), Fmt::noDecimals, &on<&S::ferrogastOn>}),
     at(4, {C("red", 300), K("Manual"), &get<&S::manualDMGpercent>, Fmt::oneDecimal, &on<&S::manualDMGpercentOn>}),
     at(5, {A("teal"), K("Velskarin1"), QM_NUM(2 * r + 6), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::aulderon))}),
     at(6, {C("blue"), K("Sorvaline"), QM_NUM(product(s.sorvalinestack, 2 * r + 6)), Fmt::noDecimals,
-     QM_WHEN(isWeapon(s, WeaponId::sorvaline))}),
+           QM_WHEN(isWeapon(s, WeaponId::sorvaline))}),
     at(7, {A("teal"), K("Aurenthe"), QM_NUM(3 * r + 9), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::aurenthe))}),
     at(8, hideZero({C("grey"), K("Brevanol"), QM_NUM(product(r + 5, s.lissanderstack)), Fmt::noDecimals,
-     QM_WHEN(isWeapon(s, WeaponId::lissander))})),
+                    QM_WHEN(isWeapon(s, WeaponId::lissander))})),
     at(9, {C("yellow", 300), K("2 Geo"), QM_NUM(15), Fmt::asIs, &on<&S::geo2On>}),
     at(10, {C("green"), K("Drevaunt"), &get<&S::pellarntalent1DMGpercent>, Fmt::asIs,
-     QM_WHEN(isChar(s, CharacterId::pellarn) && s.pellarnqOn)}),
+            QM_WHEN(isChar(s, CharacterId::pellarn) && s.pellarnqOn)}),
     at(11, {C("purple", 200), K("Mirethal"), QM_NUM(3 * r + 9), Fmt::asIs,
-     QM_WHEN(isWeapon(s, WeaponId::mirethal) && s.mirethalstack == 3)}),
+            QM_WHEN(isWeapon(s, WeaponId::mirethal) && s.mirethalstack == 3)}),
     at(12, {C("grey"), K("Tarrisel"), QM_NUM(12 * r + 36), Fmt::asIs,
-     QM_WHEN(isWeapon(s, WeaponId::tarrisel) && s.tarriselmode == 2)}),
+            QM_WHEN(isWeapon(s, WeaponId::tarrisel) && s.tarriselmode == 2)}),
     at(13, {C("indigo", 200), K("Lumivesk"), QM_NUM(5 * r + 15), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::lumivesk))}),
     at(14, {C("blue", 300), K("Tovarisse"), &get<&S::siraventalent4DMGpercent>, Fmt::asIs,
-     QM_WHEN(isChar(s, CharacterId::siraven) && s.siraventalent4On)}),
+            QM_WHEN(isChar(s, CharacterId::siraven) && s.siraventalent4On)}),
     at(15, {C("blue"), K("Corvaigne"), QM_NUM(7.5 + 2.5 * r), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::corvaigne))}),
     at(16, {C("grey", 400), K("Garrowin"), QM_NUM((4.5 + 1.5 * r) * s.garrowinstack), Fmt::asIs,
-     QM_WHEN(isWeapon(s, WeaponId::garrowin))}),
+            QM_WHEN(isWeapon(s, WeaponId::garrowin))}),
     at(17, {C("green", 300), K("somnivel"), QM_NUM(product(4 * r + 6, 4 - static_cast<long long>(s.somnivelstack))),
-     Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::somnivel))}),
+            Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::somnivel))}),
     at(18, {C("blue grey", 300), K("Tolvenic"), QM_NUM(3 * r + 9), Fmt::asIs, &on<&S::tolvenicOn>}),
-    at(19, {C("red", 700), K("Rumbrecht"), QM_NUM(4 * r + 16), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::rumbrecht))}),
-    at(20, {C("green"), K("Esmervane"), QM_NUM(std::min(s.finalHP / 1000 * (0.1 + 0.2 * r), static_cast<double>(8 * r + 4))),
-     Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::esmervane))}),
+    at(19,
+       {C("red", 700), K("Rumbrecht"), QM_NUM(4 * r + 16), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::rumbrecht))}),
+    at(20, {C("green"), K("Esmervane"),
+            QM_NUM(std::min(s.finalHP / 1000 * (0.1 + 0.2 * r), static_cast<double>(8 * r + 4))), Fmt::oneDecimal,
+            QM_WHEN(isWeapon(s, WeaponId::esmervane))}),
 };
 QM_STAT_TABLE(kAllTable, kAll);
 
@@ -208,7 +211,8 @@ constexpr ElementVars kElements[] = {
     {"pyro", &S::clevelPyroDMGpercent, &S::weaponPyroDMGpercent, &S::a4PyroDMGpercentvalue, mainstat::kPyro},
     {"hydro", &S::clevelHydroDMGpercent, &S::weaponHydroDMGpercent, &S::a4HydroDMGpercentvalue, mainstat::kHydro},
     {"cryo", &S::clevelCryoDMGpercent, &S::weaponCryoDMGpercent, &S::a4CryoDMGpercentvalue, mainstat::kCryo},
-    {"electro", &S::clevelElectroDMGpercent, &S::weaponElectroDMGpercent, &S::a4ElectroDMGpercentvalue, mainstat::kElectro},
+    {"electro", &S::clevelElectroDMGpercent, &S::weaponElectroDMGpercent, &S::a4ElectroDMGpercentvalue,
+     mainstat::kElectro},
     {"anemo", &S::clevelAnemoDMGpercent, &S::weaponAnemoDMGpercent, &S::a4AnemoDMGpercentvalue, mainstat::kAnemo},
     {"geo", &S::clevelGeoDMGpercent, &S::weaponGeoDMGpercent, &S::a4GeoDMGpercentvalue, mainstat::kGeo},
     {"dendro", &S::clevelDendroDMGpercent, &S::weaponDendroDMGpercent, &S::a4DendroDMGpercentvalue, mainstat::kDendro},
@@ -242,23 +246,26 @@ template <int E>
 constexpr Row caldrisse2Row() {
   return {C("gold"), K("caldrisseedge2"), QM_NUM(caldrisseStackBonus(s)), Fmt::asIs, &caldrisseOwnElement<E>};
 }
-constexpr Row kRyndal{C("green"), K("Ryndal(talent)"), QM_NUM(s.ryndalem * 0.04), Fmt::oneDecimal,
-                      &on<&S::ryndaltOn>};
+constexpr Row kRyndal{C("green"), K("Ryndal(talent)"), QM_NUM(s.ryndalem * 0.04), Fmt::oneDecimal, &on<&S::ryndaltOn>};
 constexpr Row kKirovane{C("indigo", 300), K("Kirovane"), QM_NUM(3 * r + 9), Fmt::asIs,
                         QM_WHEN(isWeapon(s, WeaponId::kirovane))};
 constexpr Row kDalvorin{C("green", 300), K("Dalvorin"), QM_NUM(3 * r + 9), Fmt::asIs,
                         QM_WHEN(isWeapon(s, WeaponId::dalvorin))};
 
 constexpr Row kPhysical[] = {
-    at(0, {C("red"), K("character"), &get<&S::clevelPhysicalDMGpercent>, Fmt::asIs, &nonZero<&S::clevelPhysicalDMGpercent>}),
-    at(1, {C("blue"), K("weapon"), &get<&S::weaponPhysicalDMGpercent>, Fmt::asIs, &nonZero<&S::weaponPhysicalDMGpercent>}),
-    at(2, {C("purple"), K("a4"), &get<&S::a4PhysicalDMGpercentvalue>, Fmt::asIs, QM_WHEN(s.artifact4mainstatcat == mainstat::kPhysical)}),
+    at(0, {C("red"), K("character"), &get<&S::clevelPhysicalDMGpercent>, Fmt::asIs,
+           &nonZero<&S::clevelPhysicalDMGpercent>}),
+    at(1,
+       {C("blue"), K("weapon"), &get<&S::weaponPhysicalDMGpercent>, Fmt::asIs, &nonZero<&S::weaponPhysicalDMGpercent>}),
+    at(2, {C("purple"), K("a4"), &get<&S::a4PhysicalDMGpercentvalue>, Fmt::asIs,
+           QM_WHEN(s.artifact4mainstatcat == mainstat::kPhysical)}),
     at(3, {C("blue grey", 300), K("ashvane2"), QM_NUM(25 + (s.ashvane4On && s.ashvane4stack == 2 ? 25 : 0)), Fmt::asIs,
-     &on<&S::ashvane2On>}),
-    at(4, {C("grey"), K("Constellation1"), QM_NUM(30), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::brenwyn) && s.brenwync1On)}),
+           &on<&S::ashvane2On>}),
+    at(4, {C("grey"), K("Constellation1"), QM_NUM(30), Fmt::asIs,
+           QM_WHEN(isChar(s, CharacterId::brenwyn) && s.brenwync1On)}),
     at(5, {C("grey", 400), K("gorevant2"), QM_NUM(25), Fmt::asIs, &on<&S::gorevant2On>}),
     at(6, {C("blue", 400), K("Teodric(Talent)"), QM_NUM(10 * static_cast<long long>(s.teodricscount)), Fmt::asIs,
-     &on<&S::teodricsOn>}),
+           &on<&S::teodricsOn>}),
 };
 QM_STAT_TABLE(kPhysicalTable, kPhysical);
 
@@ -273,10 +280,11 @@ constexpr Row kPyroRows[] = {
     at(1, weaponRow<kPyro>()),
     at(2, gobletRow<kPyro>()),
     at(3, hideZero({C("red"), K("Jestramel"), QM_NUM(2 * static_cast<long long>(s.callisratalent1stack)), Fmt::asIs,
-     QM_WHEN(isChar(s, CharacterId::callisra))})),
+                    QM_WHEN(isChar(s, CharacterId::callisra))})),
     at(4, {C("red", 400), K("Ostravale"), &get<&S::callisratalent1stack>, Fmt::asIs,
-     QM_WHEN(isChar(s, CharacterId::callisra) && s.callisratalent4On)}),
-    at(5, {C("gold"), K("Lanthraven"), QM_NUM(25), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::callisra) && s.callisraLanthravenOn)}),
+           QM_WHEN(isChar(s, CharacterId::callisra) && s.callisratalent4On)}),
+    at(5, {C("gold"), K("Lanthraven"), QM_NUM(25), Fmt::asIs,
+           QM_WHEN(isChar(s, CharacterId::callisra) && s.callisraLanthravenOn)}),
     at(6, kCaldrisse1),
     at(8, caldrisse2Row<kPyro>()),
     at(9, {C("red", 600), K("pyrelle2"), &pyrelleBonus, Fmt::asIs, &on<&S::pyrelle2On>}),
@@ -284,7 +292,8 @@ constexpr Row kPyroRows[] = {
     at(11, kRyndal),
     at(7, kKirovane),
     at(13, kDalvorin),
-    at(12, {C("red", 400), K("Condensed Furnivane"), QM_NUM(15), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::pipsa) && s.pipsac6On)}),
+    at(12, {C("red", 400), K("Condensed Furnivane"), QM_NUM(15), Fmt::asIs,
+            QM_WHEN(isChar(s, CharacterId::pipsa) && s.pipsac6On)}),
 };
 QM_STAT_TABLE(kPyroRowsTable, kPyroRows);
 
@@ -309,9 +318,10 @@ constexpr Row kHydroRows[] = {
     at(6, {C("red", 400), K("Dolvenne2"), QM_NUM(15), Fmt::asIs, &on<&S::dolvenne2On>}),
     at(7, {C("green", 400), K("Oshavelle2"), QM_NUM(15), Fmt::asIs, &on<&S::oshavelle2On>}),
     at(8, {C("green", 600), K("Oshavelle4"), QM_NUM(oshavelleHydroBonus(s)), Fmt::asIs, &on<&S::oshavelle4On>}),
-    at(10, {C("blue", 400), K("Thessavel"), QM_NUM(20), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::loranth) && s.loranthtalent4On)}),
+    at(10, {C("blue", 400), K("Thessavel"), QM_NUM(20), Fmt::asIs,
+            QM_WHEN(isChar(s, CharacterId::loranth) && s.loranthtalent4On)}),
     at(11, {C("blue", 400), K("Dovrasi(Constellation6)"), QM_NUM(40), Fmt::asIs,
-     QM_WHEN(isChar(s, CharacterId::dovrasi) && s.dovrasic6On)}),
+            QM_WHEN(isChar(s, CharacterId::dovrasi) && s.dovrasic6On)}),
 };
 QM_STAT_TABLE(kHydroRowsTable, kHydroRows);
 
@@ -320,8 +330,10 @@ constexpr Row kCryoRows[] = {
     at(1, weaponRow<kCryo>()),
     at(2, gobletRow<kCryo>()),
     at(3, {C("blue", 300), K("Skadrine2"), QM_NUM(15), Fmt::asIs, &on<&S::skadrine2On>}),
-    at(5, {C("gold"), K("Quenvarda"), QM_NUM(20), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::tervane) && s.tervanetalent4On)}),
-    at(6, {C("blue"), K("shivarell"), QM_NUM(18), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::sivette) && s.sivettetalent4On)}),
+    at(5, {C("gold"), K("Quenvarda"), QM_NUM(20), Fmt::asIs,
+           QM_WHEN(isChar(s, CharacterId::tervane) && s.tervanetalent4On)}),
+    at(6, {C("blue"), K("shivarell"), QM_NUM(18), Fmt::asIs,
+           QM_WHEN(isChar(s, CharacterId::sivette) && s.sivettetalent4On)}),
     at(8, kCaldrisse1),
     at(10, caldrisse2Row<kCryo>()),
     at(4, kRyndal),
@@ -339,16 +351,16 @@ constexpr Row kElectroRows[] = {
     at(5, kCaldrisse1),
     at(7, caldrisse2Row<kElectro>()),
     at(8, {C("purple", 400), K("Pallavine"), QM_NUM((s.finalER - 100) * 0.4), Fmt::oneDecimal,
-     QM_WHEN(isChar(s, CharacterId::talvessa))}),
+           QM_WHEN(isChar(s, CharacterId::talvessa))}),
     at(3, kRyndal),
     at(9, {C("purple", 400), K("Quessa(Constellation4)"), QM_NUM(20), Fmt::asIs,
-     QM_WHEN(s.quessac4On && isChar(s, CharacterId::quessa))}),
+           QM_WHEN(s.quessac4On&& isChar(s, CharacterId::quessa))}),
     at(6, kKirovane),
     at(10, kDalvorin),
     at(11, {C("purple", 300), K("Vorhun(Constellation2)"), QM_NUM(10 * static_cast<long long>(s.vorhunc2stack)),
-     Fmt::asIs, QM_WHEN(s.vorhunc2On && isChar(s, CharacterId::vorhun))}),
+            Fmt::asIs, QM_WHEN(s.vorhunc2On&& isChar(s, CharacterId::vorhun))}),
     at(12, {C("purple", 300), K("Strevia(Constellation6)"), QM_NUM(6 * static_cast<long long>(s.streviac6stack)),
-     Fmt::asIs, QM_WHEN(s.streviac6On && isChar(s, CharacterId::strevia))}),
+            Fmt::asIs, QM_WHEN(s.streviac6On&& isChar(s, CharacterId::strevia))}),
 };
 QM_STAT_TABLE(kElectroRowsTable, kElectroRows);
 
@@ -363,7 +375,7 @@ constexpr Row kAnemoRows[] = {
     at(6, kKirovane),
     at(8, kDalvorin),
     at(9, {C("teal"), K("Tavizen(burst)"), QM_NUM(supportTable(SupportTable::tavizenqlvtoratio).at(s.tavizenqlv)),
-     Fmt::asIs, &on<&S::tavizenqOn>}),
+           Fmt::asIs, &on<&S::tavizenqOn>}),
 };
 QM_STAT_TABLE(kAnemoRowsTable, kAnemoRows);
 
@@ -374,7 +386,7 @@ constexpr Row kGeoRows[] = {
     at(3, kCaldrisse1),
     at(5, caldrisse2Row<kGeo>()),
     at(6, hideZero({C("yellow", 900), K("lustrovar4"), QM_NUM(6 * static_cast<long long>(s.lustrovar4stack)), Fmt::asIs,
-     &on<&S::lustrovar4On>})),
+                    &on<&S::lustrovar4On>})),
     at(7, {C("yellow", 800), K("Tobrask(skill:3 geo)"), QM_NUM(15), Fmt::asIs, &on<&S::tobraske3On>}),
     at(8, {C("brown", 300), K("Gravolan2"), QM_NUM(15), Fmt::asIs, &on<&S::gravolan2On>}),
     at(4, kKirovane),
@@ -391,11 +403,11 @@ constexpr Row kDendroRows[] = {
     at(4, kKirovane),
     at(6, kDalvorin),
     at(7, {C("green", 300), K("Sylvaren2"), QM_NUM(15), Fmt::asIs, &on<&S::sylvaren2On>}),
-    at(8, {C("light green", 700), K("Tamsel(Constellation2)"), QM_NUM(20), Fmt::asIs,
-     &on<&S::tamselc2On>}),
+    at(8, {C("light green", 700), K("Tamsel(Constellation2)"), QM_NUM(20), Fmt::asIs, &on<&S::tamselc2On>}),
     at(9, {C("green", 900), K("Zerevan(Constellation4)"), QM_NUM(10 * static_cast<long long>(s.zerevanc4stack)),
-     Fmt::asIs, QM_WHEN(isChar(s, CharacterId::zerevan) && s.zerevanc4On)}),
-    at(10, {C("green", 500), K("Lammarine"), QM_NUM(25), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::lommen) && s.lommentalent1On2)}),
+           Fmt::asIs, QM_WHEN(isChar(s, CharacterId::zerevan) && s.zerevanc4On)}),
+    at(10, {C("green", 500), K("Lammarine"), QM_NUM(25), Fmt::asIs,
+            QM_WHEN(isChar(s, CharacterId::lommen) && s.lommentalent1On2)}),
 };
 QM_STAT_TABLE(kDendroRowsTable, kDendroRows);
 
@@ -409,20 +421,16 @@ constexpr BlockDef kBonusBlocks[] = {
     {"charged", "Charged Attack Damage", &get<&S::chargedatkDMGpercent>, kOneDec, kNonZero, kNonZero, Bar::percent,
      kCharged, nullptr, 1.0, QM_WHEN(s.chargedatkDMGpercent < 0)},
     {"plunge", "Plunge Damage", &get<&S::plungeatkDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent, kPlunge},
-    {"physical", "Physical Damage", &get<&S::PhysicalDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent,
-     kPhysical},
+    {"physical", "Physical Damage", &get<&S::PhysicalDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent, kPhysical},
     {"pyro", "Pyro Damage", &get<&S::PyroDMGpercent>, kOneDec, kNonZero, kNonZero, Bar::percent, kPyroRows},
     {"hydro", "Hydro Damage", &get<&S::HydroDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent, kHydroRows},
     {"cryo", "Cryo Damage", &get<&S::CryoDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent, kCryoRows},
-    {"electro", "Electro Damage", &get<&S::ElectroDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent,
-     kElectroRows},
+    {"electro", "Electro Damage", &get<&S::ElectroDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent, kElectroRows},
     {"anemo", "Anemo Damage", &get<&S::AnemoDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent, kAnemoRows},
     {"geo", "Geo Damage", &get<&S::GeoDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent, kGeoRows},
     {"dendro", "Dendro Damage", &get<&S::DendroDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent, kDendroRows},
-    {"skill", "Elemental Skill Damage", &get<&S::eskillDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent,
-     kSkill},
-    {"burst", "Elemental Burst Damage", &get<&S::eburstDMGpercent>, kOneDec, kNonZero, kNonZero, Bar::percent,
-     kBurst},
+    {"skill", "Elemental Skill Damage", &get<&S::eskillDMGpercent>, kOneDec, kNonZero, kAlways, Bar::percent, kSkill},
+    {"burst", "Elemental Burst Damage", &get<&S::eburstDMGpercent>, kOneDec, kNonZero, kNonZero, Bar::percent, kBurst},
     {"all", "Damage Bonus", &get<&S::allDMGpercent>, kOneDec, kNonZero, kNonZero, Bar::percent, kAll},
 };
 

@@ -24,8 +24,8 @@ int roundedHpShare(double amount) { return steps::num::roundHalfAway(amount); }
 int orravailEM(const CalcState& s) { return std::min(roundedHpShare(s.teamhighestEM * 0.25), 250); }
 
 constexpr Row kEm[] = {
-    base(hideZero({C("red"), K("baseEM"), QM_NUM(charLevelInt(CharTable::ascEMbyLVL, s.character, s.level)),
-                   Fmt::asIs, always})),
+    base(hideZero(
+        {C("red"), K("baseEM"), QM_NUM(charLevelInt(CharTable::ascEMbyLVL, s.character, s.level)), Fmt::asIs, always})),
     base({C("blue"), K("weapon"), &get<&S::weaponEM>, Fmt::asIs, &nonZero<&S::weaponEM>}),
     at(3, {C("yellow"), K("a1"), &get<&S::stat1EM>, Fmt::asIs, &on<&S::stat1EMOn>}),
     at(4, {C("pink"), K("a2"), &get<&S::stat2EM>, Fmt::asIs, &on<&S::stat2EMOn>}),
@@ -55,9 +55,9 @@ constexpr Row kEm[] = {
     at(16, {C("blue grey"), K("aurivane4"), QM_NUM(150 - 50 * static_cast<long long>(s.aurivane4num)), Fmt::asIs,
             &on<&S::aurivane4On>}),
     at(20, {C("yellow", 400), K("Vedrossin", "1"),
-            QM_NUM(roundedHpShare(s.finalHP * (0.09 + 0.03 * r) * s.vedrossinstack / 100.0)), Fmt::noDecimals,
+            QM_NUM(roundedHpShare(s.finalHP*(0.09 + 0.03 * r) * s.vedrossinstack / 100.0)), Fmt::noDecimals,
             QM_WHEN(isWeapon(s, WeaponId::vedrossin))}),
-    at(21, {C("brown", 200), K("Vedrossin", "2"), QM_NUM(roundedHpShare(s.finalHP * (0.15 + 0.05 * r) / 100.0)),
+    at(21, {C("brown", 200), K("Vedrossin", "2"), QM_NUM(roundedHpShare(s.finalHP*(0.15 + 0.05 * r) / 100.0)),
             Fmt::noDecimals, &on<&S::vedrossinOn>}),
     at(22, {C("purple", 300), K("Garmossa"), QM_NUM(100), Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::vorhun) && s.vorhunqOn)}),
@@ -117,8 +117,7 @@ double partyShareBloom(const CalcState& s) {
 
 constexpr Row kShareCatalyze{C("green", 500), K("Olmveridan"), &partyShareCatalyze, Fmt::twoDecimals,
                              &on<&S::olmveridanOn>};
-constexpr Row kShareBloom{C("green", 500), K("Olmveridan"), &partyShareBloom, Fmt::twoDecimals,
-                          &on<&S::olmveridanOn>};
+constexpr Row kShareBloom{C("green", 500), K("Olmveridan"), &partyShareBloom, Fmt::twoDecimals, &on<&S::olmveridanOn>};
 
 // The share while a party member, not the selected character, holds it.
 constexpr Row partyMemberOnly(Row row) {
@@ -147,7 +146,7 @@ constexpr Row kBurning[] = {at(0, kTransformEM), at(1, kPyrelle40), at(2, kShare
 constexpr Row kBellanthCore[] = {
     at(0, kTransformEM),
     at(1, {C("green"), K("Bellanth Cores Bloom"), &bellanthHpShare, Fmt::twoDecimals,
-           QM_WHEN(s.sennaliBellanthCoreOn && s.finalHP > 30000)}),
+           QM_WHEN(s.sennaliBellanthCoreOn&& s.finalHP > 30000)}),
     at(2, kIlvendry4),
     at(3, partyMemberOnly(kShareBloom)),
 };
@@ -171,13 +170,24 @@ constexpr double kFifth = 0.2;
 constexpr double kPercent = 100.0;
 
 constexpr BlockDef reaction(std::string_view id, std::string_view key, NumFn bonus, std::span<const Row> rows) {
-  return BlockDef{id,   key,     bonus,  HeaderStyle::reaction, Presence::above100, Presence::always, Bar::percent,
-                  rows, nullptr, kFifth, nullptr,               nullptr,            kPercent};
+  return BlockDef{id,
+                  key,
+                  bonus,
+                  HeaderStyle::reaction,
+                  Presence::above100,
+                  Presence::always,
+                  Bar::percent,
+                  rows,
+                  nullptr,
+                  kFifth,
+                  nullptr,
+                  nullptr,
+                  kPercent};
 }
 
 constexpr BlockDef kReactionBlocks[] = {
-    {"em", "Elemental Mastery", &get<&S::finalEM>, HeaderStyle::custom, Presence::always, Presence::always,
-     Bar::stat, kEm, &emHeader},
+    {"em", "Elemental Mastery", &get<&S::finalEM>, HeaderStyle::custom, Presence::always, Presence::always, Bar::stat,
+     kEm, &emHeader},
     reaction("vaporize", "Vaporize Damage Plus", &get<&S::vaporizebonus>, kAmplifying),
     reaction("melt", "Melt Damage Plus", &get<&S::meltbonus>, kAmplifying),
     reaction("aggravate", "Aggravate Damage Plus", &get<&S::aggravatebonus>, kAggravate),

@@ -107,11 +107,12 @@ consteval SumOrder<N> sumOrder(const Row (&t)[N]) {
 // The rows from place First on, added in order to `from`.
 template <const auto& Table, const auto& Order, std::size_t First>
 double sumInOrder(const CalcState& s, double from) {
-  return [&s, from]<std::size_t... K>(std::index_sequence<K...>) {
+  return [&s, from ]<std::size_t... K>(std::index_sequence<K...>) {
     double b = from;
     (addRow(Table[Order.index[First + K]], s, b), ...);
     return b;
-  }(std::make_index_sequence<(Order.size > First ? Order.size - First : 0)>{});
+  }
+  (std::make_index_sequence<(Order.size > First ? Order.size - First : 0)>{});
 }
 
 // The rows of one part of a block (kBase or kSecond), in table order.
@@ -129,7 +130,8 @@ long long baseInOrder(const CalcState& s) {
     long long b = 0;
     ((Table[Rows.index[K]].when(s) ? void(b += Table[Rows.index[K]].value.num(s).i) : void()), ...);
     return b;
-  }(std::make_index_sequence<Rows.size>{});
+  }
+  (std::make_index_sequence<Rows.size>{});
 }
 // The kSecond rows whose condition holds, added in order from 0.0.
 template <const auto& Table, const auto& Rows>
@@ -138,33 +140,32 @@ double secondInOrder(const CalcState& s) {
     double b = 0.0;
     ((Table[Rows.index[K]].when(s) ? void(b += Table[Rows.index[K]].value(s)) : void()), ...);
     return b;
-  }(std::make_index_sequence<Rows.size>{});
+  }
+  (std::make_index_sequence<Rows.size>{});
 }
 
 // A stat table, its checked order and its parts' rows, named `name`.
-#define QM_STAT_TABLE(name, table)                                                       \
-  constexpr auto table##Order = ::qm::panels::rows::sumOrder(table);                    \
-  constexpr auto table##Base = ::qm::panels::rows::partRows(table, kBase);              \
-  constexpr auto table##Second = ::qm::panels::rows::partRows(table, kSecond);          \
-  constexpr StatTable name {                                                            \
-    table, std::span<const std::uint8_t>(table##Order.index.data(), table##Order.size), \
-        &::qm::panels::rows::sumInOrder<table, table##Order, 0>, nullptr,               \
-        &::qm::panels::rows::baseInOrder<table, table##Base>,                           \
-        &::qm::panels::rows::secondInOrder<table, table##Second>                        \
+#define QM_STAT_TABLE(name, table)                                                                                     \
+  constexpr auto table##Order = ::qm::panels::rows::sumOrder(table);                                                   \
+  constexpr auto table##Base = ::qm::panels::rows::partRows(table, kBase);                                             \
+  constexpr auto table##Second = ::qm::panels::rows::partRows(table, kSecond);                                         \
+  constexpr StatTable name {                                                                                           \
+    table, std::span<const std::uint8_t>(table##Order.index.data(), table##Order.size),                                \
+        &::qm::panels::rows::sumInOrder<table, table##Order, 0>, nullptr,                                              \
+        &::qm::panels::rows::baseInOrder<table, table##Base>, &::qm::panels::rows::secondInOrder<table, table##Second> \
   }
 // The same for a reaction, whose rows can also be summed after the first
 // (the EM factor). Only these tables get that sum: every further copy of the
 // rows' functions makes the compiler inline them less.
-#define QM_REACTION_TABLE(name, table)                                                   \
-  constexpr auto table##Order = ::qm::panels::rows::sumOrder(table);                    \
-  constexpr auto table##Base = ::qm::panels::rows::partRows(table, kBase);              \
-  constexpr auto table##Second = ::qm::panels::rows::partRows(table, kSecond);          \
-  constexpr StatTable name {                                                            \
-    table, std::span<const std::uint8_t>(table##Order.index.data(), table##Order.size), \
-        &::qm::panels::rows::sumInOrder<table, table##Order, 0>,                        \
-        &::qm::panels::rows::sumInOrder<table, table##Order, 1>,                        \
-        &::qm::panels::rows::baseInOrder<table, table##Base>,                           \
-        &::qm::panels::rows::secondInOrder<table, table##Second>                        \
+#define QM_REACTION_TABLE(name, table)                                                                                 \
+  constexpr auto table##Order = ::qm::panels::rows::sumOrder(table);                                                   \
+  constexpr auto table##Base = ::qm::panels::rows::partRows(table, kBase);                                             \
+  constexpr auto table##Second = ::qm::panels::rows::partRows(table, kSecond);                                         \
+  constexpr StatTable name {                                                                                           \
+    table, std::span<const std::uint8_t>(table##Order.index.data(), table##Order.size),                                \
+        &::qm::panels::rows::sumInOrder<table, table##Order, 0>,                                                       \
+        &::qm::panels::rows::sumInOrder<table, table##Order, 1>, &::qm::panels::rows::baseInOrder<table, table##Base>, \
+        &::qm::panels::rows::secondInOrder<table, table##Second>                                                       \
   }
 
 // The stat tables of each table file; nullptr for a stat kept elsewhere.

@@ -54,7 +54,7 @@ struct CharacterInfo {
   int color;                 // theme index 0..28
   std::string_view en;
   int energy;
-  std::string_view tcolor;   // Material hue name, e.g. "blue", "light green"
+  std::string_view tcolor;  // Material hue name, e.g. "blue", "light green"
   bool spoiler;
   bool constype;
   std::string_view defaultWeapon;  // "" for none
@@ -138,9 +138,7 @@ enum class MainStat {
 };
 
 const RarityTable& mainStatTable(MainStat body);
-inline double mainStatValue(MainStat body, int rarity, int level) {
-  return mainStatTable(body).at(rarity, level);
-}
+inline double mainStatValue(MainStat body, int rarity, int level) { return mainStatTable(body).at(rarity, level); }
 // A main-stat table by its state name, e.g. "a3atkpercentbyLVL"; nullptr when
 // the name is not one of the twenty.
 const RarityTable* findMainStatTable(std::string_view name);

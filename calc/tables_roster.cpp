@@ -66,9 +66,7 @@ const double* baseRow(const CharacterInfo& c, CharTable t) {
 }
 
 // Index of the nearest character level key at or below level, clamped.
-int levelIndex(int level) {
-  return std::clamp(level / 10, 0, 9);
-}
+int levelIndex(int level) { return std::clamp(level / 10, 0, 9); }
 
 }  // namespace
 

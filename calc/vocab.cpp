@@ -60,8 +60,10 @@ void appendText(const Text& text, const CalcState& s, const Translate& tr, std::
     if (!p.shown(s)) continue;
     switch (p.kind) {
       case TextPiece::Kind::key:
-        if (tr) out += tr(p.text);
-        else out += p.text;
+        if (tr)
+          out += tr(p.text);
+        else
+          out += p.text;
         break;
       case TextPiece::Kind::text: out += p.text; break;
       case TextPiece::Kind::number: out += formatNum(p.value.num(s), p.form); break;
@@ -103,8 +105,10 @@ void evaluateParts(const Text& parts, const CalcState& s, Label& out) {
       literalOpen = true;
     }
     std::string& t = out[n - 1].text;
-    if (p.kind == TextPiece::Kind::text) t += p.text;
-    else t += formatNum(p.value.num(s), p.form);
+    if (p.kind == TextPiece::Kind::text)
+      t += p.text;
+    else
+      t += formatNum(p.value.num(s), p.form);
   }
   out.resize(n);
 }

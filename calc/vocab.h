@@ -76,12 +76,12 @@ constexpr Num product(long long a, long long b) {
 // How a number is written into a text. The second spellings are the stat
 // panels' older names of the same forms.
 enum class NumForm : std::uint8_t {
-  plain,      // as is: ints in digits, doubles in their shortest text with ".0"
-  one,        // one decimal
-  two,        // two decimals, read back (trailing zeros drop)
-  twoFixed,   // two decimals, as formatted
-  whole,      // no decimals
-  none,       // the number is not written
+  plain,     // as is: ints in digits, doubles in their shortest text with ".0"
+  one,       // one decimal
+  two,       // two decimals, read back (trailing zeros drop)
+  twoFixed,  // two decimals, as formatted
+  whole,     // no decimals
+  none,      // the number is not written
   asIs = plain,
   oneDecimal = one,
   twoDecimals = twoFixed,
@@ -109,11 +109,11 @@ class StateNum {
   constexpr StateNum(double CalcState::*m) : kind_(Kind::dbl), d_(m) {}
   constexpr StateNum(int CalcState::*m) : kind_(Kind::integer), i_(m), int_(true) {}
   template <class F>
-    requires std::is_convertible_v<F, StateFn> && (!std::is_arithmetic_v<F>)
-  constexpr StateNum(F f) : kind_(Kind::fn), f_(static_cast<StateFn>(f)) {}
+  requires std::is_convertible_v<F, StateFn> &&(!std::is_arithmetic_v<F>)constexpr StateNum(F f)
+      : kind_(Kind::fn), f_(static_cast<StateFn>(f)) {}
   template <class F>
-    requires std::is_convertible_v<F, NumFn> && (!std::is_convertible_v<F, StateFn>)
-  constexpr StateNum(F f) : kind_(Kind::num), n_(static_cast<NumFn>(f)) {}
+  requires std::is_convertible_v<F, NumFn> &&(!std::is_convertible_v<F, StateFn>)constexpr StateNum(F f)
+      : kind_(Kind::num), n_(static_cast<NumFn>(f)) {}
 
   double operator()(const CalcState& s) const {
     switch (kind_) {
@@ -159,13 +159,15 @@ class StateCond {
   constexpr StateCond() = default;  // always
   constexpr StateCond(bool CalcState::*m) : b_(m) {}
   template <class F>
-    requires std::is_convertible_v<F, StateTest>
+  requires std::is_convertible_v<F, StateTest>
   constexpr StateCond(F f) : f_(static_cast<StateTest>(f)) {}
 
   bool operator()(const CalcState& s) const {
     bool v = true;
-    if (b_) v = s.*b_;
-    else if (f_) v = f_(s);
+    if (b_)
+      v = s.*b_;
+    else if (f_)
+      v = f_(s);
     return v != negate_;
   }
   constexpr bool isAlways() const { return !b_ && !f_ && !negate_; }
@@ -239,14 +241,14 @@ struct LabelDesc {
   Label (*custom)(const CalcState&) = nullptr;
   LabelFillFn fill = nullptr;
   std::string_view prefix{};  // a key translated on its own and put before `key` ("Physical")
-  Text parts{};  // when not empty: the label is these pieces
+  Text parts{};               // when not empty: the label is these pieces
 };
 // A label written as a list of pieces (several numbers or keys):
 //   partsLabel({K("1-Hit Damage"), L(":("), N(&CalcState::ratio1hitDMG), L("%)")})
 LabelDesc partsLabel(Text parts);
 // tr(key) + opening + value + closing ("level" %(x): numLabel("level", x, NumForm::plain, "%(", ")")).
-constexpr LabelDesc numLabel(std::string_view key, StateNum value, NumForm form,
-                             std::string_view opening, std::string_view closing) {
+constexpr LabelDesc numLabel(std::string_view key, StateNum value, NumForm form, std::string_view opening,
+                             std::string_view closing) {
   return LabelDesc{key, {}, opening, value, form, closing};
 }
 // tr(key) + a fixed text.

@@ -17,8 +17,8 @@ struct HitContext {
   double levelTerm;  // level + 100
   double defDenominator;
   double resmult;
-  double crit;       // 1 + CRIT DMG / 100
-  double expected;   // the expectation factor
+  double crit;      // 1 + CRIT DMG / 100
+  double expected;  // the expectation factor
 };
 
 HitContext context(const CalcState& s) {

@@ -84,20 +84,40 @@ double halbrennHit(const S& s) { return lin<5, 15>(s); }
 // ---- Engine tables ---------------------------------------------------------------
 
 constexpr WeaponSwitch kSwitches[] = {
-    {W::quintarel, &S::quintarelOn},  {W::quintarel, &S::quintarelOn2}, {W::aerlith, &S::aerlithOn},
-    {W::umbrisk, &S::umbriskOn},      {W::skorvane, &S::skorvaneOn},    {W::skorvane, &S::skorvaneOn2},
-    {W::corradin, &S::corradinOn},    {W::caldrisse, &S::caldrisseOn},  {W::caldrisse, &S::caldrisseOn2},
-    {W::vintara, &S::vintaraOn},      {W::drellium, &S::drelliumOn},    {W::dalvorin, &S::dalvorinOn},
-    {W::vedrossin, &S::vedrossinOn},  {W::aubrevin, &S::aubrevinOn},    {W::aubrevin, &S::aubrevinOn2},
-    {W::tocharn, &S::tocharnOn},      {W::merrivane, &S::merrivaneOn},  {W::quorlane, &S::quorlaneOn},
-    {W::ossadel, &S::ossadelOn},      {W::ossadel, &S::ossadelOn2},     {W::aurimel, &S::aurimelOn},
-    {W::aurimel, &S::aurimelOn2},     {W::calvoran, &S::calvoranOn},
+    {W::quintarel, &S::quintarelOn},
+    {W::quintarel, &S::quintarelOn2},
+    {W::aerlith, &S::aerlithOn},
+    {W::umbrisk, &S::umbriskOn},
+    {W::skorvane, &S::skorvaneOn},
+    {W::skorvane, &S::skorvaneOn2},
+    {W::corradin, &S::corradinOn},
+    {W::caldrisse, &S::caldrisseOn},
+    {W::caldrisse, &S::caldrisseOn2},
+    {W::vintara, &S::vintaraOn},
+    {W::drellium, &S::drelliumOn},
+    {W::dalvorin, &S::dalvorinOn},
+    {W::vedrossin, &S::vedrossinOn},
+    {W::aubrevin, &S::aubrevinOn},
+    {W::aubrevin, &S::aubrevinOn2},
+    {W::tocharn, &S::tocharnOn},
+    {W::merrivane, &S::merrivaneOn},
+    {W::quorlane, &S::quorlaneOn},
+    {W::ossadel, &S::ossadelOn},
+    {W::ossadel, &S::ossadelOn2},
+    {W::aurimel, &S::aurimelOn},
+    {W::aurimel, &S::aurimelOn2},
+    {W::calvoran, &S::calvoranOn},
     {W::calvoran, &S::calvoranOn2, OnSelect::SetFalse},
-    {W::tovarisk, &S::tovariskOn},    {W::tovarisk, &S::tovariskOn2, OnSelect::SetFalse},
-    {W::ferrogast, &S::ferrogastOn},  {W::tolvenic, &S::tolvenicOn},    {W::hollisant, &S::hollisantOn},
+    {W::tovarisk, &S::tovariskOn},
+    {W::tovarisk, &S::tovariskOn2, OnSelect::SetFalse},
+    {W::ferrogast, &S::ferrogastOn},
+    {W::tolvenic, &S::tolvenicOn},
+    {W::hollisant, &S::hollisantOn},
     // Equipping marguth leaves its flag as it was: only its chip raises it.
     {W::marguth, &S::marguthOn, OnSelect::Keep},
-    {W::tovrenna, &S::tovrennaOn},    {W::tovrenna, &S::tovrennaOn2},   {W::tovrenna, &S::tovrennaOn3},
+    {W::tovrenna, &S::tovrennaOn},
+    {W::tovrenna, &S::tovrennaOn2},
+    {W::tovrenna, &S::tovrennaOn3},
 };
 
 constexpr WeaponStackOnSelect kStacksOnSelect[] = {{W::vedrossin, &S::vedrossinstack, 3}};
@@ -162,7 +182,8 @@ void hitTermsOf(const S& s, AT t, double em, WeaponHitTerms& out) {
       }
     };
     (flat(std::integral_constant<std::size_t, I>{}), ...);
-  }(std::make_index_sequence<std::size(kFlats)>{});
+  }
+  (std::make_index_sequence<std::size(kFlats)>{});
   [&]<std::size_t... I>(std::index_sequence<I...>) {
     auto crit = [&]<std::size_t J>(std::integral_constant<std::size_t, J>) {
       constexpr const WeaponCritRate& c = kCritRates[J];
@@ -173,7 +194,8 @@ void hitTermsOf(const S& s, AT t, double em, WeaponHitTerms& out) {
       }
     };
     (crit(std::integral_constant<std::size_t, I>{}), ...);
-  }(std::make_index_sequence<std::size(kCritRates)>{});
+  }
+  (std::make_index_sequence<std::size(kCritRates)>{});
 }
 
 constexpr WeaponHpToAtk kHpToAtk[] = {{W::cindravel, cindravelHpAtk}, {W::cindravel, cindravelLowHpAtk, &S::lowHPOn}};
@@ -220,7 +242,8 @@ WeaponHitTerms weaponHitTerms(const CalcState& s, AttackType t, double em) {
   WeaponHitTerms out;
   [&]<std::size_t... K>(std::index_sequence<K...>) {
     (void)((is(s.weapon, kHitWeapons.ids[K]) && (hitTermsOf<K>(s, t, em, out), true)) || ...);
-  }(std::make_index_sequence<kHitWeapons.size>{});
+  }
+  (std::make_index_sequence<kHitWeapons.size>{});
   return out;
 }
 
@@ -384,11 +407,11 @@ Section makeWeapon() {
                               K("% every 0.1s the arrow is in the air for up to 5 times.")})}),
                   line(quintarelTenths())}),
             &S::quintarelOn));
-  e.emplace_back(Block(
-      rows({line({show({K("Talvarunne1: Crit DMG + "), N(lin<5, 15>, kInt), L("%")}),
-                  show({K("Talvarunne2: "), N(lin<10, 50>, kInt), K("% chance get a 125% Physical ATK AoE DMG every "),
-                        N(dec<45, -5>, kDec), K("s")})})}),
-      &S::aerlithOn));
+  e.emplace_back(
+      Block(rows({line({show({K("Talvarunne1: Crit DMG + "), N(lin<5, 15>, kInt), L("%")}),
+                        show({K("Talvarunne2: "), N(lin<10, 50>, kInt),
+                              K("% chance get a 125% Physical ATK AoE DMG every "), N(dec<45, -5>, kDec), K("s")})})}),
+            &S::aerlithOn));
   e.emplace_back(
       Block(W::umbrisk, rows({line({toggleChip({K("Nevaroth: Charged Attack hits on weak points + 10% Movement SPD & "),
                                                 N(lin<9, 27>, kInt), K("% ATK for 10s")},
@@ -397,11 +420,12 @@ Section makeWeapon() {
                                                      N(dec<9, 3>, kDec), K("% of Max HP")},
                                                     &S::vintaraOn)})})));
   e.emplace_back(Block(W::corvaigne, rows({line({show({K("DMG"), L(" "), N(dec<75, 25>, kDec), L("%")})})})));
-  e.emplace_back(Block(
-      W::drellium, rows({line({show({K("Crit Rate"), L(" + "), N(lin<1, 3>, kInt), L("%")}),
-                               toggleChip({K("Normal Attack DMG"), L("&"), K("Elemental Skill DMG"), L(" + "),
-                                           N(drelliumShare, kInt), L("%"), K("EM"), L("("), N(drelliumEm, kOne), L(")")},
-                                          &S::drelliumOn)})})));
+  e.emplace_back(
+      Block(W::drellium,
+            rows({line({show({K("Crit Rate"), L(" + "), N(lin<1, 3>, kInt), L("%")}),
+                        toggleChip({K("Normal Attack DMG"), L("&"), K("Elemental Skill DMG"), L(" + "),
+                                    N(drelliumShare, kInt), L("%"), K("EM"), L("("), N(drelliumEm, kOne), L(")")},
+                                   &S::drelliumOn)})})));
   e.emplace_back(
       Block(W::tolvenic, rows({line({toggleChip({K("DMG"), L(" "), N(lin<3, 9>, kInt), L("%")}, &S::tolvenicOn)})})));
   e.emplace_back(Block(W::nocterre, rows({line({show({K("ATK"), L(" + "), N(nocterreAtk, kOne)})})})));
@@ -412,9 +436,10 @@ Section makeWeapon() {
   e.emplace_back(Block(W::solvendry, rows({line({show({K("Crit Rate"), L(" "), N(dec<105, 35>, kDec), L("%")})})})));
   e.emplace_back(Block(W::kottrel, rows({line({show({K("Normal Attack DMG"), L("&"), K("Charged Attack DMG"), L(" + "),
                                                      N(lin<6, 30>, kInt), L("%")})})})));
-  e.emplace_back(Block(
-      W::selvarine, rows({line({show({K("Healing Bonus"), L(" +"), N(dec<75, 25>, kDec), L("%/"),
-                                      K("Normal Attack DMG"), L(" +"), N(selvarineShare, kDec), K("% of Max HP")})})})));
+  e.emplace_back(
+      Block(W::selvarine,
+            rows({line({show({K("Healing Bonus"), L(" +"), N(dec<75, 25>, kDec), L("%/"), K("Normal Attack DMG"),
+                              L(" +"), N(selvarineShare, kDec), K("% of Max HP")})})})));
   e.emplace_back(
       Block(W::esmervane, rows({line({show({K("Damage Bonus"), L(" +"), N(esmervaneBonus, kOne), L("%")})})})));
   e.emplace_back(Block(rows({line({show({K("Brellavon1: ATK + "), N(lin<5, 15>, kInt), L("%")}),
@@ -427,12 +452,13 @@ Section makeWeapon() {
       W::somnivel,
       rows({line({show({K("DMG"), L(" +"), N(somnivelDmg, kInt), L("% "), K("EM"), L(" +"), N(somnivelEm, kInt)})}),
             line(stacks(&S::somnivelstack, {1, 2, 3, 4}, Tap::set))})));
-  e.emplace_back(Block(rows({line({show({K("Caldrisse's Edge1: Element DMG + "), N(lin<3, 9>, kInt), L("%")}),
-                                   toggleChip({K("Caldrisse's Edge2: Character Element DMG +"), N(caldrisseStackBonus, kInt),
-                                               K("% Caldrisse's Emblem lv"), N(&S::caldrissestack)},
-                                              &S::caldrisseOn2)}),
-                             line(stacks(&S::caldrissestack, {1, 2, 3}, Tap::set))}),
-                       &S::caldrisseOn));
+  e.emplace_back(
+      Block(rows({line({show({K("Caldrisse's Edge1: Element DMG + "), N(lin<3, 9>, kInt), L("%")}),
+                        toggleChip({K("Caldrisse's Edge2: Character Element DMG +"), N(caldrisseStackBonus, kInt),
+                                    K("% Caldrisse's Emblem lv"), N(&S::caldrissestack)},
+                                   &S::caldrisseOn2)}),
+                  line(stacks(&S::caldrissestack, {1, 2, 3}, Tap::set))}),
+            &S::caldrisseOn));
   e.emplace_back(Block(
       W::dalvorin,
       rows({line({show({K("All Element DMG + "), N(lin<3, 9>, kInt), L("%")}),
@@ -451,12 +477,11 @@ Section makeWeapon() {
       Block(W::kelvarro, rows({line({show({K("Normal Attack DMG"), L(" +"), N(kelvarroNormal, kInt), L("% &"),
                                            K("Charged Attack DMG"), L(" +"), N(kelvarroCharged, kInt), L("%")}),
                                      toggleChip({K("Energy reaches 100%")}, &S::kelvarroOn)})})));
-  e.emplace_back(Block(
-      W::cindravel,
-      rows({line(
-          {show({K("Roskander1: HP + "), N(lin<5, 15>, kInt), K("% ATK + "), N(cindravelHpAtk, kOne), K("% of Max HP")}),
-           toggleChip({K("Roskander2: When HP is less than 50%, ATK + "), N(cindravelLowHpAtk, kOne), K("% of Max HP")},
-                      &S::lowHPOn)})})));
+  e.emplace_back(Block(W::cindravel, rows({line({show({K("Roskander1: HP + "), N(lin<5, 15>, kInt), K("% ATK + "),
+                                                       N(cindravelHpAtk, kOne), K("% of Max HP")}),
+                                                 toggleChip({K("Roskander2: When HP is less than 50%, ATK + "),
+                                                             N(cindravelLowHpAtk, kOne), K("% of Max HP")},
+                                                            &S::lowHPOn)})})));
   e.emplace_back(Block(
       W::tocharn,
       rows({line({show({K("Iskavorre: Gain 1 Legacy Seed by Elemental Skill up to 3.After Elmental Burst regenerates "),
@@ -497,10 +522,10 @@ Section makeWeapon() {
                  show({K("Sabravel2: Normal/Charged hit have 50% chance to deal additional AoE DMG equal to "),
                        N(aurimelHit, kInt), K("% ATK")},
                       &S::aurimelOn2)})})));
-  e.emplace_back(
-      Block(W::trawnix,
-            rows({line({show({K("Elemental Burst Damage"), L(" + "), N(lin<4, 12>, kInt), L("%")})}),
-                  line({show({K("Elemental Burst Critical Rate"), L(" + "), N(trawnixBurstCritRate, kDec), L("%")})})})));
+  e.emplace_back(Block(
+      W::trawnix,
+      rows({line({show({K("Elemental Burst Damage"), L(" + "), N(lin<4, 12>, kInt), L("%")})}),
+            line({show({K("Elemental Burst Critical Rate"), L(" + "), N(trawnixBurstCritRate, kDec), L("%")})})})));
   e.emplace_back(
       Block(W::tovarisk, rows({line({toggleChip({K("Valorane1: At least 2 opponents nearby,ATK & DEF increased by "),
                                                  L(" + "), N(lin<4, 12>, kInt), L("%")},

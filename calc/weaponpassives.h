@@ -47,8 +47,8 @@ struct WeaponFlat {
   FlatStat stat;
   double (*percent)(const CalcState&);
   bool CalcState::*when = nullptr;
-  bool percentFirst = false;  // worked out as percent / 100 × stat, not stat × percent / 100
-  bool afterSets = false;     // a normal attack adds it after the set's flat, not before
+  bool percentFirst = false;    // worked out as percent / 100 × stat, not stat × percent / 100
+  bool afterSets = false;       // a normal attack adds it after the set's flat, not before
   StateTest applies = nullptr;  // equipped and switched on, for tables that take a condition
 
   bool on(const CalcState& s) const { return is(s.weapon, weapon) && (!when || s.*when); }

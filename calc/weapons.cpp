@@ -15,13 +15,11 @@ void weaponstatcontrol(CalcState& s, std::string_view requested) {
   // The previous weapon's curves go first: an unknown key leaves base ATK 0 and no sub stat.
   s.weapontoatk = levelTable(weaponcurve::Zero);
   for (WeaponTableMember t :
-       {&CalcState::weapontoatkpercent, &CalcState::weapontodefpercent,
-        &CalcState::weapontoERpercent, &CalcState::weapontoPhysicalDMGpercent,
-        &CalcState::weapontoPyroDMGpercent, &CalcState::weapontoHydroDMGpercent,
-        &CalcState::weapontoCryoDMGpercent, &CalcState::weapontoElectroDMGpercent,
-        &CalcState::weapontoAnemoDMGpercent, &CalcState::weapontoGeoDMGpercent,
-        &CalcState::weapontoHPpercent, &CalcState::weapontoEM, &CalcState::weapontoCRpercent,
-        &CalcState::weapontoCDpercent})
+       {&CalcState::weapontoatkpercent, &CalcState::weapontodefpercent, &CalcState::weapontoERpercent,
+        &CalcState::weapontoPhysicalDMGpercent, &CalcState::weapontoPyroDMGpercent, &CalcState::weapontoHydroDMGpercent,
+        &CalcState::weapontoCryoDMGpercent, &CalcState::weapontoElectroDMGpercent, &CalcState::weapontoAnemoDMGpercent,
+        &CalcState::weapontoGeoDMGpercent, &CalcState::weapontoHPpercent, &CalcState::weapontoEM,
+        &CalcState::weapontoCRpercent, &CalcState::weapontoCDpercent})
     s.*t = LevelTable{};
 
   // The engine writes some of these only where the new weapon has a value at the

@@ -26,10 +26,8 @@ constexpr WeaponFace kFaces[] = {
 
 // Each picker ends with its "Custom" entry, in the order of kWeaponTypes.
 constexpr WeaponPickerEntry kCustom[] = {
-    {"Custom", "bow", "images/weapon/Icon_Bow.png"},
-    {"Custom", "sword", "images/weapon/Icon_Sword.png"},
-    {"Custom", "claymore", "images/weapon/Icon_Claymore.png"},
-    {"Custom", "polearm", "images/weapon/Icon_Polearm.png"},
+    {"Custom", "bow", "images/weapon/Icon_Bow.png"},           {"Custom", "sword", "images/weapon/Icon_Sword.png"},
+    {"Custom", "claymore", "images/weapon/Icon_Claymore.png"}, {"Custom", "polearm", "images/weapon/Icon_Polearm.png"},
     {"Custom", "catalyst", "images/weapon/Icon_Catalyst.png"},
 };
 
@@ -49,14 +47,10 @@ const PickerLists& pickerLists() {
 
 // Weapons the picker no longer offers but a stored build may still hold.
 constexpr std::pair<std::string_view, std::string_view> kRetiredImages[] = {
-    {"brisken", "images/weapon/Weapon_Brisken.png"},
-    {"drevoss", "images/weapon/Weapon_Drevoss.png"},
-    {"tiskel", "images/weapon/Weapon_Tiskel.png"},
-    {"pallisande", "images/weapon/Weapon_Pallisande.png"},
-    {"vesmoor", "images/weapon/Weapon_Vesmoor.png"},
-    {"frellic", "images/weapon/Weapon_Frellic.png"},
-    {"joskary", "images/weapon/Weapon_Joskary.png"},
-    {"narvolt", "images/weapon/Weapon_Narvolt.png"},
+    {"brisken", "images/weapon/Weapon_Brisken.png"}, {"drevoss", "images/weapon/Weapon_Drevoss.png"},
+    {"tiskel", "images/weapon/Weapon_Tiskel.png"},   {"pallisande", "images/weapon/Weapon_Pallisande.png"},
+    {"vesmoor", "images/weapon/Weapon_Vesmoor.png"}, {"frellic", "images/weapon/Weapon_Frellic.png"},
+    {"joskary", "images/weapon/Weapon_Joskary.png"}, {"narvolt", "images/weapon/Weapon_Narvolt.png"},
 };
 
 }  // namespace

@@ -24,17 +24,17 @@ GainPair makePair(const Step& step, bool secondary, double gain) {
 
 // Gain of one step: both calls in the expectation with the same crit bonus;
 // `newBonus` replaces the bonus list of the raised call only.
-double stepGain(const CalcState& s, Terms terms, Bonuses bonus, Bonuses newBonus, Element element,
-                AttackType type, double bonusCR, BonusString step) {
+double stepGain(const CalcState& s, Terms terms, Bonuses bonus, Bonuses newBonus, Element element, AttackType type,
+                double bonusCR, BonusString step) {
   const double raised = calcDMG(s, terms, newBonus, element, type, CritMode::exp,
                                 {.alonebonusCD = 0.0, .alonebonusCR = bonusCR, .bonusstring = step});
-  const double old = calcDMG(s, terms, bonus, element, type, CritMode::exp,
-                             {.alonebonusCD = 0.0, .alonebonusCR = bonusCR});
+  const double old =
+      calcDMG(s, terms, bonus, element, type, CritMode::exp, {.alonebonusCD = 0.0, .alonebonusCR = bonusCR});
   return damageGain(raised, old);
 }
 
-AnalysisRow twoStepRow(const CalcState& s, Terms terms, Bonuses bonus, Element element,
-                       AttackType type, double bonusCR, const Step& big, const Step& small) {
+AnalysisRow twoStepRow(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type, double bonusCR,
+                       const Step& big, const Step& small) {
   return {makePair(big, false, stepGain(s, terms, bonus, bonus, element, type, bonusCR, big.bonus)),
           makePair(small, true, stepGain(s, terms, bonus, bonus, element, type, bonusCR, small.bonus))};
 }
@@ -61,33 +61,31 @@ std::string gainText(double gain) {
   return gain < 0 ? "-" + fmt::fixed(-gain, 1) : fmt::fixed(gain, 1);
 }
 
-AnalysisRow buildAtkAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element,
-                             AttackType type, double bonusCR) {
+AnalysisRow buildAtkAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type,
+                             double bonusCR) {
   return twoStepRow(s, terms, bonus, element, type, bonusCR, {"ATK", "+10%", BonusString::atk10},
                     {"ATK", "+5.8%", BonusString::atk58});
 }
 
-AnalysisRow buildCritAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element,
-                              AttackType type, double bonusCR) {
+AnalysisRow buildCritAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type,
+                              double bonusCR) {
   return twoStepRow(s, terms, bonus, element, type, bonusCR, {"Crit Rate", "+10%", BonusString::cr10},
                     {"Crit Rate", "+3.9%", BonusString::cr39});
 }
 
-AnalysisRow buildCritDAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element,
-                               AttackType type, double bonusCR) {
+AnalysisRow buildCritDAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type,
+                               double bonusCR) {
   return twoStepRow(s, terms, bonus, element, type, bonusCR, {"Crit Damage", "+10%", BonusString::cd10},
                     {"Crit Damage", "+7.8%", BonusString::cd78});
 }
 
-AnalysisRow buildDmgAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element,
-                             AttackType type, double bonusCR) {
+AnalysisRow buildDmgAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type,
+                             double bonusCR) {
   const Step step{"Damage Bonus", "+10%", BonusString::dmg10};
-  return {makePair(step, false, stepGain(s, terms, bonus, bonus, element, type, bonusCR, step.bonus)),
-          std::nullopt};
+  return {makePair(step, false, stepGain(s, terms, bonus, bonus, element, type, bonusCR, step.bonus)), std::nullopt};
 }
 
-AnalysisRow buildEMAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element,
-                            AttackType type) {
+AnalysisRow buildEMAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type) {
   const Step big{"EM", "+100", BonusString::em100};
   const Step small{"EM", "+23", BonusString::em23};
   const CharacterParts* parts = characterParts(s.character);
@@ -100,6 +98,5 @@ AnalysisRow buildEMAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Elem
   return {makePair(big, false, stepGain(s, terms, bonus, bigBonus, element, type, 0.0, big.bonus)),
           makePair(small, true, stepGain(s, terms, bonus, smallBonus, element, type, 0.0, small.bonus))};
 }
-
 
 }  // namespace qm

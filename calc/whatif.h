@@ -38,15 +38,14 @@ double damageGain(double newDmg, double oldDmg);
 // and "-Infinity", so the cell shows e.g. DMG+Infinity%.
 std::string gainText(double gain);
 
-AnalysisRow buildAtkAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element,
-                             AttackType type, double bonusCR = 0.0);
-AnalysisRow buildCritAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element,
-                              AttackType type, double bonusCR = 0.0);
-AnalysisRow buildCritDAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element,
-                               AttackType type, double bonusCR = 0.0);
-AnalysisRow buildDmgAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element,
-                             AttackType type, double bonusCR = 0.0);
-AnalysisRow buildEMAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element,
-                            AttackType type);
+AnalysisRow buildAtkAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type,
+                             double bonusCR = 0.0);
+AnalysisRow buildCritAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type,
+                              double bonusCR = 0.0);
+AnalysisRow buildCritDAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type,
+                               double bonusCR = 0.0);
+AnalysisRow buildDmgAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type,
+                             double bonusCR = 0.0);
+AnalysisRow buildEMAnalysis(const CalcState& s, Terms terms, Bonuses bonus, Element element, AttackType type);
 
 }  // namespace qm

@@ -65,8 +65,8 @@ QSizeF drawText(QPainter& p, QPointF at, const QString& text, const TextStyle& t
   p.scale(scale, scale);
   if (recording) {
     const QTransform& world = p.worldTransform();
-    recording->push_back({text, world.mapRect(QRectF(0, 0, w, h)), t.px * std::sqrt(std::abs(world.determinant())),
-                          t.bold, t.colour});
+    recording->push_back(
+        {text, world.mapRect(QRectF(0, 0, w, h)), t.px * std::sqrt(std::abs(world.determinant())), t.bold, t.colour});
   }
   p.setFont(f);
   p.setPen(t.colour);
@@ -96,7 +96,10 @@ void drawShadow(QPainter& p, const QRectF& r, QColor colour, QPointF offset) {
   const QSize size(static_cast<int>(r.width()), static_cast<int>(r.height()));
   const BoxShadowShape shape{size + QSize(2 * m, 2 * m),
                              QRectF(m - spread, m - spread, size.width() + 2 * spread, size.height() + 2 * spread),
-                             kRadius, sigma, colour, 1.0};
+                             kRadius,
+                             sigma,
+                             colour,
+                             1.0};
   p.drawImage(QPointF(r.x() - m + offset.x(), r.y() - m + offset.y()), cachedBoxShadow(shape));
 }
 
@@ -140,13 +143,11 @@ void drawScaledDown(QPainter& p, const QRectF& box, const QPixmap& pm) {
   if (pm.isNull()) return;
   QSizeF s = pm.size();
   if (s.width() > box.width() || s.height() > box.height()) s.scale(box.size(), Qt::KeepAspectRatio);
-  p.drawPixmap(QRectF(box.center().x() - s.width() / 2, box.center().y() - s.height() / 2, s.width(), s.height()),
-               pm, QRectF(pm.rect()));
+  p.drawPixmap(QRectF(box.center().x() - s.width() / 2, box.center().y() - s.height() / 2, s.width(), s.height()), pm,
+               QRectF(pm.rect()));
 }
 
-void divider(QPainter& p, double x, double y, double w, double h) {
-  p.fillRect(QRectF(x, y, w, h), white(0.4));
-}
+void divider(QPainter& p, double x, double y, double w, double h) { p.fillRect(QRectF(x, y, w, h), white(0.4)); }
 
 // ---- Small icons of the footer ----------------------------------------------------------------
 
@@ -162,7 +163,8 @@ void searchIcon(QPainter& p, QPointF at, double size, const QColor& c) {
   pen.setWidthF(size * 0.14);
   pen.setCapStyle(Qt::RoundCap);
   p.setPen(pen);
-  p.drawLine(QPointF(centre.x() + r * 0.75, centre.y() + r * 0.75), QPointF(at.x() + size * 0.88, at.y() + size * 0.88));
+  p.drawLine(QPointF(centre.x() + r * 0.75, centre.y() + r * 0.75),
+             QPointF(at.x() + size * 0.88, at.y() + size * 0.88));
   p.restore();
 }
 

@@ -129,7 +129,8 @@ DamageCardDialog::DamageCardDialog(PageContext& page, CardPlatform platform, Not
   page_.model.cardCaptureController.key.widget = card_;
 
   const Theme& theme = page_.themes.current();
-  card_->setModel(makeCardModel(page_.state, theme.onError, theme.primary, qs(page_.settings.webSite), page_.translator));
+  card_->setModel(
+      makeCardModel(page_.state, theme.onError, theme.primary, qs(page_.settings.webSite), page_.translator));
   note_->setText(page_.model.field("cardnote").text());
   connect(note_, &QLineEdit::textChanged, this, &DamageCardDialog::onCardNoteChanged);
   connect(save_, &QPushButton::clicked, this, &DamageCardDialog::onSaveCard);
@@ -179,6 +180,5 @@ void DamageCardDialog::exportCardImage(const QByteArray& png) {
   consoleLine(QString("card saved: %1 bytes").arg(png.size()));
   emit exported(path);
 }
-
 
 }  // namespace qm

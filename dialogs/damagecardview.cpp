@@ -137,8 +137,8 @@ ChipLook chipLook(const CardModel& m, int px) {
   look.px = px;
   look.fill = white(0.85);
   const QColor ground = over(look.fill, lightBoxGround(m.cardColour));
-  look.ink = QColor::fromRgb(static_cast<QRgb>(
-      readableOn(m.primary.rgb() & 0xFFFFFFu, ground.rgb() & 0xFFFFFFu, neededContrast(px, true))));
+  look.ink = QColor::fromRgb(
+      static_cast<QRgb>(readableOn(m.primary.rgb() & 0xFFFFFFu, ground.rgb() & 0xFFFFFFu, neededContrast(px, true))));
   return look;
 }
 
@@ -293,8 +293,8 @@ void paintStatBlock(QPainter& p, const QRectF& r, const CardModel& m) {
     if (!row.second.empty())
       drawInSlot(p, in.x(), vy + lineHeightOf(value), in.width(), qs(row.second), second, Align::right, false);
     const double ly = i == 0 ? vy : y + (45 - lineHeightOf(label)) / 2;
-    drawInSlot(p, in.x(), ly, i >= 3 ? 170 : in.width(), m.statLabels[static_cast<std::size_t>(i)], label,
-               Align::left, i >= 3);
+    drawInSlot(p, in.x(), ly, i >= 3 ? 170 : in.width(), m.statLabels[static_cast<std::size_t>(i)], label, Align::left,
+               i >= 3);
   }
 }
 
@@ -445,7 +445,8 @@ CardModel makeCardModel(const CalcState& s, const QColor& cardColour, const QCol
   m.nonCrit = translator.T("Non-Crit");
   m.expectation = translator.T("Expectation");
   m.crit = translator.T("Crit");
-  m.footer1 = translator.T("Character Damage Card") + " Made by " + translator.T("title") + " ver " + translator.T(s.character) + qs(s.appversion);
+  m.footer1 = translator.T("Character Damage Card") + " Made by " + translator.T("title") + " ver " +
+              translator.T(s.character) + qs(s.appversion);
   m.footer2 = "\"" + translator.T("title") + " " + translator.T("Orvanta") + "\"";
   m.footer3 = webSite.isEmpty() ? QString() : translator.T(webSite);
   return m;
@@ -500,8 +501,9 @@ void DamageCardView::paintCard(QPainter& p) const {
     p.setClipPath(clip);
     QSizeF s = m.splash.size();
     s.scale(splash.size(), Qt::KeepAspectRatioByExpanding);
-    p.drawPixmap(QRectF(splash.center().x() - s.width() / 2, splash.center().y() - s.height() / 2, s.width(), s.height()),
-                 m.splash, QRectF(m.splash.rect()));
+    p.drawPixmap(
+        QRectF(splash.center().x() - s.width() / 2, splash.center().y() - s.height() / 2, s.width(), s.height()),
+        m.splash, QRectF(m.splash.rect()));
     p.restore();
   }
   drawText(p, {20, 10}, m.constellation, {50, true, Qt::white});
@@ -543,6 +545,5 @@ void DamageCardView::paintCard(QPainter& p) const {
   drawInSlot(p, 191, 735, 60, m.talents[1], level, Align::centre, false);
   drawText(p, {387 - q.width(), 735}, m.talents[2], level);
 }
-
 
 }  // namespace qm

@@ -41,8 +41,8 @@ struct CardModel {
 // The buff chips that are on, in card order, each split into its labels
 // (the same texts cardChipLabels joins).
 std::vector<QStringList> cardChipTexts(const CalcState& s, const Translate& tr);
-CardModel makeCardModel(const CalcState& s, const QColor& cardColour, const QColor& primary,
-                        const QString& webSite, const Translator& translator);
+CardModel makeCardModel(const CalcState& s, const QColor& cardColour, const QColor& primary, const QString& webSite,
+                        const Translator& translator);
 
 // The card itself: one painted widget of a fixed 1090 x 800.
 class DamageCardView : public QWidget {

@@ -56,8 +56,7 @@ QDialog* openNotifications(PageContext& page) {
   col->addWidget(box);
   col->addSpacing(10);
   // A simple dialog closes without a result: the label setter does nothing.
-  QObject::connect(dlg, &QDialog::finished, &page.host,
-                   [p = &page] { p->setLabelAndRefresh(std::nullopt); });
+  QObject::connect(dlg, &QDialog::finished, &page.host, [p = &page] { p->setLabelAndRefresh(std::nullopt); });
   dlg->open();
   return dlg;
 }

@@ -23,10 +23,10 @@ namespace qm {
 
 namespace {
 
-constexpr int kIcon = 100;        // the icon picture's side
-constexpr int kCardMargin = 4;    // around the icon card
-constexpr int kCorner = 10;       // the card's and the picture's corners
-constexpr int kCellGap = 10;      // between the cells of a row
+constexpr int kIcon = 100;      // the icon picture's side
+constexpr int kCardMargin = 4;  // around the icon card
+constexpr int kCorner = 10;     // the card's and the picture's corners
+constexpr int kCellGap = 10;    // between the cells of a row
 constexpr int kTargetPx = 20;
 constexpr int kExplanationPx = kMinTextPx;
 constexpr int kRowPx = 15;
@@ -238,7 +238,8 @@ void AnalysisBlockWidget::leaveEvent(QEvent*) {
 
 // ---- The dialog ---------------------------------------------------------------------------
 
-PanelAnalysisDialog::PanelAnalysisDialog(const CalcState& state, const Theme& theme, const Translator& tr, QWidget* parent)
+PanelAnalysisDialog::PanelAnalysisDialog(const CalcState& state, const Theme& theme, const Translator& tr,
+                                         QWidget* parent)
     : QDialog(parent) {
   setObjectName("panelAnalysis");
   QVBoxLayout* list = addTitledScrollBody(this, tr.T("Panel Analysis"), QMargins(kSidePadding, 0, kSidePadding, 16), 8);

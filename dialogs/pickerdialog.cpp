@@ -18,8 +18,7 @@ LabelSetter pageLabelSetter(PageContext& page) {
   return [&page](const std::optional<QString>& t) { page.setLabelAndRefresh(t); };
 }
 
-QVBoxLayout* addTitledScrollBody(QDialog* dialog, const QString& title, const QMargins& bodyMargins,
-                                 int spacing) {
+QVBoxLayout* addTitledScrollBody(QDialog* dialog, const QString& title, const QMargins& bodyMargins, int spacing) {
   dialog->setWindowTitle(title);
   auto* col = new QVBoxLayout(dialog);
   col->setContentsMargins(0, 0, 0, 0);

@@ -25,8 +25,7 @@ LabelSetter pageLabelSetter(PageContext& page);
 
 // The frame of the equipment dialogs: the title (16 pt) over a vertically
 // scrolling body. Returns the body's layout, which ends in a stretch.
-QVBoxLayout* addTitledScrollBody(QDialog* dialog, const QString& title, const QMargins& bodyMargins,
-                                 int spacing);
+QVBoxLayout* addTitledScrollBody(QDialog* dialog, const QString& title, const QMargins& bodyMargins, int spacing);
 
 // A modal list over the page: a title and one tappable entry per choice, each
 // a picture card beside its name. Choosing an entry runs its action and closes
@@ -35,16 +34,15 @@ class PickerDialog : public QDialog {
   Q_OBJECT
  public:
   struct EntryLook {
-    QSize entry;     // the whole entry
-    int picture;     // side of the square picture
-    int nameWidth;   // width of the name box, 0 for as wide as it needs
-    int gap;         // between picture and name
+    QSize entry;    // the whole entry
+    int picture;    // side of the square picture
+    int nameWidth;  // width of the name box, 0 for as wide as it needs
+    int gap;        // between picture and name
   };
 
   PickerDialog(const Translator& tr, const QString& title, QWidget* parent = nullptr);
   // `name` is shown as it stands (already translated).
-  QWidget* addEntry(std::string_view image, const QString& name, const EntryLook& look,
-                    std::function<void()> action);
+  QWidget* addEntry(std::string_view image, const QString& name, const EntryLook& look, std::function<void()> action);
   int entryCount() const { return entries_; }
   // Marks the entry of the current choice (a tinted box, its name in bold)
   // and scrolls it into view when the dialog opens.

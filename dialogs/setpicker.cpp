@@ -17,9 +17,8 @@ PickerDialog* makeSetPicker(CalcState& state, char slot, const Translator& tr, Q
   const PickerDialog::EntryLook look{QSize(400, 110), 100, 0, 10};
   for (const ArtifactSetPickerEntry& e : artifactSetPickerList()) {
     const std::string key(e.key);
-    QWidget* entry = dialog->addEntry(e.image, tr.T(e.name), look, [&state, slotKey, key] {
-      artifactstatcontrol(state, slotKey, key);
-    });
+    QWidget* entry = dialog->addEntry(e.image, tr.T(e.name), look,
+                                      [&state, slotKey, key] { artifactstatcontrol(state, slotKey, key); });
     entry->setProperty("setKey", QString::fromStdString(key));
     if (key == (a ? state.artifactAselect : state.artifactBselect)) dialog->markCurrent(entry);
   }

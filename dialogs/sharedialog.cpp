@@ -33,10 +33,12 @@ QPushButton* actionButton(const QString& text, const QString& icon, const QColor
 }  // namespace
 
 ShareLinkDialog::ShareLinkDialog(const Translator& tr, const QString& link, const QColor& buttonColor,
-                                 std::function<bool(const QUrl&)> openUrl,
-                                 std::function<void()> copied,
+                                 std::function<bool(const QUrl&)> openUrl, std::function<void()> copied,
                                  std::function<void(const QString&)> failed, QWidget* parent)
-    : QDialog(parent), link_(link), openUrl_(std::move(openUrl)), copied_(std::move(copied)),
+    : QDialog(parent),
+      link_(link),
+      openUrl_(std::move(openUrl)),
+      copied_(std::move(copied)),
       failed_(std::move(failed)) {
   setObjectName("shareLinkDialog");
   setWindowTitle(tr.T("Share Link:"));

@@ -19,8 +19,7 @@ constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
-ShowcaseImport::ShowcaseImport(PageContext& page, QObject* parent)
-    : QObject(parent), page_(page) {
+ShowcaseImport::ShowcaseImport(PageContext& page, QObject* parent) : QObject(parent), page_(page) {
   review_.isAvailable = [this] { return reviewClient_.isAvailable(); };
   review_.request = [this] { reviewClient_.requestReview(); };
   // The newest import serves the page; one that is gone does nothing, so an
@@ -79,27 +78,29 @@ void ShowcaseImport::fetch() {
   showNotice(notices_, loadingNotice());
   const quint64 id = ++request_;
   HttpOptions options;
-  options.userAgent =
-      fromStd(showcaseUserAgent(page_.state.appversion, osName(platform::currentOs())));
-  page_.http.get(fromStd(*url), this, [this, id](const HttpReply& r) {
-    if (id != request_) {
-      consoleLine("showcase reply dropped: a newer request was sent");
-      return;
-    }
-    hideNotice(notices_);
-    ShowcaseFetch f = parseShowcaseReply(r);
-    if (!f.ok) {
-      consoleLine("showcase fetch failed: " + fromStd(f.error));
-      emit changed();
-      showNotice(notices_, failureNotice(f.error));
-      return;
-    }
-    page_.model.showcaseFetched = true;
-    page_.model.showcaseCharacters = showcaseSlots(f.data);
-    reply_ = std::move(f.data);
-    emit changed();
-    inappreview();
-  }, options);
+  options.userAgent = fromStd(showcaseUserAgent(page_.state.appversion, osName(platform::currentOs())));
+  page_.http.get(
+      fromStd(*url), this,
+      [this, id](const HttpReply& r) {
+        if (id != request_) {
+          consoleLine("showcase reply dropped: a newer request was sent");
+          return;
+        }
+        hideNotice(notices_);
+        ShowcaseFetch f = parseShowcaseReply(r);
+        if (!f.ok) {
+          consoleLine("showcase fetch failed: " + fromStd(f.error));
+          emit changed();
+          showNotice(notices_, failureNotice(f.error));
+          return;
+        }
+        page_.model.showcaseFetched = true;
+        page_.model.showcaseCharacters = showcaseSlots(f.data);
+        reply_ = std::move(f.data);
+        emit changed();
+        inappreview();
+      },
+      options);
 }
 
 bool ShowcaseImport::applySlot(int index) {

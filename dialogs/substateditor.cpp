@@ -132,8 +132,9 @@ void SubStatEditor::buildRow(int i, QWidget* parent) {
 
   const QColor primary = palette().color(QPalette::Highlight);
   const QColor secondary = palette().color(QPalette::Button);
-  const QString hover = QString("QToolButton { border: none; border-radius: %1px; padding: 2px; }"
-                                "QToolButton:hover, QToolButton:pressed { background: %2; }")
+  const QString hover = QString(
+                            "QToolButton { border: none; border-radius: %1px; padding: 2px; }"
+                            "QToolButton:hover, QToolButton:pressed { background: %2; }")
                             .arg(kArrowSize / 2 + 2)
                             .arg(secondary.name());
   auto arrow = [&](bool left) {
@@ -197,7 +198,8 @@ void SubStatEditor::refreshRows() {
     const Row& r = rows_[static_cast<std::size_t>(i)];
     const SubStatRow& info = subStatRows()[static_cast<std::size_t>(i)];
     const QString value = qs(subStatValueText(state_, piece_, i));
-    const QString text = tr_.T(info.word) + QString::fromUtf8(info.suffix.data(), qsizetype(info.suffix.size())) + value;
+    const QString text =
+        tr_.T(info.word) + QString::fromUtf8(info.suffix.data(), qsizetype(info.suffix.size())) + value;
     if (r.text->text() != text) r.text->setText(text);
     {
       const QSignalBlocker block(r.tick);
@@ -208,8 +210,7 @@ void SubStatEditor::refreshRows() {
     if (!r.slider->isSliderDown()) {
       const double v = subStatValue(state_, piece_, i);
       const QSignalBlocker block(r.slider);
-      r.slider->setValue(std::isfinite(v) ? static_cast<int>(std::lround(
-                                                std::clamp(v, 0.0, info.max) * kSliderScale))
+      r.slider->setValue(std::isfinite(v) ? static_cast<int>(std::lround(std::clamp(v, 0.0, info.max) * kSliderScale))
                                           : 0);
     }
   }

@@ -18,8 +18,7 @@ PickerDialog* makeWeaponPicker(CalcState& state, const Translator& tr, QWidget* 
   const PickerDialog::EntryLook look{QSize(400, 150), 140, 200, 20};
   for (const WeaponPickerEntry& e : weaponPickerEntries(wtype)) {
     const std::string key(e.key);
-    QWidget* entry = dialog->addEntry(e.image, tr.T(e.name), look,
-                                      [&state, key] { weaponstatcontrol(state, key); });
+    QWidget* entry = dialog->addEntry(e.image, tr.T(e.name), look, [&state, key] { weaponstatcontrol(state, key); });
     entry->setProperty("weaponKey", QString::fromStdString(key));
     if (key == state.weapon) dialog->markCurrent(entry);
   }

@@ -38,8 +38,7 @@ class NamePlate : public QWidget {
 
 }  // namespace
 
-LevelRow LevelRow::make(PageContext& page, const LevelSliderInfo& info, int fontPx, int captionWidth,
-                        int sliderWidth) {
+LevelRow LevelRow::make(PageContext& page, const LevelSliderInfo& info, int fontPx, int captionWidth, int sliderWidth) {
   LevelRow r;
   r.tr = &page.translator;
   r.info = info;
@@ -107,8 +106,7 @@ CharacterColumn::CharacterColumn(PageContext& page, QWidget* parent) : QWidget(p
   auto* card = new PanelCard(page.translator);
   card->setObjectName("levelCard");
   card->setFixedHeight(400);
-  for (std::size_t i = 0; i < rows_.size(); ++i)
-    rows_[i] = LevelRow::make(page, characterSliders()[i], 20, 240, 200);
+  for (std::size_t i = 0; i < rows_.size(); ++i) rows_[i] = LevelRow::make(page, characterSliders()[i], 20, 240, 200);
   levelRows_ = levelRowsLayout(rows_, 16, 100);
   card->body()->addStretch(1);
   card->body()->addLayout(levelRows_);

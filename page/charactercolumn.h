@@ -32,8 +32,7 @@ struct LevelRow {
   // Makes the caption (at most `captionWidth` wide; it scales down where it
   // must) and the slider (at most `sliderWidth`); moving the slider writes the
   // variable and refreshes.
-  static LevelRow make(PageContext& page, const LevelSliderInfo& info, int fontPx, int captionWidth,
-                       int sliderWidth);
+  static LevelRow make(PageContext& page, const LevelSliderInfo& info, int fontPx, int captionWidth, int sliderWidth);
   // The thumb and the track up to it in `active`, the rest in `inactive`.
   void refresh(const CalcState& s, const QColor& active, const QColor& inactive);
 };

@@ -76,18 +76,19 @@ class FittedPicture : public PictureCard {
 };
 
 // Sizes at full width; a narrower column scales the pictures down.
-constexpr int kCardChrome = 20;        // a panel card's margin and padding on each side
-constexpr int kCardTitleGap = 10;      // under the (hidden) title
+constexpr int kCardChrome = 20;    // a panel card's margin and padding on each side
+constexpr int kCardTitleGap = 10;  // under the (hidden) title
 constexpr int kWeaponCardHeight = 350;
 constexpr int kWeaponPicture = 200;
-constexpr int kWeaponGap = 6;          // between the picture and the rows
+constexpr int kWeaponGap = 6;  // between the picture and the rows
 constexpr int kSetPicture = 150;
 constexpr int kSetGap = 16;
 constexpr int kSlotPartWidth = 110;  // slot label and main stat
 constexpr int kSlotPartMin = 100;
 
-
-QString mainStatText(const MainStatItem& item, const Translator& tr) { return tr.T(item.key) + (item.percent ? "%" : ""); }
+QString mainStatText(const MainStatItem& item, const Translator& tr) {
+  return tr.T(item.key) + (item.percent ? "%" : "");
+}
 
 // The slot part of a piece row: 110 wide for every piece, so that the rows
 // line up whether they hold a fixed main stat or a drop-down.
@@ -383,8 +384,7 @@ void EquipmentColumn::refresh(const CalcState& s) {
   setTextIfChanged(hiddenLabel_, page_.model.label);
 }
 
-void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor& active,
-                                   const QColor& inactive) {
+void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor& active, const QColor& inactive) {
   const ArtifactPiece& piece = *r.piece;
   setTextIfChanged(r.slotLabel, page_.T(piece.slotLabel));
   r.icon->setName(r.slotLabel->text());
@@ -413,7 +413,7 @@ void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor
   for (std::size_t i = 0; i < r.lines.size(); ++i) {
     const bool shown = i < lines.size();
     if (shown && !r.lines[i]) {
-      auto* l = new FitLabel(14, 8, false);  // "Elemental Mastery:138" fits a narrow card
+      auto* l = new FitLabel(14, 8, false);                            // "Elemental Mastery:138" fits a narrow card
       l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a narrow card clips, never widens
       l->setAlignment(Qt::AlignCenter);
       l->hide();

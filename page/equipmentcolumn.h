@@ -29,7 +29,7 @@ class EquipmentColumn : public QWidget, public qm::Panel {
     const ArtifactPiece* piece = nullptr;
     PictureCard* icon = nullptr;
     QLabel* slotLabel = nullptr;
-    QLabel* fixedMain = nullptr;   // Flower and Plume
+    QLabel* fixedMain = nullptr;    // Flower and Plume
     QComboBox* mainStat = nullptr;  // Sands, Goblet and Circlet
     LevelRow star;
     LevelRow level;

@@ -55,7 +55,6 @@ double columnHeight(int pageHeight) {
   return h > 800 ? h : 800.0;
 }
 
-
 namespace {
 
 QColor shade(Hue hue, int s) { return QColor::fromRgb(*materialShade(hue, s)); }
@@ -87,8 +86,7 @@ class ColumnScroll : public QScrollArea {
   }
   QVBoxLayout* list() const { return list_; }
   int naturalHeight(int w) const {
-    return content_->hasHeightForWidth() ? content_->heightForWidth(w)
-                                         : content_->sizeHint().height();
+    return content_->hasHeightForWidth() ? content_->heightForWidth(w) : content_->sizeHint().height();
   }
   void setOwnScroll(bool on) {
     const Qt::ScrollBarPolicy policy = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
@@ -330,10 +328,10 @@ PageFrame::PageFrame(PageContext& page, QWidget* parent) : QWidget(parent), page
   for (int i = 1; i <= 3; ++i) columnLists_[static_cast<std::size_t>(i)]->addStretch(1);
 
   // The swipe detector wraps the grid: right, then left, turns on the unreleased content.
-  auto* detector = new CustomGestureDetector(grid_, {SwipeDirection::Right, SwipeDirection::Left},
-                                             [this](bool completed) {
-                                               if (actions_.unreleasedSwipe) actions_.unreleasedSwipe(completed);
-                                             });
+  auto* detector =
+      new CustomGestureDetector(grid_, {SwipeDirection::Right, SwipeDirection::Left}, [this](bool completed) {
+        if (actions_.unreleasedSwipe) actions_.unreleasedSwipe(completed);
+      });
   detector->installEventFilter(this);
   body_->setWidget(detector);
   v->addWidget(body_, 1);
@@ -509,8 +507,10 @@ bool PageFrame::isWired(std::function<void()> FrameActions::*action) const {
 }
 
 void PageFrame::runAction(std::function<void()> FrameActions::*action) {
-  if (const auto& fn = actions_.*action) fn();
-  else if (action == &FrameActions::importFromUid && page_.openImportDialog) page_.openImportDialog();
+  if (const auto& fn = actions_.*action)
+    fn();
+  else if (action == &FrameActions::importFromUid && page_.openImportDialog)
+    page_.openImportDialog();
 }
 
 void PageFrame::setActionEnabled(std::function<void()> FrameActions::*action, bool enabled) {
@@ -540,8 +540,7 @@ void PageFrame::placeSlot(Slot slot, QWidget* w) {
     list->insertWidget(at, w);
     list->removeWidget(old);
     placeholders_.erase(std::remove(placeholders_.begin(), placeholders_.end(), old), placeholders_.end());
-    damage_.erase(std::remove_if(damage_.begin(), damage_.end(),
-                                 [old](const DamageSlot& d) { return d.card == old; }),
+    damage_.erase(std::remove_if(damage_.begin(), damage_.end(), [old](const DamageSlot& d) { return d.card == old; }),
                   damage_.end());
     old->deleteLater();
   } else {
@@ -570,7 +569,8 @@ void PageFrame::refresh(const CalcState& state) {
     title_->setText(page_.T("title"));
     fitTitle();
   }
-  setTextIfChanged(version_, QStringLiteral("ver ") + page_.T(state.character) + QString::fromStdString(state.appversion));
+  setTextIfChanged(version_,
+                   QStringLiteral("ver ") + page_.T(state.character) + QString::fromStdString(state.appversion));
   // A name that needs two lines makes the box taller rather than the text tiny.
   const int boxHeight = version_->wordWrap() ? kVersionBoxTall : 30;
   if (version_->parentWidget()->height() != boxHeight) version_->parentWidget()->setFixedHeight(boxHeight);
@@ -582,7 +582,8 @@ void PageFrame::refresh(const CalcState& state) {
   statSlider_->setValue(page_.model.statScale);
   dmgSlider_->setValue(page_.model.dmgScale);
   QString credit = page_.T("Made by the Quellmark team");
-  if (!page_.settings.webSite.empty()) credit += QStringLiteral(" \u00B7 ") + QString::fromStdString(page_.settings.webSite);
+  if (!page_.settings.webSite.empty())
+    credit += QStringLiteral(" \u00B7 ") + QString::fromStdString(page_.settings.webSite);
   setTextIfChanged(credit_, credit);
   dial_->retranslate();
   applyActions();
@@ -597,8 +598,7 @@ void PageFrame::applyTheme() {
   setTextColor(version_, t.primaryText);
   setTextColor(title_, t.onSecondary);
   dial_->setColors(t.secondary, t.onSecondary);
-  if (auto* menu = appBar_->findChild<QToolButton*>("drawerButton"))
-    menu->setIcon(kitIcon("menu", t.onSecondary, 24));
+  if (auto* menu = appBar_->findChild<QToolButton*>("drawerButton")) menu->setIcon(kitIcon("menu", t.onSecondary, 24));
   QPalette p = columns_[0]->palette();
   p.setColor(QPalette::Window, t.secondary);
   columns_[0]->setPalette(p);
@@ -674,7 +674,8 @@ void PageFrame::takeAnchor() {
   // A control out of view (a press sent by a program) has no place to keep.
   if (anchor_ && anchor_->isVisible() && !anchor_->visibleRegion().isEmpty())
     anchorY_ = anchor_->mapTo(this, QPoint(0, 0)).y();
-  else anchor_ = nullptr;
+  else
+    anchor_ = nullptr;
 }
 
 void PageFrame::keepAnchor() {
@@ -711,11 +712,15 @@ void PageFrame::onResetBuffs() {
 }
 
 void PageFrame::onScrollToTop() { page_.model.pageScrollController.animateTo(0, 400); }
-void PageFrame::onScrollToBasicPanel() { page_.model.pageScrollController.ensureVisible(page_.model.basicPanelKey.widget, 400); }
+void PageFrame::onScrollToBasicPanel() {
+  page_.model.pageScrollController.ensureVisible(page_.model.basicPanelKey.widget, 400);
+}
 void PageFrame::onScrollToOptionsPanel() {
   page_.model.pageScrollController.ensureVisible(page_.model.optionsPanelKey.widget, 400);
 }
-void PageFrame::onScrollToDmgPanel() { page_.model.pageScrollController.ensureVisible(page_.model.dmgPanelKey.widget, 400); }
+void PageFrame::onScrollToDmgPanel() {
+  page_.model.pageScrollController.ensureVisible(page_.model.dmgPanelKey.widget, 400);
+}
 void PageFrame::onScrollToMoreFunctions() {
   page_.model.pageScrollController.ensureVisible(page_.model.moreFunctionsKey.widget, 400);
 }

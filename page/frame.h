@@ -47,7 +47,6 @@ inline bool columnsScrollOnTheirOwn(int width) { return width > 1200; }
 // Whether the speed dial shows its five navigation entries.
 inline bool showsNavigationEntries(int width) { return width < 1200; }
 
-
 // What the frame's buttons and entries do beyond the frame itself. Each may be
 // left empty: its button or speed-dial entry is then hidden (the import by id
 // also counts as wired while the page has its own import dialog).

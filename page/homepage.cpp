@@ -8,11 +8,13 @@
 
 namespace qm {
 
-HomePageState::HomePageState(CalcState& s, ThemeStore& themes, Translator& translator,
-                             const AppSettings& settings, StartupTimings timings, QWidget* parent)
-    : QWidget(parent), settings_(settings),
+HomePageState::HomePageState(CalcState& s, ThemeStore& themes, Translator& translator, const AppSettings& settings,
+                             StartupTimings timings, QWidget* parent)
+    : QWidget(parent),
+      settings_(settings),
       http_(new HttpClient(settings.httpTimeoutMs, "Quellmark/" + QString::fromStdString(s.appversion), this)),
-      model_(s), refresher_(new PageRefresher(s, themes, this)),
+      model_(s),
+      refresher_(new PageRefresher(s, themes, this)),
       context_{s, model_, *refresher_, themes, translator, settings_, *http_, *this},
       startup_(new StartupTasks(context_, *refresher_, timings, this)),
       drawerHost_(new DrawerHost(context_, *startup_, *this)) {

@@ -24,8 +24,8 @@ class Translator;
 class HomePageState : public QWidget {
   Q_OBJECT
  public:
-  HomePageState(CalcState& state, ThemeStore& themes, Translator& translator,
-                const AppSettings& settings, StartupTimings timings, QWidget* parent = nullptr);
+  HomePageState(CalcState& state, ThemeStore& themes, Translator& translator, const AppSettings& settings,
+                StartupTimings timings, QWidget* parent = nullptr);
   ~HomePageState() override;
 
   PageModel& model() { return model_; }

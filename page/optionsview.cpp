@@ -78,7 +78,8 @@ class WrapCheckBox : public QCheckBox {
   }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int w) const override {
-    const QRect r = fontMetrics().boundingRect(QRect(0, 0, std::max(1, w - textLeft()), 10000), Qt::TextWordWrap, text());
+    const QRect r =
+        fontMetrics().boundingRect(QRect(0, 0, std::max(1, w - textLeft()), 10000), Qt::TextWordWrap, text());
     return std::max(sizeHint().height(), r.height() + 4);
   }
 
@@ -91,7 +92,8 @@ class WrapCheckBox : public QCheckBox {
     opt.rect = QRect(0, 0, width(), height());
     style()->drawControl(QStyle::CE_CheckBox, &opt, &p, this);
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    p.drawText(QRect(textLeft(), 0, width() - textLeft(), height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
+    p.drawText(QRect(textLeft(), 0, width() - textLeft(), height()),
+               Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
   }
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 
@@ -180,7 +182,8 @@ class LabelledField : public QLineEdit {
     p.setFont(f);
     p.setPen(QColor(0x757575));
     const QRect r = rect().adjusted(7, 4, -4, 0);
-    p.drawText(r, Qt::AlignLeft | Qt::AlignTop, QFontMetrics(f).elidedText(placeholderText(), Qt::ElideRight, r.width()));
+    p.drawText(r, Qt::AlignLeft | Qt::AlignTop,
+               QFontMetrics(f).elidedText(placeholderText(), Qt::ElideRight, r.width()));
   }
 };
 
@@ -269,8 +272,10 @@ void OptionSectionView::rebuild(const CalcState& s) {
       flow->layout()->addWidget(holder);
     }
     for (const opt::Row& r : rows) {
-      if (const auto* g = std::get_if<opt::Gap>(&r)) rowsLayout->addSpacing(g->height);
-      else rowsLayout->addWidget(makeLine(std::get<opt::Line>(r), holder));
+      if (const auto* g = std::get_if<opt::Gap>(&r))
+        rowsLayout->addSpacing(g->height);
+      else
+        rowsLayout->addWidget(makeLine(std::get<opt::Line>(r), holder));
     }
   }
   static_cast<QVBoxLayout*>(layout())->addWidget(body_);
@@ -312,8 +317,8 @@ void OptionSectionView::makeControl(const opt::Control& c, QWidget* line) {
   const opt::Control* d = &c;
   switch (c.kind) {
     case opt::Kind::chip: {
-      const Chip::Kind kind = c.chip == opt::ChipKind::filter   ? Chip::Kind::filter
-                              : c.chip == opt::ChipKind::choice ? Chip::Kind::choice
+      const Chip::Kind kind = c.chip == opt::ChipKind::filter          ? Chip::Kind::filter
+                              : c.chip == opt::ChipKind::choice        ? Chip::Kind::choice
                               : c.hasSelected && c.selected.isAlways() ? Chip::Kind::display
                                                                        : Chip::Kind::indicator;
       slot.chip = new Chip(kind, line);

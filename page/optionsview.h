@@ -35,8 +35,8 @@ class OptionSectionView : public QWidget, public Panel {
   // One shown control and the widgets that draw it.
   struct Slot {
     const opt::Control* desc = nullptr;
-    QWidget* line = nullptr;   // the wrapping row it sits in
-    QWidget* widget = nullptr; // the whole control (a slider row, a drop-down row …)
+    QWidget* line = nullptr;    // the wrapping row it sits in
+    QWidget* widget = nullptr;  // the whole control (a slider row, a drop-down row …)
     Chip* chip = nullptr;
     StopSlider* slider = nullptr;
     QLabel* caption = nullptr;  // slider and drop-down captions, texts

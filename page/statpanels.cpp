@@ -37,9 +37,7 @@ class GradientBar : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     // From alignment (0.5, 0.5) to (0.6, 0.8) of the box.
-    const auto at = [this](double ax, double ay) {
-      return QPointF((ax + 1) / 2 * width(), (ay + 1) / 2 * height());
-    };
+    const auto at = [this](double ax, double ay) { return QPointF((ax + 1) / 2 * width(), (ay + 1) / 2 * height()); };
     QLinearGradient g(at(0.5, 0.5), at(0.6, 0.8));
     const QColor blue = swatchColor(panels::Swatch{"blue", 300});
     g.setColorAt(0.0, Qt::white);

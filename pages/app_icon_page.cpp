@@ -37,8 +37,8 @@ void IconSelector::paintEvent(QPaintEvent*) {
   p.setClipPath(clip);
   const QPixmap pm = assetPixmap(iconimage_.toStdString());
   const QSizeF cover = QSizeF(pm.size()).scaled(tile.size(), Qt::KeepAspectRatioByExpanding);
-  p.drawPixmap(QRectF(tile.center().x() - cover.width() / 2, tile.center().y() - cover.height() / 2,
-                      cover.width(), cover.height()),
+  p.drawPixmap(QRectF(tile.center().x() - cover.width() / 2, tile.center().y() - cover.height() / 2, cover.width(),
+                      cover.height()),
                pm, QRectF(pm.rect()));
 }
 

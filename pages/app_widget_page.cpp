@@ -69,7 +69,8 @@ AppWidgetPage::AppWidgetPage(PageContext& home, QWidget* parent)
   saveAction_->setObjectName("saveAction");
   saveAction_->setFlat(true);
   saveAction_->setCursor(Qt::PointingHandCursor);
-  saveAction_->setStyleSheet("QPushButton { font-size: 16px; font-weight: 500; border: none; padding: 4px 20px 4px 8px; }");
+  saveAction_->setStyleSheet(
+      "QPushButton { font-size: 16px; font-weight: 500; border: none; padding: 4px 20px 4px 8px; }");
   connect(saveAction_, &QPushButton::clicked, this, &AppWidgetPage::save);
   setProperty("qmAppBarAction", QVariant::fromValue(static_cast<QWidget*>(saveAction_)));
 
@@ -156,8 +157,8 @@ void AppWidgetPage::save() {
     return;
   }
   const QString cookie = cookietext_;
-  const QString serverid = QString::fromUtf8(selectedserver_.serverid.data(),
-                                             static_cast<qsizetype>(selectedserver_.serverid.size()));
+  const QString serverid =
+      QString::fromUtf8(selectedserver_.serverid.data(), static_cast<qsizetype>(selectedserver_.serverid.size()));
   platform::SecretStore::instance().write(kCookieKey, cookie, this, [this, cookie, serverid](QString error) {
     if (!error.isEmpty()) {
       consoleLine("the cookie could not be stored: " + error);

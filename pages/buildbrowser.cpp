@@ -205,10 +205,8 @@ void BuildBrowserPage::loadSaved() {
   std::vector<SavedCard> cards = savedCards(items, selectedcharacter_);
   int unreadable = 0;
   for (const SavedCard& c : cards) unreadable += !c.build;
-  consoleLine(QString("saved builds: %1 stored, %2 shown, %3 unreadable")
-                  .arg(items.size())
-                  .arg(cards.size())
-                  .arg(unreadable));
+  consoleLine(
+      QString("saved builds: %1 stored, %2 shown, %3 unreadable").arg(items.size()).arg(cards.size()).arg(unreadable));
   std::vector<CardData> shown;
   shown.reserve(cards.size());
   for (const SavedCard& c : cards) shown.push_back(cardOf(c));
@@ -226,7 +224,9 @@ void BuildBrowserPage::onOpenLink(const QString& id) {
   openOutsideLink(home_.T(fromStd(base)) + id, true);
 }
 
-void BuildBrowserPage::onCopyPanel(QWidget* context, const QString& code) { copyToClipboard(context, code, home_.translator); }
+void BuildBrowserPage::onCopyPanel(QWidget* context, const QString& code) {
+  copyToClipboard(context, code, home_.translator);
+}
 
 void BuildBrowserPage::onDeletePanel(int number, const QString& code) {
   if (confirmDelete && !confirmDelete(this, number)) return;

@@ -46,7 +46,8 @@ QString optText(const char* prefix, const std::optional<T>& v) {
 
 // The picture at an asset path scaled to a square, cached.
 QPixmap squareAsset(std::string_view path, int size) {
-  const QString key = QString("qmsq:%1:%2").arg(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()))).arg(size);
+  const QString key =
+      QString("qmsq:%1:%2").arg(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()))).arg(size);
   QPixmap pm;
   if (QPixmapCache::find(key, &pm)) return pm;
   pm = assetPixmap(path).scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -62,8 +63,8 @@ QPixmap tintedSplash(const std::string& character, const QColor& tint, int w, in
   pm = QPixmap(w, h);
   pm.fill(tint);
   if (const CharacterInfo* info = findCharacter(character)) {
-    QPixmap splash = assetPixmap(info->splashimage)
-                         .scaled(w, h, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QPixmap splash =
+        assetPixmap(info->splashimage).scaled(w, h, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     QPainter p(&pm);
     p.drawPixmap((w - splash.width()) / 2, (h - splash.height()) / 2, splash);
   }
@@ -224,7 +225,8 @@ void BuildCard::paintEvent(QPaintEvent*) {
 
   const QColor white(Qt::white);
   // On its box's bottom: the CJK fonts' taller line would push a top-aligned text into the id.
-  drawText(p, QRect(kLeft, kTop, kColumn, kConsHeight), data_.consText, 50, true, white, Qt::AlignLeft | Qt::AlignBottom);
+  drawText(p, QRect(kLeft, kTop, kColumn, kConsHeight), data_.consText, 50, true, white,
+           Qt::AlignLeft | Qt::AlignBottom);
   drawText(p, QRect(kLeft, kTop + kConsHeight, kColumn, kIdHeight), data_.idText, 10, false, white);
 
   const int top = blockTop();
@@ -242,16 +244,14 @@ void BuildCard::paintEvent(QPaintEvent*) {
   // a picture leaves its box empty.
   const QRect weaponBox(kLeft, top, kBlock, kBlock);
   drawWhiteBox(p, weaponBox);
-  if (std::string_view img = weaponImage(data_.weapon); !img.empty())
-    p.drawPixmap(weaponBox, squareAsset(img, kBlock));
+  if (std::string_view img = weaponImage(data_.weapon); !img.empty()) p.drawPixmap(weaponBox, squareAsset(img, kBlock));
   drawText(p, QRect(kLeft + 110, top + 120, 80, 44), data_.refText, 40, true, tint_);
   const int setY[] = {top - 40, top + 70};
   const std::string* sets[] = {&data_.setA, &data_.setB};
   for (int i = 0; i < 2; ++i) {
     const QRect box(kLeft + 180, setY[i], kSetBox, kSetBox);
     drawWhiteBox(p, box);
-    if (std::string_view img = artifactSetImage(*sets[i]); !img.empty())
-      p.drawPixmap(box, squareAsset(img, kSetBox));
+    if (std::string_view img = artifactSetImage(*sets[i]); !img.empty()) p.drawPixmap(box, squareAsset(img, kSetBox));
   }
   if (data_.kind != CardKind::Verified) return;
 
@@ -270,7 +270,8 @@ void BuildCard::paintEvent(QPaintEvent*) {
   drawText(p, bar, QFontMetrics(titleFont).elidedText(data_.title, Qt::ElideRight, bar.width() - 8), 14, true, white,
            Qt::AlignCenter);
   const int badgeX = kMargin + 235;
-  p.drawPixmap(badgeX, kMargin - 15, companionIcon("verified", QColor::fromRgb(materialPrimary(Hue::Amber)), 80).pixmap(80, 80));
+  p.drawPixmap(badgeX, kMargin - 15,
+               companionIcon("verified", QColor::fromRgb(materialPrimary(Hue::Amber)), 80).pixmap(80, 80));
   if (data_.official)
     p.drawPixmap(badgeX, kMargin + 65, companionIcon("gear", QColor(0xFF, 0x8A, 0x65), 80).pixmap(80, 80));
 }

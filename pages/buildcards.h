@@ -31,8 +31,8 @@ struct CardData {
   std::string weapon, setA, setB;
   QString title, info;  // verified cards
   bool official = false;
-  QString id;    // the shared build's id
-  QString code;  // the build code, passed on unchanged
+  QString id;       // the shared build's id
+  QString code;     // the build code, passed on unchanged
   int number = -1;  // the saved entry's stored index
 };
 

@@ -247,8 +247,7 @@ struct CheckedReader {
   bool acceptable() const {
     constexpr int kMaxSide = 4096;
     constexpr int kMaxShape = 16;
-    if (!full.isValid() || full.isEmpty() || full.width() > kMaxSide || full.height() > kMaxSide)
-      return false;
+    if (!full.isValid() || full.isEmpty() || full.width() > kMaxSide || full.height() > kMaxSide) return false;
     const int longSide = std::max(full.width(), full.height());
     const int shortSide = std::min(full.width(), full.height());
     return longSide <= kMaxShape * shortSide;
@@ -301,8 +300,7 @@ QLabel* makeHeading(const QString& text, QWidget* parent) {
   return l;
 }
 
-QPushButton* makeFilledButton(std::string_view icon, const QString& text, const QColor& fill,
-                              QWidget* parent) {
+QPushButton* makeFilledButton(std::string_view icon, const QString& text, const QColor& fill, QWidget* parent) {
   auto* b = new QPushButton(companionIcon(icon, Qt::white), text, parent);
   b->setIconSize(QSize(24, 24));
   b->setCursor(Qt::PointingHandCursor);

@@ -74,11 +74,14 @@ void ThumbnailLoader::pump() {
     HttpOptions o;
     o.maxBytes = kMaxBytes;
     o.maxJsonDepth = 0;
-    home_.http.get(job.address, this, [this, job](const HttpReply& r) {
-      --running_;
-      finish(job, r.status == 200 ? thumbnailOf(r.body, size_) : QPixmap());
-      pump();
-    }, o);
+    home_.http.get(
+        job.address, this,
+        [this, job](const HttpReply& r) {
+          --running_;
+          finish(job, r.status == 200 ? thumbnailOf(r.body, size_) : QPixmap());
+          pump();
+        },
+        o);
   }
   if (running_ == 0 && queue_.empty()) emit settled();
 }
@@ -121,7 +124,8 @@ VideoCard::VideoCard(const DVideo& v, const QColor& primary, const Translator& t
   openVideo_->setObjectName("openVideo");
   openVideo_->setMinimumHeight(40);
   col->addWidget(openVideo_);
-  connect(openVideo_, &QPushButton::clicked, this, [this] { openOutsideLink(fromStd(video_.videolink.value_or("")), true); });
+  connect(openVideo_, &QPushButton::clicked, this,
+          [this] { openOutsideLink(fromStd(video_.videolink.value_or("")), true); });
   if (v.buildlink) {
     if (v.description) {
       col->addSpacing(10);
@@ -134,7 +138,8 @@ VideoCard::VideoCard(const DVideo& v, const QColor& primary, const Translator& t
     openBuild_->setObjectName("openBuild");
     openBuild_->setMinimumHeight(40);
     col->addWidget(openBuild_);
-    connect(openBuild_, &QPushButton::clicked, this, [this] { openOutsideLink(fromStd(video_.buildlink.value_or("")), true); });
+    connect(openBuild_, &QPushButton::clicked, this,
+            [this] { openOutsideLink(fromStd(video_.buildlink.value_or("")), true); });
   }
   retranslate();
 }

@@ -97,15 +97,18 @@ void WebsitePage::loadPicture(int tab, const std::string& address) {
   HttpOptions o;
   o.maxBytes = kMaxPictureBytes;
   o.maxJsonDepth = 0;
-  home_.http.get(QString::fromStdString(address), this, [this, tab](const HttpReply& r) {
-    const QImage img = r.status == 200 ? decodePicture(r.body) : QImage();
-    if (img.isNull()) {
-      consoleLine(QString("web links: picture %1 not loaded").arg(tab + 1));
-      return;
-    }
-    tabViews_[static_cast<std::size_t>(tab)].loaded = QPixmap::fromImage(img);
-    placePictures();
-  }, o);
+  home_.http.get(
+      QString::fromStdString(address), this,
+      [this, tab](const HttpReply& r) {
+        const QImage img = r.status == 200 ? decodePicture(r.body) : QImage();
+        if (img.isNull()) {
+          consoleLine(QString("web links: picture %1 not loaded").arg(tab + 1));
+          return;
+        }
+        tabViews_[static_cast<std::size_t>(tab)].loaded = QPixmap::fromImage(img);
+        placePictures();
+      },
+      o);
 }
 
 void WebsitePage::placePictures() {

@@ -62,9 +62,7 @@ void WheelPicker::mousePressEvent(QMouseEvent* e) {
   pressOffset_ = offset_;
 }
 
-void WheelPicker::mouseMoveEvent(QMouseEvent* e) {
-  setOffset(pressOffset_ - (e->position().toPoint().y() - pressY_));
-}
+void WheelPicker::mouseMoveEvent(QMouseEvent* e) { setOffset(pressOffset_ - (e->position().toPoint().y() - pressY_)); }
 
 void WheelPicker::mouseReleaseEvent(QMouseEvent* e) {
   const int moved = std::abs(e->position().toPoint().y() - pressY_);

@@ -60,8 +60,7 @@ void SecretStore::fallBackToMemory(const QString& why) {
   diagnostic("no keyring service (" + why + "): secrets are kept in memory for this session only");
 }
 
-void SecretStore::run(Op op, const QString& key, const QString& value, QPointer<QObject> context,
-                      ReadDone done) {
+void SecretStore::run(Op op, const QString& key, const QString& value, QPointer<QObject> context, ReadDone done) {
   if (memoryOnly_) {
     runInMemory(op, key, value, context, std::move(done));
     return;

@@ -35,8 +35,7 @@ class SecretStore : public QObject {
   SecretStore() = default;
   enum class Op { Read, Write, Remove };
   void run(Op op, const QString& key, const QString& value, QPointer<QObject> context, ReadDone done);
-  void runInMemory(Op op, const QString& key, const QString& value, QPointer<QObject> context,
-                   ReadDone done);
+  void runInMemory(Op op, const QString& key, const QString& value, QPointer<QObject> context, ReadDone done);
   void fallBackToMemory(const QString& why);
 
   bool memoryOnly_ = false;

@@ -26,8 +26,6 @@ UrlLauncher& current() {
 
 const UrlLauncher& urlLauncher() { return current(); }
 
-void setUrlLauncher(UrlLauncher launcher) {
-  current() = launcher.launch ? std::move(launcher) : desktop();
-}
+void setUrlLauncher(UrlLauncher launcher) { current() = launcher.launch ? std::move(launcher) : desktop(); }
 
 }  // namespace qm::platform

@@ -32,9 +32,12 @@ AppOptions defaultAppOptions() {
 }
 
 Application::Application(const AppOptions& options, QObject* parent)
-    : QObject(parent), qtTranslationsDir_(options.qtTranslationsDir), state_(std::make_unique<CalcState>()),
+    : QObject(parent),
+      qtTranslationsDir_(options.qtTranslationsDir),
+      state_(std::make_unique<CalcState>()),
       translator_(std::make_unique<Translator>(options.assetDir, options.systemLocale)),
-      themes_(std::make_unique<ThemeStore>()), window_(std::make_unique<MainWindow>()) {
+      themes_(std::make_unique<ThemeStore>()),
+      window_(std::make_unique<MainWindow>()) {
   themes_->apply();
   loadQtTranslations();
   connect(translator_.get(), &Translator::localeChanged, this, &Application::loadQtTranslations);

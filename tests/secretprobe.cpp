@@ -66,10 +66,10 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setOrganizationName("QuellmarkTests");
   QCoreApplication::setApplicationName("QuellmarkTests");
-  qm::platform::setDiagnosticSink([](const QString& line) {
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-  });
+  qm::platform::setDiagnosticSink(
+      [](const QString& line) { std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData()); });
   QStringList args = app.arguments().mid(1);
-  QMetaObject::invokeMethod(&app, [args] { next(args); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &app, [args] { next(args); }, Qt::QueuedConnection);
   return app.exec();
 }

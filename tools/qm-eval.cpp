@@ -92,8 +92,7 @@ ordered_json evalDamage(const qm::CalcState& s, const json& lines) {
         const json& t = ts[k];
         if (t.is_null()) continue;
         if (!t.is_array() || t.size() != 2 || !t[0].is_number() || !t[1].is_string())
-          fail("damage line: each term must be [ratio, type], not so at " + at + ".terms[" +
-               std::to_string(k) + "]");
+          fail("damage line: each term must be [ratio, type], not so at " + at + ".terms[" + std::to_string(k) + "]");
         terms.emplace_back(t[0].get<double>(), t[1].get<std::string>());
       }
     }
@@ -230,9 +229,7 @@ ordered_json evalLines(const qm::CalcState& s) {
                            {"red", l.titleColour.hue == qm::kRed.hue}};  // red, or a combo's dark red
       switch (l.kind) {
         case qm::LineKind::damage:
-        case qm::LineKind::loop:
-          line["element"] = std::string(qm::toKey(l.element));
-          [[fallthrough]];
+        case qm::LineKind::loop: line["element"] = std::string(qm::toKey(l.element)); [[fallthrough]];
         case qm::LineKind::precomputed:
           line["nc"] = l.values.nc;
           line["exp"] = l.values.exp;
@@ -298,8 +295,10 @@ ordered_json evalOptions(const qm::CalcState& s) {
       case qm::opt::Kind::slider:
       case qm::opt::Kind::dropdown:
       case qm::opt::Kind::field:
-        if (c.view.desc && c.view.desc->var.d) o["value"] = c.view.value;
-        else o["value"] = static_cast<long long>(c.view.value);
+        if (c.view.desc && c.view.desc->var.d)
+          o["value"] = c.view.value;
+        else
+          o["value"] = static_cast<long long>(c.view.value);
         break;
       case qm::opt::Kind::text: break;
     }
@@ -367,10 +366,9 @@ ordered_json evalSavedCards(const json& in) {
 
 ordered_json evaluate(const json& in) {
   if (!in.is_object()) fail("input must be a JSON object");
-  static const char* known[] = {"build",     "set",         "calls",       "run",          "get",
-                                "damage",    "export",      "lines",       "cardLines",    "ratingQuery",
-                                "ratingReply", "cardFileName", "analysis", "options",
-                                "requests", "savedCards"};
+  static const char* known[] = {"build",    "set",     "calls",     "run",         "get",         "damage",
+                                "export",   "lines",   "cardLines", "ratingQuery", "ratingReply", "cardFileName",
+                                "analysis", "options", "requests",  "savedCards"};
   for (auto it = in.begin(); it != in.end(); ++it) {
     bool ok = false;
     for (const char* k : known) ok = ok || it.key() == k;
@@ -386,8 +384,7 @@ ordered_json evaluate(const json& in) {
   if (in.contains("build")) {
     const json& code = in["build"];
     if (!code.is_string() && !code.is_object()) fail("\"build\" must be a build code string or object");
-    qm::BuildResult r =
-        code.is_string() ? qm::setbuild(s, code.get<std::string>()) : qm::setbuildJson(s, code);
+    qm::BuildResult r = code.is_string() ? qm::setbuild(s, code.get<std::string>()) : qm::setbuildJson(s, code);
     if (!r.ok) fail(r.error);
   }
   if (in.contains("set")) {
@@ -443,8 +440,7 @@ int main() {
   // Copying or printing a value recurses once per level: a deep input is
   // refused before it is read.
   if (auto at = qm::jsonTooDeepAt(text)) {
-    std::cerr << "qm-eval: input nests deeper than " << qm::kMaxJsonDepth << " levels at byte " << *at
-              << "\n";
+    std::cerr << "qm-eval: input nests deeper than " << qm::kMaxJsonDepth << " levels at byte " << *at << "\n";
     return 2;
   }
   json in = json::parse(text, nullptr, false);

@@ -79,12 +79,19 @@ static void selectByTheme(qm::Application& shell, int index) {
 // The page slot a "slot:" scene names; nullopt for an unknown name.
 static std::optional<qm::PageFrame::Slot> slotNamed(const QString& name) {
   using Slot = qm::PageFrame::Slot;
-  const std::pair<const char*, Slot> names[] = {
-      {"character", Slot::characterColumn}, {"equipment", Slot::equipmentColumn}, {"basic", Slot::basicPanel},
-      {"crit", Slot::critPanel},            {"bonus", Slot::damagePlusPanel},     {"reaction", Slot::reactionPanel},
-      {"enemyres", Slot::enemyResistancePanel}, {"enemydef", Slot::enemyDefencePanel},
-      {"options", Slot::optionsPanel},      {"normal", Slot::normalAttackPanel}, {"skill", Slot::skillPanel},
-      {"burst", Slot::burstPanel},          {"reactions", Slot::reactionsDamagePanel}};
+  const std::pair<const char*, Slot> names[] = {{"character", Slot::characterColumn},
+                                                {"equipment", Slot::equipmentColumn},
+                                                {"basic", Slot::basicPanel},
+                                                {"crit", Slot::critPanel},
+                                                {"bonus", Slot::damagePlusPanel},
+                                                {"reaction", Slot::reactionPanel},
+                                                {"enemyres", Slot::enemyResistancePanel},
+                                                {"enemydef", Slot::enemyDefencePanel},
+                                                {"options", Slot::optionsPanel},
+                                                {"normal", Slot::normalAttackPanel},
+                                                {"skill", Slot::skillPanel},
+                                                {"burst", Slot::burstPanel},
+                                                {"reactions", Slot::reactionsDamagePanel}};
   for (const auto& [n, slot] : names)
     if (name == n) return slot;
   return std::nullopt;
@@ -109,10 +116,11 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("QuellmarkShot");
   QApplication::setStyle("Fusion");
   if (argc < 2) {
-    fprintf(stderr, "usage: qm-shot OUT.png [WIDTH HEIGHT] [THEME_INDEX] [LOCALE] [SCENE]\n"
-                    "  SCENE: full, dial, card, cards, options, open, slot:NAME, analysis, editor:N,\n"
-                    "         weapons, setsA, setsB, drawer, drawer-end, notifications,\n"
-                    "         dojo, videos, links, widget, icons\n");
+    fprintf(stderr,
+            "usage: qm-shot OUT.png [WIDTH HEIGHT] [THEME_INDEX] [LOCALE] [SCENE]\n"
+            "  SCENE: full, dial, card, cards, options, open, slot:NAME, analysis, editor:N,\n"
+            "         weapons, setsA, setsB, drawer, drawer-end, notifications,\n"
+            "         dojo, videos, links, widget, icons\n");
     return 2;
   }
   const QString out = argv[1];
@@ -140,8 +148,10 @@ int main(int argc, char** argv) {
     if (!part.trimmed().isEmpty()) via << part.trimmed().toInt();
   // A single index opens with it and switches to THEME_INDEX as well.
   const bool switching = !via.isEmpty();
-  if (switching) selectByTheme(shell, via.takeFirst());
-  else if (argc > 4) selectByTheme(shell, atoi(argv[4]));
+  if (switching)
+    selectByTheme(shell, via.takeFirst());
+  else if (argc > 4)
+    selectByTheme(shell, atoi(argv[4]));
   if (argc > 4 && switching) via << atoi(argv[4]);
   if (argc > 5) {
     const auto loc = qm::parseSavedLocale(argv[5]);
@@ -158,10 +168,14 @@ int main(int argc, char** argv) {
     const int before = shell.page().refresher().refreshCount();
     for (int i = 0; i < 1000 && shell.page().refresher().refreshCount() == before; ++i) QApplication::processEvents();
     const auto j = nlohmann::json::parse(equip.toStdString(), nullptr, false);
-    auto key = [&j](const char* k) { return j.is_object() && j.contains(k) && j[k].is_string() ? j[k].get<std::string>() : std::string(); };
-    if (const std::string weapon = key("weapon"); !weapon.empty()) qm::weaponstatcontrol(shell.page().model().state, weapon);
+    auto key = [&j](const char* k) {
+      return j.is_object() && j.contains(k) && j[k].is_string() ? j[k].get<std::string>() : std::string();
+    };
+    if (const std::string weapon = key("weapon"); !weapon.empty())
+      qm::weaponstatcontrol(shell.page().model().state, weapon);
     for (const char* slot : {"A", "B"})
-      if (const std::string set = key(slot); !set.empty()) qm::artifactstatcontrol(shell.page().model().state, slot, set);
+      if (const std::string set = key(slot); !set.empty())
+        qm::artifactstatcontrol(shell.page().model().state, slot, set);
     shell.page().refresher().requestRefresh();
   }
   shell.window().resize(w, h);
@@ -188,8 +202,9 @@ int main(int argc, char** argv) {
     }
     if (cards && frame) {
       using Slot = qm::PageFrame::Slot;
-      const std::pair<Slot, const char*> cardSlots[] = {
-          {Slot::skillPanel, "-skill.png"}, {Slot::burstPanel, "-burst.png"}, {Slot::reactionsDamagePanel, "-reactions.png"}};
+      const std::pair<Slot, const char*> cardSlots[] = {{Slot::skillPanel, "-skill.png"},
+                                                        {Slot::burstPanel, "-burst.png"},
+                                                        {Slot::reactionsDamagePanel, "-reactions.png"}};
       for (const auto& [slot, suffix] : cardSlots)
         for (auto* t : frame->slotWidget(slot)->findChildren<qm::ExpansionTile*>()) t->setExpanded(true);
       QApplication::processEvents();

@@ -11,5 +11,4 @@ const char* __asan_default_options() {
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
 const char* __lsan_default_options() { return "suppressions=" QM_LSAN_SUPPRESSIONS; }
-
 }

@@ -23,14 +23,9 @@ QStyle::SubControl BandedScrollBar::controlAt(const QPoint& pos) const {
 bool BandedScrollBar::event(QEvent* e) {
   switch (e->type()) {
     case QEvent::HoverEnter:
-    case QEvent::HoverMove:
-      hovered_ = controlAt(static_cast<QHoverEvent*>(e)->position().toPoint());
-      break;
-    case QEvent::HoverLeave:
-      hovered_ = QStyle::SC_None;
-      break;
-    default:
-      break;
+    case QEvent::HoverMove: hovered_ = controlAt(static_cast<QHoverEvent*>(e)->position().toPoint()); break;
+    case QEvent::HoverLeave: hovered_ = QStyle::SC_None; break;
+    default: break;
   }
   return QScrollBar::event(e);
 }

@@ -20,7 +20,8 @@ void convolve(const std::vector<float>& in, std::vector<float>& out, int w, int 
   const int len = rows ? w : h, lines = rows ? h : w;
   const std::size_t step = rows ? 1 : static_cast<std::size_t>(w);
   for (int l = 0; l < lines; ++l) {
-    const std::size_t base = rows ? static_cast<std::size_t>(l) * static_cast<std::size_t>(w) : static_cast<std::size_t>(l);
+    const std::size_t base =
+        rows ? static_cast<std::size_t>(l) * static_cast<std::size_t>(w) : static_cast<std::size_t>(l);
     for (int i = 0; i < len; ++i) {
       float acc = 0;
       const int from = std::max(-r, -i), to = std::min(r, len - 1 - i);
@@ -34,11 +35,12 @@ void convolve(const std::vector<float>& in, std::vector<float>& out, int w, int 
 }  // namespace
 
 void blurAlpha(QImage& image, qreal sigma) {
-  if (image.format() != QImage::Format_ARGB32_Premultiplied)
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+  if (image.format() != QImage::Format_ARGB32_Premultiplied) image.convertTo(QImage::Format_ARGB32_Premultiplied);
   const int w = image.width(), h = image.height();
   if (w == 0 || h == 0) return;
-  const auto at = [w](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x); };
+  const auto at = [w](int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+  };
   std::vector<float> a(at(0, h)), b(at(0, h));
   for (int y = 0; y < h; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -107,8 +109,8 @@ QRectF BoxShadow::boundingRectFor(const QRectF& rect) const {
 const QImage& BoxShadow::shadowFor(const QRectF& box, const QRect& area, qreal ratio) {
   // The stock effect's blur radius spreads about as far as a Gaussian of a
   // quarter of it.
-  const BoxShadowShape shape{area.size(), box.translated(-area.topLeft()).translated(offset_), corner_, blur_ / 4,
-                             color_, ratio};
+  const BoxShadowShape shape{
+      area.size(), box.translated(-area.topLeft()).translated(offset_), corner_, blur_ / 4, color_, ratio};
   if (shadow_.isNull() || !(shape == shape_)) {
     shape_ = shape;
     shadow_ = makeBoxShadow(shape);

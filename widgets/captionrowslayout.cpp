@@ -7,8 +7,8 @@
 namespace qm {
 
 namespace {
-constexpr int kCaptionGap = 10;   // between a caption and its control, side by side
-constexpr int kStackGap = 2;      // between a caption and the control under it
+constexpr int kCaptionGap = 10;    // between a caption and its control, side by side
+constexpr int kStackGap = 2;       // between a caption and the control under it
 constexpr int kControlCap = 1000;  // a control without a maximum width
 }  // namespace
 

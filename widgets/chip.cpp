@@ -134,8 +134,8 @@ void Chip::paintEvent(QPaintEvent*) {
   const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   const QColor fill = selected_ ? accent_ : base_;
   // Dark text, or white on a fill too deep for it.
-  const QColor ink = contrastRatio(0x212121, fill.rgb() & 0xFFFFFFu) >= kTextContrast ? QColor(0x212121)
-                                                                                      : QColor(Qt::white);
+  const QColor ink =
+      contrastRatio(0x212121, fill.rgb() & 0xFFFFFFu) >= kTextContrast ? QColor(0x212121) : QColor(Qt::white);
   p.setPen(QPen(QColor(0xBDBDBD), 1));
   p.setBrush(fill);
   const qreal radius = std::min<qreal>(r.height() / 2, kChipHeight / 2);

@@ -19,10 +19,10 @@ constexpr qsizetype kMaxLineChars = 2000;
 
 QString oneSafeLine(const QString& line) {
   const bool needsWork = line.size() > kMaxLineChars || std::any_of(line.begin(), line.end(), [](QChar c) {
-    const auto cat = c.category();
-    return cat == QChar::Other_Control || cat == QChar::Other_Format || cat == QChar::Separator_Line ||
-           cat == QChar::Separator_Paragraph || c.isSurrogate();
-  });
+                           const auto cat = c.category();
+                           return cat == QChar::Other_Control || cat == QChar::Other_Format ||
+                                  cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph || c.isSurrogate();
+                         });
   if (!needsWork) return line;
   QString out;
   out.reserve(std::min(line.size(), kMaxLineChars) + 16);
@@ -36,14 +36,18 @@ QString oneSafeLine(const QString& line) {
       case QChar::Other_Format:
       case QChar::Separator_Line:
       case QChar::Separator_Paragraph:
-        if (cp == '\n') out += QStringLiteral("\\n");
-        else if (cp == '\r') out += QStringLiteral("\\r");
-        else if (cp == '\t') out += QStringLiteral("\\t");
-        else if (cp < 0x100) out += QStringLiteral("\\x%1").arg(cp, 2, 16, QChar('0'));
-        else out += QStringLiteral("\\u{%1}").arg(cp, 4, 16, QChar('0'));
+        if (cp == '\n')
+          out += QStringLiteral("\\n");
+        else if (cp == '\r')
+          out += QStringLiteral("\\r");
+        else if (cp == '\t')
+          out += QStringLiteral("\\t");
+        else if (cp < 0x100)
+          out += QStringLiteral("\\x%1").arg(cp, 2, 16, QChar('0'));
+        else
+          out += QStringLiteral("\\u{%1}").arg(cp, 4, 16, QChar('0'));
         break;
-      default:
-        out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1);
+      default: out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1);
     }
   }
   if (chars < static_cast<qsizetype>(points.size()) || line.size() > kMaxLineChars * 2)
@@ -84,11 +88,8 @@ QString consoleSafe(const std::string& text, int maxBytes) {
       case QChar::Other_Control:
       case QChar::Other_Format:  // U+202E and the other direction marks
       case QChar::Separator_Line:
-      case QChar::Separator_Paragraph:
-        c = ' ';
-        break;
-      default:
-        break;
+      case QChar::Separator_Paragraph: c = ' '; break;
+      default: break;
     }
   }
   return t;

@@ -23,8 +23,7 @@ CountdownButton::CountdownButton(QWidget* parent) : QWidget(parent) {
   anim_.setEndValue(1.0);
   anim_.setDuration(450);
   anim_.setEasingCurve(QEasingCurve::InOutCirc);
-  connect(&anim_, &QVariantAnimation::valueChanged, this,
-          [this](const QVariant& v) { onValue(v.toDouble()); });
+  connect(&anim_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { onValue(v.toDouble()); });
   connect(&anim_, &QAbstractAnimation::finished, this, [this] {
     // Back at the start: the content returns.
     if (anim_.direction() == QAbstractAnimation::Backward) setState(ButtonState::Idle);
@@ -66,9 +65,7 @@ bool CountdownButton::startTimer(int seconds, QString* error) {
     return false;
   }
   setState(ButtonState::Busy);
-  if (!(anim_.state() == QAbstractAnimation::Running &&
-        anim_.direction() == QAbstractAnimation::Forward) &&
-      t_ < 1.0) {
+  if (!(anim_.state() == QAbstractAnimation::Running && anim_.direction() == QAbstractAnimation::Forward) && t_ < 1.0) {
     anim_.stop();
     anim_.setDirection(QAbstractAnimation::Forward);
     anim_.setStartValue(t_);

@@ -34,7 +34,7 @@ class DamageBlockWidget : public QWidget {
   std::vector<QWidget*> items_;
   std::vector<ExpansionTile*> tiles_;
   std::vector<std::vector<DamageLineWidget*>> itemLines_;  // per item
-  std::vector<std::size_t> shape_;                       // per item: kind and line counts
+  std::vector<std::size_t> shape_;                         // per item: kind and line counts
   // A closed tile's body is filled when the tile opens, from the last views
   // it was given (per item; empty when nothing waits).
   void fillBody(std::size_t item);

@@ -102,17 +102,15 @@ void DamageLineWidget::update(const LineView& v, int dmgScale, bool noGap) {
       static const char* const kKeys[3] = {"Non-Crit", "Expectation", "Crit"};
       const Swatch sw[3] = {v.colours.nc, v.colours.exp, v.colours.c};
       for (int i = 0; i < 3; ++i) {
-        units_[i]->set(tr_.T(kKeys[i]) + QLatin1Char(':'), QString::fromStdString(v.valueTexts[static_cast<std::size_t>(i)]));
+        units_[i]->set(tr_.T(kKeys[i]) + QLatin1Char(':'),
+                       QString::fromStdString(v.valueTexts[static_cast<std::size_t>(i)]));
         setTextColor(values_[i], textSwatchColor(sw[i]));
       }
-      bars_->setTriple(v.colours, {damageBarWidth(v.values.nc, dmgScale),
-                                   damageBarWidth(v.values.exp, dmgScale),
+      bars_->setTriple(v.colours, {damageBarWidth(v.values.nc, dmgScale), damageBarWidth(v.values.exp, dmgScale),
                                    damageBarWidth(v.values.c, dmgScale)});
       break;
     }
-    case LineKind::single:
-      bars_->setBar(swatchColor(v.colours.nc), damageBarWidth(v.values.nc, dmgScale));
-      break;
+    case LineKind::single: bars_->setBar(swatchColor(v.colours.nc), damageBarWidth(v.values.nc, dmgScale)); break;
     case LineKind::valueRow:
       bars_->setBar(swatchColor(v.colours.nc), v.scaled ? damageBarWidth(v.values.nc, dmgScale) : v.width);
       break;

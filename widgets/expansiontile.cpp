@@ -81,8 +81,8 @@ bool ExpansionTile::eventFilter(QObject* watched, QEvent* e) {
   } else if (e->type() == QEvent::MouseButtonRelease && pressed_) {
     pressed_ = false;
     auto* me = static_cast<QMouseEvent*>(e);
-    const bool still = (me->globalPosition().toPoint() - pressPos_).manhattanLength() <
-                       QApplication::startDragDistance();
+    const bool still =
+        (me->globalPosition().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance();
     auto* label = qobject_cast<QLabel*>(watched);
     const bool selecting = label && label->hasSelectedText();
     // Buttons and scroll bars in the header keep their own clicks.

@@ -78,8 +78,7 @@ int FlowLayout::doLayout(const QRect& rect, bool apply) const {
     std::vector<QSize> sizes;
     int width = 0, height = 0;
     for (const Sized& s : run.items) {
-      const int w = want > 0 ? s.min + static_cast<int>(static_cast<long long>(s.hint - s.min) * spare / want)
-                             : s.hint;
+      const int w = want > 0 ? s.min + static_cast<int>(static_cast<long long>(s.hint - s.min) * spare / want) : s.hint;
       const int h = s.item->hasHeightForWidth() ? s.item->heightForWidth(w) : s.item->sizeHint().height();
       sizes.emplace_back(w, h);
       width += (sizes.size() > 1 ? hSpace_ : 0) + w;

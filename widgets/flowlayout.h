@@ -20,8 +20,14 @@ class FlowLayout : public ListLayout {
   static constexpr const char* kWholeRun = "qmWholeRun";
 
   explicit FlowLayout(QWidget* parent = nullptr, int hSpacing = 0, int vSpacing = 10);
-  void setShrinking(bool on) { shrink_ = on; invalidate(); }
-  void setCentredRuns(bool on) { centred_ = on; invalidate(); }
+  void setShrinking(bool on) {
+    shrink_ = on;
+    invalidate();
+  }
+  void setCentredRuns(bool on) {
+    centred_ = on;
+    invalidate();
+  }
   Qt::Orientations expandingDirections() const override { return {}; }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int w) const override;

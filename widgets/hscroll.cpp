@@ -21,11 +21,11 @@ HScroll::HScroll(QWidget* content, QWidget* parent) : QScrollArea(parent) {
   // before the scroll area lays it out (that follows the range change later).
   connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int min, int max) {
     if (max > min && horizontalScrollBar()->styleSheet().isEmpty())
-      horizontalScrollBar()->setStyleSheet(QStringLiteral(
-          "QScrollBar:horizontal{height:6px;background:transparent;margin:0;border:none;}"
-          "QScrollBar::handle:horizontal{background:rgba(0,0,0,90);border-radius:3px;min-width:24px;}"
-          "QScrollBar::add-line:horizontal,QScrollBar::sub-line:horizontal{width:0;border:none;}"
-          "QScrollBar::add-page:horizontal,QScrollBar::sub-page:horizontal{background:transparent;}"));
+      horizontalScrollBar()->setStyleSheet(
+          QStringLiteral("QScrollBar:horizontal{height:6px;background:transparent;margin:0;border:none;}"
+                         "QScrollBar::handle:horizontal{background:rgba(0,0,0,90);border-radius:3px;min-width:24px;}"
+                         "QScrollBar::add-line:horizontal,QScrollBar::sub-line:horizontal{width:0;border:none;}"
+                         "QScrollBar::add-page:horizontal,QScrollBar::sub-page:horizontal{background:transparent;}"));
   });
   content->installEventFilter(this);
   horizontalScrollBar()->installEventFilter(this);

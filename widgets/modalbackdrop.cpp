@@ -102,7 +102,8 @@ class Outside : public QWidget {
  public:
   explicit Outside(QDialog* dialog)
       : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
-        dialog_(dialog), root_(rootOf(dialog)) {
+        dialog_(dialog),
+        root_(rootOf(dialog)) {
     setObjectName(QStringLiteral("qmDialogOutside"));
     setWindowTitle(dialog->windowTitle());
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -175,8 +176,7 @@ class Outside : public QWidget {
       case QEvent::Move:
         if (watched == root_) follow();
         break;
-      default:
-        break;
+      default: break;
     }
     return false;
   }

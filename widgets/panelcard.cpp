@@ -20,7 +20,7 @@ PanelCard::PanelCard(const Translator& tr, std::string_view titleKey, QWidget* p
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(20, 20, 20, 20);  // 10 outside the box, 10 inside it
   outer->setSpacing(0);
-  title_ = new WrapLabel(20, true, this);  // a long title wraps rather than widen the column
+  title_ = new WrapLabel(20, true, this);                 // a long title wraps rather than widen the column
   title_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);  // cards centre their column across
   outer->addWidget(title_);
   outer->addSpacing(10);
@@ -66,9 +66,8 @@ void paintRoundedBox(QPainter& p, const QRect& area, const QColor& fill, int ins
   // its two corners instead: the same outline there, a few rows to walk.
   const QRect topRows(area.left(), box.top(), area.width(), corner);
   const QRect bottomRows(area.left(), box.bottom() + 1 - corner, area.width(), corner);
-  paintInBands(p, topRows, exposed, [&] {
-    p.drawRoundedRect(QRectF(box.left(), box.top(), box.width(), cornersHigh), radius, radius);
-  });
+  paintInBands(p, topRows, exposed,
+               [&] { p.drawRoundedRect(QRectF(box.left(), box.top(), box.width(), cornersHigh), radius, radius); });
   paintInBands(p, bottomRows, exposed, [&] {
     p.drawRoundedRect(QRectF(box.left(), box.bottom() + 1 - cornersHigh, box.width(), cornersHigh), radius, radius);
   });

@@ -22,7 +22,8 @@ PictureCard::PictureCard(QSize pictureSize, int elevation, PictureLoader load, Q
   setFixedSize(pictureSize);
   setCursor(Qt::PointingHandCursor);
   if (elevation > 0) {
-    setGraphicsEffect(new BoxShadow(3.0 * elevation, QPointF(0, elevation / 2.0 + 0.5), QColor(0, 0, 0, 90), kCorner, this));
+    setGraphicsEffect(
+        new BoxShadow(3.0 * elevation, QPointF(0, elevation / 2.0 + 0.5), QColor(0, 0, 0, 90), kCorner, this));
   }
 }
 

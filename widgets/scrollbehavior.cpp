@@ -32,8 +32,8 @@ bool isTextArea(const QAbstractScrollArea* a) {
 
 // Controls whose drag is their own: moving a value, selecting text, picking.
 bool ownsDrags(QWidget* w) {
-  if (qobject_cast<QAbstractSlider*>(w) || qobject_cast<QLineEdit*>(w) ||
-      qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w))
+  if (qobject_cast<QAbstractSlider*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+      qobject_cast<QComboBox*>(w))
     return true;
   if (auto* l = qobject_cast<QLabel*>(w)) return l->textInteractionFlags() & Qt::TextSelectableByMouse;
   if (auto* a = areaOfViewport(w)) return isTextArea(a);
@@ -64,8 +64,7 @@ void DragScrollBehavior::reset() {
 
 bool DragScrollBehavior::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type t = event->type();
-  if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove && t != QEvent::MouseButtonRelease)
-    return false;
+  if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove && t != QEvent::MouseButtonRelease) return false;
   if (!watched->isWidgetType()) return false;
   auto* w = static_cast<QWidget*>(watched);
   auto* e = static_cast<QMouseEvent*>(event);

@@ -39,7 +39,7 @@ class DragScrollBehavior : public QObject {
   QPointF start_;                  // global position of the press
   QPointer<QWidget> receiver_;     // the widget the press was delivered to first
   QPointer<QAbstractButton> button_;
-  bool blocked_ = false;           // the press landed on a control that owns drags
+  bool blocked_ = false;  // the press landed on a control that owns drags
   QPointer<QAbstractScrollArea> area_;
   Qt::Orientation axis_ = Qt::Vertical;
   QPointF origin_;

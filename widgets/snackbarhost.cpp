@@ -78,7 +78,8 @@ SnackBarHost* SnackBarHost::of(QWidget* w) {
 
 void SnackBarHost::show(const QString& text, const QColor& background, int durationMs, bool closeAction) {
   text_->setText(text);
-  setStyleSheet(QStringLiteral("#qmSnackBarHost{background:%1;border-radius:%2px;}").arg(background.name()).arg(kRadius));
+  setStyleSheet(
+      QStringLiteral("#qmSnackBarHost{background:%1;border-radius:%2px;}").arg(background.name()).arg(kRadius));
   close_->setVisible(closeAction);
   timer_.start(std::max(0, durationMs));
   restack();

@@ -85,8 +85,7 @@ void SpeedDial::setEntryVisible(int index, bool visible) {
 }
 
 bool SpeedDial::isEntryVisible(int index) const {
-  return index >= 0 && index < static_cast<int>(entries_.size()) &&
-         entries_[static_cast<std::size_t>(index)].visible;
+  return index >= 0 && index < static_cast<int>(entries_.size()) && entries_[static_cast<std::size_t>(index)].visible;
 }
 
 int SpeedDial::entryIndex(std::string_view labelKey) const {
@@ -110,8 +109,7 @@ void SpeedDial::setEntryEnabled(int index, bool enabled) {
 }
 
 bool SpeedDial::isEntryEnabled(int index) const {
-  return index >= 0 && index < static_cast<int>(entries_.size()) &&
-         entries_[static_cast<std::size_t>(index)].enabled;
+  return index >= 0 && index < static_cast<int>(entries_.size()) && entries_[static_cast<std::size_t>(index)].enabled;
 }
 
 void SpeedDial::trigger(int index) {
@@ -122,8 +120,8 @@ void SpeedDial::trigger(int index) {
 }
 
 void SpeedDial::setColors(const QColor& button, const QColor& onButton) {
-  button_->setStyleSheet(QStringLiteral("QToolButton{background:%1;border-radius:28px;border:none;}")
-                             .arg(button.name()));
+  button_->setStyleSheet(
+      QStringLiteral("QToolButton{background:%1;border-radius:28px;border:none;}").arg(button.name()));
   setProperty("qmOnButton", onButton);
   ring_->setColor(onButton);
   showButtonIcon();

@@ -102,15 +102,14 @@ void StopSlider::setValue(double value) {
     slider_->setValue(k);
   }
   // Off the stops: the thumb goes where the value lies, inside the track.
-  const double at = std::isfinite(value) && stopValue(k) != value
-                        ? std::clamp((value - min_) * n_ / (max_ - min_ > 0 ? max_ - min_ : 1), 0.0,
-                                     static_cast<double>(n_))
-                        : k;
+  const double at =
+      std::isfinite(value) && stopValue(k) != value
+          ? std::clamp((value - min_) * n_ / (max_ - min_ > 0 ? max_ - min_ : 1), 0.0, static_cast<double>(n_))
+          : k;
   static_cast<StopTrack*>(slider_)->setOffset(at - k);
-  setTextIfChanged(value_, QString::fromStdString(
-                               value == std::trunc(value) && std::fabs(value) < 1e15
-                                   ? std::to_string(static_cast<long long>(value))
-                                   : formatNum(value, NumForm::plain)));
+  setTextIfChanged(value_, QString::fromStdString(value == std::trunc(value) && std::fabs(value) < 1e15
+                                                      ? std::to_string(static_cast<long long>(value))
+                                                      : formatNum(value, NumForm::plain)));
 }
 
 void StopSlider::setRange(int min, int max, int divisions) {
@@ -130,11 +129,10 @@ double StopSlider::thumbPosition() const { return slider_->value() + static_cast
 void StopSlider::setValueLabelVisible(bool on) { value_->setVisible(on); }
 
 void StopSlider::setAccent(const QColor& active, const QColor& inactive) {
-  slider_->setStyleSheet(QStringLiteral(
-                             "QSlider::groove:horizontal{height:4px;background:%2;border-radius:2px;}"
-                             "QSlider::sub-page:horizontal{background:%1;border-radius:2px;}"
-                             "QSlider::handle:horizontal{background:%1;width:16px;height:16px;"
-                             "margin:-6px 0;border-radius:8px;}")
+  slider_->setStyleSheet(QStringLiteral("QSlider::groove:horizontal{height:4px;background:%2;border-radius:2px;}"
+                                        "QSlider::sub-page:horizontal{background:%1;border-radius:2px;}"
+                                        "QSlider::handle:horizontal{background:%1;width:16px;height:16px;"
+                                        "margin:-6px 0;border-radius:8px;}")
                              .arg(active.name(), inactive.name()));
 }
 

@@ -17,8 +17,8 @@ class CustomGestureDetector : public QWidget {
  public:
   // Takes `child` into its layout. The callback hears true when one drag
   // completes every stroke in order, false when a drag ends before that.
-  CustomGestureDetector(QWidget* child, std::vector<SwipeDirection> strokes,
-                        std::function<void(bool)> callback, QWidget* parent = nullptr);
+  CustomGestureDetector(QWidget* child, std::vector<SwipeDirection> strokes, std::function<void(bool)> callback,
+                        QWidget* parent = nullptr);
 
   QWidget* child() const { return child_; }
   bool tracking() const { return sequence_.tracking(); }

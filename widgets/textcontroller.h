@@ -13,8 +13,7 @@ namespace qm {
 class TextController : public QObject {
   Q_OBJECT
  public:
-  explicit TextController(QString initial, QObject* parent = nullptr)
-      : QObject(parent), text_(std::move(initial)) {}
+  explicit TextController(QString initial, QObject* parent = nullptr) : QObject(parent), text_(std::move(initial)) {}
   const QString& text() const { return text_; }
   void setText(const QString& t) {
     if (t == text_) return;

@@ -28,8 +28,10 @@ void setTextIfChanged(QAbstractButton* button, const QString& text) {
 QString labelString(const Label& label, const Translator& tr) {
   QString out;
   for (const LabelPiece& p : label) {
-    if (p.translate) out += tr.T(std::string_view(p.text));
-    else out += QString::fromUtf8(p.text.data(), static_cast<qsizetype>(p.text.size()));
+    if (p.translate)
+      out += tr.T(std::string_view(p.text));
+    else
+      out += QString::fromUtf8(p.text.data(), static_cast<qsizetype>(p.text.size()));
   }
   return out;
 }

@@ -46,8 +46,8 @@ QWidget* WheelGuard::valueControl(QWidget* w) {
 bool WheelGuard::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Polish) {
     // Qt gives a drop-down focus on a mere wheel turn; focus comes from a click or Tab here.
-    if (auto* w = qobject_cast<QWidget*>(watched); w && isValueControl(w) &&
-                                                   (w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+    if (auto* w = qobject_cast<QWidget*>(watched);
+        w && isValueControl(w) && (w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
       w->setFocusPolicy(Qt::StrongFocus);
     return false;
   }
@@ -60,9 +60,8 @@ bool WheelGuard::eventFilter(QObject* watched, QEvent* event) {
 
 bool WheelGuard::redirect(QWidget* control, QWheelEvent* e) {
   const QPoint delta = e->angleDelta();
-  const Qt::Orientation o = (std::abs(delta.x()) > std::abs(delta.y()) || e->modifiers() & Qt::AltModifier)
-                                ? Qt::Horizontal
-                                : Qt::Vertical;
+  const Qt::Orientation o =
+      (std::abs(delta.x()) > std::abs(delta.y()) || e->modifiers() & Qt::AltModifier) ? Qt::Horizontal : Qt::Vertical;
   for (QWidget* p = control->parentWidget(); p; p = p->parentWidget()) {
     auto* area = qobject_cast<QAbstractScrollArea*>(p);
     if (!area || !canScroll(area, o)) continue;

@@ -14,10 +14,8 @@ bool changesTextSize(const QEvent* e) {
     case QEvent::FontChange:
     case QEvent::ApplicationFontChange:
     case QEvent::StyleChange:
-    case QEvent::ContentsRectChange:
-      return true;
-    default:
-      return false;
+    case QEvent::ContentsRectChange: return true;
+    default: return false;
   }
 }
 }  // namespace
@@ -63,12 +61,12 @@ QSize OneLineLabel::sizeHint() const {
   // QLabel's measure of a plain, unwrapped, frameless label without margin
   // or indent: its text in a 2000 px wide box, centring off.
   const QString& t = text();
-  const int align = QStyle::visualAlignment(t.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment()) |
-                    Qt::TextExpandTabs;
+  const int align =
+      QStyle::visualAlignment(t.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment()) | Qt::TextExpandTabs;
   const QMargins m = contentsMargins();
   const QSize margins(m.left() + m.right(), m.top() + m.bottom());
-  const QRect br = fontMetrics().boundingRect(0, 0, 2000 - margins.width(), 2000,
-                                              align & ~(Qt::AlignVCenter | Qt::AlignHCenter), t);
+  const QRect br =
+      fontMetrics().boundingRect(0, 0, 2000 - margins.width(), 2000, align & ~(Qt::AlignVCenter | Qt::AlignHCenter), t);
   measured_ = t;
   size_ = br.size() + margins;
   valid_ = true;
@@ -84,4 +82,3 @@ void OneLineLabel::changeEvent(QEvent* e) {
 }
 
 }  // namespace qm
-

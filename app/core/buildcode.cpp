@@ -23,10 +23,10 @@ struct Key {
 };
 
 struct KeyTable {
-  std::vector<std::string_view> names;  // text order
-  std::vector<std::string_view> fields; // keys with a text field, text order
-  std::vector<Key> keys;                // text order
-  std::vector<std::size_t> readOrder;   // indexes into keys
+  std::vector<std::string_view> names;   // text order
+  std::vector<std::string_view> fields;  // keys with a text field, text order
+  std::vector<Key> keys;                 // text order
+  std::vector<std::size_t> readOrder;    // indexes into keys
 };
 
 // The saved inputs in declaration order are the keys in text order. The
@@ -43,8 +43,7 @@ const KeyTable& keyTable() {
       if (v.props.textField) t.fields.push_back(v.name);
       if (v.props.manual) manuals.emplace_back(v.props.manual, i);
     }
-    std::stable_sort(manuals.begin(), manuals.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(manuals.begin(), manuals.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const std::size_t firstManual = manuals.empty() ? t.keys.size() : manuals.front().second;
     std::size_t lastManual = firstManual;
     for (const auto& m : manuals) {
@@ -86,9 +85,9 @@ const std::vector<std::pair<std::string_view, CodeRange>>& rangeTable() {
       add(keyOf(p.star, kMark), kRarityStops.min, kRarityStops.max);
       add(keyOf(p.level, kMark), kPieceLevelStops.min, kPieceLevelStops.max);
       if (p.mainStat && !p.mainStatItems.empty()) {
-        const auto [lo, hi] = std::minmax_element(
-            p.mainStatItems.begin(), p.mainStatItems.end(),
-            [](const MainStatItem& a, const MainStatItem& b) { return a.code < b.code; });
+        const auto [lo, hi] =
+            std::minmax_element(p.mainStatItems.begin(), p.mainStatItems.end(),
+                                [](const MainStatItem& a, const MainStatItem& b) { return a.code < b.code; });
         add(keyOf(p.mainStat, kMark), lo->code, hi->code);
       }
       // A piece read from the showcase may pass the editor's top a little
@@ -150,26 +149,22 @@ constexpr std::size_t kMaxKeyText = 64;
 std::string tooLong(std::string_view key, const json& v) {
   const std::string& text = v.get_ref<const std::string&>();
   // Characters, not bytes: UTF-8 continuation bytes do not count.
-  const auto chars = std::count_if(text.begin(), text.end(),
-                                   [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  const auto chars =
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
   if (static_cast<std::size_t>(chars) <= kMaxKeyText) return {};
   return "key " + quoted(key) + " is longer than " + std::to_string(kMaxKeyText) + " characters";
 }
 
-std::string dumpScalar(const json& v) {
-  return v.dump(-1, ' ', false, json::error_handler_t::replace);
-}
+std::string dumpScalar(const json& v) { return v.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 class Reader {
  public:
-  Reader(CalcState& staging, const json& code, BuildResult& out)
-      : s_(staging), code_(code), out_(out) {}
+  Reader(CalcState& staging, const json& code, BuildResult& out) : s_(staging), code_(code), out_(out) {}
 
   // Returns an empty string on success, otherwise what was wrong.
   std::string run() {
     out_.fault = BuildFault::notBuildCode;
-    if (!code_.is_object())
-      return std::string("a build code is a JSON object, not ") + jsonKind(code_);
+    if (!code_.is_object()) return std::string("a build code is a JSON object, not ") + jsonKind(code_);
     const auto keys = buildCodeKeys();
     if (std::none_of(keys.begin(), keys.end(), [&](std::string_view k) { return code_.contains(k); }))
       return "the object holds none of the build code's keys";
@@ -209,8 +204,7 @@ class Reader {
         artifactstatcontrol(s_, "A", slotA);
       }
       if (name == "level" || name == "artifactAselect" || name == "holgarbasicatk")
-        out_.log.push_back(std::string(name) + ": " +
-                           (find(name) ? dumpScalar(*getVar(s_, name)) : "null"));
+        out_.log.push_back(std::string(name) + ": " + (find(name) ? dumpScalar(*getVar(s_, name)) : "null"));
     }
     out_.fault = BuildFault::none;
     out_.faultKey.clear();
@@ -240,8 +234,7 @@ class Reader {
         // Sub-stat values accept an integer; the custom ratios must carry a
         // fraction or exponent.
         if (required ? !v->is_number() : !v->is_number_float())
-          return wrongType(k.name,
-                           required ? "a number" : "a number with a fraction, such as 100.0", *v);
+          return wrongType(k.name, required ? "a number" : "a number with a fraction, such as 100.0", *v);
         if (!std::isfinite(v->get<double>())) return "key " + quoted(k.name) + " is out of range";
         break;
       case VarType::Bool:
@@ -251,8 +244,7 @@ class Reader {
         if (!v->is_string()) return wrongType(k.name, "a string", *v);
         if (std::string err = tooLong(k.name, *v); !err.empty()) return err;
         break;
-      case VarType::Table:
-        return "key " + quoted(k.name) + " is not a saved input";
+      case VarType::Table: return "key " + quoted(k.name) + " is not a saved input";
     }
     if (const std::optional<CodeRange> r = buildCodeRange(k.name)) {
       const double x = v->get<double>();
@@ -261,8 +253,7 @@ class Reader {
     }
     std::string err = setVar(s_, k.name, *v);
     if (!err.empty()) return "key " + quoted(k.name) + ": " + err;
-    if (isFieldKey(k.name))
-      out_.fields.push_back({std::string(k.name), dumpScalar(*getVar(s_, k.name))});
+    if (isFieldKey(k.name)) out_.fields.push_back({std::string(k.name), dumpScalar(*getVar(s_, k.name))});
     return {};
   }
 

@@ -13,8 +13,7 @@ std::optional<std::string> failedReplyText(const HttpReply& reply, std::string_v
   return std::string(prefix) + why;
 }
 
-std::vector<std::string> appendSavedBuild(std::vector<std::string> items, std::string code,
-                                          std::size_t* removed) {
+std::vector<std::string> appendSavedBuild(std::vector<std::string> items, std::string code, std::size_t* removed) {
   const std::size_t over = items.size() > kSavedBuildsBound ? items.size() - kSavedBuildsBound : 0;
   items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(over));
   if (removed) *removed = over;
@@ -22,9 +21,7 @@ std::vector<std::string> appendSavedBuild(std::vector<std::string> items, std::s
   return items;
 }
 
-bool isUnreleasedCode(std::string_view text, std::string_view code) {
-  return !code.empty() && text == code;
-}
+bool isUnreleasedCode(std::string_view text, std::string_view code) { return !code.empty() && text == code; }
 
 std::string withoutEchoedInput(std::string_view message) {
   // The decoder quotes what it read after "; last read:", and a number too
@@ -47,8 +44,7 @@ namespace {
 bool isPlainWord(std::string_view s) {
   if (s.empty() || s.size() > 64) return false;
   for (char c : s)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
-          c == '-'))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-'))
       return false;
   return true;
 }
@@ -63,8 +59,7 @@ ShareReply parseShareReply(const HttpReply& reply) {
   std::string why;
   nlohmann::json body = readReplyJson(reply.body, "the share", why).value_or(nullptr);
   const nlohmann::json* id = nullptr;
-  if (body.is_object() && body.contains("data") && body["data"].is_object() &&
-      body["data"].contains("id"))
+  if (body.is_object() && body.contains("data") && body["data"].is_object() && body["data"].contains("id"))
     id = &body["data"]["id"];
   if (id && id->is_number_integer())
     out.id = id->dump();
@@ -87,8 +82,7 @@ std::string shareLinkPrefix(std::string_view webSite) {
 std::string exportFileName(std::string_view character) {
   bool plain = !character.empty();
   for (char c : character)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
-          c == '-'))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-'))
       plain = false;
   return (plain ? std::string(character) : std::string("build")) + ".txt";
 }
@@ -106,9 +100,7 @@ Notice errorNotice(std::string_view message) {
   return failureNotice(std::move(text));
 }
 
-Notice failureNotice(std::string text) {
-  return {std::move(text), NoticeColour::Red, kOneDayMs, true};
-}
+Notice failureNotice(std::string text) { return {std::move(text), NoticeColour::Red, kOneDayMs, true}; }
 
 Notice loadingNotice() { return {"Loading.....", NoticeColour::Blue, kOneDayMs, true}; }
 
@@ -123,9 +115,7 @@ Notice unreleasedNotice() { return failureNotice("Unreleased Content Mode Activa
 
 Notice copiedNotice() { return {"Copied to your clipboard !", NoticeColour::Default, kToolkitDefaultMs, false}; }
 
-Notice webSiteNotSetUpNotice() {
-  return failureNotice("The official website is not set up on this device");
-}
+Notice webSiteNotSetUpNotice() { return failureNotice("The official website is not set up on this device"); }
 
 Notice buildErrorNotice(const BuildResult& r) {
   switch (r.fault) {
@@ -146,9 +136,7 @@ Notice buildErrorNotice(const BuildResult& r) {
 
 Notice sharingNotSetUpNotice() { return failureNotice("Sharing is not set up on this device"); }
 
-Notice sharingNeedsSecureServerNotice() {
-  return failureNotice("Sharing needs a secure (https) content server");
-}
+Notice sharingNeedsSecureServerNotice() { return failureNotice("Sharing needs a secure (https) content server"); }
 
 Notice importNotSetUpNotice() { return failureNotice("Import from uid is not set up on this device"); }
 

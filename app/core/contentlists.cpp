@@ -18,8 +18,7 @@ namespace {
 constexpr const char* kFailedToLoad = "Failed to load";
 
 bool plainKeyByte(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '-';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
 
 std::string escapedFilter(std::string_view key) {
@@ -111,8 +110,7 @@ std::string contentListPath(ContentList list, int page, std::string_view filter)
     case ContentList::Videos:
       return "/api/d-videos?populate=*&sort[0]=updatedAt%3Adesc&pagination[page]=" + p +
              "&pagination[pageSize]=" + size;
-    case ContentList::VideoCount:
-      return "/api/d-videos?populate=*&pagination[pageSize]=" + size;
+    case ContentList::VideoCount: return "/api/d-videos?populate=*&pagination[pageSize]=" + size;
   }
   return {};
 }
@@ -160,8 +158,7 @@ std::optional<DVideo> readDVideo(const json& item, std::string* why) {
   }
   v.id = id;
   bool ok = takeText(*attrs, "title", v.title) && takeText(*attrs, "user", v.user) &&
-            takeText(*attrs, "videolink", v.videolink) &&
-            takeText(*attrs, "videoimagelink", v.videoimagelink) &&
+            takeText(*attrs, "videolink", v.videolink) && takeText(*attrs, "videoimagelink", v.videoimagelink) &&
             takeText(*attrs, "dbuildlink", v.buildlink) && takeText(*attrs, "description", v.description);
   if (!ok) return bad("an attribute has the wrong type");
   for (std::optional<std::string>* link : {&v.videolink, &v.videoimagelink, &v.buildlink})

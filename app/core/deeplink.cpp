@@ -26,8 +26,7 @@ LinkAction handleUniLink(std::string_view link) {
   } else if (lower.starts_with(kImportLink)) {
     auto uid = queryParameter(lower, "uid");
     bool digits = uid && !uid->empty() && uid->size() <= kMaxUidLength &&
-                  std::all_of(uid->begin(), uid->end(),
-                              [](unsigned char c) { return c >= '0' && c <= '9'; });
+                  std::all_of(uid->begin(), uid->end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
     if (digits) {
       a.kind = LinkAction::OpenImport;
       a.uid = *uid;

@@ -9,8 +9,25 @@
 namespace qm {
 
 enum class Hue {
-  Red, Pink, Purple, DeepPurple, Indigo, Blue, LightBlue, Cyan, Teal, Green,
-  LightGreen, Lime, Yellow, Amber, Orange, DeepOrange, Brown, Grey, BlueGrey
+  Red,
+  Pink,
+  Purple,
+  DeepPurple,
+  Indigo,
+  Blue,
+  LightBlue,
+  Cyan,
+  Teal,
+  Green,
+  LightGreen,
+  Lime,
+  Yellow,
+  Amber,
+  Orange,
+  DeepOrange,
+  Brown,
+  Grey,
+  BlueGrey
 };
 
 // 0xRRGGBB of a shade 50, 100, 200 ... 900; nullopt for another shade.

@@ -25,8 +25,8 @@ struct Param {
 
 // The rating server takes a piece's sub stats in an order of its own.
 constexpr SubStat kRatingOrder[kSubStatCount] = {
-    SubStat::atkpercent, SubStat::hppercent, SubStat::defpercent, SubStat::EM,  SubStat::ERpercent,
-    SubStat::CRpercent,  SubStat::CDpercent, SubStat::atk,        SubStat::hp,  SubStat::def};
+    SubStat::atkpercent, SubStat::hppercent, SubStat::defpercent, SubStat::EM, SubStat::ERpercent,
+    SubStat::CRpercent,  SubStat::CDpercent, SubStat::atk,        SubStat::hp, SubStat::def};
 
 void addPiece(std::vector<Param>& list, int piece) {
   for (SubStat stat : kRatingOrder) {
@@ -97,9 +97,8 @@ std::string ratingQuery(const CalcState& s) {
   std::string q = "cid";
   if (std::string_view id = ratingCharacterId(s.character); !id.empty()) q += "=" + queryEncode(id);
   for (const Param& p : params()) {
-    const std::string value = std::holds_alternative<int S::*>(p.var)
-                                  ? fmt::asIs(s.*std::get<int S::*>(p.var))
-                                  : fmt::asIs(s.*std::get<double S::*>(p.var));
+    const std::string value = std::holds_alternative<int S::*>(p.var) ? fmt::asIs(s.*std::get<int S::*>(p.var))
+                                                                      : fmt::asIs(s.*std::get<double S::*>(p.var));
     q += "&" + queryEncode(p.name) + "=" + queryEncode(value);
   }
   return q;
@@ -134,9 +133,12 @@ RatingOutcome applyRatingReply(const RatingTexts& before, const HttpReply& reply
   }
   // A reply without a rank leaves the rank line blank.
   const auto rank = j.find("result");
-  if (rank == j.end() || rank->is_null()) t.rank.clear();
-  else if (rank->is_string()) t.rank = rank->get<std::string>();
-  else return fail("\"result\" is not a text");
+  if (rank == j.end() || rank->is_null())
+    t.rank.clear();
+  else if (rank->is_string())
+    t.rank = rank->get<std::string>();
+  else
+    return fail("\"result\" is not a text");
   if (textLength(t.rank) > kMaxRankChars) return fail("\"result\" is too long");
   out.texts = std::move(t);
   out.rated = true;

@@ -8,12 +8,16 @@ std::optional<std::size_t> jsonTooDeepAt(std::string_view text, int limit) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
       continue;
     }
-    if (c == '"') inString = true;
+    if (c == '"')
+      inString = true;
     else if (c == '[' || c == '{') {
       if (++depth > limit) return i;
     } else if ((c == ']' || c == '}') && depth > 0) {
@@ -57,13 +61,11 @@ std::optional<Json> readJson(std::string_view body, std::string_view what, std::
 }
 }  // namespace
 
-std::optional<nlohmann::json> readReplyJson(std::string_view body, std::string_view what,
-                                            std::string& error) {
+std::optional<nlohmann::json> readReplyJson(std::string_view body, std::string_view what, std::string& error) {
   return readJson<nlohmann::json>(body, what, error);
 }
 
-std::optional<nlohmann::ordered_json> readReplyOrderedJson(std::string_view body,
-                                                           std::string_view what,
+std::optional<nlohmann::ordered_json> readReplyOrderedJson(std::string_view body, std::string_view what,
                                                            std::string& error) {
   return readJson<nlohmann::ordered_json>(body, what, error);
 }

@@ -15,15 +15,15 @@ namespace qm {
 // Why an exchange gave no usable reply.
 enum class HttpFailure {
   None,
-  BadAddress,  // not an http or https address
-  Insecure,    // a secret would go over plain http
-  Network,     // no connection, reset, refused
-  TimedOut,    // the whole request took longer than its time-out
-  TooLarge,    // the body passed its size limit
-  Redirect,    // a redirect to another scheme, host or port
+  BadAddress,        // not an http or https address
+  Insecure,          // a secret would go over plain http
+  Network,           // no connection, reset, refused
+  TimedOut,          // the whole request took longer than its time-out
+  TooLarge,          // the body passed its size limit
+  Redirect,          // a redirect to another scheme, host or port
   TooManyRedirects,  // more redirects than the client follows (a loop)
-  TooDeep,     // the body nests deeper than kMaxJsonDepth
-  Unreadable,  // a body that could not be unpacked (a refused decompression)
+  TooDeep,           // the body nests deeper than kMaxJsonDepth
+  Unreadable,        // a body that could not be unpacked (a refused decompression)
 };
 
 // status 0 means no reply; then `failure` and `error` say why.
@@ -52,10 +52,8 @@ std::string failureReason(const HttpReply& reply);
 // The body of a 200 reply as JSON, after the depth check. On failure nullopt
 // and `error` says why ("<what> reply is not JSON", "... nested too deeply").
 // The status is the caller's to check.
-std::optional<nlohmann::json> readReplyJson(std::string_view body, std::string_view what,
-                                            std::string& error);
-std::optional<nlohmann::ordered_json> readReplyOrderedJson(std::string_view body,
-                                                           std::string_view what,
+std::optional<nlohmann::json> readReplyJson(std::string_view body, std::string_view what, std::string& error);
+std::optional<nlohmann::ordered_json> readReplyOrderedJson(std::string_view body, std::string_view what,
                                                            std::string& error);
 
 }  // namespace qm

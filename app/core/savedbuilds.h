@@ -22,9 +22,9 @@ std::optional<SavedBuild> readSavedBuild(std::string_view text);
 
 // One card of the saved band, in page order (newest first).
 struct SavedCard {
-  int number = 0;               // the entry's stored index
+  int number = 0;                   // the entry's stored index
   std::optional<SavedBuild> build;  // nullopt: the entry cannot be read
-  std::string stored;           // the entry as stored (a delete checks it)
+  std::string stored;               // the entry as stored (a delete checks it)
 };
 
 // The cards the band shows for a filter ("ALL" or a character key): readable

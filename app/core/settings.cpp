@@ -22,8 +22,7 @@ const Entry kEntries[] = {
     {{"QM_SHOWCASE_SERVER", "showcaseServer"}, Kind::Address, &AppSettings::showcaseServer},
     {{"QM_RATING_SERVER", "ratingServer"}, Kind::Address, &AppSettings::ratingServer},
     {{"QM_HIT_COUNTER", "hitCounter"}, Kind::Address, &AppSettings::hitCounter},
-    {{"QM_HIT_COUNTER_NAMESPACE", "hitCounterNamespace"}, Kind::Name,
-     &AppSettings::hitCounterNamespace},
+    {{"QM_HIT_COUNTER_NAMESPACE", "hitCounterNamespace"}, Kind::Name, &AppSettings::hitCounterNamespace},
     {{"QM_WEB_SITE", "webSite"}, Kind::Address, &AppSettings::webSite},
     {{"QM_SHARE_TOKEN", "shareToken"}, Kind::Token, &AppSettings::shareToken},
     {{"QM_UNRELEASED_CODE", "unreleasedCode"}, Kind::Secret, &AppSettings::unreleasedCode},
@@ -40,8 +39,8 @@ const Entry kEntries[] = {
 bool isPathName(const std::string& v) {
   if (v.empty()) return false;
   for (unsigned char c : v) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-              c == '.' || c == '_' || c == '-';
+    bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
     if (!ok) return false;
   }
   return v != "." && v != "..";
@@ -53,8 +52,7 @@ void addWarning(std::string& w, const std::string& text) {
 }
 
 // Stores one value; the warning names the setting, never the value of a secret.
-void apply(AppSettings& s, const Entry& e, const std::string& raw, const char* from,
-           std::string& warning) {
+void apply(AppSettings& s, const Entry& e, const std::string& raw, const char* from, std::string& warning) {
   std::string where = std::string(from) + " " + (from[0] == 'f' ? e.name.fileKey : e.name.env);
   switch (e.kind) {
     case Kind::Address: {
@@ -63,8 +61,9 @@ void apply(AppSettings& s, const Entry& e, const std::string& raw, const char* f
         s.*e.text = "";
       } else if (!isWebUrl(v)) {
         // Nothing of the value is repeated: it may hold a password.
-        addWarning(warning, where + " is not an http or https address that reads clearly "
-                                    "(host, port of digits, no raw '@' in the path); ignored");
+        addWarning(warning, where +
+                                " is not an http or https address that reads clearly "
+                                "(host, port of digits, no raw '@' in the path); ignored");
       } else {
         s.*e.text = v;
       }
@@ -84,9 +83,7 @@ void apply(AppSettings& s, const Entry& e, const std::string& raw, const char* f
         addWarning(warning, where + ": the share token is not valid (a control character or blank); ignored");
       break;
     case Kind::Secret:
-    case Kind::Text:
-      s.*e.text = raw;
-      break;
+    case Kind::Text: s.*e.text = raw; break;
     case Kind::Millis: {
       int ms = 0;
       auto [p, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), ms);

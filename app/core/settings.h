@@ -9,17 +9,17 @@
 namespace qm {
 
 struct AppSettings {
-  std::string contentServer;     // base address of the maker's content server
-  std::string showcaseServer;    // base address of the player-showcase service
-  std::string ratingServer;      // address of the artifact-rating service
-  std::string hitCounter;        // base address of the public hit counter
+  std::string contentServer;   // base address of the maker's content server
+  std::string showcaseServer;  // base address of the player-showcase service
+  std::string ratingServer;    // address of the artifact-rating service
+  std::string hitCounter;      // base address of the public hit counter
   std::string hitCounterNamespace;
-  std::string webSite;           // the maker's web site (share links, help pages)
-  std::string shareToken;        // bearer token of the share upload (secret)
+  std::string webSite;     // the maker's web site (share links, help pages)
+  std::string shareToken;  // bearer token of the share upload (secret)
   // Pasted code that turns the unreleased-content mode on; a setting that
   // defaults to the code players know.
   std::string unreleasedCode = "vqz";
-  int httpTimeoutMs = 15000;     // time-out of every whole request, send to last byte
+  int httpTimeoutMs = 15000;  // time-out of every whole request, send to last byte
   // The web-links page: each outside tool's address and picture, and the
   // second tool's own name (its button text).
   std::string wikiTool, wikiPicture;

@@ -28,12 +28,9 @@ using nlohmann::ordered_json;
 // Weapons the pickers no longer offer, which a showcase may still name; every
 // other icon comes from the weapon's row.
 constexpr ShowcaseWeaponIcon kRetiredWeaponIcons[] = {
-    {"UI_EquipIcon_Bow_Outlaw", "brisken"},
-    {"UI_EquipIcon_Bow_Blackrock", "drevoss"},
-    {"UI_EquipIcon_Bow_Exotic", "tiskel"},
-    {"UI_EquipIcon_Bow_Beltravis", "pallisande"},
-    {"UI_EquipIcon_Bow_Varkenne", "vesmoor"},
-    {"UI_EquipIcon_Bow_Curve", "frellic"},
+    {"UI_EquipIcon_Bow_Outlaw", "brisken"},   {"UI_EquipIcon_Bow_Blackrock", "drevoss"},
+    {"UI_EquipIcon_Bow_Exotic", "tiskel"},    {"UI_EquipIcon_Bow_Beltravis", "pallisande"},
+    {"UI_EquipIcon_Bow_Varkenne", "vesmoor"}, {"UI_EquipIcon_Bow_Curve", "frellic"},
     {"UI_EquipIcon_Bow_Msg", "joskary"},
 };
 
@@ -47,9 +44,7 @@ const std::vector<ShowcaseWeaponIcon>& weaponIcons() {
   return icons;
 }
 
-std::string_view withoutPng(std::string_view s) {
-  return s.ends_with(".png") ? s.substr(0, s.size() - 4) : s;
-}
+std::string_view withoutPng(std::string_view s) { return s.ends_with(".png") ? s.substr(0, s.size() - 4) : s; }
 
 // Main-stat codes of Sands, Goblet and Circlet; 0 where the piece cannot carry the stat.
 struct MainStatCode {
@@ -120,14 +115,12 @@ class Field {
   Field operator[](std::string_view key) const {
     if (!v_.is_object()) fail("an object");
     auto it = v_.find(key);
-    if (it == v_.end() || it->is_null())
-      throw ReadError{path_ + " / \"" + std::string(key) + "\" is missing"};
+    if (it == v_.end() || it->is_null()) throw ReadError{path_ + " / \"" + std::string(key) + "\" is missing"};
     return Field(*it, path_ + " / \"" + std::string(key) + "\"");
   }
   Field operator[](std::size_t i) const {
     const ordered_json& list = array();
-    if (i >= list.size())
-      throw ReadError{path_ + " has no entry " + std::to_string(i)};
+    if (i >= list.size()) throw ReadError{path_ + " has no entry " + std::to_string(i)};
     return Field(list[i], path_ + " / " + std::to_string(i));
   }
 
@@ -146,9 +139,8 @@ class Field {
   int integer() const {
     if (!v_.is_number_integer()) fail("an integer");
     constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-    bool inRange = v_.is_number_unsigned()
-                       ? v_.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
-                       : v_.get<std::int64_t>() >= lo && v_.get<std::int64_t>() <= hi;
+    bool inRange = v_.is_number_unsigned() ? v_.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
+                                           : v_.get<std::int64_t>() >= lo && v_.get<std::int64_t>() <= hi;
     if (!inRange) throw ReadError{path_ + " is out of range"};
     return static_cast<int>(v_.get<std::int64_t>());
   }
@@ -161,8 +153,7 @@ class Field {
     std::string t = text();
     int n = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-    if (ec != std::errc() || end != t.data() + t.size() || t.empty())
-      throw ReadError{path_ + " is not a whole number"};
+    if (ec != std::errc() || end != t.data() + t.size() || t.empty()) throw ReadError{path_ + " is not a whole number"};
     return n;
   }
 
@@ -179,8 +170,8 @@ class Field {
 int roundUpTo(int n, int step) {
   long long q = n / step;
   if (n % step > 0) ++q;
-  return static_cast<int>(std::clamp<long long>(q * step, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<long long>(q * step, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // The third part of "UI_RelicIcon_<set id>_<slot>" split at "_".
@@ -208,8 +199,7 @@ void readPiece(CalcState& s, int piece, const Field& equip) {
       if (m.id != id) continue;
       int code = piece == 2 ? m.sands : piece == 3 ? m.goblet : m.circlet;
       if (code == 0) break;
-      (piece == 2 ? s.artifact3mainstatcat : piece == 3 ? s.artifact4mainstatcat
-                                                        : s.artifact5mainstatcat) = code;
+      (piece == 2 ? s.artifact3mainstatcat : piece == 3 ? s.artifact4mainstatcat : s.artifact5mainstatcat) = code;
     }
   }
   const Field subs = flat["reliquarySubstats"];
@@ -263,21 +253,18 @@ void readSets(CalcState& s, const Field& equipList, std::vector<std::string>& lo
   artifactstatcontrol(s, "B", s.artifactBselect);
 }
 
-void readEntry(CalcState& s, const std::string& character, const Field& e,
-               std::vector<std::string>& log) {
+void readEntry(CalcState& s, const std::string& character, const Field& e, std::vector<std::string>& log) {
   const CharacterInfo* info = findCharacter(character);
   s.character = character;
 
   s.level = std::clamp(roundUpTo(e["propMap"]["4001"]["val"].integerText(), 10), 10, 90);
-  s.Constellation =
-      e.has("talentIdList") ? std::min<int>(static_cast<int>(e["talentIdList"].array().size()), 6) : 0;
+  s.Constellation = e.has("talentIdList") ? std::min<int>(static_cast<int>(e["talentIdList"].array().size()), 6) : 0;
 
   // Talent levels by the position of their key.
   const Field skills = e["skillLevelMap"];
   const ordered_json& map = skills.object();
   auto levelAt = [&](std::size_t pos) {
-    if (map.size() <= pos)
-      throw ReadError{skills.path() + " has no talent " + std::to_string(pos + 1)};
+    if (map.size() <= pos) throw ReadError{skills.path() + " has no talent " + std::to_string(pos + 1)};
     auto it = std::next(map.begin(), static_cast<std::ptrdiff_t>(pos));
     return Field(*it, skills.path() + " / " + quotedKey(it.key())).integer();
   };
@@ -288,8 +275,7 @@ void readEntry(CalcState& s, const std::string& character, const Field& e,
   int& fifth = info->constype ? s.eburstlv : s.eskilllv;
   if (s.Constellation >= 3) third += 3;
   if (s.Constellation >= 5) fifth += 3;
-  for (int* lv : {&s.normalatklv, &s.eskilllv, &s.eburstlv})
-    *lv = std::clamp(*lv, 1, kMaxTalentLevel);
+  for (int* lv : {&s.normalatklv, &s.eskilllv, &s.eburstlv}) *lv = std::clamp(*lv, 1, kMaxTalentLevel);
 
   // The weapon.
   const Field equipList = e["equipList"];
@@ -447,8 +433,7 @@ ShowcaseSlots showcaseSlots(const ordered_json& reply) {
 
 // ---- Applying one character -----------------------------------------------------------
 
-ShowcaseApply setpanelfromuid(CalcState& s, const ShowcaseSlots& slots, int index,
-                              const ordered_json& reply) {
+ShowcaseApply setpanelfromuid(CalcState& s, const ShowcaseSlots& slots, int index, const ordered_json& reply) {
   ShowcaseApply out;
   try {
     if (index < 0 || index >= kShowcaseSlotCount || !slots[static_cast<std::size_t>(index)])
@@ -464,7 +449,8 @@ ShowcaseApply setpanelfromuid(CalcState& s, const ShowcaseSlots& slots, int inde
     // build code may hold is not applied.
     CalcState probe;
     const BuildResult reread = setbuild(probe, exportdata(staging));
-    if (!reread.ok) throw ReadError{"the showcase build cannot be kept: " + reread.error.substr(reread.error.find(' ') + 1)};
+    if (!reread.ok)
+      throw ReadError{"the showcase build cannot be kept: " + reread.error.substr(reread.error.find(' ') + 1)};
     s = std::move(staging);
     out.theme = info->color;
     out.ok = true;

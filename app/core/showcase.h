@@ -79,8 +79,8 @@ inline constexpr int kMaxTalentLevel = 15;
 
 struct ShowcaseApply {
   bool ok = false;
-  std::string error;  // "Error: " + what was missing or wrong, on failure
-  int theme = -1;     // the character's theme index, on success
+  std::string error;             // "Error: " + what was missing or wrong, on failure
+  int theme = -1;                // the character's theme index, on success
   std::vector<std::string> log;  // diagnostic lines for the console
 };
 
@@ -88,7 +88,6 @@ struct ShowcaseApply {
 // talent levels, weapon and the pieces' main stats, sub stats and sets. The
 // entry is read on a copy of the state; the state changes only when the whole
 // entry could be read, so a broken entry changes nothing.
-ShowcaseApply setpanelfromuid(CalcState& s, const ShowcaseSlots& slots, int index,
-                              const nlohmann::ordered_json& reply);
+ShowcaseApply setpanelfromuid(CalcState& s, const ShowcaseSlots& slots, int index, const nlohmann::ordered_json& reply);
 
 }  // namespace qm

@@ -45,8 +45,7 @@ bool checkStatus(const HttpReply& reply, std::string& error) {
 
 // A 200 reply whose body is JSON with data / attributes an object: the
 // attributes; otherwise nullopt and the error.
-std::optional<nlohmann::json> replyAttributes(const HttpReply& reply, const char* what,
-                                              std::string& error) {
+std::optional<nlohmann::json> replyAttributes(const HttpReply& reply, const char* what, std::string& error) {
   if (!checkStatus(reply, error)) return std::nullopt;
   std::optional<nlohmann::json> j = readReplyJson(reply.body, what, error);
   if (!j) return std::nullopt;

@@ -7,11 +7,10 @@ namespace qm {
 namespace {
 // Theme index -> swatch, by the element of the character with that index.
 constexpr Hue kThemeHues[kThemeCount] = {
-    Hue::Blue,   Hue::Red,    Hue::Blue,       Hue::Purple,     Hue::Red,    Hue::Blue,
-    Hue::Brown,  Hue::Green,  Hue::Brown,      Hue::Purple,     Hue::Indigo, Hue::Indigo,
-    Hue::Red,    Hue::Indigo, Hue::Indigo,     Hue::Indigo,     Hue::LightGreen, Hue::Grey,
-    Hue::Indigo, Hue::Purple, Hue::LightGreen, Hue::Purple,     Hue::Purple, Hue::Green,
-    Hue::LightGreen, Hue::Red, Hue::LightGreen, Hue::Green,     Hue::Brown,
+    Hue::Blue,       Hue::Red,    Hue::Blue,       Hue::Purple, Hue::Red,        Hue::Blue,   Hue::Brown,  Hue::Green,
+    Hue::Brown,      Hue::Purple, Hue::Indigo,     Hue::Indigo, Hue::Red,        Hue::Indigo, Hue::Indigo, Hue::Indigo,
+    Hue::LightGreen, Hue::Grey,   Hue::Indigo,     Hue::Purple, Hue::LightGreen, Hue::Purple, Hue::Purple, Hue::Green,
+    Hue::LightGreen, Hue::Red,    Hue::LightGreen, Hue::Green,  Hue::Brown,
 };
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0x000000;
@@ -39,15 +38,33 @@ ThemeColors themeColors(int index) {
     // A plain light theme: neutral greys, the usual error red. The shade 50
     // slot holds shade 50 as in every theme (it fills alternate rows under
     // black text, so black there hid the text).
-    t = ThemeColors{*materialShade(Hue::BlueGrey, 500), kWhite,
-                    *materialShade(Hue::BlueGrey, 50), kBlack,
-                    *materialShade(Hue::Red, 700),     kWhite,
-                    kWhite, *materialShade(Hue::BlueGrey, 50), kWhite, kBlack, true, 0, 0};
+    t = ThemeColors{*materialShade(Hue::BlueGrey, 500),
+                    kWhite,
+                    *materialShade(Hue::BlueGrey, 50),
+                    kBlack,
+                    *materialShade(Hue::Red, 700),
+                    kWhite,
+                    kWhite,
+                    *materialShade(Hue::BlueGrey, 50),
+                    kWhite,
+                    kBlack,
+                    true,
+                    0,
+                    0};
   } else {
-    t = ThemeColors{materialPrimary(*hue),             kWhite,
-                    *materialShade(*hue, 100),          kBlack,
-                    materialPrimary(Hue::Yellow),       *materialShade(*hue, 700),
-                    kWhite, *materialShade(*hue, 50),   kWhite, kBlack, false, 0, 0};
+    t = ThemeColors{materialPrimary(*hue),
+                    kWhite,
+                    *materialShade(*hue, 100),
+                    kBlack,
+                    materialPrimary(Hue::Yellow),
+                    *materialShade(*hue, 700),
+                    kWhite,
+                    *materialShade(*hue, 50),
+                    kWhite,
+                    kBlack,
+                    false,
+                    0,
+                    0};
   }
   deriveTextShades(t);
   return t;

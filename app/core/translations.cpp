@@ -42,9 +42,7 @@ LocaleId pickStartLocale(std::string_view name) {
     const std::string& p = parts[i];
     bool region = (p.size() == 2 && std::isalpha(static_cast<unsigned char>(p[0])) &&
                    std::isalpha(static_cast<unsigned char>(p[1]))) ||
-                  (p.size() == 3 && std::all_of(p.begin(), p.end(), [](unsigned char c) {
-                     return std::isdigit(c);
-                   }));
+                  (p.size() == 3 && std::all_of(p.begin(), p.end(), [](unsigned char c) { return std::isdigit(c); }));
     if (region) {
       country = p;
       std::transform(country.begin(), country.end(), country.begin(),

@@ -181,8 +181,7 @@ std::optional<std::string> queryParameter(std::string_view url, std::string_view
     std::size_t eq = pair.find('=');
     std::string_view key = pair.substr(0, eq);
     if (auto k = percentDecode(key); k && *k == name)
-      return eq == std::string_view::npos ? std::optional<std::string>("")
-                                          : percentDecode(pair.substr(eq + 1));
+      return eq == std::string_view::npos ? std::optional<std::string>("") : percentDecode(pair.substr(eq + 1));
     if (amp == std::string_view::npos) break;
     query = query.substr(amp + 1);
   }

@@ -16,9 +16,9 @@ struct WebUrl {
   std::string scheme;  // "http" or "https", lower case
   std::string userInfo;
   std::string host;
-  std::string port;    // digits; empty for the scheme's own
-  std::string path;    // "" or starting with "/"
-  std::string query;   // without "?"
+  std::string port;   // digits; empty for the scheme's own
+  std::string path;   // "" or starting with "/"
+  std::string query;  // without "?"
   std::string fragment;
 };
 std::optional<WebUrl> parseWebUrl(std::string_view url);

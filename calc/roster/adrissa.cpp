@@ -32,13 +32,12 @@ double adrissaHealing(const S& s) {
 
 BlockDesc adrissa() {
   const HitString h{{1, 1, 1, 1, 1}, {}, phys};
-  return BlockDesc(
-      "adrissa",
-      {TileDesc({hitCombo(h)}, lines(hitRows(h), charged2(phys), plungeRows(phys))),
-       singleLine(numLabel("Sellivar Healing", adrissaHealing, NumForm::twoFixed, ":", "(15%ATK)"), adrissaHealing,
-                  Swatch{"green", 400, true})
-           .when(&S::adrissatalent1On)
-           .gap(0)});
+  return BlockDesc("adrissa",
+                   {TileDesc({hitCombo(h)}, lines(hitRows(h), charged2(phys), plungeRows(phys))),
+                    singleLine(numLabel("Sellivar Healing", adrissaHealing, NumForm::twoFixed, ":", "(15%ATK)"),
+                               adrissaHealing, Swatch{"green", 400, true})
+                        .when(&S::adrissatalent1On)
+                        .gap(0)});
 }
 
 }  // namespace na
@@ -50,9 +49,9 @@ using namespace rows;
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
   b.emplace_back("adrissa", std::vector<ItemDesc>{
-      line("Ostrellin DMG", &S::adrissaOstrellinDMG, anemo, skill).withBonus({[](const S& s) {
-        return s.adrissac1On ? 40.0 : 0.0;
-      }})});
+                                line("Ostrellin DMG", &S::adrissaOstrellinDMG, anemo, skill).withBonus({[](const S& s) {
+                                  return s.adrissac1On ? 40.0 : 0.0;
+                                }})});
   return b;
 }
 
@@ -64,20 +63,23 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("adrissa", std::vector<ItemDesc>{
-      line("Tirrowen Burst DMG", &S::adrissaTirrowenBurstDMG, anemo, burst),
-      line("Tirrowen Field DMG", &S::adrissaTirrowenFieldDMG, anemo, burst),
-      amountLine("Field Activation Healing",
-               [](const S& s) {
-                 return healAmount(s, s.adrissaFieldActivationHealing, s.finalATK, s.adrissaFieldActivationHealingFix);
-               },
-               &S::adrissaFieldActivationHealing, "%ATK+", &S::adrissaFieldActivationHealingFix, kHealGreen),
-      amountLine("Field Continuous Regeneration",
-               [](const S& s) {
-                 return healAmount(s, s.adrissaContinuousRegeneration, s.finalATK,
-                                   s.adrissaContinuousRegenerationFix);
-               },
-               &S::adrissaContinuousRegeneration, "%ATK+", &S::adrissaContinuousRegenerationFix, kHealGreen)});
+  b.emplace_back(
+      "adrissa",
+      std::vector<ItemDesc>{
+          line("Tirrowen Burst DMG", &S::adrissaTirrowenBurstDMG, anemo, burst),
+          line("Tirrowen Field DMG", &S::adrissaTirrowenFieldDMG, anemo, burst),
+          amountLine(
+              "Field Activation Healing",
+              [](const S& s) {
+                return healAmount(s, s.adrissaFieldActivationHealing, s.finalATK, s.adrissaFieldActivationHealingFix);
+              },
+              &S::adrissaFieldActivationHealing, "%ATK+", &S::adrissaFieldActivationHealingFix, kHealGreen),
+          amountLine(
+              "Field Continuous Regeneration",
+              [](const S& s) {
+                return healAmount(s, s.adrissaContinuousRegeneration, s.finalATK, s.adrissaContinuousRegenerationFix);
+              },
+              &S::adrissaContinuousRegeneration, "%ATK+", &S::adrissaContinuousRegenerationFix, kHealGreen)});
   return b;
 }
 
@@ -89,16 +91,19 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::adrissa,
-      {one(toggleChip({K("Sellivar: Adrissa's Normal Attacks have a 50% chance to regenerate HP equal to 15% of Adrissa's ATK")},
-                      &S::adrissatalent1On)),
+  e.emplace_back(Block(
+      C::adrissa,
+      {one(toggleChip(
+           {K("Sellivar: Adrissa's Normal Attacks have a 50% chance to regenerate HP equal to 15% of Adrissa's ATK")},
+           &S::adrissatalent1On)),
        gap}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::adrissa,
+  e.emplace_back(Block(
+      C::adrissa,
       {one(toggleChip({K("Constellation"), L("1: "), K("Ostrellin DMG"), L(" +40%")}, &S::adrissac1On)), gap,
        one(toggleChip({K("Constellation"), L("4: "), K("Enemies Anemo RES"), L(" -40%")}, &S::adrissac4resOn)), gap}));
   return e;
@@ -112,7 +117,8 @@ using namespace roster::cards;
 
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
-  b.push_back({"adrissa", false,
+  b.push_back({"adrissa",
+               false,
                {plain(hitLine("Ostrellin DMG", &S::adrissaOstrellinDMG, Element::anemo, AttackType::skill)
                           .withBonus({[](const S& s) { return s.adrissac1On ? 40.0 : 0.0; }})),
                 plain(hitLine("Tirrowen Burst DMG", &S::adrissaTirrowenBurstDMG, Element::anemo, AttackType::burst))}});

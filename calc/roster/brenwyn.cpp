@@ -42,11 +42,11 @@ BlockDesc brenwyn() {
   const HitString h{{1, 1, 2, 1, 2}, {}, phys};
   return BlockDesc(
       "brenwyn",
-      {TileDesc({hitCombo(h)},
-                lines(hitRows(h),
-                      hitLine("Charged Attack Spinning Damage", &S::ratioChargedAttackCyclicDMG, phys, charged),
-                      hitLine("Charged Attack Final Damage", &S::ratioChargedAttackFinalDMG, phys, charged),
-                      plungeRows(phys)))});
+      {TileDesc(
+          {hitCombo(h)},
+          lines(hitRows(h), hitLine("Charged Attack Spinning Damage", &S::ratioChargedAttackCyclicDMG, phys, charged),
+                hitLine("Charged Attack Final Damage", &S::ratioChargedAttackFinalDMG, phys, charged),
+                plungeRows(phys)))});
 }
 
 }  // namespace na
@@ -57,13 +57,15 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("brenwyn", std::vector<ItemDesc>{
-      TileDesc({line("Skellune(press)", &S::brenwynSkellunePressDMG, cryo, skill)},
-               {line("Skellune(hold)", &S::brenwynSkelluneHoldDMG, cryo, skill),
-                line("Tiskavere", &S::brenwynTiskavereDMG, cryo, skill)}),
-      line("Kasmerine", [](const S& s) { return s.brenwynBrannvelSwordBaseDMG / 2; }, physical, burst)
-          .form(NumForm::two)
-          .withBonus({[](const S& s) { return s.brenwync4On ? 25.0 : 0.0; }})});
+  b.emplace_back("brenwyn",
+                 std::vector<ItemDesc>{
+                     TileDesc({line("Skellune(press)", &S::brenwynSkellunePressDMG, cryo, skill)},
+                              {line("Skellune(hold)", &S::brenwynSkelluneHoldDMG, cryo, skill),
+                               line("Tiskavere", &S::brenwynTiskavereDMG, cryo, skill)}),
+                     line(
+                         "Kasmerine", [](const S& s) { return s.brenwynBrannvelSwordBaseDMG / 2; }, physical, burst)
+                         .form(NumForm::two)
+                         .withBonus({[](const S& s) { return s.brenwync4On ? 25.0 : 0.0; }})});
   return b;
 }
 
@@ -79,12 +81,14 @@ double brannvelSword(const S& s) {
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("brenwyn", std::vector<ItemDesc>{
-      damageLine(ratio("Koldrevia", &S::brenwynKoldreviaDMG),
-                 {{[](const S& s) { return s.brenwynKoldreviaDMG / 2; }, atk}}, cryo, burst),
-      line("Brannvel Sword", &brannvelSword, physical, burst)
-          .form(NumForm::two)
-          .withBonus({[](const S& s) { return s.brenwync4On ? 25.0 : 0.0; }})});
+  b.emplace_back(
+      "brenwyn",
+      std::vector<ItemDesc>{
+          damageLine(ratio("Koldrevia", &S::brenwynKoldreviaDMG),
+                     {{[](const S& s) { return s.brenwynKoldreviaDMG / 2; }, atk}}, cryo, burst),
+          line("Brannvel Sword", &brannvelSword, physical, burst).form(NumForm::two).withBonus({[](const S& s) {
+            return s.brenwync4On ? 25.0 : 0.0;
+          }})});
   return b;
 }
 
@@ -96,25 +100,27 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-    e.emplace_back(Block(C::brenwyn, {one(toggleChip({K("Toskavel1: Physical RES & Cyro RES - "),
-                                                   N(&S::brenwynSkelluneRESDecrease), L("%")},
-                                                  &S::brenwyneresdebuffOn)
-                                           .tip({K("Toskavel1: Physical RES & Cyro RES - ")}))}));
-  e.emplace_back(Block(C::brenwyn,
-      {line({toggleChip({K("Toskavel2: Increase resistance & DEF + "),
-                         N([](const S& s) { return 30.0 * s.brenwynToskavelstack; }, kWhole), L("%")},
-                        &S::brenwynToskavelOn)
-                 .tip({K("Toskavel2: Increase resistance & DEF + ")}),
-             stackSlider("Toskavel Stack", &S::brenwynToskavelstack, {1, 2, 30})}),
-       one(stackSlider("Koldrevia Stack", &S::brenwynBrannvelstack, {0, 30, 30}))}));
+  e.emplace_back(
+      Block(C::brenwyn,
+            {one(toggleChip({K("Toskavel1: Physical RES & Cyro RES - "), N(&S::brenwynSkelluneRESDecrease), L("%")},
+                            &S::brenwyneresdebuffOn)
+                     .tip({K("Toskavel1: Physical RES & Cyro RES - ")}))}));
+  e.emplace_back(
+      Block(C::brenwyn, {line({toggleChip({K("Toskavel2: Increase resistance & DEF + "),
+                                           N([](const S& s) { return 30.0 * s.brenwynToskavelstack; }, kWhole), L("%")},
+                                          &S::brenwynToskavelOn)
+                                   .tip({K("Toskavel2: Increase resistance & DEF + ")}),
+                               stackSlider("Toskavel Stack", &S::brenwynToskavelstack, {1, 2, 30})}),
+                         one(stackSlider("Koldrevia Stack", &S::brenwynBrannvelstack, {0, 30, 30}))}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::brenwyn, {line({toggleChip({K("Constellation1: Physical DMG +30%")}, &S::brenwync1On),
-                        toggleChip({K("Constellation4: Brannvel SwordsDMG +25% (enemy less than 50% HP)")},
-                                   &S::brenwync4On)})}));
+  e.emplace_back(Block(
+      C::brenwyn,
+      {line({toggleChip({K("Constellation1: Physical DMG +30%")}, &S::brenwync1On),
+             toggleChip({K("Constellation4: Brannvel SwordsDMG +25% (enemy less than 50% HP)")}, &S::brenwync4On)})}));
   return e;
 }
 
@@ -130,9 +136,10 @@ std::vector<CardBlockDesc> blocks() {
     const StateNum sword = [](const S& s) {
       return s.brenwynBrannvelSwordBaseDMG + s.brenwynBrannvelSwordPerStackDMG * s.brenwynBrannvelstack;
     };
-    b.push_back({"brenwyn", true,
-                 {plain(damageLine(ratioTitle("Brannvel Sword", sword, NumForm::two), {{sword, kAtk}}, Element::physical,
-                                   AttackType::burst)
+    b.push_back({"brenwyn",
+                 true,
+                 {plain(damageLine(ratioTitle("Brannvel Sword", sword, NumForm::two), {{sword, kAtk}},
+                                   Element::physical, AttackType::burst)
                             .withBonus({[](const S& s) { return s.brenwync4On ? 25.0 : 0.0; }}))}});
   }
   return b;
@@ -146,13 +153,14 @@ using namespace roster::analysisaids;
 
 std::vector<AnalysisBlock> blocks() {
   std::vector<AnalysisBlock> b;
-  b.push_back({.characters = {C::brenwyn},
-               .target = key("Brannvel Sword"),
-               .attack = {.base = {kAtkOnly},
-                          .bonus = {[](const S& s, long long) { return s.brenwync4On ? std::optional(25.0) : std::nullopt; }},
-                          .element = Element::physical,
-                          .type = AttackType::burst},
-               .rows = closedRows({})});
+  b.push_back(
+      {.characters = {C::brenwyn},
+       .target = key("Brannvel Sword"),
+       .attack = {.base = {kAtkOnly},
+                  .bonus = {[](const S& s, long long) { return s.brenwync4On ? std::optional(25.0) : std::nullopt; }},
+                  .element = Element::physical,
+                  .type = AttackType::burst},
+       .rows = closedRows({})});
   return b;
 }
 

@@ -51,23 +51,24 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-    {
+  {
     std::vector<HitDesc> loop;
     for (double S::*v : {&S::brunovUlvemar1hitDMG, &S::brunovUlvemar2hitDMG, &S::brunovUlvemar3hitDMG,
                          &S::brunovUlvemar4hitDMG, &S::brunovUlvemar5hitDMG, &S::brunovUlvemar6hitDMG})
       loop.push_back(hit(v));
-    b.emplace_back("brunov", std::vector<ItemDesc>{TileDesc(
-        {loopLine(partsLabel({K("Ulvemar Normal Attack Damage"), L("/"), K("per loop"), L(":")}), loop, hydro,
-                  normal)},
-        {line("Ulvemar Stance Change Damage", &S::brunovUlvemarStanceChangeDMG, hydro, skill),
-         line("1-Hit Damage", &S::brunovUlvemar1hitDMG, hydro, normal),
-         line("2-Hit Damage", &S::brunovUlvemar2hitDMG, hydro, normal),
-         line("3-Hit Damage", &S::brunovUlvemar3hitDMG, hydro, normal),
-         line("4-Hit Damage", &S::brunovUlvemar4hitDMG, hydro, normal),
-         line("5-Hit Damage", &S::brunovUlvemar5hitDMG, hydro, normal),
-         line("6-Hit Damage", &S::brunovUlvemar6hitDMG, hydro, normal),
-         line("Charged Attack Damage", &S::brunovUlvemarChargedAttackDMG, hydro, charged),
-         line("Marrosk Slash Damage", &S::brunovMarroskSlashDMG, hydro, skill)})});
+    b.emplace_back(
+        "brunov", std::vector<ItemDesc>{
+                      TileDesc({loopLine(partsLabel({K("Ulvemar Normal Attack Damage"), L("/"), K("per loop"), L(":")}),
+                                         loop, hydro, normal)},
+                               {line("Ulvemar Stance Change Damage", &S::brunovUlvemarStanceChangeDMG, hydro, skill),
+                                line("1-Hit Damage", &S::brunovUlvemar1hitDMG, hydro, normal),
+                                line("2-Hit Damage", &S::brunovUlvemar2hitDMG, hydro, normal),
+                                line("3-Hit Damage", &S::brunovUlvemar3hitDMG, hydro, normal),
+                                line("4-Hit Damage", &S::brunovUlvemar4hitDMG, hydro, normal),
+                                line("5-Hit Damage", &S::brunovUlvemar5hitDMG, hydro, normal),
+                                line("6-Hit Damage", &S::brunovUlvemar6hitDMG, hydro, normal),
+                                line("Charged Attack Damage", &S::brunovUlvemarChargedAttackDMG, hydro, charged),
+                                line("Marrosk Slash Damage", &S::brunovMarroskSlashDMG, hydro, skill)})});
   }
   return b;
 }
@@ -80,12 +81,14 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-    b.emplace_back("brunov", std::vector<ItemDesc>{
-      TileDesc({line("Karvelion Melee Damage", &S::brunovKarvelionMeleeDMG, hydro, burst).amplify(vaporize)}),
-      GapDesc(10),
-      TileDesc({line("Karvelion Ranged Damage", &S::brunovKarvelionRangedDMG, hydro, burst).amplify(vaporize)}),
-      GapDesc(10),
-      TileDesc({line("Marrosk Blast Damage", &S::brunovMarroskBlastDMG, hydro, burst).amplify(vaporize)})});
+  b.emplace_back(
+      "brunov",
+      std::vector<ItemDesc>{
+          TileDesc({line("Karvelion Melee Damage", &S::brunovKarvelionMeleeDMG, hydro, burst).amplify(vaporize)}),
+          GapDesc(10),
+          TileDesc({line("Karvelion Ranged Damage", &S::brunovKarvelionRangedDMG, hydro, burst).amplify(vaporize)}),
+          GapDesc(10),
+          TileDesc({line("Marrosk Blast Damage", &S::brunovMarroskBlastDMG, hydro, burst).amplify(vaporize)})});
   return b;
 }
 
@@ -97,10 +100,12 @@ using namespace roster::cards;
 
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
-  b.push_back({"brunov", true,
-               {reaction(hitLine("Karvelion Melee Damage", &S::brunovKarvelionMeleeDMG, Element::hydro, AttackType::burst),
-                         Amplifier::vaporize,
-                         numLabel("Karvelion Melee Damage", &S::brunovKarvelionMeleeDMG, NumForm::plain, ":(", "%) "))}});
+  b.push_back(
+      {"brunov",
+       true,
+       {reaction(hitLine("Karvelion Melee Damage", &S::brunovKarvelionMeleeDMG, Element::hydro, AttackType::burst),
+                 Amplifier::vaporize,
+                 numLabel("Karvelion Melee Damage", &S::brunovKarvelionMeleeDMG, NumForm::plain, ":(", "%) "))}});
   return b;
 }
 

@@ -27,8 +27,7 @@ BlockDesc callisra() {
   return BlockDesc("callisra",
                    {TileDesc({hitLine("Charged Aim Shoot Damage", &S::callisraChargedAimShootDMG, pyro, charged)},
                              lines(hitRows({{2, 1, 1, 2, 1}, {}, phys}), aimShot(), plungeRows(phys))),
-                    GapDesc(10),
-                    hitLine("Loskavar", &S::callisraLoskavarDMG, pyro, charged).closing("% ×3)").gap(0)});
+                    GapDesc(10), hitLine("Loskavar", &S::callisraLoskavarDMG, pyro, charged).closing("% ×3)").gap(0)});
 }
 
 }  // namespace na
@@ -66,14 +65,16 @@ LineDesc callisraHitLine(std::string_view key, StateNum ratioVar, StateNum term,
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("callisra", std::vector<ItemDesc>{TileDesc(
-      {loopLine(partsLabel({K("Dorrisel"), L("/"), K("per loop"), L(":")}), callisraLoop(false), pyro, normal)},
-      {loopLine(partsLabel({K("Vaporize"), L(":147Type")}), callisraLoop(true), pyro, normal).titled(kDarkRed),
-       callisraHitLine("1-Hit Damage", &S::ratio1hitDMG, &callisraHit<&S::ratio1hitDMG>, "% ×2)"),
-       callisraHitLine("2-Hit Damage", &S::ratio2hitDMG, &callisraHit<&S::ratio2hitDMG>, "%)"),
-       callisraHitLine("3-Hit Damage", &S::ratio3hitDMG, &callisraHit<&S::ratio3hitDMG>, "%)"),
-       callisraHitLine("4-Hit Damage", &S::ratio4hitDMG, &callisraHit<&S::ratio4hitDMG>, "% ×2)"),
-       callisraHitLine("5-Hit Damage", &S::ratio5hitDMG, &callisraHit<&S::ratio5hitDMG>, "%)")})});
+  b.emplace_back(
+      "callisra",
+      std::vector<ItemDesc>{TileDesc(
+          {loopLine(partsLabel({K("Dorrisel"), L("/"), K("per loop"), L(":")}), callisraLoop(false), pyro, normal)},
+          {loopLine(partsLabel({K("Vaporize"), L(":147Type")}), callisraLoop(true), pyro, normal).titled(kDarkRed),
+           callisraHitLine("1-Hit Damage", &S::ratio1hitDMG, &callisraHit<&S::ratio1hitDMG>, "% ×2)"),
+           callisraHitLine("2-Hit Damage", &S::ratio2hitDMG, &callisraHit<&S::ratio2hitDMG>, "%)"),
+           callisraHitLine("3-Hit Damage", &S::ratio3hitDMG, &callisraHit<&S::ratio3hitDMG>, "%)"),
+           callisraHitLine("4-Hit Damage", &S::ratio4hitDMG, &callisraHit<&S::ratio4hitDMG>, "% ×2)"),
+           callisraHitLine("5-Hit Damage", &S::ratio5hitDMG, &callisraHit<&S::ratio5hitDMG>, "%)")})});
   return b;
 }
 
@@ -85,9 +86,11 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("callisra", std::vector<ItemDesc>{
-      TileDesc({line("Zolvarren", &S::callisraZolvarrenDMG, pyro, burst).amplify(vaporize).amplify(melt)}),
-      TileDesc({line("Calivarre", &S::callisraCalivarreDMG, pyro, burst).amplify(vaporize).amplify(melt)})});
+  b.emplace_back(
+      "callisra",
+      std::vector<ItemDesc>{
+          TileDesc({line("Zolvarren", &S::callisraZolvarrenDMG, pyro, burst).amplify(vaporize).amplify(melt)}),
+          TileDesc({line("Calivarre", &S::callisraCalivarreDMG, pyro, burst).amplify(vaporize).amplify(melt)})});
   return b;
 }
 
@@ -99,8 +102,9 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::callisra,
-      {one(slider({K("Jestramel:2% pyro per stack")}, &S::callisratalent1stack, {0, 10, 10}).sized(150))}));
+  e.emplace_back(
+      Block(C::callisra,
+            {one(slider({K("Jestramel:2% pyro per stack")}, &S::callisratalent1stack, {0, 10, 10}).sized(150))}));
   return e;
 }
 
@@ -127,8 +131,8 @@ LineDesc callisraLoop() {
   return loopLine(customLabel([](const S&) {
                     return Label{{"Dorrisel", true}, {"/", false}, {"per loop", true}, {":", false}};
                   }),
-                  {hit(r[0]), hit(r[0]), hit(r[1]), hit(r[2]), hit(r[3]), hit(r[3]), hit(r[4])},
-                  Element::pyro, AttackType::normal);
+                  {hit(r[0]), hit(r[0]), hit(r[1]), hit(r[2]), hit(r[3]), hit(r[3]), hit(r[4])}, Element::pyro,
+                  AttackType::normal);
 }
 
 // The vaporize loop of callisra: only hits 1, 3 and 5 (groups 1, 4 and 7)
@@ -137,8 +141,7 @@ LineDesc callisraVaporize(LineDesc base) {
   base.title = customLabel([](const S&) {
     return Label{{"Dorrisel", true}, {"/", false}, {"per loop", true}, {"Vaporize", true}, {":147Type", false}};
   });
-  for (std::size_t i : {0u, 3u, 6u})
-    base.hits[i].factor = [](const S& s) { return 1.5 * s.vaporizebonus / 100; };
+  for (std::size_t i : {0u, 3u, 6u}) base.hits[i].factor = [](const S& s) { return 1.5 * s.vaporizebonus / 100; };
   return base;
 }
 

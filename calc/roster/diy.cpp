@@ -22,8 +22,8 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("diy", std::vector<ItemDesc>{
-      diyTile("Elemental Skill Damage", &S::manualelementalskill, AttackType::skill)});
+  b.emplace_back("diy",
+                 std::vector<ItemDesc>{diyTile("Elemental Skill Damage", &S::manualelementalskill, AttackType::skill)});
   return b;
 }
 
@@ -35,8 +35,8 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("diy", std::vector<ItemDesc>{
-      diyTile("Elemental Burst Damage", &S::manualelementalburst, AttackType::burst)});
+  b.emplace_back("diy",
+                 std::vector<ItemDesc>{diyTile("Elemental Burst Damage", &S::manualelementalburst, AttackType::burst)});
   return b;
 }
 

@@ -39,14 +39,13 @@ double dovrasiNormalHPShare(const S& s) {
 
 BlockDesc dovrasi() {
   const std::vector<TermDesc> n{{dovrasiNormalHPShare, TermType::allHP}};
-  return BlockDesc(
-      "dovrasi",
-      {TileDesc({hitLine("Charged Attack Damage", &S::ratioChargedAttackDMG, hydro, charged)
-                     .withTerm({dovrasiChargedHPShare, TermType::allHP})},
-                lines(hitRows({{1, 1, 1}, n, hydro}), plungeRows(hydro),
-                      fixedLine("Swimming Fish Damage", ":(30%HP)", 30.0, TermType::allHP, hydro, other)
-                          .when(&S::dovrasic1On)
-                          .gap(0)))});
+  return BlockDesc("dovrasi",
+                   {TileDesc({hitLine("Charged Attack Damage", &S::ratioChargedAttackDMG, hydro, charged)
+                                  .withTerm({dovrasiChargedHPShare, TermType::allHP})},
+                             lines(hitRows({{1, 1, 1}, n, hydro}), plungeRows(hydro),
+                                   fixedLine("Swimming Fish Damage", ":(30%HP)", 30.0, TermType::allHP, hydro, other)
+                                       .when(&S::dovrasic1On)
+                                       .gap(0)))});
 }
 
 }  // namespace na
@@ -57,12 +56,14 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("dovrasi", std::vector<ItemDesc>{
-      line("Gellinth Damage", &S::dovrasiGellinthDMG, hydro, skill)
-          .withTerm({[](const S& s) { return s.dovrasiqOn ? s.dovrasiLisvandreGellinthDMGBonus : 0.0; }, hp}),
-      scaledValueRowLine(numLabel("Gellinth Regeneration", &S::dovrasiGellinthHeal, NumForm::one, ":(", ")"),
-                         &S::dovrasiGellinthHeal, kHealGreen)
-          .gap(0)});
+  b.emplace_back(
+      "dovrasi",
+      std::vector<ItemDesc>{
+          line("Gellinth Damage", &S::dovrasiGellinthDMG, hydro, skill)
+              .withTerm({[](const S& s) { return s.dovrasiqOn ? s.dovrasiLisvandreGellinthDMGBonus : 0.0; }, hp}),
+          scaledValueRowLine(numLabel("Gellinth Regeneration", &S::dovrasiGellinthHeal, NumForm::one, ":(", ")"),
+                             &S::dovrasiGellinthHeal, kHealGreen)
+              .gap(0)});
   return b;
 }
 
@@ -74,11 +75,12 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("dovrasi", std::vector<ItemDesc>{
-      line("Lisvandre", &S::dovrasiLisvandreDMG, hydro, burst, hp),
-      scaledValueRowLine(numLabel("HP Regeneration Per Hit", &S::dovrasiqHeal, NumForm::one, ":(", ")"),
-                         &S::dovrasiqHeal, kHealGreen)
-          .gap(0)});
+  b.emplace_back("dovrasi",
+                 std::vector<ItemDesc>{
+                     line("Lisvandre", &S::dovrasiLisvandreDMG, hydro, burst, hp),
+                     scaledValueRowLine(numLabel("HP Regeneration Per Hit", &S::dovrasiqHeal, NumForm::one, ":(", ")"),
+                                        &S::dovrasiqHeal, kHealGreen)
+                         .gap(0)});
   return b;
 }
 
@@ -90,24 +92,29 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::dovrasi,
+  e.emplace_back(Block(
+      C::dovrasi,
       {one(toggleChip({K("Lisvandre")}, &S::dovrasiqOn)), gap,
-       one(toggleChip({K("Vossamere: during Lisvandre Normal and Charged Attack DMG Bonus increase based on 15% Healing Bonus")},
-                      &S::dovrasiqOn))}));
+       one(toggleChip(
+           {K("Vossamere: during Lisvandre Normal and Charged Attack DMG Bonus increase based on 15% Healing Bonus")},
+           &S::dovrasiqOn))}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::dovrasi,
-      {one(toggleChip({K("Constellation1: During Lisvandre final Normal Attack will unleash a swimming fish as Hydro DMG with 30% of Max HP")},
-                      &S::dovrasic1On)),
-       gap,
-       one(toggleChip({K("Constellation2: Gains Healing Bonuses when Healing character with 50% or less HP")},
-                      &S::dovrasic2On)),
-       gap,
-       one(toggleChip({K("Constellation6: After heal character with 80% or less HP by Lisvandre Normal and Charged Attack, Hydro DMG Bonus + 40%")},
-                      &S::dovrasic6On))}));
+  e.emplace_back(
+      Block(C::dovrasi,
+            {one(toggleChip({K("Constellation1: During Lisvandre final Normal Attack will unleash a swimming fish as "
+                               "Hydro DMG with 30% of Max HP")},
+                            &S::dovrasic1On)),
+             gap,
+             one(toggleChip({K("Constellation2: Gains Healing Bonuses when Healing character with 50% or less HP")},
+                            &S::dovrasic2On)),
+             gap,
+             one(toggleChip({K("Constellation6: After heal character with 80% or less HP by Lisvandre Normal and "
+                               "Charged Attack, Hydro DMG Bonus + 40%")},
+                            &S::dovrasic6On))}));
   return e;
 }
 
@@ -123,12 +130,16 @@ std::vector<CardBlockDesc> blocks() {
     LineDesc heal = valueRowLine(numLabel("Gellinth Regeneration", &S::dovrasiGellinthHeal, NumForm::one, ":(", ")"),
                                  kCardBarLength, Swatch{"green", 200, true});
     heal.values[0] = &S::dovrasiGellinthHeal;
-    b.push_back({"dovrasi", true,
+    b.push_back({"dovrasi",
+                 true,
                  {plain(damageLine(ratioTitle("Charged Attack Damage", &S::ratioChargedAttackDMG),
                                    {{&S::ratioChargedAttackDMG, kAtk},
                                     {[](const S& s) {
-                                       return s.dovrasiqOn ? s.dovrasiLisvandreChargedAttackDMGBonus + 0.15 * s.HBpercent : 0.0;
-                                     }, kHP}},
+                                       return s.dovrasiqOn
+                                                  ? s.dovrasiLisvandreChargedAttackDMGBonus + 0.15 * s.HBpercent
+                                                  : 0.0;
+                                     },
+                                     kHP}},
                                    Element::hydro, AttackType::charged)),
                   plain(heal)}});
   }

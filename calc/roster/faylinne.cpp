@@ -59,9 +59,9 @@ namespace na {
 using namespace roster::na;
 
 BlockDesc faylinne() {
-  return BlockDesc("faylinne",
-                   {TileDesc({charged2(dendro)}, lines(hitRows({{1, 1, 1, 1}, {}, dendro}), plungeRows(dendro))),
-                    GapDesc(10)});
+  return BlockDesc(
+      "faylinne",
+      {TileDesc({charged2(dendro)}, lines(hitRows({{1, 1, 1, 1}, {}, dendro}), plungeRows(dendro))), GapDesc(10)});
 }
 
 }  // namespace na
@@ -74,20 +74,22 @@ std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
   {
     const std::vector<StateNum> bonus{&faylinnePyroCountBonus, &faylinneMasteryBonus};
-    b.emplace_back("faylinne", std::vector<ItemDesc>{
-        line("Istravenne Press DMG", &S::faylinneIstravennePressDMG, dendro, skill),
-        line("Istravenne Hold DMG", &S::faylinneIstravenneHoldDMG, dendro, skill),
-        damageLine(twoRatios("Dunsvari Purification DMG", &S::faylinneDunsvariPurificationATKDMG, "%ATK+",
-                             &S::faylinneDunsvariPurificationEMDMG, "%EM)"),
-                   {{&S::faylinneDunsvariPurificationATKDMG, atk}, {&S::faylinneDunsvariPurificationEMDMG, em}},
-                   dendro, skill)
-            .withBonus(bonus)
-            .critRate(&faylinneMasteryCritRate),
-        damageLine(fixedTitle("Dunsvari Purification: Noumbrel DMG", ":(200%ATK+400%EM)"),
-                   {{200.0, atk}, {400.0, em}}, dendro, skill)
-            .withBonus(bonus)
-            .critRate(&faylinneMasteryCritRate)
-            .when(&S::faylinnec6On)});
+    b.emplace_back(
+        "faylinne",
+        std::vector<ItemDesc>{
+            line("Istravenne Press DMG", &S::faylinneIstravennePressDMG, dendro, skill),
+            line("Istravenne Hold DMG", &S::faylinneIstravenneHoldDMG, dendro, skill),
+            damageLine(twoRatios("Dunsvari Purification DMG", &S::faylinneDunsvariPurificationATKDMG, "%ATK+",
+                                 &S::faylinneDunsvariPurificationEMDMG, "%EM)"),
+                       {{&S::faylinneDunsvariPurificationATKDMG, atk}, {&S::faylinneDunsvariPurificationEMDMG, em}},
+                       dendro, skill)
+                .withBonus(bonus)
+                .critRate(&faylinneMasteryCritRate),
+            damageLine(fixedTitle("Dunsvari Purification: Noumbrel DMG", ":(200%ATK+400%EM)"),
+                       {{200.0, atk}, {400.0, em}}, dendro, skill)
+                .withBonus(bonus)
+                .critRate(&faylinneMasteryCritRate)
+                .when(&S::faylinnec6On)});
   }
   return b;
 }
@@ -111,9 +113,11 @@ double thallomereCr(const S& s) { return s.finalEM <= 200 ? 0.0 : std::min(0.03 
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::faylinne,
-      {centredLine({toggleChip({K("Mendrasil")}, &S::faylinneqOn),
-                    dropdown({K("party Pyro Chara count"), L(":")}, &S::faylinneqpyrocount, numberItems(0, 2)).sized(50)}),
+  e.emplace_back(Block(
+      C::faylinne,
+      {centredLine(
+           {toggleChip({K("Mendrasil")}, &S::faylinneqOn),
+            dropdown({K("party Pyro Chara count"), L(":")}, &S::faylinneqpyrocount, numberItems(0, 2)).sized(50)}),
        gap,
        one(toggleChip({K("Orravail"), L(":"), K("EM"), L(" + "), N(orravailShare, kWhole)}, &S::faylinnetalent1On)),
        gap,
@@ -127,16 +131,18 @@ std::vector<Entry> talents() {
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::faylinne,
-      {centredLine({toggleChip({K("Constellation2-1: Burning,Bloom,Hyperbloom,Burgeon Reaction DMG can score CRIT Hits by 20%CR,100%CD")},
-                               &S::faylinneconstellation2On2)}),
+  e.emplace_back(Block(
+      C::faylinne,
+      {centredLine({toggleChip(
+           {K("Constellation2-1: Burning,Bloom,Hyperbloom,Burgeon Reaction DMG can score CRIT Hits by 20%CR,100%CD")},
+           &S::faylinneconstellation2On2)}),
        gap,
        centredLine({toggleChip({K("Constellation2-2: Enemy affected by Quicken,Aggravate,Spread,DEF -30%")},
                                &S::faylinneconstellation2On1)}),
        gap,
-       centredLine({toggleChip({K("Constellation4: Faylinne’s EM +"),
-                                N([](const S& s) { return 20.0 * s.faylinnec4num + 80; }, kWhole)},
-                               &S::faylinnec4On)}),
+       centredLine({toggleChip(
+           {K("Constellation4: Faylinne’s EM +"), N([](const S& s) { return 20.0 * s.faylinnec4num + 80; }, kWhole)},
+           &S::faylinnec4On)}),
        gap,
        centredLine({dropdown({K("Seeds of Vrisholm count"), L(":")}, &S::faylinnec4num, numberItems(1, 4)).sized(50)}),
        gap, gap,
@@ -153,22 +159,22 @@ using namespace roster::cards;
 
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
-  b.push_back({"faylinne", false,
-               {plain(damageLine(keyLabel("Dunsvari Purification DMG"),
-                                 {{&S::faylinneDunsvariPurificationATKDMG, kAtk}, {&S::faylinneDunsvariPurificationEMDMG, kEM}},
-                                 Element::dendro, AttackType::skill)
-                          .withBonus({[](const S& s) {
-                                        if (!s.faylinneqOn) return 0.0;
-                                        if (s.faylinneqpyrocount == 1) return s.faylinneMendrasil1PyroDMGBonus;
-                                        if (s.faylinneqpyrocount == 2) return s.faylinneMendrasil2PyroDMGBonus;
-                                        return 0.0;
-                                      },
-                                      [](const S& s) {
-                                        return s.finalEM <= 200 ? 0.0 : std::min((s.finalEM - 200) * 0.1, 80.0);
-                                      }})
-                          .critRate([](const S& s) {
-                            return s.finalEM <= 200 ? 0.0 : std::min((s.finalEM - 200) * 0.03, 24.0);
-                          }))}});
+  b.push_back(
+      {"faylinne",
+       false,
+       {plain(
+           damageLine(keyLabel("Dunsvari Purification DMG"),
+                      {{&S::faylinneDunsvariPurificationATKDMG, kAtk}, {&S::faylinneDunsvariPurificationEMDMG, kEM}},
+                      Element::dendro, AttackType::skill)
+               .withBonus({[](const S& s) {
+                             if (!s.faylinneqOn) return 0.0;
+                             if (s.faylinneqpyrocount == 1) return s.faylinneMendrasil1PyroDMGBonus;
+                             if (s.faylinneqpyrocount == 2) return s.faylinneMendrasil2PyroDMGBonus;
+                             return 0.0;
+                           },
+                           [](const S& s) { return s.finalEM <= 200 ? 0.0 : std::min((s.finalEM - 200) * 0.1, 80.0); }})
+               .critRate(
+                   [](const S& s) { return s.finalEM <= 200 ? 0.0 : std::min((s.finalEM - 200) * 0.03, 24.0); }))}});
   return b;
 }
 

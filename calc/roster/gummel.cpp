@@ -25,7 +25,8 @@ using namespace roster::talent;
 
 // Read by the stat steps whoever is selected.
 void values(CalcState& s) {
-  s.gummelVarrowmontWitnessGummelTheTerribleDEF2ATK = at(row(gummeltalents, "Varrowmont:Witness Gummel the Terrible DEF2ATK"), s.eburstlv);
+  s.gummelVarrowmontWitnessGummelTheTerribleDEF2ATK =
+      at(row(gummeltalents, "Varrowmont:Witness Gummel the Terrible DEF2ATK"), s.eburstlv);
 }
 
 }  // namespace early
@@ -61,10 +62,11 @@ using namespace rows;
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
   b.emplace_back("gummel", std::vector<ItemDesc>{
-      line("Bovarrek: Ruddhorn Burst DMG", &S::gummelBovarrekRuddhornBurstDMG, geo, skill),
-      valueRowLine(numLabel("Bovarrek: Ruddhorn Burst HP", &S::finalHP, NumForm::plain, ":(", ")"),
-                   [](const S& s) { return s.finalHP / 500; }, kGreyDark)
-          .gap(0)});
+                               line("Bovarrek: Ruddhorn Burst DMG", &S::gummelBovarrekRuddhornBurstDMG, geo, skill),
+                               valueRowLine(
+                                   numLabel("Bovarrek: Ruddhorn Burst HP", &S::finalHP, NumForm::plain, ":(", ")"),
+                                   [](const S& s) { return s.finalHP / 500; }, kGreyDark)
+                                   .gap(0)});
   return b;
 }
 
@@ -76,15 +78,17 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::gummel, {one(toggleChip({K("Varrowmont:Witness Gummel the Terrible")}, &S::gummelqOn)), gap,
-                                  one(toggleChip({K("Tessikorn: Dorrak Skarnelt DMG increased by 35% of Gummel's DEF")},
-                                                 &S::gummeltalent4On))}));
+  e.emplace_back(Block(
+      C::gummel,
+      {one(toggleChip({K("Varrowmont:Witness Gummel the Terrible")}, &S::gummelqOn)), gap,
+       one(toggleChip({K("Tessikorn: Dorrak Skarnelt DMG increased by 35% of Gummel's DEF")}, &S::gummeltalent4On))}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::gummel, {one(toggleChip({K("Constellation6: Charged Attacks Crit DMG +70%")}, &S::gummelc6On))}));
+  e.emplace_back(
+      Block(C::gummel, {one(toggleChip({K("Constellation6: Charged Attacks Crit DMG +70%")}, &S::gummelc6On))}));
   return e;
 }
 
@@ -96,7 +100,8 @@ using namespace roster::cards;
 
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
-  b.push_back({"gummel", true,
+  b.push_back({"gummel",
+               true,
                {plain(damageLine(ratioTitle("Dorrak Skarnelt Combo Slash", &S::gummelDorrakSkarneltComboSlashDMG),
                                  {{&S::gummelDorrakSkarneltComboSlashDMG, kAtk},
                                   {[](const S& s) { return s.gummeltalent4On ? 35.0 : 0.0; }, kDef}},

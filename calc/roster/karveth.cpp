@@ -44,14 +44,14 @@ std::vector<BlockDesc> blocks() {
                                        &S::karvethSkarvessaFieldHPBonus, "%HP)"),
                              {{&S::karvethSkarvessaFieldATKDMG, atk}, {&S::karvethSkarvessaFieldHPBonus, hp}});
     field.head[0].withBonus({[](const S& s) { return s.karvethc2On ? 50.0 : 0.0; }});
-    b.emplace_back("karveth", std::vector<ItemDesc>{
-        karveth(ratio("Skarvessa:Korrandel DMG", &S::karvethSkarvessaKorrandelDMG),
-                {{&S::karvethSkarvessaKorrandelDMG, atk}})
-            .topGap(10),
-        karveth(ratio("Skarvessa:Vellastri DMG", &S::karvethSkarvessaVellastriDMG),
-                {{&S::karvethSkarvessaVellastriDMG, atk}})
-            .topGap(10),
-        field.topGap(10)});
+    b.emplace_back("karveth",
+                   std::vector<ItemDesc>{karveth(ratio("Skarvessa:Korrandel DMG", &S::karvethSkarvessaKorrandelDMG),
+                                                 {{&S::karvethSkarvessaKorrandelDMG, atk}})
+                                             .topGap(10),
+                                         karveth(ratio("Skarvessa:Vellastri DMG", &S::karvethSkarvessaVellastriDMG),
+                                                 {{&S::karvethSkarvessaVellastriDMG, atk}})
+                                             .topGap(10),
+                                         field.topGap(10)});
   }
   return b;
 }
@@ -76,9 +76,10 @@ std::vector<BlockDesc> blocks() {
                            .amplify(melt)})
           .topGap(10);
     };
-    b.emplace_back("karveth", std::vector<ItemDesc>{
-        karveth("Dravossa: Ursavel DMG", &S::karvethUrsavelATKDMG, &S::karvethUrsavelHPBonus),
-        karveth("Dravossa: Moskaruun DMG", &S::karvethMoskaruunATKDMG, &S::karvethMoskaruunHPBonus)});
+    b.emplace_back("karveth",
+                   std::vector<ItemDesc>{
+                       karveth("Dravossa: Ursavel DMG", &S::karvethUrsavelATKDMG, &S::karvethUrsavelHPBonus),
+                       karveth("Dravossa: Moskaruun DMG", &S::karvethMoskaruunATKDMG, &S::karvethMoskaruunHPBonus)});
   }
   return b;
 }
@@ -91,12 +92,12 @@ using namespace roster::opts;
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::karveth,
+  e.emplace_back(Block(
+      C::karveth,
       {one(toggleChip({K("Constellation"), L("1: "), K("HP"), L(" +20% & "), K("Skarvessa DMG"), L(" +3.6"),
                        K("% of Max HP"), L(" & "), K("Dravossa DMG"), L(" +6"), K("% of Max HP")},
                       &S::karvethc1On)),
-       gap, one(toggleChip({K("Constellation"), L("2: "), K("Skarvessa:Field DMG"), L(" +50%")}, &S::karvethc2On)),
-       gap,
+       gap, one(toggleChip({K("Constellation"), L("2: "), K("Skarvessa:Field DMG"), L(" +50%")}, &S::karvethc2On)), gap,
        one(toggleChip({K("Constellation"), L("6: "), K("Dravossa"), K("Crit Rate"), L(" +10% & "), K("Crit Damage"),
                        L(" +"), N([](const S& s) { return 15.0 * s.karvethc6stack; }, kWhole), L("%")},
                       &S::karvethc6On)),
@@ -113,24 +114,30 @@ using namespace roster::cards;
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
   {
-    CardLineDesc burst = plain(
-        damageLine(customLabel([](const S& s) {
-                     return Label{{"Dravossa: Ursavel DMG", true},
-                                  {":(" + fmt::asIs(s.karvethUrsavelATKDMG) + "%ATK + " + fmt::asIs(s.karvethUrsavelHPBonus) + "%HP)", false}};
-                   }),
-                   {{&S::karvethUrsavelATKDMG, kAtk}, {&S::karvethUrsavelHPBonus, kHP},
-                    {[](const S& s) { return s.karvethc1On ? 6.0 : 0.0; }, kHP}},
-                   Element::pyro, AttackType::burst)
-            .critRate([](const S& s) { return s.karvethc6On ? 10.0 : 0.0; })
-            .critDamage([](const S& s) { return s.karvethc6On ? 15.0 * s.karvethc6stack : 0.0; }));
+    CardLineDesc burst =
+        plain(damageLine(customLabel([](const S& s) {
+                           return Label{{"Dravossa: Ursavel DMG", true},
+                                        {":(" + fmt::asIs(s.karvethUrsavelATKDMG) + "%ATK + " +
+                                             fmt::asIs(s.karvethUrsavelHPBonus) + "%HP)",
+                                         false}};
+                         }),
+                         {{&S::karvethUrsavelATKDMG, kAtk},
+                          {&S::karvethUrsavelHPBonus, kHP},
+                          {[](const S& s) { return s.karvethc1On ? 6.0 : 0.0; }, kHP}},
+                         Element::pyro, AttackType::burst)
+                  .critRate([](const S& s) { return s.karvethc6On ? 10.0 : 0.0; })
+                  .critDamage([](const S& s) { return s.karvethc6On ? 15.0 * s.karvethc6stack : 0.0; }));
     burst.spaceBefore = 10;
-    b.push_back({"karveth", false,
+    b.push_back({"karveth",
+                 false,
                  {plain(damageLine(customLabel([](const S& s) {
                                      return Label{{"Skarvessa:Field DMG", true},
                                                   {":(" + fmt::asIs(s.karvethSkarvessaFieldATKDMG) + "%ATK + " +
-                                                       fmt::asIs(s.karvethSkarvessaFieldHPBonus) + "%HP)", false}};
+                                                       fmt::asIs(s.karvethSkarvessaFieldHPBonus) + "%HP)",
+                                                   false}};
                                    }),
-                                   {{&S::karvethSkarvessaFieldATKDMG, kAtk}, {&S::karvethSkarvessaFieldHPBonus, kHP},
+                                   {{&S::karvethSkarvessaFieldATKDMG, kAtk},
+                                    {&S::karvethSkarvessaFieldHPBonus, kHP},
                                     {[](const S& s) { return s.karvethc1On ? 3.6 : 0.0; }, kHP}},
                                    Element::pyro, AttackType::skill)
                             .withBonus({[](const S& s) { return s.karvethc2On ? 50.0 : 0.0; }})),

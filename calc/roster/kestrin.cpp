@@ -25,9 +25,8 @@ namespace na {
 using namespace roster::na;
 
 BlockDesc kestrin() {
-  return BlockDesc("kestrin",
-                   {TileDesc({charged2(anemo)}, lines(hitRows({{1, 1, 2}, {}, anemo}), plungeRows(anemo))),
-                    GapDesc(10)});
+  return BlockDesc(
+      "kestrin", {TileDesc({charged2(anemo)}, lines(hitRows({{1, 1, 2}, {}, anemo}), plungeRows(anemo))), GapDesc(10)});
 }
 
 }  // namespace na
@@ -47,8 +46,7 @@ double kestrinExtra(const S& s) {
   return kestrinHit<R>(s) * 0.4;
 }
 
-LineDesc kestrinHitLine(std::string_view key, StateNum term, std::string_view hitKey,
-                        std::string_view closing = ")") {
+LineDesc kestrinHitLine(std::string_view key, StateNum term, std::string_view hitKey, std::string_view closing = ")") {
   return damageLine(partsLabel({K(key), L(":("), N(&S::kestrinSkivvarMalverreDMG), L("%"), K(hitKey), L(closing)}),
                     {{term, atk}}, anemo, normal);
 }
@@ -60,22 +58,24 @@ LineDesc kestrinExtraLine(std::string_view key, StateNum term) {
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("kestrin", std::vector<ItemDesc>{
-      line("Tirrasol: Gale Refrain DMG", &S::kestrinTirrasolGaleRefrainDMG, anemo, skill),
-      kestrinHitLine("Skivvar: Malverre 1-Hit DMG", &kestrinHit<&S::ratio1hitDMG>, "1-Hit Damage"),
-      kestrinHitLine("Skivvar: Malverre 2-Hit DMG", &kestrinHit<&S::ratio2hitDMG>, "2-Hit Damage"),
-      kestrinHitLine("Skivvar: Malverre 3-Hit DMG", &kestrinHit<&S::ratio3hitDMG>, "3-Hit Damage", "×2)"),
-      kestrinExtraLine("Skivvar: Malverre 1-Hit additional DMG", &kestrinExtra<&S::ratio1hitDMG>),
-      kestrinExtraLine("Skivvar: Malverre 2-Hit additional DMG", &kestrinExtra<&S::ratio2hitDMG>),
-      kestrinExtraLine("Skivvar: Malverre 3-Hit additional DMG", &kestrinExtra<&S::ratio3hitDMG>),
-      damageLine(partsLabel({K("Skivvar: Orrantel DMG"), L(":("), N(&S::kestrinSkivvarOrrantelDMG), L("%"),
-                             K("Charged Attack Damage"), L(")")}),
-                 {{&scaledRatio<&S::ratioChargedAttackDMG, &S::kestrinSkivvarOrrantelDMG>, atk}}, anemo, charged),
-      damageLine(partsLabel({K("Wind arrow DMG"), L(":(60% ×4)").when(&S::kestrinc1On),
-                             L(":(35% ×4)").when(!StateCond(&S::kestrinc1On))}),
-                 {{[](const S& s) { return s.kestrinc1On ? 60.0 : 35.0; }, atk}}, anemo, other)
-          .when(&S::kestrintalent4On)
-          .gap(0)});
+  b.emplace_back(
+      "kestrin",
+      std::vector<ItemDesc>{
+          line("Tirrasol: Gale Refrain DMG", &S::kestrinTirrasolGaleRefrainDMG, anemo, skill),
+          kestrinHitLine("Skivvar: Malverre 1-Hit DMG", &kestrinHit<&S::ratio1hitDMG>, "1-Hit Damage"),
+          kestrinHitLine("Skivvar: Malverre 2-Hit DMG", &kestrinHit<&S::ratio2hitDMG>, "2-Hit Damage"),
+          kestrinHitLine("Skivvar: Malverre 3-Hit DMG", &kestrinHit<&S::ratio3hitDMG>, "3-Hit Damage", "×2)"),
+          kestrinExtraLine("Skivvar: Malverre 1-Hit additional DMG", &kestrinExtra<&S::ratio1hitDMG>),
+          kestrinExtraLine("Skivvar: Malverre 2-Hit additional DMG", &kestrinExtra<&S::ratio2hitDMG>),
+          kestrinExtraLine("Skivvar: Malverre 3-Hit additional DMG", &kestrinExtra<&S::ratio3hitDMG>),
+          damageLine(partsLabel({K("Skivvar: Orrantel DMG"), L(":("), N(&S::kestrinSkivvarOrrantelDMG), L("%"),
+                                 K("Charged Attack Damage"), L(")")}),
+                     {{&scaledRatio<&S::ratioChargedAttackDMG, &S::kestrinSkivvarOrrantelDMG>, atk}}, anemo, charged),
+          damageLine(partsLabel({K("Wind arrow DMG"), L(":(60% ×4)").when(&S::kestrinc1On),
+                                 L(":(35% ×4)").when(!StateCond(&S::kestrinc1On))}),
+                     {{[](const S& s) { return s.kestrinc1On ? 60.0 : 35.0; }, atk}}, anemo, other)
+              .when(&S::kestrintalent4On)
+              .gap(0)});
   return b;
 }
 
@@ -87,10 +87,10 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("kestrin", std::vector<ItemDesc>{
-      damageLine(ratio("Bellamorn: Fivefold Rite DMG", &S::kestrinBellamornFivefoldRiteDMG, "% ×5)"),
-                 {{&S::kestrinBellamornFivefoldRiteDMG, atk}}, anemo, burst)
-          .withBonus({&kestrinBurstBonus})});
+  b.emplace_back("kestrin", std::vector<ItemDesc>{damageLine(ratio("Bellamorn: Fivefold Rite DMG",
+                                                                   &S::kestrinBellamornFivefoldRiteDMG, "% ×5)"),
+                                                             {{&S::kestrinBellamornFivefoldRiteDMG, atk}}, anemo, burst)
+                                                      .withBonus({&kestrinBurstBonus})});
   return b;
 }
 
@@ -102,7 +102,8 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::kestrin,
+  e.emplace_back(Block(
+      C::kestrin,
       {one(toggleChip({K("Pellacine"), L(": "), K("Pyro"), L("-"), K("ATK"), L(" +30%")}, &S::kestrinPyroOn)), gap,
        one(toggleChip({K("Pellacine"), L(": "), K("Cryo"), L("-"), K("Crit Rate"), L(" +20%")}, &S::kestrinCryoOn)),
        gap, one(toggleChip({K("Qavarine: cause 35% ATK wind arrow DMG ×4")}, &S::kestrintalent4On)), gap}));
@@ -111,7 +112,8 @@ std::vector<Entry> talents() {
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::kestrin,
+  e.emplace_back(Block(
+      C::kestrin,
       {one(toggleChip({K("Constellation1: Wind Arrow cause additional damage with 25% ATK")}, &S::kestrinc1On)), gap,
        one(toggleChip({K("Constellation2: Bellamorn: Fivefold Rite DMG +"),
                        N([](const S& s) { return 4.0 * s.kestrinc2stack; }, kWhole), L("%")},
@@ -131,19 +133,21 @@ using namespace roster::cards;
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
   // Both lines, one after the other.
-  b.push_back({"kestrin", false,
-               {plain(damageLine(customLabel([](const S& s) {
-                                   return Label{{"Skivvar: Malverre 1-Hit DMG", true},
-                                                {":(" + fmt::asIs(s.kestrinSkivvarMalverreDMG) + "%", false},
-                                                {"1-Hit Damage", true},
-                                                {")", false}};
-                                 }),
-                                 {{[](const S& s) { return s.ratio1hitDMG * s.kestrinSkivvarMalverreDMG / 100; }, kAtk}},
-                                 Element::anemo, AttackType::normal)),
-                plain(damageLine(numLabel("Bellamorn: Fivefold Rite DMG", &S::kestrinBellamornFivefoldRiteDMG,
-                                          NumForm::plain, ":(", "% ×5)"),
-                                 {{&S::kestrinBellamornFivefoldRiteDMG, kAtk}}, Element::anemo, AttackType::burst)
-                          .withBonus({[](const S& s) { return s.kestrinc2On ? 4.0 * s.kestrinc2stack : 0.0; }}))}});
+  b.push_back(
+      {"kestrin",
+       false,
+       {plain(damageLine(customLabel([](const S& s) {
+                           return Label{{"Skivvar: Malverre 1-Hit DMG", true},
+                                        {":(" + fmt::asIs(s.kestrinSkivvarMalverreDMG) + "%", false},
+                                        {"1-Hit Damage", true},
+                                        {")", false}};
+                         }),
+                         {{[](const S& s) { return s.ratio1hitDMG * s.kestrinSkivvarMalverreDMG / 100; }, kAtk}},
+                         Element::anemo, AttackType::normal)),
+        plain(damageLine(numLabel("Bellamorn: Fivefold Rite DMG", &S::kestrinBellamornFivefoldRiteDMG, NumForm::plain,
+                                  ":(", "% ×5)"),
+                         {{&S::kestrinBellamornFivefoldRiteDMG, kAtk}}, Element::anemo, AttackType::burst)
+                  .withBonus({[](const S& s) { return s.kestrinc2On ? 4.0 * s.kestrinc2stack : 0.0; }}))}});
   return b;
 }
 

@@ -46,9 +46,9 @@ namespace na {
 using namespace roster::na;
 
 BlockDesc lommen() {
-  return BlockDesc("lommen",
-                   {TileDesc({charged2(dendro)}, lines(hitRows({{1, 1, 1, 1}, {}, dendro}), plungeRows(dendro))),
-                    GapDesc(10)});
+  return BlockDesc(
+      "lommen",
+      {TileDesc({charged2(dendro)}, lines(hitRows({{1, 1, 1, 1}, {}, dendro}), plungeRows(dendro))), GapDesc(10)});
 }
 
 }  // namespace na
@@ -63,14 +63,17 @@ double lommenSkillHeal(const S& s) {
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("lommen", std::vector<ItemDesc>{
-      line("Sovrandine DMG", &S::lommenSovrandineDMG, dendro, skill),
-      amountLine("Sovrandine Healing", &lommenSkillHeal, &S::lommenSovrandineHealing, "%HP+",
-                 &S::lommenSovrandineHealingFix, kHealGreen),
-      damageLine(fixedTitle("Fillavren: Splice DMG", ":(250%)"), {{250.0, atk}}, dendro, skill).when(&S::lommenc2On),
-      amountLine("Fillavren: Splice Healing", [](const S& s) { return lommenSkillHeal(s) * 0.2; },
-                 &S::lommenSovrandineHealing, "%HP+", &S::lommenSovrandineHealingFix, kHealGreen, ")×20％")
-          .when(&S::lommenc2On)});
+  b.emplace_back("lommen",
+                 std::vector<ItemDesc>{
+                     line("Sovrandine DMG", &S::lommenSovrandineDMG, dendro, skill),
+                     amountLine("Sovrandine Healing", &lommenSkillHeal, &S::lommenSovrandineHealing, "%HP+",
+                                &S::lommenSovrandineHealingFix, kHealGreen),
+                     damageLine(fixedTitle("Fillavren: Splice DMG", ":(250%)"), {{250.0, atk}}, dendro, skill)
+                         .when(&S::lommenc2On),
+                     amountLine(
+                         "Fillavren: Splice Healing", [](const S& s) { return lommenSkillHeal(s) * 0.2; },
+                         &S::lommenSovrandineHealing, "%HP+", &S::lommenSovrandineHealingFix, kHealGreen, ")×20％")
+                         .when(&S::lommenc2On)});
   return b;
 }
 
@@ -82,20 +85,29 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("lommen", std::vector<ItemDesc>{
-      damageLine(partsLabel({K("Nerrowin DMG"), L(":("), N(&S::lommenNerrowinDMG), L("%"),
-                             L("+8%HP").when(&S::lommenc6On), L(")")}),
-                 {{&S::lommenNerrowinDMG, atk}, {[](const S& s) { return s.lommenc6On ? 8.0 : 0.0; }, hp}}, dendro,
-                 burst),
-      amountLine("Perridane Healing",
-               [](const S& s) { return healAmount(s, s.lommenPerridaneHealing, s.finalHP, s.lommenPerridaneHealingFix); },
-               &S::lommenPerridaneHealing, "%HP+", &S::lommenPerridaneHealingFix, kHealGreen),
-      amountLine("Perridane Absorption",
-               [](const S& s) {
-                 return shieldAmount(s.lommenPerridaneAbsorption, s.finalHP, s.lommenPerridaneAbsorptionFix);
-               },
-               &S::lommenPerridaneAbsorption, "%HP+", &S::lommenPerridaneAbsorptionFix, kGreyDark)
-          .gap(0)});
+  b
+      .emplace_back(
+          "lommen",
+          std::
+              vector<ItemDesc>{
+                  damageLine(
+                      partsLabel({K("Nerrowin DMG"), L(":("), N(&S::lommenNerrowinDMG), L("%"),
+                                  L("+8%HP").when(&S::lommenc6On), L(")")}),
+                      {{&S::lommenNerrowinDMG, atk}, {[](const S& s) { return s.lommenc6On ? 8.0 : 0.0; }, hp}},
+                      dendro, burst),
+                  amountLine(
+                      "Perridane Healing",
+                      [](const S& s) {
+                        return healAmount(s, s.lommenPerridaneHealing, s.finalHP, s.lommenPerridaneHealingFix);
+                      },
+                      &S::lommenPerridaneHealing, "%HP+", &S::lommenPerridaneHealingFix, kHealGreen),
+                  amountLine(
+                      "Perridane Absorption",
+                      [](const S& s) {
+                        return shieldAmount(s.lommenPerridaneAbsorption, s.finalHP, s.lommenPerridaneAbsorptionFix);
+                      },
+                      &S::lommenPerridaneAbsorption, "%HP+", &S::lommenPerridaneAbsorptionFix, kGreyDark)
+                      .gap(0)});
   return b;
 }
 
@@ -111,26 +123,27 @@ double olmveridanCatalyze(const S& s) { return s.finalHP >= 50000 ? 40.0 : 0.8 *
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::lommen,
-      {one(toggleChip({K("Lammarine"), L("1: "), K("Healing Bonus"), L("+20%")}, &S::lommentalent1On)
-               .onTap(handlers::onLommenPassive1Toggled)),
-       gap,
-       one(toggleChip({K("Lammarine"), L("2: "), K("Dendro DMG"), L("+25%")}, &S::lommentalent1On2)
-               .onTap(handlers::onLommenPassive2Toggled)),
-       gap,
-       one(toggleChip({K("Olmveridan"), L("1: "), K("Burning"), L(","), K("Bloom"), L(","), K("Hyperbloom"), L(","),
-                       K("Burgeon"), K("DMG"), L(" +"), N(olmveridanBloom, kTwo), L("%")},
-                      &S::olmveridanOn)),
-       gap,
-       one(toggleChip({K("Olmveridan"), L("2: "), K("Aggravate"), L(","), K("Spread"), K("DMG"), L(" +"),
-                       N(olmveridanCatalyze, kTwo), L("%")},
-                      &S::olmveridanOn))}));
+  e.emplace_back(Block(
+      C::lommen, {one(toggleChip({K("Lammarine"), L("1: "), K("Healing Bonus"), L("+20%")}, &S::lommentalent1On)
+                          .onTap(handlers::onLommenPassive1Toggled)),
+                  gap,
+                  one(toggleChip({K("Lammarine"), L("2: "), K("Dendro DMG"), L("+25%")}, &S::lommentalent1On2)
+                          .onTap(handlers::onLommenPassive2Toggled)),
+                  gap,
+                  one(toggleChip({K("Olmveridan"), L("1: "), K("Burning"), L(","), K("Bloom"), L(","), K("Hyperbloom"),
+                                  L(","), K("Burgeon"), K("DMG"), L(" +"), N(olmveridanBloom, kTwo), L("%")},
+                                 &S::olmveridanOn)),
+                  gap,
+                  one(toggleChip({K("Olmveridan"), L("2: "), K("Aggravate"), L(","), K("Spread"), K("DMG"), L(" +"),
+                                  N(olmveridanCatalyze, kTwo), L("%")},
+                                 &S::olmveridanOn))}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::lommen,
+  e.emplace_back(Block(
+      C::lommen,
       {one(toggleChip({K("Constellation"), L("2: "), K("Fillavren: Splice")}, &S::lommenc2On)), gap,
        one(toggleChip({K("Constellation"), L("4: "), K("EM"), L(" +80")}, &S::lommenc4On)), gap,
        one(toggleChip({K("Constellation"), L("6: "), K("Nerrowin DMG"), L(" +8%"), K("HP")}, &S::lommenc6On)), gap}));
@@ -155,19 +168,22 @@ std::vector<CardBlockDesc> blocks() {
                                      return Label{{"Perridane Healing", true},
                                                   {":" + fmt::twoDecimals(lommenHealing(s)) + "(" +
                                                        fmt::asIs(s.lommenPerridaneHealing) + "%HP+" +
-                                                       fmt::asIs(s.lommenPerridaneHealingFix) + ")", false}};
+                                                       fmt::asIs(s.lommenPerridaneHealingFix) + ")",
+                                                   false}};
                                    }),
                                    kCardBarLength, Swatch{"green", 400, true})};
     heal.line.values[0] = lommenHealing;
     heal.barHeight = 20;
-    b.push_back({"lommen", false,
-                 {plain(damageLine(customLabel([](const S& s) {
-                                     return Label{{"Nerrowin DMG", true},
-                                                  {":(" + fmt::asIs(s.lommenNerrowinDMG) + "%" +
-                                                       (s.lommenc6On ? "+8%HP" : "") + ")", false}};
-                                   }),
-                                   {{&S::lommenNerrowinDMG, kAtk}, {[](const S& s) { return s.lommenc6On ? 8.0 : 0.0; }, kHP}},
-                                   Element::dendro, AttackType::burst)),
+    b.push_back({"lommen",
+                 false,
+                 {plain(damageLine(
+                      customLabel([](const S& s) {
+                        return Label{
+                            {"Nerrowin DMG", true},
+                            {":(" + fmt::asIs(s.lommenNerrowinDMG) + "%" + (s.lommenc6On ? "+8%HP" : "") + ")", false}};
+                      }),
+                      {{&S::lommenNerrowinDMG, kAtk}, {[](const S& s) { return s.lommenc6On ? 8.0 : 0.0; }, kHP}},
+                      Element::dendro, AttackType::burst)),
                   heal}});
   }
   return b;

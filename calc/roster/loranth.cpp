@@ -38,16 +38,16 @@ std::vector<BlockDesc> blocks() {
     auto shalvarro = [](std::string_view key, double S::*v, StateNum term) {
       return damageLine(ratio(key, v), {{term, atk}}, hydro, skill).amplify(vaporize);
     };
-    b.emplace_back("loranth", std::vector<ItemDesc>{
-        TileDesc({shalvarro("Lanvesse Sword:Shalvarro 1hit Damage", &S::loranthLanvesseSwordShalvarro1hitDMG,
-                            [](const S& s) {
-                              return s.loranthLanvesseSwordShalvarro1hitDMG * (s.loranthc4On ? 1.5 : 1.0);
-                            })}),
-        GapDesc(10),
-        TileDesc({shalvarro("Lanvesse Sword:Shalvarro 2hit Damage", &S::loranthLanvesseSwordShalvarro2hitDMG,
-                            [](const S& s) {
-                              return s.loranthLanvesseSwordShalvarro2hitDMG * (s.loranthc4On ? 1.5 : 1.0);
-                            })})});
+    b.emplace_back(
+        "loranth",
+        std::vector<ItemDesc>{
+            TileDesc({shalvarro(
+                "Lanvesse Sword:Shalvarro 1hit Damage", &S::loranthLanvesseSwordShalvarro1hitDMG,
+                [](const S& s) { return s.loranthLanvesseSwordShalvarro1hitDMG * (s.loranthc4On ? 1.5 : 1.0); })}),
+            GapDesc(10),
+            TileDesc({shalvarro(
+                "Lanvesse Sword:Shalvarro 2hit Damage", &S::loranthLanvesseSwordShalvarro2hitDMG,
+                [](const S& s) { return s.loranthLanvesseSwordShalvarro2hitDMG * (s.loranthc4On ? 1.5 : 1.0); })})});
   }
   return b;
 }
@@ -60,9 +60,9 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("loranth", std::vector<ItemDesc>{
-      TileDesc({line("Lanvesse Sword:Pellavorn rain sword Damage", &S::loranthLanvesseSwordPellavornDMG, hydro, burst)
-                    .amplify(vaporize)})});
+  b.emplace_back("loranth", std::vector<ItemDesc>{TileDesc({line("Lanvesse Sword:Pellavorn rain sword Damage",
+                                                                 &S::loranthLanvesseSwordPellavornDMG, hydro, burst)
+                                                                .amplify(vaporize)})});
   return b;
 }
 
@@ -74,17 +74,19 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::loranth, {one(toggleChip({K("Thessavel: Loranth gains 20% Hydro DMG Bonus")},
-                                                  &S::loranthtalent4On))}));
+  e.emplace_back(
+      Block(C::loranth, {one(toggleChip({K("Thessavel: Loranth gains 20% Hydro DMG Bonus")}, &S::loranthtalent4On))}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::loranth,
-      {one(toggleChip({K("Constellation2: sword rain - 15% Hydro RES for 4s")}, &S::loranthc2On)), gap,
-       one(toggleChip({K("Constellation4:For the duration of Lanvesse Sword:Pellavorn, Lanvesse Sword:Shalvarro DMG + 50%")},
-                      &S::loranthc4On))}));
+  e.emplace_back(
+      Block(C::loranth,
+            {one(toggleChip({K("Constellation2: sword rain - 15% Hydro RES for 4s")}, &S::loranthc2On)), gap,
+             one(toggleChip(
+                 {K("Constellation4:For the duration of Lanvesse Sword:Pellavorn, Lanvesse Sword:Shalvarro DMG + 50%")},
+                 &S::loranthc4On))}));
   return e;
 }
 
@@ -96,7 +98,8 @@ using namespace roster::cards;
 
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
-  b.push_back({"loranth", true,
+  b.push_back({"loranth",
+               true,
                {plain(hitLine("Lanvesse Sword:Pellavorn rain sword Damage", &S::loranthLanvesseSwordPellavornDMG,
                               Element::hydro, AttackType::burst))}});
   return b;

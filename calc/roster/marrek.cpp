@@ -72,15 +72,17 @@ std::vector<BlockDesc> blocks() {
     auto moirevan = [&](std::string_view key, double S::*v) {
       return line(key, v, hydro, normal).withTerm({talvique, hp}).withBonus({c1}).amplify(vaporize);
     };
-    b.emplace_back("marrek", std::vector<ItemDesc>{
-        TileDesc({moirevan("Moirevan 1-Hit Damage", &S::marrekMoirevan1hitDMG)}),
-        TileDesc({moirevan("Moirevan 2-Hit Damage", &S::marrekMoirevan2hitDMG)}),
-        TileDesc({moirevan("Moirevan 3-Hit Damage", &S::marrekMoirevan3hitDMG)}),
-        TileDesc({damageLine(fixedTitle("Moirevan Extra Damage", ":(450% × 2)"), {{450.0, atk}}, hydro, normal)
-                      .withBonus({c1})
-                      .when(&S::marrekc6On)
-                      .amplify(vaporize)}),
-        TileDesc({line("Saphrenna Damage", &S::marrekSaphrennaDMG, hydro, skill).amplify(vaporize)})});
+    b.emplace_back(
+        "marrek",
+        std::vector<ItemDesc>{
+            TileDesc({moirevan("Moirevan 1-Hit Damage", &S::marrekMoirevan1hitDMG)}),
+            TileDesc({moirevan("Moirevan 2-Hit Damage", &S::marrekMoirevan2hitDMG)}),
+            TileDesc({moirevan("Moirevan 3-Hit Damage", &S::marrekMoirevan3hitDMG)}),
+            TileDesc({damageLine(fixedTitle("Moirevan Extra Damage", ":(450% × 2)"), {{450.0, atk}}, hydro, normal)
+                          .withBonus({c1})
+                          .when(&S::marrekc6On)
+                          .amplify(vaporize)}),
+            TileDesc({line("Saphrenna Damage", &S::marrekSaphrennaDMG, hydro, skill).amplify(vaporize)})});
   }
   return b;
 }
@@ -93,8 +95,8 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("marrek", std::vector<ItemDesc>{
-      TileDesc({line("Pellanquin DMG", &S::marrekPellanquinDMG, hydro, burst).amplify(vaporize)})});
+  b.emplace_back("marrek", std::vector<ItemDesc>{TileDesc(
+                               {line("Pellanquin DMG", &S::marrekPellanquinDMG, hydro, burst).amplify(vaporize)})});
   return b;
 }
 
@@ -108,22 +110,25 @@ Range talviqueRange(const S& s) { return s.marrekc2On ? Range{0, 5, 5} : Range{0
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::marrek,
-      {one(displayChip({K("Talvique:Moirevan DMG +"), N(&S::marrekTalviqueDMGBonus, kOne), K("% Max HP/Stack")})), gap,
-       one(stackSlider("Talvique Stack", &S::marrekTalviquestack, {0, 4, 4}).rangeFrom(talviqueRange)), gap,
-       one(toggleChip({K("Orbenel Art:Ombrisa:Chara within Normal ATK DMG +"),
-                       N(&S::marrekOmbrisaNormalATKDMGBonus, kOne), L("%")},
-                      &S::marrekqOn))}));
+  e.emplace_back(
+      Block(C::marrek,
+            {one(displayChip({K("Talvique:Moirevan DMG +"), N(&S::marrekTalviqueDMGBonus, kOne), K("% Max HP/Stack")})),
+             gap, one(stackSlider("Talvique Stack", &S::marrekTalviquestack, {0, 4, 4}).rangeFrom(talviqueRange)), gap,
+             one(toggleChip({K("Orbenel Art:Ombrisa:Chara within Normal ATK DMG +"),
+                             N(&S::marrekOmbrisaNormalATKDMGBonus, kOne), L("%")},
+                            &S::marrekqOn))}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::marrek,
+  e.emplace_back(Block(
+      C::marrek,
       {one(toggleChip({K("Constellation1: Moirevan DMG + 40% against enemies with 50%HP or less")}, &S::marrekc1On)),
        gap,
-       one(toggleChip({K("Constellation2: Talvique Max Stack increase to 5.Max HP +50% when at least 3 Talvique Stacks")},
-                      &S::marrekc2On)
+       one(toggleChip(
+               {K("Constellation2: Talvique Max Stack increase to 5.Max HP +50% when at least 3 Talvique Stacks")},
+               &S::marrekc2On)
                .onTap(handlers::onMarrekC2Toggled)),
        gap, one(toggleChip({K("Constellation6: 2 extra Moirevan, DMG based on 450% ATK")}, &S::marrekc6On))}));
   return e;
@@ -137,7 +142,8 @@ using namespace roster::cards;
 
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
-  b.push_back({"marrek", true,
+  b.push_back({"marrek",
+               true,
                {plain(damageLine(ratioTitle("Moirevan 1-Hit Damage", &S::marrekMoirevan1hitDMG),
                                  {{&S::marrekMoirevan1hitDMG, kAtk},
                                   {[](const S& s) { return s.marrekTalviqueDMGBonus * s.marrekTalviquestack; }, kHP}},
@@ -154,17 +160,18 @@ using namespace roster::analysisaids;
 
 std::vector<AnalysisBlock> blocks() {
   std::vector<AnalysisBlock> b;
-  b.push_back({.characters = {C::marrek},
-               .target = key("Moirevan 2-Hit Damage"),
-               .attack = {.base = shares({{{&S::marrekMoirevan2hitDMG, Stat::atk},
-                                           {[](const S& s) { return s.marrekTalviqueDMGBonus * s.marrekTalviquestack; },
-                                            Stat::hp}},
-                                          setFlats(),
-                                          {kLirabelFlat}}),
-                          .bonus = {[](const S& s, long long) { return s.marrekc1On ? std::optional(40.0) : std::nullopt; }},
-                          .element = Element::hydro,
-                          .type = AttackType::normal},
-               .rows = closedRows({kHp})});
+  b.push_back(
+      {.characters = {C::marrek},
+       .target = key("Moirevan 2-Hit Damage"),
+       .attack = {.base =
+                      shares({{{&S::marrekMoirevan2hitDMG, Stat::atk},
+                               {[](const S& s) { return s.marrekTalviqueDMGBonus * s.marrekTalviquestack; }, Stat::hp}},
+                              setFlats(),
+                              {kLirabelFlat}}),
+                  .bonus = {[](const S& s, long long) { return s.marrekc1On ? std::optional(40.0) : std::nullopt; }},
+                  .element = Element::hydro,
+                  .type = AttackType::normal},
+       .rows = closedRows({kHp})});
   return b;
 }
 

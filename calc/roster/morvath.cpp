@@ -30,10 +30,10 @@ BlockDesc morvath() {
   const HitString h{{1, 1, 1, 1, 4, 1}, hp, phys};
   return BlockDesc(
       "morvath",
-      {TileDesc({hitCombo(h)},
-                lines(hitRows(h),
-                      hitLine("Charged Attack Damage", &S::ratioChargedAttackDMG, phys, charged).withTerm(hp[0]),
-                      plungeRows(phys, hp)))});
+      {TileDesc(
+          {hitCombo(h)},
+          lines(hitRows(h), hitLine("Charged Attack Damage", &S::ratioChargedAttackDMG, phys, charged).withTerm(hp[0]),
+                plungeRows(phys, hp)))});
 }
 
 }  // namespace na
@@ -44,13 +44,15 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("morvath", std::vector<ItemDesc>{
-      line("Kervalith Press DMG", &S::morvathKervalithPressDMG, geo, skill).withTerm({&S::morvatheHPratio, hp}),
-      line("Kervalith Hold DMG", &S::morvathKervalithHoldDMG, geo, skill).withTerm({&S::morvatheHPratio, hp}),
-      line("Resonance DMG", &S::morvathResonanceDMG, geo, skill).withTerm({&S::morvatheHPratio, hp}),
-      singleLine(numLabel("Dunhallow Absorption", &S::morvathShieldAbsorption, NumForm::one, ":(", ")"),
-                 &S::morvathShieldAbsorption, kGreyDark)
-          .gap(0)});
+  b.emplace_back(
+      "morvath",
+      std::vector<ItemDesc>{
+          line("Kervalith Press DMG", &S::morvathKervalithPressDMG, geo, skill).withTerm({&S::morvatheHPratio, hp}),
+          line("Kervalith Hold DMG", &S::morvathKervalithHoldDMG, geo, skill).withTerm({&S::morvatheHPratio, hp}),
+          line("Resonance DMG", &S::morvathResonanceDMG, geo, skill).withTerm({&S::morvatheHPratio, hp}),
+          singleLine(numLabel("Dunhallow Absorption", &S::morvathShieldAbsorption, NumForm::one, ":(", ")"),
+                     &S::morvathShieldAbsorption, kGreyDark)
+              .gap(0)});
   return b;
 }
 
@@ -62,8 +64,9 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("morvath", std::vector<ItemDesc>{
-      line("Vorgannis DMG", &S::morvathVorgannisDMG, geo, burst).withTerm({&S::morvathqHPratio, hp})});
+  b.emplace_back("morvath",
+                 std::vector<ItemDesc>{
+                     line("Vorgannis DMG", &S::morvathVorgannisDMG, geo, burst).withTerm({&S::morvathqHPratio, hp})});
   return b;
 }
 
@@ -76,10 +79,10 @@ using namespace roster::opts;
 std::vector<Entry> talents() {
   std::vector<Entry> e;
   e.emplace_back(Block(C::morvath,
-      {one(toggleChip({K("Dunhallow:Enemy All res - 20%")}, &S::morvatheOn)), gap,
-       line({toggleChip({K("Quivarel: When Dunhallow takes DMG + 5% Shield Strengh")}, &S::morvatheOn),
-             stackSlider("Quivarel Stack", &S::morvathQuivarelstack, {1, 5, 30})}),
-       gap, one(displayChip({K("Olmscarde: Morvath deals bonus DMG based on Max HP")}))}));
+                       {one(toggleChip({K("Dunhallow:Enemy All res - 20%")}, &S::morvatheOn)), gap,
+                        line({toggleChip({K("Quivarel: When Dunhallow takes DMG + 5% Shield Strengh")}, &S::morvatheOn),
+                              stackSlider("Quivarel Stack", &S::morvathQuivarelstack, {1, 5, 30})}),
+                        gap, one(displayChip({K("Olmscarde: Morvath deals bonus DMG based on Max HP")}))}));
   return e;
 }
 
@@ -91,7 +94,8 @@ using namespace roster::cards;
 
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
-  b.push_back({"morvath", true,
+  b.push_back({"morvath",
+               true,
                {plain(damageLine(ratioTitle("Vorgannis DMG", &S::morvathVorgannisDMG),
                                  {{&S::morvathVorgannisDMG, kAtk}, {&S::morvathqHPratio, kHP}}, Element::geo,
                                  AttackType::burst))}});
@@ -103,9 +107,8 @@ std::vector<CardBlockDesc> blocks() {
 namespace finalstats {
 
 void values(CalcState& s) {
-  s.morvathShieldAbsorption =
-      (s.morvathShieldBaseAbsorption + s.morvathAdditionalShieldAbsorption / 100 * s.finalHP) *
-      (1 + s.shieldstrengthpercent / 100) * 1.5;
+  s.morvathShieldAbsorption = (s.morvathShieldBaseAbsorption + s.morvathAdditionalShieldAbsorption / 100 * s.finalHP) *
+                              (1 + s.shieldstrengthpercent / 100) * 1.5;
 }
 
 }  // namespace finalstats

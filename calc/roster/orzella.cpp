@@ -25,13 +25,12 @@ using namespace roster::na;
 BlockDesc orzella() {
   const HitString h{{1, 1, 1, 1, 1}, {}, phys};
   return BlockDesc(
-      "orzella",
-      {TileDesc({hitCombo(h)},
-                lines(hitRows(h), aimShot(), plungeRows(phys),
-                      hitLine("Charged Aim Shoot Damage", &S::orzellaChargedAimShootDMG, electro, charged))),
-       GapDesc(10),
-       fixedLine("Nightwing eyes Joint attack DMG", ":(22%)", 22.0, TermType::allatk, phys, normal)
-           .when(&S::orzellac1On)});
+      "orzella", {TileDesc({hitCombo(h)},
+                           lines(hitRows(h), aimShot(), plungeRows(phys),
+                                 hitLine("Charged Aim Shoot Damage", &S::orzellaChargedAimShootDMG, electro, charged))),
+                  GapDesc(10),
+                  fixedLine("Nightwing eyes Joint attack DMG", ":(22%)", 22.0, TermType::allatk, phys, normal)
+                      .when(&S::orzellac1On)});
 }
 
 }  // namespace na
@@ -42,18 +41,22 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("orzella", std::vector<ItemDesc>{
-      line("Nyxet’s ATK DMG", &S::orzellaNyxetsATKDMG, electro, skill),
-      damageLine(ratio("Nyxet’s Summoning DMG", &S::orzellaNyxetsSummoningDMG),
-                 {{[](const S& s) { return s.orzellac2On ? s.orzellaNyxetsSummoningDMG + 200 : s.orzellaNyxetsSummoningDMG; },
-                   atk}},
-                 electro, skill),
-      damageLine(partsLabel({K("Vantorrel DMG"), L(":(152.7%"), K("Charged Aim Shoot Damage"), L(")")}),
-                 {{[](const S& s) { return s.orzellaChargedAimShootDMG * 152.7 / 100; }, atk}}, electro, skill)
-          .when(&S::orzellatalent1On),
-      damageLine(fixedTitle("Skaldrine DMG", ":(80%)"), {{80.0, atk}}, electro, skill).when(&S::orzellatalent4On),
-      damageLine(fixedTitle("Nyxet’s Joint attack DMG", ":(30%)"), {{30.0, atk}}, electro, skill)
-          .when(&S::orzellac6On)});
+  b.emplace_back(
+      "orzella",
+      std::vector<ItemDesc>{
+          line("Nyxet’s ATK DMG", &S::orzellaNyxetsATKDMG, electro, skill),
+          damageLine(ratio("Nyxet’s Summoning DMG", &S::orzellaNyxetsSummoningDMG),
+                     {{[](const S& s) {
+                         return s.orzellac2On ? s.orzellaNyxetsSummoningDMG + 200 : s.orzellaNyxetsSummoningDMG;
+                       },
+                       atk}},
+                     electro, skill),
+          damageLine(partsLabel({K("Vantorrel DMG"), L(":(152.7%"), K("Charged Aim Shoot Damage"), L(")")}),
+                     {{[](const S& s) { return s.orzellaChargedAimShootDMG * 152.7 / 100; }, atk}}, electro, skill)
+              .when(&S::orzellatalent1On),
+          damageLine(fixedTitle("Skaldrine DMG", ":(80%)"), {{80.0, atk}}, electro, skill).when(&S::orzellatalent4On),
+          damageLine(fixedTitle("Nyxet’s Joint attack DMG", ":(30%)"), {{30.0, atk}}, electro, skill)
+              .when(&S::orzellac6On)});
   return b;
 }
 
@@ -65,9 +68,11 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("orzella", std::vector<ItemDesc>{
-      line("Brakmorrow DMG", &S::orzellaBrakmorrowDMG, electro, burst),
-      damageLine(fixedTitle("Additional DMG", ":(222%)"), {{222.0, atk}}, electro, burst).when(&S::orzellac4On)});
+  b.emplace_back(
+      "orzella",
+      std::vector<ItemDesc>{
+          line("Brakmorrow DMG", &S::orzellaBrakmorrowDMG, electro, burst),
+          damageLine(fixedTitle("Additional DMG", ":(222%)"), {{222.0, atk}}, electro, burst).when(&S::orzellac4On)});
   return b;
 }
 
@@ -79,7 +84,8 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::orzella,
+  e.emplace_back(Block(
+      C::orzella,
       {one(toggleChip({K("Vantorrel: Hits Nyxet with charged Aim Shoot cause 152.7% of the arrow DMG")},
                       &S::orzellatalent1On)),
        gap,
@@ -90,11 +96,12 @@ std::vector<Entry> talents() {
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::orzella,
-      {one(toggleChip({K("Constellation1: Nightwing eyes joint attack with 22% ATK")}, &S::orzellac1On)), gap,
-       one(toggleChip({K("Constellation2: Additional Nyxet’s Summoning DMG with 200% ATK")}, &S::orzellac2On)), gap,
-       one(toggleChip({K("Constellation4: Additional Ebrovanne DMG with 222% ATK")}, &S::orzellac4On)), gap,
-       one(toggleChip({K("Constellation6: Nyxet’s Joint attack with 30% ATK")}, &S::orzellac6On)), gap}));
+  e.emplace_back(
+      Block(C::orzella,
+            {one(toggleChip({K("Constellation1: Nightwing eyes joint attack with 22% ATK")}, &S::orzellac1On)), gap,
+             one(toggleChip({K("Constellation2: Additional Nyxet’s Summoning DMG with 200% ATK")}, &S::orzellac2On)),
+             gap, one(toggleChip({K("Constellation4: Additional Ebrovanne DMG with 222% ATK")}, &S::orzellac4On)), gap,
+             one(toggleChip({K("Constellation6: Nyxet’s Joint attack with 30% ATK")}, &S::orzellac6On)), gap}));
   return e;
 }
 
@@ -106,7 +113,8 @@ using namespace roster::cards;
 
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
-  b.push_back({"orzella", false,
+  b.push_back({"orzella",
+               false,
                {plain(hitLine("Nyxet’s ATK DMG", &S::orzellaNyxetsATKDMG, Element::electro, AttackType::skill))}});
   return b;
 }

@@ -61,8 +61,7 @@ void sharedHits(CalcState& s, int na) {
   if constexpr (has(T, "ChargedAttackDMG")) s.ratioChargedAttackDMG = at(row(T, "ChargedAttackDMG"), na);
   if constexpr (has(T, "ChargedAttackCyclicDMG"))
     s.ratioChargedAttackCyclicDMG = at(row(T, "ChargedAttackCyclicDMG"), na);
-  if constexpr (has(T, "ChargedAttackFinalDMG"))
-    s.ratioChargedAttackFinalDMG = at(row(T, "ChargedAttackFinalDMG"), na);
+  if constexpr (has(T, "ChargedAttackFinalDMG")) s.ratioChargedAttackFinalDMG = at(row(T, "ChargedAttackFinalDMG"), na);
   s.ratioPlungeDMG = at(row(T, "PlungeDMG"), na);
   s.ratioLPlungeDMG = at(row(T, "LPlungeDMG"), na);
   s.ratioHPlungeDMG = at(row(T, "HPlungeDMG"), na);
@@ -77,11 +76,11 @@ using namespace talentdata;
 namespace na {
 
 using S = CalcState;
-inline constexpr AttackType normal = AttackType::normal, charged = AttackType::charged,
-                            plunge = AttackType::plunge, other = AttackType::other;
+inline constexpr AttackType normal = AttackType::normal, charged = AttackType::charged, plunge = AttackType::plunge,
+                            other = AttackType::other;
 inline constexpr Element phys = Element::physical, pyro = Element::pyro, hydro = Element::hydro,
-                         electro = Element::electro, cryo = Element::cryo, anemo = Element::anemo,
-                         geo = Element::geo, dendro = Element::dendro;
+                         electro = Element::electro, cryo = Element::cryo, anemo = Element::anemo, geo = Element::geo,
+                         dendro = Element::dendro;
 
 // A fixed text after the key, one ratio -> allatk term of a constant.
 inline LineDesc fixedLine(std::string_view key, std::string_view suffix, double ratio, TermType type, Element e,
@@ -100,10 +99,10 @@ inline BlockDesc spinningBlock(std::string_view character, ElementRule e) {
   const HitString h{{1, 1, 2, 1}, {}, e};
   return BlockDesc(
       character,
-      {TileDesc({hitCombo(h)},
-                lines(hitRows(h), hitLine("Charged Attack Spinning Damage", &S::ratioChargedAttackCyclicDMG, e, charged),
-                      hitLine("Charged Attack Final Damage", &S::ratioChargedAttackFinalDMG, e, charged),
-                      plungeRows(e))),
+      {TileDesc(
+           {hitCombo(h)},
+           lines(hitRows(h), hitLine("Charged Attack Spinning Damage", &S::ratioChargedAttackCyclicDMG, e, charged),
+                 hitLine("Charged Attack Final Damage", &S::ratioChargedAttackFinalDMG, e, charged), plungeRows(e))),
        GapDesc(10)});
 }
 
@@ -128,9 +127,7 @@ inline const Gap gap{10};
 inline Line one(Control c) { return line({std::move(c)}); }
 
 // A labelled slider: tr(key) + ": " + the variable.
-inline Control stackSlider(std::string_view key, int S::*v, Range r) {
-  return slider({K(key), L(": "), N(v)}, v, r);
-}
+inline Control stackSlider(std::string_view key, int S::*v, Range r) { return slider({K(key), L(": "), N(v)}, v, r); }
 
 }  // namespace opts
 
@@ -223,13 +220,12 @@ inline const ShareDesc kHpOnly{100.0, Stat::hp};
 // Flat parts that normal attacks get, as the damage formula adds them.
 inline std::vector<ShareDesc> setFlats() { return setFlatShares(AttackType::normal); }
 
-inline const ShareDesc kLirabelFlat{[](const S& s) {
-                               return static_cast<double>(s.lirabeldef) *
-                                      (s.lirabelqlvtoratio.at(s.lirabelqlv) +
-                                       s.lirabelpartynumtoratio.at(s.lirabelpartynum)) /
-                                      100;
-                             },
-                             Stat::flat, &S::lirabelqOn};
+inline const ShareDesc kLirabelFlat{
+    [](const S& s) {
+      return static_cast<double>(s.lirabeldef) *
+             (s.lirabelqlvtoratio.at(s.lirabelqlv) + s.lirabelpartynumtoratio.at(s.lirabelpartynum)) / 100;
+    },
+    Stat::flat, &S::lirabelqOn};
 
 // A base value's parts, the weapons' and the sets' flats among them in the formula's order.
 inline std::vector<ShareDesc> shares(std::initializer_list<std::vector<ShareDesc>> groups) {

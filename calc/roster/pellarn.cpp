@@ -19,9 +19,7 @@ namespace early {
 using namespace roster::talent;
 
 // Read by the stat steps whoever is selected.
-void values(CalcState& s) {
-  s.pellarnMalvorraneDMGBonus = at(row(pellarntalents, "Malvorrane DMG Bonus"), s.eburstlv);
-}
+void values(CalcState& s) { s.pellarnMalvorraneDMGBonus = at(row(pellarntalents, "Malvorrane DMG Bonus"), s.eburstlv); }
 
 }  // namespace early
 
@@ -45,8 +43,9 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("pellarn", std::vector<ItemDesc>{
-      line("Vessanthe DMG", &S::pellarnVessantheDMG, anemo, skill).form(NumForm::two).gap(0)});
+  b.emplace_back(
+      "pellarn",
+      std::vector<ItemDesc>{line("Vessanthe DMG", &S::pellarnVessantheDMG, anemo, skill).form(NumForm::two).gap(0)});
   return b;
 }
 
@@ -58,13 +57,15 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::pellarn,
-      {one(toggleChip({K("Malvorrane: Normal/Charged/Plunging Attack DMG + "), N(&S::pellarnMalvorraneDMGBonus), L("%")},
-                      &S::pellarnqOn)),
-       gap, one(displayChip({K("Drevaunt: DMG + "), N(&S::pellarntalent1DMGpercent), L("%")}, &S::pellarnqOn)), gap,
-       line(choiceChips(&S::pellarntalent1DMGpercent, {5, 10, 15, 20, 25})), gap,
-       one(displayChip({K("Tolvinaire: Skill DMG + "), N(&S::pellarntalent4DMGpercent), L("%")})), gap,
-       line(choiceChips(&S::pellarntalent4DMGpercent, {0, 15, 30, 45})), gap}));
+  e.emplace_back(
+      Block(C::pellarn,
+            {one(toggleChip(
+                 {K("Malvorrane: Normal/Charged/Plunging Attack DMG + "), N(&S::pellarnMalvorraneDMGBonus), L("%")},
+                 &S::pellarnqOn)),
+             gap, one(displayChip({K("Drevaunt: DMG + "), N(&S::pellarntalent1DMGpercent), L("%")}, &S::pellarnqOn)),
+             gap, line(choiceChips(&S::pellarntalent1DMGpercent, {5, 10, 15, 20, 25})), gap,
+             one(displayChip({K("Tolvinaire: Skill DMG + "), N(&S::pellarntalent4DMGpercent), L("%")})), gap,
+             line(choiceChips(&S::pellarntalent4DMGpercent, {0, 15, 30, 45})), gap}));
   return e;
 }
 
@@ -76,10 +77,12 @@ using namespace roster::cards;
 
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
-  b.push_back({"pellarn", true,
-               {plain(hitLine("High Plunge Damage", &S::ratioHPlungeDMG,
-                              ElementRule{Element::anemo, &S::pellarnqOn, Element::physical}, AttackType::plunge)),
-                plain(hitLine("Vessanthe DMG", &S::pellarnVessantheDMG, Element::anemo, AttackType::skill, NumForm::two))}});
+  b.push_back(
+      {"pellarn",
+       true,
+       {plain(hitLine("High Plunge Damage", &S::ratioHPlungeDMG,
+                      ElementRule{Element::anemo, &S::pellarnqOn, Element::physical}, AttackType::plunge)),
+        plain(hitLine("Vessanthe DMG", &S::pellarnVessantheDMG, Element::anemo, AttackType::skill, NumForm::two))}});
   return b;
 }
 

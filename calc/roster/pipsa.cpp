@@ -25,11 +25,11 @@ using namespace roster::na;
 
 BlockDesc pipsa() {
   const HitString h{{1, 1, 2, 4, 1}, {}, phys};
-  return BlockDesc(
-      "pipsa", {TileDesc({hitCombo(h)}, lines(hitRows(h), charged2(phys), plungeRows(phys),
-                                              fixedLine("Tallowin Damage", ":(75%)", 75.0, TermType::allatk, pyro, other)
-                                                  .when(&S::pipsac2On)
-                                                  .amplify(Amplifier::vaporize)))});
+  return BlockDesc("pipsa", {TileDesc({hitCombo(h)},
+                                      lines(hitRows(h), charged2(phys), plungeRows(phys),
+                                            fixedLine("Tallowin Damage", ":(75%)", 75.0, TermType::allatk, pyro, other)
+                                                .when(&S::pipsac2On)
+                                                .amplify(Amplifier::vaporize)))});
 }
 
 }  // namespace na
@@ -40,8 +40,9 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("pipsa", std::vector<ItemDesc>{
-      TileDesc({line("Pondro Attack Damage", &S::pipsaPondroAttackDMG, pyro, skill).amplify(vaporize)})});
+  b.emplace_back(
+      "pipsa", std::vector<ItemDesc>{
+                   TileDesc({line("Pondro Attack Damage", &S::pipsaPondroAttackDMG, pyro, skill).amplify(vaporize)})});
   return b;
 }
 
@@ -53,11 +54,13 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("pipsa", std::vector<ItemDesc>{TileDesc(
-      {line("Furnivane Damage", &S::pipsaFurnivaneDMG, pyro, burst).amplify(vaporize)},
-      {line("Furnivane 1hit Swing Damage", &S::pipsaFurnivane1hitSwingDMG, pyro, burst).amplify(vaporize),
-       line("Furnivane 2hit Swing Damage", &S::pipsaFurnivane2hitSwingDMG, pyro, burst).amplify(vaporize),
-       line("Furnivane 3hit Swing Damage", &S::pipsaFurnivane3hitSwingDMG, pyro, burst).amplify(vaporize)})});
+  b.emplace_back(
+      "pipsa",
+      std::vector<ItemDesc>{TileDesc(
+          {line("Furnivane Damage", &S::pipsaFurnivaneDMG, pyro, burst).amplify(vaporize)},
+          {line("Furnivane 1hit Swing Damage", &S::pipsaFurnivane1hitSwingDMG, pyro, burst).amplify(vaporize),
+           line("Furnivane 2hit Swing Damage", &S::pipsaFurnivane2hitSwingDMG, pyro, burst).amplify(vaporize),
+           line("Furnivane 3hit Swing Damage", &S::pipsaFurnivane3hitSwingDMG, pyro, burst).amplify(vaporize)})});
   return b;
 }
 
@@ -69,14 +72,15 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::pipsa, {one(toggleChip({K("Scovinne:Picking up a fire pepper ATK + 10% for 10s")},
-                                                &S::pipsatalent4On))}));
+  e.emplace_back(Block(
+      C::pipsa, {one(toggleChip({K("Scovinne:Picking up a fire pepper ATK + 10% for 10s")}, &S::pipsatalent4On))}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::pipsa,
+  e.emplace_back(Block(
+      C::pipsa,
       {one(toggleChip({K("Constellation1: Enemies hit by Pondro Attack Pyro RES - 15% for 6s")}, &S::pipsac1On)), gap,
        one(toggleChip({K("Constellation2: Last Normal Attack applies 75% ATK AoE Pyro DMG")}, &S::pipsac2On)), gap,
        one(toggleChip({K("Constellation6:For the duration of Furnivane all member + 15% Pyro DMG Bonus")},
@@ -92,9 +96,11 @@ using namespace roster::cards;
 
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
-  b.push_back({"pipsa", true,
+  b.push_back({"pipsa",
+               true,
                {reaction(hitLine("Furnivane Damage", &S::pipsaFurnivaneDMG, Element::pyro, AttackType::burst),
-                         Amplifier::vaporize, numLabel("Furnivane Damage", &S::pipsaFurnivaneDMG, NumForm::plain, ":(", "%) "))}});
+                         Amplifier::vaporize,
+                         numLabel("Furnivane Damage", &S::pipsaFurnivaneDMG, NumForm::plain, ":(", "%) "))}});
   return b;
 }
 

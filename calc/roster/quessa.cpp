@@ -26,9 +26,8 @@ void values(CalcState& s, TalentLevels l) {
   sharedHits<quessatalents>(s, l.na);
   // The key is "Kirravel LV<n> DMG"; the slider gives n = 1..4, and a loaded
   // value outside that range reads the nearest level.
-  static constexpr const TalentRow* kirravel[] = {
-      &row(t, "Kirravel LV1 DMG"), &row(t, "Kirravel LV2 DMG"),
-      &row(t, "Kirravel LV3 DMG"), &row(t, "Kirravel LV4 DMG")};
+  static constexpr const TalentRow* kirravel[] = {&row(t, "Kirravel LV1 DMG"), &row(t, "Kirravel LV2 DMG"),
+                                                  &row(t, "Kirravel LV3 DMG"), &row(t, "Kirravel LV4 DMG")};
   const int n = s.quessaKirravellv < 1 ? 1 : (s.quessaKirravellv > 4 ? 4 : s.quessaKirravellv);
   s.quessaKirravelDMG = at(*kirravel[n - 1], l.e);
   s.quessaFuvrenOskadrelDMG = at(row(t, "Fuvren Oskadrel DMG"), l.q);
@@ -42,9 +41,8 @@ namespace na {
 using namespace roster::na;
 
 BlockDesc quessa() {
-  return BlockDesc("quessa",
-                   {TileDesc({hitLine("Charged Attack Damage", &S::ratioChargedAttackDMG, electro, charged)},
-                             lines(hitRows({{1, 1, 1}, {}, electro}), plungeRows(electro)))});
+  return BlockDesc("quessa", {TileDesc({hitLine("Charged Attack Damage", &S::ratioChargedAttackDMG, electro, charged)},
+                                       lines(hitRows({{1, 1, 1}, {}, electro}), plungeRows(electro)))});
 }
 
 }  // namespace na
@@ -55,10 +53,9 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("quessa", std::vector<ItemDesc>{
-      line("Tesmorai: Kirravel DMG", &S::quessaKirravelDMG, electro, skill)
-          .defIgnore([](const S& s) { return s.quessac6On ? 60.0 : 0.0; })
-          .gap(0)});
+  b.emplace_back("quessa", std::vector<ItemDesc>{line("Tesmorai: Kirravel DMG", &S::quessaKirravelDMG, electro, skill)
+                                                     .defIgnore([](const S& s) { return s.quessac6On ? 60.0 : 0.0; })
+                                                     .gap(0)});
   return b;
 }
 
@@ -70,9 +67,10 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("quessa", std::vector<ItemDesc>{
-      line("Great Hidden Art:Fuvren Oskadrel DMG", &S::quessaFuvrenOskadrelDMG, electro, burst),
-      line("Fuvren Thunderbolt DMG", &S::quessaFuvrenThunderboltDMG, electro, burst)});
+  b.emplace_back(
+      "quessa",
+      std::vector<ItemDesc>{line("Great Hidden Art:Fuvren Oskadrel DMG", &S::quessaFuvrenOskadrelDMG, electro, burst),
+                            line("Fuvren Thunderbolt DMG", &S::quessaFuvrenThunderboltDMG, electro, burst)});
   return b;
 }
 
@@ -86,19 +84,21 @@ Range kirravelRange(const S& s) { return s.quessac2On ? Range{2, 4, 2} : Range{1
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::quessa, {one(displayChip({K("Ostrevine"), L(":"), K("Elemental Skill DMG"), L(" +"),
-                                  N([](const S& s) { return 0.15 * s.finalEM; }, kOne), L("%")})),
-                 gap, one(stackSlider("Kirravel LV", &S::quessaKirravellv, {1, 3, 2}).rangeFrom(kirravelRange))}));
+  e.emplace_back(Block(
+      C::quessa, {one(displayChip({K("Ostrevine"), L(":"), K("Elemental Skill DMG"), L(" +"),
+                                   N([](const S& s) { return 0.15 * s.finalEM; }, kOne), L("%")})),
+                  gap, one(stackSlider("Kirravel LV", &S::quessaKirravellv, {1, 3, 2}).rangeFrom(kirravelRange))}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::quessa,
-      {one(toggleChip({K("Constellation2: Kirravel increased to LV2 ~ LV4, range + 60%")}, &S::quessac2On)
-               .onTap(handlers::onQuessaC2Toggled)),
-       gap, one(toggleChip({K("Constellation4: When Kirravel hits, Electro DMG + 20% for 5s")}, &S::quessac4On)), gap,
-       one(toggleChip({K("Constellation6: Kirravel ignore 60% DEF")}, &S::quessac6On))}));
+  e.emplace_back(
+      Block(C::quessa,
+            {one(toggleChip({K("Constellation2: Kirravel increased to LV2 ~ LV4, range + 60%")}, &S::quessac2On)
+                     .onTap(handlers::onQuessaC2Toggled)),
+             gap, one(toggleChip({K("Constellation4: When Kirravel hits, Electro DMG + 20% for 5s")}, &S::quessac4On)),
+             gap, one(toggleChip({K("Constellation6: Kirravel ignore 60% DEF")}, &S::quessac6On))}));
   return e;
 }
 
@@ -110,10 +110,12 @@ using namespace roster::cards;
 
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
-  b.push_back({"quessa", true,
+  b.push_back({"quessa",
+               true,
                {plain(hitLine("Tesmorai: Kirravel DMG", &S::quessaKirravelDMG, Element::electro, AttackType::skill)
                           .defIgnore([](const S& s) { return s.quessac6On ? 60.0 : 0.0; })),
-                plain(hitLine("Fuvren Thunderbolt DMG", &S::quessaFuvrenThunderboltDMG, Element::electro, AttackType::burst))}});
+                plain(hitLine("Fuvren Thunderbolt DMG", &S::quessaFuvrenThunderboltDMG, Element::electro,
+                              AttackType::burst))}});
   return b;
 }
 

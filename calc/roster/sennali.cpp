@@ -46,16 +46,16 @@ std::vector<BlockDesc> blocks() {
     auto sennali = [](std::string_view key, double S::*v) {
       return damageLine(ratio(key, v, "%HP)"), {{v, hp}}, hydro, skill);
     };
-    b.emplace_back("sennali", std::vector<ItemDesc>{
-        sennali("Dance of Sulvadrin DMG", &S::sennaliDanceofSulvadrinDMG),
-        sennali("Trevolante 1Hit DMG", &S::sennaliTrevolante1HitDMG),
-        sennali("Lumastra 1Hit DMG", &S::sennaliLumastra1HitDMG),
-        sennali("Trevolante 2Hit DMG", &S::sennaliTrevolante2HitDMG),
-        sennali("Lumastra 2Hit DMG", &S::sennaliLumastra2HitDMG),
-        sennali("Phalvine DMG", &S::sennaliPhalvineDMG).withBonus({[](const S& s) {
-          return s.sennalic1On ? 65.0 : 0.0;
-        }}),
-        sennali("Ondrevale DMG", &S::sennaliOndrevaleDMG)});
+    b.emplace_back("sennali",
+                   std::vector<ItemDesc>{sennali("Dance of Sulvadrin DMG", &S::sennaliDanceofSulvadrinDMG),
+                                         sennali("Trevolante 1Hit DMG", &S::sennaliTrevolante1HitDMG),
+                                         sennali("Lumastra 1Hit DMG", &S::sennaliLumastra1HitDMG),
+                                         sennali("Trevolante 2Hit DMG", &S::sennaliTrevolante2HitDMG),
+                                         sennali("Lumastra 2Hit DMG", &S::sennaliLumastra2HitDMG),
+                                         sennali("Phalvine DMG", &S::sennaliPhalvineDMG).withBonus({[](const S& s) {
+                                           return s.sennalic1On ? 65.0 : 0.0;
+                                         }}),
+                                         sennali("Ondrevale DMG", &S::sennaliOndrevaleDMG)});
   }
   return b;
 }
@@ -87,29 +87,28 @@ namespace options {
 using namespace roster::opts;
 
 // Bellanth cores: 0.9 % per 100 HP above 30,000, at most 400.
-double bellanthCoreBonus(const S& s) {
-  return s.finalHP <= 30000 ? 0.0 : std::min(0.009 * (s.finalHP - 30000), 400.0);
-}
+double bellanthCoreBonus(const S& s) { return s.finalHP <= 30000 ? 0.0 : std::min(0.009 * (s.finalHP - 30000), 400.0); }
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::sennali, {one(toggleChip({K("Maurivelle:EM +100.Create Bellanth Cores")}, &S::sennalitalent1On)), gap,
-                  one(toggleChip({K("Ilsomarre: Bellanth Cores DMG +"), N(bellanthCoreBonus, kOne), L("%")},
-                                 &S::sennaliBellanthCoreOn))}));
+  e.emplace_back(
+      Block(C::sennali, {one(toggleChip({K("Maurivelle:EM +100.Create Bellanth Cores")}, &S::sennalitalent1On)), gap,
+                         one(toggleChip({K("Ilsomarre: Bellanth Cores DMG +"), N(bellanthCoreBonus, kOne), L("%")},
+                                        &S::sennaliBellanthCoreOn))}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::sennali,
-      {one(toggleChip({K("Constellation1: Phalvine DMG + 65%")}, &S::sennalic1On)), gap,
-       one(toggleChip({K("Constellation2: Hydro res - 35% & Dendro res - 35%")}, &S::sennalic2resOn)), gap,
-       one(toggleChip({K("Constellation4: Dance of Kormessa DMG +50%")}, &S::sennalic4On)), gap,
-       one(toggleChip({K("Constellation"), L("6: "), K("Crit Rate"), L(" +"),
-                       N([](const S& s) { return std::min(s.finalHP * 0.0006, 30.0); }, kOne), L("% & "),
-                       K("Crit Damage"), L(" +"),
-                       N([](const S& s) { return std::min(s.finalHP * 0.0012, 60.0); }, kOne), L("%")},
-                      &S::sennalic6On))}));
+  e.emplace_back(Block(
+      C::sennali, {one(toggleChip({K("Constellation1: Phalvine DMG + 65%")}, &S::sennalic1On)), gap,
+                   one(toggleChip({K("Constellation2: Hydro res - 35% & Dendro res - 35%")}, &S::sennalic2resOn)), gap,
+                   one(toggleChip({K("Constellation4: Dance of Kormessa DMG +50%")}, &S::sennalic4On)), gap,
+                   one(toggleChip({K("Constellation"), L("6: "), K("Crit Rate"), L(" +"),
+                                   N([](const S& s) { return std::min(s.finalHP * 0.0006, 30.0); }, kOne), L("% & "),
+                                   K("Crit Damage"), L(" +"),
+                                   N([](const S& s) { return std::min(s.finalHP * 0.0012, 60.0); }, kOne), L("%")},
+                                  &S::sennalic6On))}));
   return e;
 }
 
@@ -133,9 +132,9 @@ std::vector<CardBlockDesc> blocks() {
     LineDesc plainCore = valueRowLine(customLabel(bloomLabel), 2 * kCardBarLength, Swatch{"green", 500});
     plainCore.values[0] = &S::bellanthcoreDMG;
     plainCore.when(!StateCond(&S::faylinneconstellation2On2));
-    LineDesc critCore = precomputedLine(customLabel(bloomLabel), &S::bellanthcoreDMG,
-                                        [](const S& s) { return 1.2 * s.bellanthcoreDMG; },
-                                        [](const S& s) { return 2 * s.bellanthcoreDMG; }, elementSwatches("dendro"));
+    LineDesc critCore = precomputedLine(
+        customLabel(bloomLabel), &S::bellanthcoreDMG, [](const S& s) { return 1.2 * s.bellanthcoreDMG; },
+        [](const S& s) { return 2 * s.bellanthcoreDMG; }, elementSwatches("dendro"));
     critCore.when(&S::faylinneconstellation2On2);
     b.push_back({"sennali", true, {plain(plainCore), plain(critCore)}});
   }
@@ -149,8 +148,9 @@ namespace reactionpanel {
 using namespace reactionrows;
 
 BlockDesc blocks() {
-  return BlockDesc("sennali", critable<&S::bellanthcoreDMG>(
-                                  header("Bellanth Cores Bloom", &times<&S::bellanthcorebonus, 40>), Swatch{"green", 500}));
+  return BlockDesc("sennali",
+                   critable<&S::bellanthcoreDMG>(header("Bellanth Cores Bloom", &times<&S::bellanthcorebonus, 40>),
+                                                 Swatch{"green", 500}));
 }
 
 }  // namespace reactionpanel

@@ -43,17 +43,16 @@ BlockDesc siraven() {
   auto skevarro = [](LabelDesc title, StateNum ratio) {
     return damageLine(title, {{ratio, TermType::allHP}}, hydro, charged).amplify(Amplifier::vaporize);
   };
-  return BlockDesc(
-      "siraven",
-      {TileDesc({skevarro(ratioTitle("Skevarro Damage", &S::siravenSkevarroDMG), &S::siravenSkevarroDMG)},
-                lines(hitRows({{1, 1, 1, 1}, {}, phys}), aimShot(), plungeRows(phys),
-                      hitLine("Charged Aim Shoot Damage", &S::siravenChargedAimShootDMG, hydro, charged)
-                          .amplify(Amplifier::vaporize))),
-       GapDesc(10),
-       TileDesc({skevarro(numLabel("Special Skevarro Damage", &S::siravenSkevarroDMG, NumForm::plain, ":(",
-                                   "% * 156%)"),
-                          siravenSpecialSkevarro)})
-           .when(&S::siravenc6On)});
+  return BlockDesc("siraven",
+                   {TileDesc({skevarro(ratioTitle("Skevarro Damage", &S::siravenSkevarroDMG), &S::siravenSkevarroDMG)},
+                             lines(hitRows({{1, 1, 1, 1}, {}, phys}), aimShot(), plungeRows(phys),
+                                   hitLine("Charged Aim Shoot Damage", &S::siravenChargedAimShootDMG, hydro, charged)
+                                       .amplify(Amplifier::vaporize))),
+                    GapDesc(10),
+                    TileDesc({skevarro(numLabel("Special Skevarro Damage", &S::siravenSkevarroDMG, NumForm::plain, ":(",
+                                                "% * 156%)"),
+                                       siravenSpecialSkevarro)})
+                        .when(&S::siravenc6On)});
 }
 
 }  // namespace na
@@ -64,8 +63,9 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("siraven", std::vector<ItemDesc>{
-      TileDesc({line("Threnvale Damage", &S::siravenThrenvaleDMG, hydro, skill, hp).amplify(vaporize)})});
+  b.emplace_back("siraven",
+                 std::vector<ItemDesc>{TileDesc(
+                     {line("Threnvale Damage", &S::siravenThrenvaleDMG, hydro, skill, hp).amplify(vaporize)})});
   return b;
 }
 
@@ -77,16 +77,18 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("siraven", std::vector<ItemDesc>{
-      TileDesc({line("Cassiveldt Damage", &S::siravenCassiveldtDMG, hydro, burst, hp).amplify(vaporize)}),
-      GapDesc(10),
-      TileDesc({damageLine(ratio("Marquelle Damage", &S::siravenMarquelleDMG, "% × 3)"), {{&S::siravenMarquelleDMG, hp}},
-                           hydro, burst)
-                    .amplify(vaporize)}),
-      GapDesc(10),
-      TileDesc({damageLine(fixedTitle("Addtional Marquelle Damage", ":(14%)"), {{14.0, hp}}, hydro, burst)
-                    .when(&S::siravenc2On)
-                    .amplify(vaporize)})});
+  b.emplace_back(
+      "siraven",
+      std::vector<ItemDesc>{
+          TileDesc({line("Cassiveldt Damage", &S::siravenCassiveldtDMG, hydro, burst, hp).amplify(vaporize)}),
+          GapDesc(10),
+          TileDesc({damageLine(ratio("Marquelle Damage", &S::siravenMarquelleDMG, "% × 3)"),
+                               {{&S::siravenMarquelleDMG, hp}}, hydro, burst)
+                        .amplify(vaporize)}),
+          GapDesc(10),
+          TileDesc({damageLine(fixedTitle("Addtional Marquelle Damage", ":(14%)"), {{14.0, hp}}, hydro, burst)
+                        .when(&S::siravenc2On)
+                        .amplify(vaporize)})});
   return b;
 }
 
@@ -98,7 +100,8 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::siraven,
+  e.emplace_back(Block(
+      C::siraven,
       {one(displayChip({K("Vespillon:When the party has 1/2/3/4 Elemental Types, Siraven's Max HP + 6%/12%/18%/30%")})),
        gap, one(dropdown({K("Party Elemental Types")}, &S::siraventalent1num, numberItems(1, 4)).sized(50)), gap,
        one(toggleChip({K("Tovarisse:As Marquelle is in play + 1% DMG at first, +3.5% DMG every second, up to 50% DMG")},
@@ -114,12 +117,15 @@ std::vector<Entry> talents() {
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::siraven,
+  e.emplace_back(Block(
+      C::siraven,
       {one(toggleChip({K("Constellation2: Marquelle fire an additional water arrow with 14% Max HP DMG")},
                       &S::siravenc2On)),
-       gap, one(toggleChip({K("Constellation4: Every enemy marked by Threnvale + 10% HP. up to 40%")}, &S::siravenc4On)),
+       gap,
+       one(toggleChip({K("Constellation4: Every enemy marked by Threnvale + 10% HP. up to 40%")}, &S::siravenc4On)),
        gap, one(dropdown({K("Constellation4 Stack")}, &S::siravenc4stack, numberItems(1, 4)).sized(50)), gap,
-       one(toggleChip({K("Constellation6: Mastermind state make Siraven's Normal Attacks be special Skevarro with 156% normal Skevarro DMG")},
+       one(toggleChip({K("Constellation6: Mastermind state make Siraven's Normal Attacks be special Skevarro with 156% "
+                         "normal Skevarro DMG")},
                       &S::siravenc6On))}));
   return e;
 }
@@ -132,7 +138,8 @@ using namespace roster::cards;
 
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
-  b.push_back({"siraven", true,
+  b.push_back({"siraven",
+               true,
                {reaction(damageLine(ratioTitle("Threnvale Damage", &S::siravenThrenvaleDMG),
                                     {{&S::siravenThrenvaleDMG, kHP}}, Element::hydro, AttackType::skill),
                          Amplifier::vaporize, ratioTitle("Threnvale Damage", &S::siravenThrenvaleDMG)),

@@ -23,9 +23,9 @@ using namespace roster::na;
 
 BlockDesc sivette() {
   const ElementRule E{cryo, &S::sivetteInfusionOn, phys};
-  return BlockDesc("sivette", {TileDesc({hitLine("Charged Attack Damage", &S::ratioChargedAttackDMG, E, charged)
-                                             .closing("% ×3)")},
-                                        lines(hitRows({{1, 1, 3, 1, 1}, {}, E}), plungeRows(E)))});
+  return BlockDesc("sivette",
+                   {TileDesc({hitLine("Charged Attack Damage", &S::ratioChargedAttackDMG, E, charged).closing("% ×3)")},
+                             lines(hitRows({{1, 1, 3, 1, 1}, {}, E}), plungeRows(E)))});
 }
 
 }  // namespace na
@@ -36,8 +36,9 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("sivette", std::vector<ItemDesc>{
-      TileDesc({line("Kestavi", &S::sivetteOrbenelArtKestaviDMG, cryo, skill).amplify(melt)})});
+  b.emplace_back(
+      "sivette",
+      std::vector<ItemDesc>{TileDesc({line("Kestavi", &S::sivetteOrbenelArtKestaviDMG, cryo, skill).amplify(melt)})});
   return b;
 }
 
@@ -49,9 +50,11 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("sivette", std::vector<ItemDesc>{
-      TileDesc({line("Drevanni(Cutting)", &S::sivetteOrbenelArtDrevanniCuttingDMG, cryo, burst).amplify(melt)}),
-      TileDesc({line("Drevanni(Bloom)", &S::sivetteOrbenelArtDrevanniBloomDMG, cryo, burst).amplify(melt)})});
+  b.emplace_back(
+      "sivette",
+      std::vector<ItemDesc>{
+          TileDesc({line("Drevanni(Cutting)", &S::sivetteOrbenelArtDrevanniCuttingDMG, cryo, burst).amplify(melt)}),
+          TileDesc({line("Drevanni(Bloom)", &S::sivetteOrbenelArtDrevanniBloomDMG, cryo, burst).amplify(melt)})});
   return b;
 }
 
@@ -63,17 +66,18 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::sivette, {line({toggleChip({K("Kestavi: Cryo Infusion")}, &S::sivetteInfusionOn),
-                                         toggleChip({K("Shalmorren:Normal & Charged Atk DMG +30%")},
-                                                    &S::sivettetalent1On),
-                                         toggleChip({K("Shivarell:Cryo DMG +18%")}, &S::sivettetalent4On)})}));
+  e.emplace_back(
+      Block(C::sivette, {line({toggleChip({K("Kestavi: Cryo Infusion")}, &S::sivetteInfusionOn),
+                               toggleChip({K("Shalmorren:Normal & Charged Atk DMG +30%")}, &S::sivettetalent1On),
+                               toggleChip({K("Shivarell:Cryo DMG +18%")}, &S::sivettetalent4On)})}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::sivette, {line({toggleChip({K("Constellation4: Enemy DEF -30%")}, &S::sivettec4On),
-                                         toggleChip({K("Constellation6: Charged Atk DMG +298%")}, &S::sivettec6On)})}));
+  e.emplace_back(
+      Block(C::sivette, {line({toggleChip({K("Constellation4: Enemy DEF -30%")}, &S::sivettec4On),
+                               toggleChip({K("Constellation6: Charged Atk DMG +298%")}, &S::sivettec6On)})}));
   return e;
 }
 
@@ -86,7 +90,8 @@ using namespace roster::cards;
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
   const ElementRule cryoIfInfused{Element::cryo, &S::sivetteInfusionOn, Element::physical};
-  b.push_back({"sivette", true,
+  b.push_back({"sivette",
+               true,
                {plain(hitLine("Charged Attack Damage", &S::ratioChargedAttackDMG, cryoIfInfused, AttackType::charged)
                           .closing("% ×3)")),
                 plain(hitLine("Drevanni(Cutting)", &S::sivetteOrbenelArtDrevanniCuttingDMG, Element::cryo,

@@ -39,12 +39,12 @@ using namespace rows;
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
   b.emplace_back("strevia", std::vector<ItemDesc>{
-      line("Tauvrin DMG", &S::streviaTauvrinDMG, electro, skill),
-      line("Orriskal Slashing DMG", &S::streviaOrriskalSlashingDMG, electro, skill),
-      line("Voskarde DMG", &S::streviaVoskardeDMG, electro, skill),
-      damageLine(fixedTitle("AoE Electro DMG", ":(50%)"), {{50.0, atk}}, electro, skill)
-          .when(&S::streviac1On)
-          .gap(0)});
+                                line("Tauvrin DMG", &S::streviaTauvrinDMG, electro, skill),
+                                line("Orriskal Slashing DMG", &S::streviaOrriskalSlashingDMG, electro, skill),
+                                line("Voskarde DMG", &S::streviaVoskardeDMG, electro, skill),
+                                damageLine(fixedTitle("AoE Electro DMG", ":(50%)"), {{50.0, atk}}, electro, skill)
+                                    .when(&S::streviac1On)
+                                    .gap(0)});
   return b;
 }
 
@@ -65,13 +65,15 @@ std::vector<HitDesc> streviaBurstHits() {
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("strevia", std::vector<ItemDesc>{
-      TileDesc({loopLine(keyLabel("Vendrassil whole DMG", ":"), streviaBurstHits(), electro, burst)},
-               {line("Vendrassil First Attack DMG", &S::streviaVendrassilFirstAttackDMG, electro, burst),
-                line("Vendrassil Consecutive Slash DMG", &S::streviaVendrassilConsecutiveSlashDMG, electro, burst),
-                line("Vendrassil Last Attack DMG", &S::streviaVendrassilLastAttackDMG, electro, burst)},
-               true),
-      GapDesc(10)});
+  b.emplace_back(
+      "strevia",
+      std::vector<ItemDesc>{
+          TileDesc({loopLine(keyLabel("Vendrassil whole DMG", ":"), streviaBurstHits(), electro, burst)},
+                   {line("Vendrassil First Attack DMG", &S::streviaVendrassilFirstAttackDMG, electro, burst),
+                    line("Vendrassil Consecutive Slash DMG", &S::streviaVendrassilConsecutiveSlashDMG, electro, burst),
+                    line("Vendrassil Last Attack DMG", &S::streviaVendrassilLastAttackDMG, electro, burst)},
+                   true),
+          GapDesc(10)});
   return b;
 }
 
@@ -83,23 +85,24 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::strevia,
-      {one(toggleChip({K("Ilvadrenn: Electro Infusion")}, &S::streviatalent1On)), gap,
-       one(toggleChip({K("Merrovance"), L(": "), K("Crit Rate"), L(" +15% & "), K("Energy Recharge"), L(" +15%")},
-                      &S::streviatalent4On)),
-       gap}));
+  e.emplace_back(
+      Block(C::strevia,
+            {one(toggleChip({K("Ilvadrenn: Electro Infusion")}, &S::streviatalent1On)), gap,
+             one(toggleChip({K("Merrovance"), L(": "), K("Crit Rate"), L(" +15% & "), K("Energy Recharge"), L(" +15%")},
+                            &S::streviatalent4On)),
+             gap}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::strevia,
-      {one(toggleChip({K("Constellation1: Orriskal cause 50% ATK AoE Electro DMG")}, &S::streviac1On)), gap,
-       one(toggleChip({K("Constellation"), L("4: "), K("ATK"), L(" +25%")}, &S::streviac4On)), gap,
-       one(toggleChip({K("Constellation"), L("6: "), K("Electro Damage"), L(" +"),
-                       N([](const S& s) { return 6.0 * s.streviac6stack; }, kWhole), L("%")},
-                      &S::streviac6On)),
-       gap, line(choiceChips(&S::streviac6stack, {1, 2, 3})), gap}));
+  e.emplace_back(Block(
+      C::strevia, {one(toggleChip({K("Constellation1: Orriskal cause 50% ATK AoE Electro DMG")}, &S::streviac1On)), gap,
+                   one(toggleChip({K("Constellation"), L("4: "), K("ATK"), L(" +25%")}, &S::streviac4On)), gap,
+                   one(toggleChip({K("Constellation"), L("6: "), K("Electro Damage"), L(" +"),
+                                   N([](const S& s) { return 6.0 * s.streviac6stack; }, kWhole), L("%")},
+                                  &S::streviac6On)),
+                   gap, line(choiceChips(&S::streviac6stack, {1, 2, 3})), gap}));
   return e;
 }
 
@@ -116,10 +119,12 @@ std::vector<CardBlockDesc> blocks() {
     for (bool on : {true, true, false, true, true, false, true, true})
       slashes.push_back(hit(&S::streviaVendrassilConsecutiveSlashDMG, on));
     slashes.push_back(hit(&S::streviaVendrassilLastAttackDMG));
-    b.push_back({"strevia", true,
-                 {plain(hitLine("Orriskal Slashing DMG", &S::streviaOrriskalSlashingDMG, Element::electro, AttackType::skill)),
-                  plain(loopLine(keyLabel("Vendrassil whole DMG", ":"), std::move(slashes), Element::electro,
-                                 AttackType::burst))}});
+    b.push_back(
+        {"strevia",
+         true,
+         {plain(hitLine("Orriskal Slashing DMG", &S::streviaOrriskalSlashingDMG, Element::electro, AttackType::skill)),
+          plain(loopLine(keyLabel("Vendrassil whole DMG", ":"), std::move(slashes), Element::electro,
+                         AttackType::burst))}});
   }
   return b;
 }

@@ -35,9 +35,7 @@ namespace early {
 using namespace roster::talent;
 
 // Read by the stat steps whoever is selected.
-void values(CalcState& s) {
-  s.talvessaSolthranebuff = at(row(talvessatalents, "solthranebuff"), s.eskilllv);
-}
+void values(CalcState& s) { s.talvessaSolthranebuff = at(row(talvessatalents, "solthranebuff"), s.eskilllv); }
 
 }  // namespace early
 
@@ -58,9 +56,10 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("talvessa", std::vector<ItemDesc>{
-      line("Solthrane: Dire Portent", &S::talvessaSolthrane, electro, skill),
-      line("Solthrane: Dire Portent Coordinated Atk", &S::talvessaSolthraneco, electro, skill)});
+  b.emplace_back(
+      "talvessa",
+      std::vector<ItemDesc>{line("Solthrane: Dire Portent", &S::talvessaSolthrane, electro, skill),
+                            line("Solthrane: Dire Portent Coordinated Atk", &S::talvessaSolthraneco, electro, skill)});
   return b;
 }
 
@@ -91,18 +90,20 @@ LineDesc talvessaLine(std::string_view key, std::string_view closing = "%)") {
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("talvessa", std::vector<ItemDesc>{TileDesc(
-      {talvessaLine<&S::talvessaHiddenArtKaldevornSorrevalDMG, &S::talvessaResolveBonusInit>("Sorreval")},
-      {talvessaLine<&S::talvessaHiddenArtKaldevorn1hitDMG>("1-Hit Damage"),
-       talvessaLine<&S::talvessaHiddenArtKaldevorn2hitDMG>("2-Hit Damage"),
-       talvessaLine<&S::talvessaHiddenArtKaldevorn3hitDMG>("3-Hit Damage"),
-       talvessaLine<&S::talvessaHiddenArtKaldevorn4hitDMG>("4-Hit Damage"),
-       talvessaLine<&S::talvessaHiddenArtKaldevorn5hitDMG>("5-Hit Damage"),
-       talvessaLine<&S::talvessaHiddenArtKaldevornChargedAttackDMG, &S::talvessaResolveBonus, 2>(
-           "Charged Attack Damage", "% ×2)"),
-       talvessaLine<&S::talvessaHiddenArtKaldevornPlungeDMG>("Plunge Damage"),
-       talvessaLine<&S::talvessaHiddenArtKaldevornLPlungeDMG>("Low Plunge Damage"),
-       talvessaLine<&S::talvessaHiddenArtKaldevornHPlungeDMG>("High Plunge Damage")})});
+  b.emplace_back(
+      "talvessa",
+      std::vector<ItemDesc>{
+          TileDesc({talvessaLine<&S::talvessaHiddenArtKaldevornSorrevalDMG, &S::talvessaResolveBonusInit>("Sorreval")},
+                   {talvessaLine<&S::talvessaHiddenArtKaldevorn1hitDMG>("1-Hit Damage"),
+                    talvessaLine<&S::talvessaHiddenArtKaldevorn2hitDMG>("2-Hit Damage"),
+                    talvessaLine<&S::talvessaHiddenArtKaldevorn3hitDMG>("3-Hit Damage"),
+                    talvessaLine<&S::talvessaHiddenArtKaldevorn4hitDMG>("4-Hit Damage"),
+                    talvessaLine<&S::talvessaHiddenArtKaldevorn5hitDMG>("5-Hit Damage"),
+                    talvessaLine<&S::talvessaHiddenArtKaldevornChargedAttackDMG, &S::talvessaResolveBonus, 2>(
+                        "Charged Attack Damage", "% ×2)"),
+                    talvessaLine<&S::talvessaHiddenArtKaldevornPlungeDMG>("Plunge Damage"),
+                    talvessaLine<&S::talvessaHiddenArtKaldevornLPlungeDMG>("Low Plunge Damage"),
+                    talvessaLine<&S::talvessaHiddenArtKaldevornHPlungeDMG>("High Plunge Damage")})});
   return b;
 }
 
@@ -117,18 +118,19 @@ double pallavineElectro(const S& s) { return (s.finalER - 100) * 0.4; }
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::talvessa,
-      {one(displayChip({K("Pallavine:Varanthe Energy restoration +"), N(&S::talvessaqenergyrestore, kOne), L("%("),
-                        N(&S::talvessaqenergyrestorefinal, kOne), K(") & Electro DMG +"),
-                        N(pallavineElectro, kOne), L("%")})),
-       one(stackSlider("Resolve Stack", &S::talvessaResolvestack, {0, 60, 60}))}));
+  e.emplace_back(Block(
+      C::talvessa, {one(displayChip({K("Pallavine:Varanthe Energy restoration +"), N(&S::talvessaqenergyrestore, kOne),
+                                     L("%("), N(&S::talvessaqenergyrestorefinal, kOne), K(") & Electro DMG +"),
+                                     N(pallavineElectro, kOne), L("%")})),
+                    one(stackSlider("Resolve Stack", &S::talvessaResolvestack, {0, 60, 60}))}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::talvessa, {one(toggleChip({K("Constellation2: Sorreval and Varanthe ignore 60% of opponents' DEF")},
-                                                   &S::talvessac2On))}));
+  e.emplace_back(Block(
+      C::talvessa,
+      {one(toggleChip({K("Constellation2: Sorreval and Varanthe ignore 60% of opponents' DEF")}, &S::talvessac2On))}));
   return e;
 }
 
@@ -140,19 +142,24 @@ using namespace roster::cards;
 
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
-  b.push_back({"talvessa", true,
-               {plain(damageLine(customLabel([](const S& s) {
-                                   return Label{{"Sorreval", true},
-                                                {":(" + fmt::asIs(s.talvessaHiddenArtKaldevornSorrevalDMG) + "%) + ", false},
-                                                {"Resolve Bonus", true},
-                                                {":(" + fmt::twoDecimals(s.talvessaResolveBonusInit * s.talvessaResolvestack) + "%)", false}};
-                                 }),
-                                 {{[](const S& s) {
-                                     return s.talvessaHiddenArtKaldevornSorrevalDMG +
-                                            s.talvessaResolveBonusInit * s.talvessaResolvestack;
-                                   }, kAtk}},
-                                 Element::electro, AttackType::burst)
-                          .defIgnore([](const S& s) { return s.talvessac2On ? 60.0 : 0.0; }))}});
+  b.push_back(
+      {"talvessa",
+       true,
+       {plain(damageLine(customLabel([](const S& s) {
+                           return Label{
+                               {"Sorreval", true},
+                               {":(" + fmt::asIs(s.talvessaHiddenArtKaldevornSorrevalDMG) + "%) + ", false},
+                               {"Resolve Bonus", true},
+                               {":(" + fmt::twoDecimals(s.talvessaResolveBonusInit * s.talvessaResolvestack) + "%)",
+                                false}};
+                         }),
+                         {{[](const S& s) {
+                             return s.talvessaHiddenArtKaldevornSorrevalDMG +
+                                    s.talvessaResolveBonusInit * s.talvessaResolvestack;
+                           },
+                           kAtk}},
+                         Element::electro, AttackType::burst)
+                  .defIgnore([](const S& s) { return s.talvessac2On ? 60.0 : 0.0; }))}});
   return b;
 }
 

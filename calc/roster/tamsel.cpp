@@ -47,8 +47,8 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("tamsel", std::vector<ItemDesc>{
-      line("Morrelquin Mine DMG", &S::tamselMorrelquinMineDMG, dendro, skill).gap(0)});
+  b.emplace_back("tamsel",
+                 std::vector<ItemDesc>{line("Morrelquin Mine DMG", &S::tamselMorrelquinMineDMG, dendro, skill).gap(0)});
   return b;
 }
 
@@ -60,12 +60,13 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("tamsel", std::vector<ItemDesc>{
-      damageLine(ratio("Kestrovar Shaft DMG", &S::tamselKestrovarShaftDMG, "% * 6)"),
-                 {{&S::tamselKestrovarShaftDMG, atk}}, dendro, burst),
-      damageLine(ratio("Secondary Kestrovar Shaft DMG", &S::tamselSecondaryKestrovarShaftDMG, "% * 6)"),
-                 {{&S::tamselSecondaryKestrovarShaftDMG, atk}}, dendro, burst)
-          .gap(0)});
+  b.emplace_back("tamsel",
+                 std::vector<ItemDesc>{
+                     damageLine(ratio("Kestrovar Shaft DMG", &S::tamselKestrovarShaftDMG, "% * 6)"),
+                                {{&S::tamselKestrovarShaftDMG, atk}}, dendro, burst),
+                     damageLine(ratio("Secondary Kestrovar Shaft DMG", &S::tamselSecondaryKestrovarShaftDMG, "% * 6)"),
+                                {{&S::tamselSecondaryKestrovarShaftDMG, atk}}, dendro, burst)
+                         .gap(0)});
   return b;
 }
 
@@ -77,7 +78,8 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::tamsel,
+  e.emplace_back(Block(
+      C::tamsel,
       {one(toggleChip({K("Perrivant:EM +50")}, &S::tamseltalent1On)), gap,
        one(displayChip({K("Ambreveld: Charged Attack and Elemental Burst DMG Bonus increase based on 0.06% EM")}))}));
   return e;
@@ -85,7 +87,8 @@ std::vector<Entry> talents() {
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::tamsel,
+  e.emplace_back(Block(
+      C::tamsel,
       {one(toggleChip({K("Constellation1: Tamsel's Charged Attack Crit Rate + 15%")}, &S::tamselc1On)), gap,
        one(toggleChip({K("Constellation2: When there are Enemies in Osterwin Field +20% Dendro DMG Bonus for 6s")},
                       &S::tamselc2On)),
@@ -93,11 +96,13 @@ std::vector<Entry> constellations() {
        one(toggleChip({K("Constellation4-1: When Ralvenn's Kestrovar Shaft unleashed, all members EM + 60 for 8s")},
                       &S::tamselc4On1)),
        gap,
-       one(toggleChip({K("Constellation4-2: When Kestrovar Shaft triggers Burning,Bloom,Aggravate or spread reaction, EM + 60 and refresh buff duration")},
+       one(toggleChip({K("Constellation4-2: When Kestrovar Shaft triggers Burning,Bloom,Aggravate or spread reaction, "
+                         "EM + 60 and refresh buff duration")},
                       &S::tamselc4On2)),
        gap,
-       one(toggleChip({K("Constellation6: Tannavel charing time - 0.9s & produce additional Ambrisol Arrow with 150% ATK DMG")},
-                      &S::tamselc6On))}));
+       one(toggleChip(
+           {K("Constellation6: Tannavel charing time - 0.9s & produce additional Ambrisol Arrow with 150% ATK DMG")},
+           &S::tamselc6On))}));
   return e;
 }
 
@@ -109,7 +114,8 @@ using namespace roster::cards;
 
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
-  b.push_back({"tamsel", false,
+  b.push_back({"tamsel",
+               false,
                {plain(hitLine("Ambrisol Arrow DMG", &S::tamselAmbrisolArrowDMG, Element::dendro, AttackType::charged)
                           .closing("%) ×4")
                           .critRate([](const S& s) { return s.tamselc1On ? 15.0 : 0.0; }))}});

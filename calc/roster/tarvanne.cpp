@@ -27,9 +27,7 @@ namespace early {
 using namespace roster::talent;
 
 // Read by the stat steps whoever is selected.
-void values(CalcState& s) {
-  s.tarvanneBreskalonATKBonus = at(row(tarvannetalents, "Breskalon ATK Bonus"), s.eburstlv);
-}
+void values(CalcState& s) { s.tarvanneBreskalonATKBonus = at(row(tarvannetalents, "Breskalon ATK Bonus"), s.eburstlv); }
 
 }  // namespace early
 
@@ -39,21 +37,25 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("tarvanne", std::vector<ItemDesc>{
-      line("Ghelvarin DMG", &S::tarvanneGhelvarinDMG, geo, skill),
-      amountLine("Ghelvarin Healing",
-                 [](const S& s) {
-                   return healAmount(s, s.tarvanneGhelvarinHealing, s.finalDEF, s.tarvanneGhelvarinHealingFix);
-                 },
-                 &S::tarvanneGhelvarinHealing, "%DEF+", &S::tarvanneGhelvarinHealingFix, kHealGreen),
-      amountLine("Ghelvarin Absorption",
-                 [](const S& s) {
-                   return shieldAmount(s.tarvanneGhelvarinAbsorption, s.finalDEF, s.tarvanneGhelvarinAbsorptionFix);
-                 },
-                 &S::tarvanneGhelvarinAbsorption, "%DEF+", &S::tarvanneGhelvarinAbsorptionFix, kGreyDark),
-      damageLine(fixedTitle("Additional Ghelvarin DMG", ":(400%)"), {{400.0, atk}}, geo, skill)
-          .when(&S::tarvannec4On)
-          .gap(0)});
+  b.emplace_back("tarvanne",
+                 std::vector<ItemDesc>{
+                     line("Ghelvarin DMG", &S::tarvanneGhelvarinDMG, geo, skill),
+                     amountLine(
+                         "Ghelvarin Healing",
+                         [](const S& s) {
+                           return healAmount(s, s.tarvanneGhelvarinHealing, s.finalDEF, s.tarvanneGhelvarinHealingFix);
+                         },
+                         &S::tarvanneGhelvarinHealing, "%DEF+", &S::tarvanneGhelvarinHealingFix, kHealGreen),
+                     amountLine(
+                         "Ghelvarin Absorption",
+                         [](const S& s) {
+                           return shieldAmount(s.tarvanneGhelvarinAbsorption, s.finalDEF,
+                                               s.tarvanneGhelvarinAbsorptionFix);
+                         },
+                         &S::tarvanneGhelvarinAbsorption, "%DEF+", &S::tarvanneGhelvarinAbsorptionFix, kGreyDark),
+                     damageLine(fixedTitle("Additional Ghelvarin DMG", ":(400%)"), {{400.0, atk}}, geo, skill)
+                         .when(&S::tarvannec4On)
+                         .gap(0)});
   return b;
 }
 
@@ -65,9 +67,9 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("tarvanne", std::vector<ItemDesc>{
-      line("Breskalon Burst DMG", &S::tarvanneBreskalonBurstDMG, geo, burst),
-      line("Breskalon Skill DMG", &S::tarvanneBreskalonSkillDMG, geo, burst).gap(0)});
+  b.emplace_back("tarvanne",
+                 std::vector<ItemDesc>{line("Breskalon Burst DMG", &S::tarvanneBreskalonBurstDMG, geo, burst),
+                                       line("Breskalon Skill DMG", &S::tarvanneBreskalonSkillDMG, geo, burst).gap(0)});
   return b;
 }
 
@@ -85,7 +87,8 @@ std::vector<Entry> talents() {
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::tarvanne,
+  e.emplace_back(Block(
+      C::tarvanne,
       {one(toggleChip({K("Constellation"), L("2: "), K("Charged Attack DMG"), L(" +15%")}, &S::tarvannec2On)), gap,
        one(toggleChip({K("Constellation"), L("4: "), K("Addtional 400%ATK DMG when Ghelvarin destroyed")},
                       &S::tarvannec4On)),
@@ -107,7 +110,8 @@ std::vector<CardBlockDesc> blocks() {
   {
     const ElementRule geoInBurst{Element::geo, &S::tarvanneqOn, Element::physical};
     // Hit 3 strikes twice in a loop, as on the page's normal-attack panel.
-    b.push_back({"tarvanne", false,
+    b.push_back({"tarvanne",
+                 false,
                  {plain(hitLine("4-Hit Damage", &S::ratio4hitDMG, geoInBurst, AttackType::normal)),
                   plain(loopLine(comboTitle(),
                                  {hit(&S::ratio1hitDMG), hit(&S::ratio2hitDMG), hit(&S::ratio3hitDMG),
@@ -124,7 +128,10 @@ std::vector<CardBlockDesc> blocks() {
 QM_CHARACTER_PARTS(tarvanne) {
   parts.talents = talents::values;
   parts.earlyTalents = early::values;
-  parts.normalAttack.push_back({place::kNormalAfterGap, roster::na::spinningBlock("tarvanne", ElementRule(Element::geo, &CalcState::tarvanneqOn, Element::physical)), 25});
+  parts.normalAttack.push_back(
+      {place::kNormalAfterGap,
+       roster::na::spinningBlock("tarvanne", ElementRule(Element::geo, &CalcState::tarvanneqOn, Element::physical)),
+       25});
   placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 26);
   placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 21);
   placeAll(parts.talentOptions, place::kTalentsAfterGap, options::talents(), 24);

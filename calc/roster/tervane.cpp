@@ -37,8 +37,8 @@ BlockDesc tervane() {
                      .withBonus({&S::quintarelDMGpercent})
                      .amplify(Amplifier::melt)}),
        TileDesc({loopLine(fixedTitle("Glissara Arrow All", ":"),
-                          {HitDesc{arrow, {}, false, 1.0}, HitDesc{bloom, {&S::quintarelDMGpercent}, false, 1.0}},
-                          cryo, charged)
+                          {HitDesc{arrow, {}, false, 1.0}, HitDesc{bloom, {&S::quintarelDMGpercent}, false, 1.0}}, cryo,
+                          charged)
                      .amplify(Amplifier::melt)})});
 }
 
@@ -50,12 +50,16 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("tervane", std::vector<ItemDesc>{
-      valueRowLine(numLabel("Trail of the Sarrowin HP", &S::tervaneSarrowinHP, NumForm::one, ":(", ")"),
-                   [](const S& s) { return s.tervaneSarrowinHP / 500; }, kGreyDark)
-          .gap(0)});
-  b.emplace_back("tervane", std::vector<ItemDesc>{
-      TileDesc({line("Trail of the Sarrowin DMG", &S::tervaneTrailOfTheSarrowinDMG, cryo, skill).amplify(melt)})});
+  b.emplace_back(
+      "tervane",
+      std::vector<ItemDesc>{valueRowLine(
+                                numLabel("Trail of the Sarrowin HP", &S::tervaneSarrowinHP, NumForm::one, ":(", ")"),
+                                [](const S& s) { return s.tervaneSarrowinHP / 500; }, kGreyDark)
+                                .gap(0)});
+  b.emplace_back(
+      "tervane",
+      std::vector<ItemDesc>{
+          TileDesc({line("Trail of the Sarrowin DMG", &S::tervaneTrailOfTheSarrowinDMG, cryo, skill).amplify(melt)})});
   return b;
 }
 
@@ -67,8 +71,8 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("tervane", std::vector<ItemDesc>{
-      TileDesc({line("Ilmarrow/per Ice Shard", &S::tervaneIlmarrowDMG, cryo, burst).amplify(melt)})});
+  b.emplace_back("tervane", std::vector<ItemDesc>{TileDesc(
+                                {line("Ilmarrow/per Ice Shard", &S::tervaneIlmarrowDMG, cryo, burst).amplify(melt)})});
   return b;
 }
 
@@ -81,7 +85,7 @@ using namespace roster::opts;
 std::vector<Entry> talents() {
   std::vector<Entry> e;
   e.emplace_back(Block(C::tervane, {line({toggleChip({K("Tessalune: CRIT Rate + 20%")}, &S::tervanetalent1On),
-                                         toggleChip({K("Quenvarda: Cryo DMG + 20%")}, &S::tervanetalent4On)})}));
+                                          toggleChip({K("Quenvarda: Cryo DMG + 20%")}, &S::tervanetalent4On)})}));
   return e;
 }
 
@@ -100,10 +104,11 @@ using namespace roster::cards;
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
   {
-    LineDesc all = loopLine(keyLabel("Glissara Arrow All", ":"),
-                            {hit(&S::tervaneGlissaraArrowDMG),
-                             HitDesc{{{&S::tervaneGlissaraArrowBloomDMG, kAtk}}, {&S::quintarelDMGpercent}, false, 1.0}},
-                            Element::cryo, AttackType::charged);
+    LineDesc all =
+        loopLine(keyLabel("Glissara Arrow All", ":"),
+                 {hit(&S::tervaneGlissaraArrowDMG),
+                  HitDesc{{{&S::tervaneGlissaraArrowBloomDMG, kAtk}}, {&S::quintarelDMGpercent}, false, 1.0}},
+                 Element::cryo, AttackType::charged);
     b.push_back({"tervane", true, {plain(all), reaction(all, Amplifier::melt, keyLabel("Glissara Arrow All"))}});
   }
   return b;

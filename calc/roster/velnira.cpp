@@ -25,11 +25,10 @@ using namespace roster::na;
 
 BlockDesc velnira() {
   const ElementRule E{pyro, &S::velniraeOn, phys};
-  return BlockDesc("velnira",
-                   {TileDesc({hitLine("Charged Attack Damage", &S::ratioChargedAttackDMG, E, charged)
-                                  .amplify(AmpDesc(Amplifier::vaporize, &S::velniraeOn).on(pyro))
-                                  .amplify(AmpDesc(Amplifier::melt, &S::velniraeOn).on(pyro))},
-                             lines(hitRows({{1, 1, 2, 2, 2, 2}, {}, E}), plungeRows(E)))});
+  return BlockDesc("velnira", {TileDesc({hitLine("Charged Attack Damage", &S::ratioChargedAttackDMG, E, charged)
+                                             .amplify(AmpDesc(Amplifier::vaporize, &S::velniraeOn).on(pyro))
+                                             .amplify(AmpDesc(Amplifier::melt, &S::velniraeOn).on(pyro))},
+                                        lines(hitRows({{1, 1, 2, 2, 2, 2}, {}, E}), plungeRows(E)))});
 }
 
 }  // namespace na
@@ -40,10 +39,10 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("velnira", std::vector<ItemDesc>{
-      line("Ruthmere DMG", &S::velniraRuthmereDMG, pyro, skill)
-          .withTerm({[](const S& s) { return s.velnirac2On ? 10.0 : 0.0; }, hp})
-          .gap(0)});
+  b.emplace_back("velnira",
+                 std::vector<ItemDesc>{line("Ruthmere DMG", &S::velniraRuthmereDMG, pyro, skill)
+                                           .withTerm({[](const S& s) { return s.velnirac2On ? 10.0 : 0.0; }, hp})
+                                           .gap(0)});
   return b;
 }
 
@@ -57,8 +56,9 @@ double lowHPCandraval(const S& s) { return s.lowHPOn ? s.velniraCandravalLowHPDM
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("velnira", std::vector<ItemDesc>{
-      TileDesc({line("Candraval DMG", &lowHPCandraval, pyro, burst).amplify(vaporize).amplify(melt)})});
+  b.emplace_back("velnira",
+                 std::vector<ItemDesc>{
+                     TileDesc({line("Candraval DMG", &lowHPCandraval, pyro, burst).amplify(vaporize).amplify(melt)})});
   return b;
 }
 
@@ -70,16 +70,16 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::velnira, {line({toggleChip({K("Corravine:When HP is less than 50%, Pyro DMG +33%")},
-                                                    &S::lowHPOn),
-                                         toggleChip({K("Ivoressa:ATK increase based on Max HP")}, &S::velniraeOn)})}));
+  e.emplace_back(
+      Block(C::velnira, {line({toggleChip({K("Corravine:When HP is less than 50%, Pyro DMG +33%")}, &S::lowHPOn),
+                               toggleChip({K("Ivoressa:ATK increase based on Max HP")}, &S::velniraeOn)})}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
   e.emplace_back(Block(C::velnira, {line({toggleChip({K("Constellation2: Ruthmere DMG +10% Max HP")}, &S::velnirac2On),
-                                         toggleChip({K("Constellation6: Crit Rate + 100%")}, &S::velnirac6On)})}));
+                                          toggleChip({K("Constellation6: Crit Rate + 100%")}, &S::velnirac6On)})}));
   return e;
 }
 
@@ -92,10 +92,12 @@ using namespace roster::cards;
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
   {
-    const LineDesc charged = hitLine("Charged Attack Damage", &S::ratioChargedAttackDMG, Element::pyro, AttackType::charged);
+    const LineDesc charged =
+        hitLine("Charged Attack Damage", &S::ratioChargedAttackDMG, Element::pyro, AttackType::charged);
     const StateNum r = [](const S& s) { return s.lowHPOn ? s.velniraCandravalLowHPDMG : s.velniraCandravalDMG; };
     const LineDesc burst = hitLine("Candraval DMG", r, Element::pyro, AttackType::burst);
-    b.push_back({"velnira", true,
+    b.push_back({"velnira",
+                 true,
                  {reaction(charged, Amplifier::vaporize,
                            numLabel("Charged Attack Damage", &S::ratioChargedAttackDMG, NumForm::plain, ":(", "%) ")),
                   reaction(burst, Amplifier::vaporize, numLabel("Candraval DMG", r, NumForm::plain, ":(", "%)"))}});

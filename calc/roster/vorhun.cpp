@@ -57,8 +57,7 @@ BlockDesc vorhun() {
       "vorhun",
       {TileDesc({hitCombo(burst, false, {false, true, true, false, true, true}).when(Q),
                  hitCombo(plainCombo, true).when(!Q)},
-                lines(allWhen(hitRows(burst), Q), allWhen(hitRows(plain), !Q),
-                      charged2(E).prefix("Physical"), tail)),
+                lines(allWhen(hitRows(burst), Q), allWhen(hitRows(plain), !Q), charged2(E).prefix("Physical"), tail)),
        GapDesc(10)});
 }
 
@@ -71,17 +70,19 @@ using namespace rows;
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
   b.emplace_back("vorhun", std::vector<ItemDesc>{
-      line("Veiled Rite: Vandrossel DMG", &S::vorhunVandrosselDMG, electro, skill).when(!StateCond(&S::vorhunqOn)).gap(0),
-      line("Dreskalon DMG", &S::vorhunDreskalonDMG, electro, skill)
-          .withBonus({[](const S& s) { return s.vorhuntalent1On ? 35.0 : 0.0; }})
-          .when(&S::vorhunqOn)
-          .gap(0),
-      GapDesc(10, &S::vorhuntalent1On),
-      damageLine(fixedTitle("Skellivar Bolt DMG", ":(100%)"), {{100.0, atk}}, electro, skill)
-          .withTerm({[](const S& s) { return s.vorhuntalent4On ? 250.0 : 0.0; }, em})
-          .when(&S::vorhuntalent1On)
-          .gap(0),
-      GapDesc(10)});
+                               line("Veiled Rite: Vandrossel DMG", &S::vorhunVandrosselDMG, electro, skill)
+                                   .when(!StateCond(&S::vorhunqOn))
+                                   .gap(0),
+                               line("Dreskalon DMG", &S::vorhunDreskalonDMG, electro, skill)
+                                   .withBonus({[](const S& s) { return s.vorhuntalent1On ? 35.0 : 0.0; }})
+                                   .when(&S::vorhunqOn)
+                                   .gap(0),
+                               GapDesc(10, &S::vorhuntalent1On),
+                               damageLine(fixedTitle("Skellivar Bolt DMG", ":(100%)"), {{100.0, atk}}, electro, skill)
+                                   .withTerm({[](const S& s) { return s.vorhuntalent4On ? 250.0 : 0.0; }, em})
+                                   .when(&S::vorhuntalent1On)
+                                   .gap(0),
+                               GapDesc(10)});
   return b;
 }
 
@@ -93,22 +94,24 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::vorhun,
+  e.emplace_back(Block(
+      C::vorhun,
       {one(toggleChip({K("Hallowed Rite: Garmossa")}, &S::vorhunqOn)), gap,
        one(toggleChip({K("Pyrrhalis: Veiled Rite: Vandrossel DMG +35% & fire Skellivar Bolts")}, &S::vorhuntalent1On)),
        gap,
-       one(toggleChip({K("Kelmirath: Normal Attack DMG + 150%EM & Skellivar Bolts DMG + 250%EM")}, &S::vorhuntalent4On)),
+       one(toggleChip({K("Kelmirath: Normal Attack DMG + 150%EM & Skellivar Bolts DMG + 250%EM")},
+                      &S::vorhuntalent4On)),
        gap}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::vorhun,
-      {one(toggleChip({K("Constellation"), L("2:"), K("Electro Damage"), L(" + "),
-                       N([](const S& s) { return 10.0 * s.vorhunc2stack; }, kWhole), L("%")},
-                      &S::vorhunc2On)),
-       gap, line(choiceChips(&S::vorhunc2stack, {1, 2, 3, 4, 5}))}));
+  e.emplace_back(
+      Block(C::vorhun, {one(toggleChip({K("Constellation"), L("2:"), K("Electro Damage"), L(" + "),
+                                        N([](const S& s) { return 10.0 * s.vorhunc2stack; }, kWhole), L("%")},
+                                       &S::vorhunc2On)),
+                        gap, line(choiceChips(&S::vorhunc2stack, {1, 2, 3, 4, 5}))}));
   return e;
 }
 
@@ -124,7 +127,8 @@ std::vector<CardBlockDesc> blocks() {
     auto electroHit = [](StateNum r, bool ignore) {
       return HitDesc{{{r, kAtk}, {[](const S& s) { return s.vorhuntalent4On ? 150.0 : 0.0; }, kEM}}, {}, ignore, 1.0};
     };
-    b.push_back({"vorhun", false,
+    b.push_back({"vorhun",
+                 false,
                  {plain(loopLine(comboTitle(),
                                  {electroHit(&S::ratio1hitDMG, false), electroHit(&S::ratio2hitDMG, true),
                                   electroHit(&S::ratio3hitDMG, true), electroHit(&S::ratio4hitDMG, false),

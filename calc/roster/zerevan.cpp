@@ -35,9 +35,9 @@ bool zerevanHasCaldimir(const S& s) { return s.zerevanCaldimircount >= 1; }
 
 BlockDesc zerevan() {
   const ElementRule Z{dendro, zerevanHasCaldimir, phys};
-  return BlockDesc("zerevan", {TileDesc({charged2(Z).closing("% ×2)")},
-                                        lines(hitRows({{1, 1, 2, 1, 1}, {}, Z}), plungeRows(Z))),
-                               GapDesc(10)});
+  return BlockDesc(
+      "zerevan",
+      {TileDesc({charged2(Z).closing("% ×2)")}, lines(hitRows({{1, 1, 2, 1, 1}, {}, Z}), plungeRows(Z))), GapDesc(10)});
 }
 
 }  // namespace na
@@ -48,17 +48,19 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("zerevan", std::vector<ItemDesc>{
-      damageLine(twoRatios("Ombrevast Rush DMG", &S::zerevanOmbrevastRushATKDMG, "%ATK + ",
-                           &S::zerevanOmbrevastRushEMDMG, "%EM)"),
-                 {{&S::zerevanOmbrevastRushATKDMG, atk}, {&S::zerevanOmbrevastRushEMDMG, em}}, dendro, skill),
-      damageLine(partsLabel({K("Pellisand DMG"), L(":("), N(&S::zerevanPellisandATKDMG), L("%ATK + "),
-                             N(&S::zerevanPellisandEMDMG), L("%EM)×"), N(&S::zerevanCaldimircount)}),
-                 {{&S::zerevanPellisandATKDMG, atk}, {&S::zerevanPellisandEMDMG, em}}, dendro, skill)
-          .withBonus({&zerevanMasteryBonus})
-          .when([](const S& s) { return s.zerevanCaldimircount > 0; })
-          .gap(0),
-      GapDesc(10)});
+  b.emplace_back(
+      "zerevan",
+      std::vector<ItemDesc>{
+          damageLine(twoRatios("Ombrevast Rush DMG", &S::zerevanOmbrevastRushATKDMG, "%ATK + ",
+                               &S::zerevanOmbrevastRushEMDMG, "%EM)"),
+                     {{&S::zerevanOmbrevastRushATKDMG, atk}, {&S::zerevanOmbrevastRushEMDMG, em}}, dendro, skill),
+          damageLine(partsLabel({K("Pellisand DMG"), L(":("), N(&S::zerevanPellisandATKDMG), L("%ATK + "),
+                                 N(&S::zerevanPellisandEMDMG), L("%EM)×"), N(&S::zerevanCaldimircount)}),
+                     {{&S::zerevanPellisandATKDMG, atk}, {&S::zerevanPellisandEMDMG, em}}, dendro, skill)
+              .withBonus({&zerevanMasteryBonus})
+              .when([](const S& s) { return s.zerevanCaldimircount > 0; })
+              .gap(0),
+          GapDesc(10)});
   return b;
 }
 
@@ -90,13 +92,17 @@ std::vector<HitDesc> zerevanBurstHits() {
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("zerevan", std::vector<ItemDesc>{
-      damageLine(partsLabel({K("Quorindel Single Instance DMG"), L(":("), N(&S::zerevanQuorindelInstanceATKDMG),
-                             L("%ATK + "), N(&S::zerevanQuorindelInstanceEMDMG), L("%)")}),
-                 {{&S::zerevanQuorindelInstanceATKDMG, atk}, {&S::zerevanQuorindelInstanceEMDMG, em}}, dendro, burst)
-          .withBonus({&zerevanMasteryBonus}),
-      loopLine(keyLabel("Quorindel whole DMG", ":"), zerevanBurstHits(), dendro, burst)
-          .when([](const S& s) { return zerevanBurstInstances(s) > 0; })});
+  b.emplace_back(
+      "zerevan",
+      std::vector<ItemDesc>{
+          damageLine(partsLabel({K("Quorindel Single Instance DMG"), L(":("), N(&S::zerevanQuorindelInstanceATKDMG),
+                                 L("%ATK + "), N(&S::zerevanQuorindelInstanceEMDMG), L("%)")}),
+                     {{&S::zerevanQuorindelInstanceATKDMG, atk}, {&S::zerevanQuorindelInstanceEMDMG, em}}, dendro,
+                     burst)
+              .withBonus({&zerevanMasteryBonus}),
+          loopLine(keyLabel("Quorindel whole DMG", ":"), zerevanBurstHits(), dendro, burst).when([](const S& s) {
+            return zerevanBurstInstances(s) > 0;
+          })});
   return b;
 }
 
@@ -108,29 +114,30 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::zerevan,
-      {one(stackSlider("Caldimir Number", &S::zerevanCaldimircount, {0, 3, 3})),
-       one(toggleChip({K("Sollendry: Pellisand/Quorindel DMG +"),
-                       N([](const S& s) { return std::min(0.1 * s.finalEM, 100.0); }, kOne), L("%")},
-                      &S::zerevantalent4On)),
-       gap}));
+  e.emplace_back(
+      Block(C::zerevan, {one(stackSlider("Caldimir Number", &S::zerevanCaldimircount, {0, 3, 3})),
+                         one(toggleChip({K("Sollendry: Pellisand/Quorindel DMG +"),
+                                         N([](const S& s) { return std::min(0.1 * s.finalEM, 100.0); }, kOne), L("%")},
+                                        &S::zerevantalent4On)),
+                         gap}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::zerevan,
-      {one(toggleChip({K("Constellation"), L("2: "), K("EM"), L("+"),
-                       N([](const S& s) { return 50.0 * s.zerevanc2stack; }, kWhole)},
-                      &S::zerevanc2On)),
-       gap, line(choiceChips(&S::zerevanc2stack, {1, 2, 3, 4})), gap,
-       one(toggleChip({K("Constellation"), L("4: "), K("Dendro DMG"), L("+"),
-                       N([](const S& s) { return 10.0 * s.zerevanc4stack; }, kWhole), L("%")},
-                      &S::zerevanc4On)),
-       gap, line(choiceChips(&S::zerevanc4stack, {1, 2, 3})), gap,
-       one(toggleChip({K("Constellation"), L("6: "), K("Crit Rate"), L(" +10% & "), K("Crit Damage"), L(" +70%")},
-                      &S::zerevanc6On)),
-       gap}));
+  e.emplace_back(
+      Block(C::zerevan,
+            {one(toggleChip({K("Constellation"), L("2: "), K("EM"), L("+"),
+                             N([](const S& s) { return 50.0 * s.zerevanc2stack; }, kWhole)},
+                            &S::zerevanc2On)),
+             gap, line(choiceChips(&S::zerevanc2stack, {1, 2, 3, 4})), gap,
+             one(toggleChip({K("Constellation"), L("4: "), K("Dendro DMG"), L("+"),
+                             N([](const S& s) { return 10.0 * s.zerevanc4stack; }, kWhole), L("%")},
+                            &S::zerevanc4On)),
+             gap, line(choiceChips(&S::zerevanc4stack, {1, 2, 3})), gap,
+             one(toggleChip({K("Constellation"), L("6: "), K("Crit Rate"), L(" +10% & "), K("Crit Damage"), L(" +70%")},
+                            &S::zerevanc6On)),
+             gap}));
   return e;
 }
 
@@ -150,23 +157,25 @@ Label twoShareLabel(std::string_view key, std::string_view closing, const S& s) 
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
   {
-    CardLineDesc burst = plain(
-        damageLine(customLabel([](const S& s) {
-                     return twoShareLabel<&S::zerevanQuorindelInstanceATKDMG, &S::zerevanQuorindelInstanceEMDMG>(
-                         "Quorindel Single Instance DMG", "%)", s);
-                   }),
-                   {{&S::zerevanQuorindelInstanceATKDMG, kAtk}, {&S::zerevanQuorindelInstanceEMDMG, kEM}},
-                   Element::dendro, AttackType::burst)
-            .withBonus({[](const S& s) { return std::min(s.finalEM * 0.1, 100.0); }}));
+    CardLineDesc burst =
+        plain(damageLine(customLabel([](const S& s) {
+                           return twoShareLabel<&S::zerevanQuorindelInstanceATKDMG, &S::zerevanQuorindelInstanceEMDMG>(
+                               "Quorindel Single Instance DMG", "%)", s);
+                         }),
+                         {{&S::zerevanQuorindelInstanceATKDMG, kAtk}, {&S::zerevanQuorindelInstanceEMDMG, kEM}},
+                         Element::dendro, AttackType::burst)
+                  .withBonus({[](const S& s) { return std::min(s.finalEM * 0.1, 100.0); }}));
     burst.spaceBefore = 10;
-    b.push_back({"zerevan", true,
-                 {plain(damageLine(customLabel([](const S& s) {
-                                     return twoShareLabel<&S::zerevanOmbrevastRushATKDMG, &S::zerevanOmbrevastRushEMDMG>(
-                                         "Ombrevast Rush DMG", "%EM)", s);
-                                   }),
-                                   {{&S::zerevanOmbrevastRushATKDMG, kAtk}, {&S::zerevanOmbrevastRushEMDMG, kEM}},
-                                   Element::dendro, AttackType::skill)),
-                  burst}});
+    b.push_back(
+        {"zerevan",
+         true,
+         {plain(damageLine(customLabel([](const S& s) {
+                             return twoShareLabel<&S::zerevanOmbrevastRushATKDMG, &S::zerevanOmbrevastRushEMDMG>(
+                                 "Ombrevast Rush DMG", "%EM)", s);
+                           }),
+                           {{&S::zerevanOmbrevastRushATKDMG, kAtk}, {&S::zerevanOmbrevastRushEMDMG, kEM}},
+                           Element::dendro, AttackType::skill)),
+          burst}});
   }
   return b;
 }
@@ -178,9 +187,7 @@ namespace analysisparts {
 using namespace roster::analysisaids;
 
 // Zerevan: 0.1 bonus per point of mastery, capped at 100.
-std::optional<double> zerevanEmBonus(const S&, long long em) {
-  return std::min(static_cast<double>(em) * 0.1, 100.0);
-}
+std::optional<double> zerevanEmBonus(const S&, long long em) { return std::min(static_cast<double>(em) * 0.1, 100.0); }
 
 std::vector<AnalysisBlock> blocks() {
   std::vector<AnalysisBlock> b;

@@ -105,7 +105,11 @@ TEST(Analysis, EveryBlockHasItsRowsInOrder) {
       {"marrek", 500, 500, true, "Moirevan 2-Hit Damage", with({K::hp})},
       {"pipsa", 500, 500, true, "Furnivane Damage", with({K::em, K::er})},
       {"loranth", 500, 500, true, "Lanvesse Sword:Pellavorn rain sword Damage", with({K::er})},
-      {"siraven", 500, 500, true, "Marquelle Damage",
+      {"siraven",
+       500,
+       500,
+       true,
+       "Marquelle Damage",
        {K::hp, K::critRate, K::critDamage, K::damageBonus, K::res, K::er}},
       {"dovrasi", 500, 500, true, "Lisvandre1-Hit Damage", {K::atk, K::hp, K::damageBonus, K::res, K::healingBonus}},
   };
@@ -159,7 +163,7 @@ TEST(Analysis, BrunovHasTwoBlocksEveryOtherKeyOneAndTheNineTheNotice) {
   EXPECT_EQ(brunov[1]->rows.back().kind, K::res);
   EXPECT_EQ(qm::labelText(an::targetLine(*brunov[1])), "Analysis Target:Ulvemar Normal Attack Damage");
 
-  const std::set<std::string> notice{"morvath", "tamsel", "sennali", "vorhun", "diy",
+  const std::set<std::string> notice{"morvath", "tamsel",  "sennali", "vorhun",  "diy",
                                      "karveth", "adrissa", "lommen",  "tarvanne"};
   for (const qm::CharacterInfo& c : qm::characterinfo()) {
     SCOPED_TRACE(c.key);
@@ -272,11 +276,9 @@ TEST(Analysis, CoravenneStepIsTheCappedDifference) {
     std::vector<std::string> gains;
   } cases[] = {
       // S = 1 + 0.466 + min(ER / 4, 75) / 100.
-      {"siraven", 200, G({"1.3", "0.8"})},
-      {"siraven", 289, G({"1.1", "0.7"})},
+      {"siraven", 200, G({"1.3", "0.8"})}, {"siraven", 289, G({"1.1", "0.7"})},
       {"siraven", 292, G({"0.9", "0.7"})},  // +10 reaches the cap: 2 of 2.5 points count
-      {"loranth", 290, G({"1.1", "0.7"})},
-      {"loranth", 300, G({"0.0", "0.0"})},
+      {"loranth", 290, G({"1.1", "0.7"})}, {"loranth", 300, G({"0.0", "0.0"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.who) + " " + std::to_string(c.er));
@@ -421,14 +423,10 @@ TEST(Analysis, ClosedFormsAgreeWithTheDamageFormula) {
     AttackType type;
     std::vector<double> bonus;
   } cases[] = {
-      {"brunov", Element::hydro, AttackType::burst, {}},
-      {"loranth", Element::hydro, AttackType::burst, {}},
-      {"siraven", Element::hydro, AttackType::burst, {}},
-      {"pipsa", Element::pyro, AttackType::burst, {}},
-      {"talvessa", Element::electro, AttackType::burst, {}},
-      {"brenwyn", Element::physical, AttackType::burst, {25}},
-      {"velnira", Element::physical, AttackType::charged, {}},
-      {"pellarn", Element::physical, AttackType::plunge, {}},
+      {"brunov", Element::hydro, AttackType::burst, {}},       {"loranth", Element::hydro, AttackType::burst, {}},
+      {"siraven", Element::hydro, AttackType::burst, {}},      {"pipsa", Element::pyro, AttackType::burst, {}},
+      {"talvessa", Element::electro, AttackType::burst, {}},   {"brenwyn", Element::physical, AttackType::burst, {25}},
+      {"velnira", Element::physical, AttackType::charged, {}}, {"pellarn", Element::physical, AttackType::plunge, {}},
       {"quessa", Element::electro, AttackType::skill, {}},
   };
   const BaseSectionItem atk[] = {{100, "allatk"}};
@@ -442,7 +440,7 @@ TEST(Analysis, ClosedFormsAgreeWithTheDamageFormula) {
       s.finalCR = variant == 2 ? 92 : 55;
       s.weapon = variant >= 1 ? "trawnix" : "none";  // the burst crit rate
       s.weaponref = 3;
-      s.teodricc6On = variant >= 1;                  // +60 crit damage on physical hits
+      s.teodricc6On = variant >= 1;  // +60 crit damage on physical hits
       const auto v = an::analysisFor(s);
       ASSERT_FALSE(v.empty());
       for (std::size_t i = 0; i < v[0].rows.size(); ++i) {
@@ -502,8 +500,9 @@ TEST(Analysis, FaylinneMasteryThresholds) {
   s.faylinneMendrasil2PyroDMGBonus = 30;
   for (int count : {1, 2, 3}) {
     s.faylinneqpyrocount = count;
-    const std::vector<double> bonus = count == 1 ? std::vector<double>{20} : count == 2 ? std::vector<double>{30}
-                                                                                   : std::vector<double>{};
+    const std::vector<double> bonus = count == 1   ? std::vector<double>{20}
+                                      : count == 2 ? std::vector<double>{30}
+                                                   : std::vector<double>{};
     const qm::AnalysisRow want = qm::buildDmgAnalysis(s, terms, bonus, Element::dendro, AttackType::skill, 0.0);
     EXPECT_NEAR(an::analysisFor(s)[0].rows[3].first.gain, want.first.gain, 1e-9) << count;
   }
@@ -521,8 +520,7 @@ TEST(Analysis, ImmuneEnemyEmptiesEveryCell) {
     CalcState s = damage_states::exactState();
     s.character = who;
     s.velniraeOn = true;
-    for (int* r : {&s.enemyPyrores, &s.enemyHydrores, &s.enemyElectrores, &s.enemyCryores, &s.enemyDendrores})
-      *r = 800;
+    for (int* r : {&s.enemyPyrores, &s.enemyHydrores, &s.enemyElectrores, &s.enemyCryores, &s.enemyDendrores}) *r = 800;
     s.Pyroresmult = s.Hydroresmult = s.Electroresmult = s.Cryoresmult = s.Dendroresmult = 0;
     const auto v = an::analysisFor(s);
     ASSERT_EQ(v.size(), 1u);
@@ -554,8 +552,8 @@ TEST(Analysis, ImmuneEnemyEmptiesEveryCell) {
 TEST(Analysis, EveryKeyIsTranslated) {
   std::ifstream in(std::filesystem::path(QM_SOURCE_DIR) / "assets/langs/en.json");
   const nlohmann::json en = nlohmann::json::parse(in);
-  std::set<std::string> keys{std::string(an::kTargetKey), std::string(an::kExplanationKey),
-                             std::string(an::kNoticeKey), "DMG", "Panel Analysis"};
+  std::set<std::string> keys{std::string(an::kTargetKey), std::string(an::kExplanationKey), std::string(an::kNoticeKey),
+                             "DMG", "Panel Analysis"};
   for (const an::AnalysisBlock& b : an::analysisBlocks()) {
     for (const qm::LabelPiece& p : b.target)
       if (p.translate) keys.insert(p.text);

@@ -50,26 +50,34 @@ qm::CalcState everyInputChanged() {
     const json start = *qm::getVar(s, k);
     const std::optional<qm::CodeRange> range = qm::buildCodeRange(k);
     json v;
-    if (k == "character") v = "callisra";
-    else if (k == "weapon") v = "hollisant";
-    else if (k == "artifactAselect") v = "pyrelle";
-    else if (k == "artifactBselect") v = "ashvane";
-    else if (start.is_boolean()) v = !start.get<bool>();
+    if (k == "character")
+      v = "callisra";
+    else if (k == "weapon")
+      v = "hollisant";
+    else if (k == "artifactAselect")
+      v = "pyrelle";
+    else if (k == "artifactBselect")
+      v = "ashvane";
+    else if (start.is_boolean())
+      v = !start.get<bool>();
     else if (start.is_number_integer() && range) {
       // The next value of the range, wrapping round.
       const int lo = static_cast<int>(range->min), span = static_cast<int>(range->max) - lo + 1;
       v = lo + (start.get<int>() - lo + 1 + n % (span - 1)) % span;
-    } else if (start.is_number_integer()) v = start.get<int>() + n;
-    else if (start.is_number_float() && range) v = std::fmod(start.get<double>() + 0.1 * n, range->max - 0.1) + 0.1;
-    else if (start.is_number_float()) v = start.get<double>() + 0.1 * n;
-    else ADD_FAILURE() << "unexpected type of " << k;
+    } else if (start.is_number_integer())
+      v = start.get<int>() + n;
+    else if (start.is_number_float() && range)
+      v = std::fmod(start.get<double>() + 0.1 * n, range->max - 0.1) + 0.1;
+    else if (start.is_number_float())
+      v = start.get<double>() + 0.1 * n;
+    else
+      ADD_FAILURE() << "unexpected type of " << k;
     EXPECT_EQ(qm::setVar(s, k, v), "") << k;
   }
   return s;
 }
 
-std::string codeWith(const std::function<void(ordered_json&)>& edit,
-                     const qm::CalcState& from = everyInputChanged()) {
+std::string codeWith(const std::function<void(ordered_json&)>& edit, const qm::CalcState& from = everyInputChanged()) {
   ordered_json code = ordered_json::parse(qm::exportdata(from));
   edit(code);
   return code.dump();
@@ -88,13 +96,27 @@ TEST(BuildCodeKeys, AreExactlyTheSavedVariables) {
 
 TEST(BuildCodeKeys, FixedOrder) {
   const std::pair<std::size_t, std::string_view> anchors[] = {
-      {0, "character"},        {10, "artifactBselect"},      {11, "fstar"},
-      {13, "stat1atkpercentOn"}, {24, "stat1EM"},           {32, "stat1def"},
-      {33, "pstar"},           {55, "artifact3mainstatcat"}, {78, "artifact4mainstatcat"},
-      {101, "artifact5mainstatcat"}, {104, "stat5atkpercentOn"}, {123, "stat5def"},
-      {124, "enemylv"},        {186, "faylinneconstellation2On2"}, {187, "manualatkOn"},
-      {193, "manualCRpercentOn"}, {202, "manualresdebuff"}, {203, "manualhppercentOn"},
-      {208, "manualERpercent"}, {209, "manualnormalatk"},   {213, "manualelementalburst"},
+      {0, "character"},
+      {10, "artifactBselect"},
+      {11, "fstar"},
+      {13, "stat1atkpercentOn"},
+      {24, "stat1EM"},
+      {32, "stat1def"},
+      {33, "pstar"},
+      {55, "artifact3mainstatcat"},
+      {78, "artifact4mainstatcat"},
+      {101, "artifact5mainstatcat"},
+      {104, "stat5atkpercentOn"},
+      {123, "stat5def"},
+      {124, "enemylv"},
+      {186, "faylinneconstellation2On2"},
+      {187, "manualatkOn"},
+      {193, "manualCRpercentOn"},
+      {202, "manualresdebuff"},
+      {203, "manualhppercentOn"},
+      {208, "manualERpercent"},
+      {209, "manualnormalatk"},
+      {213, "manualelementalburst"},
   };
   ASSERT_EQ(qm::buildCodeKeys().size(), 214u);
   for (const auto& [i, name] : anchors) EXPECT_EQ(qm::buildCodeKeys()[i], name) << i;
@@ -109,11 +131,9 @@ TEST(BuildCodeExport, StartStateCode) {
   const ordered_json parsed = ordered_json::parse(code);
   ASSERT_EQ(parsed.size(), 214u);
   std::size_t i = 0;
-  for (auto it = parsed.begin(); it != parsed.end(); ++it, ++i)
-    EXPECT_EQ(it.key(), qm::buildCodeKeys()[i]);
-  for (const char* piece : {R"("stat1atkpercent":0.0,)", R"("stat1atk":0,)",
-                            R"("manualnormalatk":100.0,)", R"("holgarbasicatk":500,)",
-                            R"("stat1atkpercentOn":false,)"})
+  for (auto it = parsed.begin(); it != parsed.end(); ++it, ++i) EXPECT_EQ(it.key(), qm::buildCodeKeys()[i]);
+  for (const char* piece : {R"("stat1atkpercent":0.0,)", R"("stat1atk":0,)", R"("manualnormalatk":100.0,)",
+                            R"("holgarbasicatk":500,)", R"("stat1atkpercentOn":false,)"})
     EXPECT_NE(code.find(piece), std::string::npos) << piece;
   EXPECT_EQ(wholeState(s), wholeState(qm::CalcState{})) << "exporting changed the state";
 }
@@ -127,9 +147,9 @@ TEST(BuildCodeExport, NumberForms) {
   s.stat4ERpercent = 1e21;
   s.manualatk = -5;
   const std::string code = qm::exportdata(s);
-  for (const char* piece : {R"("manualnormalatk":100.0,)", R"("stat1atk":19,)",
-                            R"("stat2CDpercent":1.7999999999999998,)", R"("stat3CRpercent":31.1,)",
-                            R"("stat4ERpercent":1e+21,)", R"("manualatk":-5,)"})
+  for (const char* piece :
+       {R"("manualnormalatk":100.0,)", R"("stat1atk":19,)", R"("stat2CDpercent":1.7999999999999998,)",
+        R"("stat3CRpercent":31.1,)", R"("stat4ERpercent":1e+21,)", R"("manualatk":-5,)"})
     EXPECT_NE(code.find(piece), std::string::npos) << piece;
 }
 
@@ -144,8 +164,7 @@ TEST(BuildCodeRoundTrip, EveryInputSurvives) {
   const qm::BuildResult r = qm::setbuild(to, code);
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.error, "");
-  for (std::string_view k : qm::buildCodeKeys())
-    EXPECT_EQ(*qm::getVar(to, k), *qm::getVar(from, k)) << k;
+  for (std::string_view k : qm::buildCodeKeys()) EXPECT_EQ(*qm::getVar(to, k), *qm::getVar(from, k)) << k;
   EXPECT_EQ(qm::exportdata(to), code);
 
   EXPECT_EQ(r.theme, 1);  // callisra
@@ -168,18 +187,31 @@ TEST(BuildCodeRead, FieldTextsAndDiagnostics) {
   std::vector<std::pair<std::string, std::string>> got;
   for (const auto& f : r.fields) got.emplace_back(f.key, f.text);
   // Manual pairs come in reading order, not text order: HP%, DEF% and ER% before CRIT.
-  const std::vector<std::pair<std::string, std::string>> want = {
-      {"holgarbasicatk", "500"},    {"corvessabasicatk", "869"},  {"ryndalem", "800"},
-      {"lommenhp", "50000"},        {"isveltatk", "2700"},        {"lirabeldef", "2000"},
-      {"tavizenbasicatk", "761"},   {"manualatk", "0"},           {"manualbasicatk", "0"},
-      {"manualatkpercent", "0"},    {"manualhppercent", "0"},     {"manualdefpercent", "0"},
-      {"manualERpercent", "0"},     {"manualCRpercent", "0"},     {"manualCDpercent", "0"},
-      {"manualEM", "0"},            {"manualDMGpercent", "0"},    {"manualresdebuff", "0"},
-      {"manualnormalatk", "100.0"}, {"manualchargedatk", "200.0"}, {"manualplungeatk", "200.0"},
-      {"manualelementalskill", "300.0"}, {"manualelementalburst", "500.0"}};
+  const std::vector<std::pair<std::string, std::string>> want = {{"holgarbasicatk", "500"},
+                                                                 {"corvessabasicatk", "869"},
+                                                                 {"ryndalem", "800"},
+                                                                 {"lommenhp", "50000"},
+                                                                 {"isveltatk", "2700"},
+                                                                 {"lirabeldef", "2000"},
+                                                                 {"tavizenbasicatk", "761"},
+                                                                 {"manualatk", "0"},
+                                                                 {"manualbasicatk", "0"},
+                                                                 {"manualatkpercent", "0"},
+                                                                 {"manualhppercent", "0"},
+                                                                 {"manualdefpercent", "0"},
+                                                                 {"manualERpercent", "0"},
+                                                                 {"manualCRpercent", "0"},
+                                                                 {"manualCDpercent", "0"},
+                                                                 {"manualEM", "0"},
+                                                                 {"manualDMGpercent", "0"},
+                                                                 {"manualresdebuff", "0"},
+                                                                 {"manualnormalatk", "100.0"},
+                                                                 {"manualchargedatk", "200.0"},
+                                                                 {"manualplungeatk", "200.0"},
+                                                                 {"manualelementalskill", "300.0"},
+                                                                 {"manualelementalburst", "500.0"}};
   EXPECT_EQ(got, want);
-  EXPECT_EQ(r.log, (std::vector<std::string>{"level: 80", "artifactAselect: \"skadrine\"",
-                                             "holgarbasicatk: 500"}));
+  EXPECT_EQ(r.log, (std::vector<std::string>{"level: 80", "artifactAselect: \"skadrine\"", "holgarbasicatk: 500"}));
 }
 
 TEST(BuildCodeRead, OlderCodeKeepsBuffsAdjustmentsAndFields) {
@@ -226,8 +258,7 @@ TEST(BuildCodeRead, NullOptionalKeysKeepTheirValues) {
 
 TEST(BuildCodeRead, IntegerSubStatReadsAsDouble) {
   qm::CalcState s;
-  const qm::BuildResult r =
-      qm::setbuild(s, codeWith([](ordered_json& c) { c["stat1atkpercent"] = 5; }));
+  const qm::BuildResult r = qm::setbuild(s, codeWith([](ordered_json& c) { c["stat1atkpercent"] = 5; }));
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(s.stat1atkpercent, 5.0);
   EXPECT_NE(qm::exportdata(s).find(R"("stat1atkpercent":5.0,)"), std::string::npos);
@@ -238,13 +269,13 @@ TEST(BuildCodeRead, IntegerSubStatReadsAsDouble) {
 TEST(BuildCodeRead, ValuesOffTheStopsAreAccepted) {
   qm::CalcState s;
   const qm::BuildResult r = qm::setbuild(s, codeWith([](ordered_json& c) {
-    c["level"] = 83;
-    c["weaponlv"] = 87;
-    c["Constellation"] = 0;
-    c["enemytype"] = 150;
-    c["holgarqlv"] = 15;
-    c["stat1atkpercent"] = 34.75;
-  }));
+                                           c["level"] = 83;
+                                           c["weaponlv"] = 87;
+                                           c["Constellation"] = 0;
+                                           c["enemytype"] = 150;
+                                           c["holgarqlv"] = 15;
+                                           c["stat1atkpercent"] = 34.75;
+                                         }));
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(s.level, 83);
   EXPECT_EQ(s.weaponlv, 87);
@@ -293,8 +324,10 @@ TEST(BuildCodeRead, RefusedCodesChangeNothing) {
   for (const Case& c : cases) {
     const std::string code = codeWith([&](ordered_json& j) {
       for (const auto& [k, v] : c.edits) {
-        if (v.is_discarded()) j.erase(k);
-        else j[k] = v;
+        if (v.is_discarded())
+          j.erase(k);
+        else
+          j[k] = v;
       }
     });
     SCOPED_TRACE(code);
@@ -376,20 +409,21 @@ TEST(BuildCodeRead, CharacterSelectsTheTheme) {
     const char* after;
   };
   const Case cases[] = {
-      {"brenwyn", false, 5, "brenwyn"},
-      {"diy", false, 17, "diy"},
-      {"tarvanne", false, 28, "tarvanne"},
-      {nullptr, false, 2, "sivette"},  // absent: the current character stays
-      {nullptr, true, 2, "sivette"},   // null: likewise
+      {"brenwyn", false, 5, "brenwyn"},    {"diy", false, 17, "diy"},
+      {"tarvanne", false, 28, "tarvanne"}, {nullptr, false, 2, "sivette"},  // absent: the current character stays
+      {nullptr, true, 2, "sivette"},                                        // null: likewise
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.character ? c.character : (c.null ? "null" : "absent"));
     qm::CalcState s;
     s.character = "sivette";
     const std::string code = codeWith([&](ordered_json& j) {
-      if (c.character) j["character"] = c.character;
-      else if (c.null) j["character"] = nullptr;
-      else j.erase("character");
+      if (c.character)
+        j["character"] = c.character;
+      else if (c.null)
+        j["character"] = nullptr;
+      else
+        j.erase("character");
     });
     const qm::BuildResult r = qm::setbuild(s, code);
     ASSERT_TRUE(r.ok) << r.error;
@@ -402,16 +436,16 @@ TEST(BuildCodeRead, CharacterSelectsTheTheme) {
 // the inputs, while options they do not touch keep their values.
 TEST(BuildCodeRead, LoadersRunAndOptionsStay) {
   qm::CalcState s;
-  s.hollisantOn = false;   // turned off by hand before
-  s.quintarelOn = true;    // passive of the previous weapon
-  s.quintarelstack = 4;    // stack counts are never touched
+  s.hollisantOn = false;  // turned off by hand before
+  s.quintarelOn = true;   // passive of the previous weapon
+  s.quintarelstack = 4;   // stack counts are never touched
   s.aggravateOn = true;
   s.skadrine4On = true;
   const qm::BuildResult r = qm::setbuild(s, codeWith([](ordered_json& c) {
-    c["weapon"] = "hollisant";
-    c["artifactAselect"] = "pyrelle";
-    c["artifactBselect"] = "pyrelle";
-  }));
+                                           c["weapon"] = "hollisant";
+                                           c["artifactAselect"] = "pyrelle";
+                                           c["artifactBselect"] = "pyrelle";
+                                         }));
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_TRUE(s.hollisantOn);
   EXPECT_FALSE(s.quintarelOn);
@@ -430,10 +464,11 @@ TEST(BuildCodeRead, LoadersRunAndOptionsStay) {
 TEST(BuildCodeRead, UnknownWeaponAndSetKeysAreStored) {
   qm::CalcState s;
   const qm::BuildResult r = qm::setbuild(s, codeWith([](ordered_json& c) {
-    c["weapon"] = "nosuchweapon";
-    c["artifactAselect"] = "A";  // a slot name as a set key is stored like any other
-    c["artifactBselect"] = "nosuchset";
-  }));
+                                           c["weapon"] = "nosuchweapon";
+                                           c["artifactAselect"] =
+                                               "A";  // a slot name as a set key is stored like any other
+                                           c["artifactBselect"] = "nosuchset";
+                                         }));
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(s.weapon, "nosuchweapon");
   EXPECT_EQ(s.artifactAselect, "A");
@@ -443,8 +478,7 @@ TEST(BuildCodeRead, UnknownWeaponAndSetKeysAreStored) {
   EXPECT_FALSE(s.skadrine2On);
   EXPECT_FALSE(s.skadrine4On);
   EXPECT_FALSE(s.skadrine4On2);
-  EXPECT_NE(qm::exportdata(s).find(R"("artifactAselect":"A","artifactBselect":"nosuchset",)"),
-            std::string::npos);
+  EXPECT_NE(qm::exportdata(s).find(R"("artifactAselect":"A","artifactBselect":"nosuchset",)"), std::string::npos);
 }
 
 TEST(BuildCodeRead, SavedSylvarenFlagWinsOverTheSetLoader) {
@@ -452,10 +486,10 @@ TEST(BuildCodeRead, SavedSylvarenFlagWinsOverTheSetLoader) {
     SCOPED_TRACE(saved.dump());
     qm::CalcState s;
     const qm::BuildResult r = qm::setbuild(s, codeWith([&](ordered_json& c) {
-      c["artifactAselect"] = "sylvaren";
-      c["artifactBselect"] = "sylvaren";
-      c["sylvaren4On"] = saved;
-    }));
+                                             c["artifactAselect"] = "sylvaren";
+                                             c["artifactBselect"] = "sylvaren";
+                                             c["sylvaren4On"] = saved;
+                                           }));
     ASSERT_TRUE(r.ok) << r.error;
     // Absent or null: the loader's value (both slots hold the set) stays.
     EXPECT_EQ(s.sylvaren4On, saved.is_null() ? true : saved.get<bool>());
@@ -471,38 +505,68 @@ TEST(BuildCodeRead, NumbersOutsideTheirControlsRangeAreRefused) {
     const char* range;
   };
   const Case cases[] = {
-      {"level", -1, "(1 to 90)"},          {"level", 0, "(1 to 90)"},
-      {"level", 91, "(1 to 90)"},          {"level", INT_MAX, "(1 to 90)"},
-      {"level", INT_MIN, "(1 to 90)"},     {"normalatklv", 0, "(1 to 15)"},
-      {"eskilllv", 16, "(1 to 15)"},       {"eburstlv", -3, "(1 to 15)"},
-      {"Constellation", 7, "(0 to 6)"},    {"Constellation", -1, "(0 to 6)"},
-      {"weaponlv", 0, "(1 to 90)"},        {"weaponlv", 95, "(1 to 90)"},
-      {"weaponref", 0, "(1 to 5)"},        {"weaponref", 6, "(1 to 5)"},
-      {"weaponref", INT_MAX, "(1 to 5)"},  {"weaponref", INT_MIN, "(1 to 5)"},
-      {"fstar", 9, "(4 to 5)"},            {"cstar", 3, "(4 to 5)"},
-      {"flv", 99, "(1 to 20)"},            {"glv", 0, "(1 to 20)"},
-      {"artifact3mainstatcat", 99, "(1 to 5)"}, {"artifact3mainstatcat", 6, "(1 to 5)"},
-      {"artifact4mainstatcat", -1, "(1 to 12)"}, {"artifact4mainstatcat", 13, "(1 to 12)"},
-      {"artifact5mainstatcat", 0, "(1 to 7)"},   {"artifact5mainstatcat", 8, "(1 to 7)"},
-      {"stat1atkpercent", 1e308, "(0 to 69.6)"}, {"stat3CRpercent", 46.9, "(0 to 46.8)"},
-      {"stat2CDpercent", -0.1, "(0 to 93.6)"},   {"stat5ERpercent", 78.01, "(0 to 78)"},
-      {"stat4EM", 277, "(0 to 276)"},            {"stat1hp", -1, "(0 to 3588)"},
-      {"stat2atk", 229, "(0 to 228)"},           {"stat5def", INT_MAX, "(0 to 276)"},
+      {"level", -1, "(1 to 90)"},
+      {"level", 0, "(1 to 90)"},
+      {"level", 91, "(1 to 90)"},
+      {"level", INT_MAX, "(1 to 90)"},
+      {"level", INT_MIN, "(1 to 90)"},
+      {"normalatklv", 0, "(1 to 15)"},
+      {"eskilllv", 16, "(1 to 15)"},
+      {"eburstlv", -3, "(1 to 15)"},
+      {"Constellation", 7, "(0 to 6)"},
+      {"Constellation", -1, "(0 to 6)"},
+      {"weaponlv", 0, "(1 to 90)"},
+      {"weaponlv", 95, "(1 to 90)"},
+      {"weaponref", 0, "(1 to 5)"},
+      {"weaponref", 6, "(1 to 5)"},
+      {"weaponref", INT_MAX, "(1 to 5)"},
+      {"weaponref", INT_MIN, "(1 to 5)"},
+      {"fstar", 9, "(4 to 5)"},
+      {"cstar", 3, "(4 to 5)"},
+      {"flv", 99, "(1 to 20)"},
+      {"glv", 0, "(1 to 20)"},
+      {"artifact3mainstatcat", 99, "(1 to 5)"},
+      {"artifact3mainstatcat", 6, "(1 to 5)"},
+      {"artifact4mainstatcat", -1, "(1 to 12)"},
+      {"artifact4mainstatcat", 13, "(1 to 12)"},
+      {"artifact5mainstatcat", 0, "(1 to 7)"},
+      {"artifact5mainstatcat", 8, "(1 to 7)"},
+      {"stat1atkpercent", 1e308, "(0 to 69.6)"},
+      {"stat3CRpercent", 46.9, "(0 to 46.8)"},
+      {"stat2CDpercent", -0.1, "(0 to 93.6)"},
+      {"stat5ERpercent", 78.01, "(0 to 78)"},
+      {"stat4EM", 277, "(0 to 276)"},
+      {"stat1hp", -1, "(0 to 3588)"},
+      {"stat2atk", 229, "(0 to 228)"},
+      {"stat5def", INT_MAX, "(0 to 276)"},
       // The enemy's sliders and type list, the party's drop-downs and
       // fields, the manual fields and the custom ratios.
-      {"enemylv", INT_MAX, "(1 to 100)"},        {"enemylv", -5, "(1 to 100)"},
-      {"enemydefinput", 101, "(0 to 100)"},      {"enemytype", 99999, "(1 to 150)"},
-      {"enemytype", 0, "(1 to 150)"},            {"halvericref", 99999, "(1 to 5)"},
-      {"halvericref", 0, "(1 to 5)"},            {"halvericref", -1, "(1 to 5)"},
-      {"corvaigneref", 6, "(1 to 5)"},           {"holgarqlv", 99999, "(1 to 15)"},
-      {"holgarqlv", -1, "(1 to 15)"},            {"talvessaelv", 99999, "(1 to 15)"},
-      {"isveltqlv", -1, "(1 to 15)"},            {"tavizenqlv", 16, "(1 to 15)"},
-      {"lirabelpartynum", 99999, "(1 to 4)"},    {"lirabelpartynum", 0, "(1 to 4)"},
-      {"teodricscount", 99999, "(1 to 5)"},      {"teodricscount", 0, "(1 to 5)"},
-      {"lommenhp", INT_MIN, "(0 to 99999)"},     {"lommenhp", 100000, "(0 to 99999)"},
-      {"holgarbasicatk", 1000, "(0 to 999)"},    {"isveltatk", -1, "(0 to 9999)"},
-      {"manualatk", 10000, "(0 to 9999)"},       {"manualresdebuff", 100, "(0 to 99)"},
-      {"manualCRpercent", -1, "(0 to 99)"},      {"manualEM", INT_MAX, "(0 to 999)"},
+      {"enemylv", INT_MAX, "(1 to 100)"},
+      {"enemylv", -5, "(1 to 100)"},
+      {"enemydefinput", 101, "(0 to 100)"},
+      {"enemytype", 99999, "(1 to 150)"},
+      {"enemytype", 0, "(1 to 150)"},
+      {"halvericref", 99999, "(1 to 5)"},
+      {"halvericref", 0, "(1 to 5)"},
+      {"halvericref", -1, "(1 to 5)"},
+      {"corvaigneref", 6, "(1 to 5)"},
+      {"holgarqlv", 99999, "(1 to 15)"},
+      {"holgarqlv", -1, "(1 to 15)"},
+      {"talvessaelv", 99999, "(1 to 15)"},
+      {"isveltqlv", -1, "(1 to 15)"},
+      {"tavizenqlv", 16, "(1 to 15)"},
+      {"lirabelpartynum", 99999, "(1 to 4)"},
+      {"lirabelpartynum", 0, "(1 to 4)"},
+      {"teodricscount", 99999, "(1 to 5)"},
+      {"teodricscount", 0, "(1 to 5)"},
+      {"lommenhp", INT_MIN, "(0 to 99999)"},
+      {"lommenhp", 100000, "(0 to 99999)"},
+      {"holgarbasicatk", 1000, "(0 to 999)"},
+      {"isveltatk", -1, "(0 to 9999)"},
+      {"manualatk", 10000, "(0 to 9999)"},
+      {"manualresdebuff", 100, "(0 to 99)"},
+      {"manualCRpercent", -1, "(0 to 99)"},
+      {"manualEM", INT_MAX, "(0 to 999)"},
       {"manualnormalatk", -0.5, "(0 to 1.7976931348623157e+308)"},
       {"manualelementalburst", -1e300, "(0 to 1.7976931348623157e+308)"},
   };
@@ -533,9 +597,11 @@ TEST(BuildCodeRead, NumbersOutsideTheirControlsRangeAreRefused) {
       SCOPED_TRACE(std::string(k) + "=" + std::to_string(value));
       qm::CalcState s;
       const qm::BuildResult r = qm::setbuild(s, codeWith([&](ordered_json& j) {
-        if (whole) j[std::string(k)] = static_cast<int>(value);
-        else j[std::string(k)] = value;
-      }));
+                                               if (whole)
+                                                 j[std::string(k)] = static_cast<int>(value);
+                                               else
+                                                 j[std::string(k)] = value;
+                                             }));
       EXPECT_EQ(r.ok, loads) << r.error;
     }
   }
@@ -680,15 +746,24 @@ TEST(BuildCodeRoundTrip, EveryStateTheControlsCanMakeLoadsBack) {
       const json start = *qm::getVar(from, k);
       const std::optional<qm::CodeRange> range = qm::buildCodeRange(k);
       json v;
-      if (k == "character") v = characters[static_cast<std::size_t>(pick(0, 3))];
-      else if (k == "weapon") v = weapons[static_cast<std::size_t>(pick(0, 3))];
-      else if (start.is_string()) v = sets[static_cast<std::size_t>(pick(0, 4))];
-      else if (start.is_boolean()) v = pick(0, 1) == 1;
-      else if (start.is_number_integer() && range) v = pick(static_cast<int>(range->min), static_cast<int>(range->max));
-      else if (start.is_number_integer()) v = pick(INT_MIN, INT_MAX);
-      else if (range && range->max < 1e6 && pick(0, 1)) v = pick(0, static_cast<int>(range->max * 10)) / 10.0;  // the editor's grid
-      else if (range) v = std::uniform_real_distribution<double>(range->min, range->max)(rng);
-      else v = std::uniform_real_distribution<double>(-1e6, 1e6)(rng);
+      if (k == "character")
+        v = characters[static_cast<std::size_t>(pick(0, 3))];
+      else if (k == "weapon")
+        v = weapons[static_cast<std::size_t>(pick(0, 3))];
+      else if (start.is_string())
+        v = sets[static_cast<std::size_t>(pick(0, 4))];
+      else if (start.is_boolean())
+        v = pick(0, 1) == 1;
+      else if (start.is_number_integer() && range)
+        v = pick(static_cast<int>(range->min), static_cast<int>(range->max));
+      else if (start.is_number_integer())
+        v = pick(INT_MIN, INT_MAX);
+      else if (range && range->max < 1e6 && pick(0, 1))
+        v = pick(0, static_cast<int>(range->max * 10)) / 10.0;  // the editor's grid
+      else if (range)
+        v = std::uniform_real_distribution<double>(range->min, range->max)(rng);
+      else
+        v = std::uniform_real_distribution<double>(-1e6, 1e6)(rng);
       ASSERT_EQ(qm::setVar(from, k, v), "") << k;
     }
     const std::string code = qm::exportdata(from);

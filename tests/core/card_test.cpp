@@ -94,15 +94,23 @@ const std::vector<Case>& cases() {
          return std::vector{one(s, {{s.ratioChargedAttackDMG, kAtk}}, {}, E::cryo, A::charged),
                             one(s, {{s.sivetteOrbenelArtDrevanniCuttingDMG, kAtk}}, {}, E::cryo, A::burst)};
        }},
-      {"talvessa", [](CalcState& s) { s.talvessac2On = true; s.talvessaResolvestack = 3; },
+      {"talvessa",
+       [](CalcState& s) {
+         s.talvessac2On = true;
+         s.talvessaResolvestack = 3;
+       },
        [](const CalcState& s) {
          return std::vector{one(s, {{s.talvessaHiddenArtKaldevornSorrevalDMG + s.talvessaResolveBonusInit * 3, kAtk}},
                                 {}, E::electro, A::burst, {.ignoreDef = 60})};
        }},
-      {"brenwyn", [](CalcState& s) { s.brenwync4On = true; s.brenwynBrannvelstack = 2; },
+      {"brenwyn",
+       [](CalcState& s) {
+         s.brenwync4On = true;
+         s.brenwynBrannvelstack = 2;
+       },
        [](const CalcState& s) {
-         return std::vector{one(s, {{s.brenwynBrannvelSwordBaseDMG + s.brenwynBrannvelSwordPerStackDMG * 2, kAtk}}, {25},
-                                E::physical, A::burst)};
+         return std::vector{one(s, {{s.brenwynBrannvelSwordBaseDMG + s.brenwynBrannvelSwordPerStackDMG * 2, kAtk}},
+                                {25}, E::physical, A::burst)};
        }},
       {"velnira", [](CalcState& s) { s.lowHPOn = true; },
        [](const CalcState& s) {
@@ -110,10 +118,13 @@ const std::vector<Case>& cases() {
          return std::vector{one(s, {{s.ratioChargedAttackDMG, kAtk}}, {}, E::pyro, A::charged, {}, v),
                             one(s, {{s.velniraCandravalLowHPDMG, kAtk}}, {}, E::pyro, A::burst, {}, v)};
        }},
-      {"gummel", [](CalcState& s) { s.gummelqOn = true; s.gummeltalent4On = true; },
+      {"gummel",
+       [](CalcState& s) {
+         s.gummelqOn = true;
+         s.gummeltalent4On = true;
+       },
        [](const CalcState& s) {
-         return std::vector{
-             one(s, {{s.gummelDorrakSkarneltComboSlashDMG, kAtk}, {35, kDef}}, {}, E::geo, A::charged)};
+         return std::vector{one(s, {{s.gummelDorrakSkarneltComboSlashDMG, kAtk}, {35, kDef}}, {}, E::geo, A::charged)};
        }},
       {"pellarn", nullptr,
        [](const CalcState& s) {
@@ -129,10 +140,14 @@ const std::vector<Case>& cases() {
          return std::vector{one(s, {{s.quessaKirravelDMG, kAtk}}, {}, E::electro, A::skill, {.ignoreDef = 60}),
                             one(s, {{s.quessaFuvrenThunderboltDMG, kAtk}}, {}, E::electro, A::burst)};
        }},
-      {"marrek", [](CalcState& s) { s.marrekc1On = true; s.marrekTalviquestack = 4; },
+      {"marrek",
+       [](CalcState& s) {
+         s.marrekc1On = true;
+         s.marrekTalviquestack = 4;
+       },
        [](const CalcState& s) {
-         return std::vector{one(s, {{s.marrekMoirevan1hitDMG, kAtk}, {s.marrekTalviqueDMGBonus * 4, kHP}}, {40},
-                                E::hydro, A::normal)};
+         return std::vector{
+             one(s, {{s.marrekMoirevan1hitDMG, kAtk}, {s.marrekTalviqueDMGBonus * 4, kHP}}, {40}, E::hydro, A::normal)};
        }},
       {"loranth", nullptr,
        [](const CalcState& s) {
@@ -145,8 +160,9 @@ const std::vector<Case>& cases() {
        }},
       {"siraven", nullptr,
        [](const CalcState& s) {
-         return std::vector{one(s, {{s.siravenThrenvaleDMG, kHP}}, {}, E::hydro, A::skill, {}, 2 * s.vaporizebonus / 100),
-                            one(s, {{s.siravenMarquelleDMG, kHP}}, {}, E::hydro, A::burst)};
+         return std::vector{
+             one(s, {{s.siravenThrenvaleDMG, kHP}}, {}, E::hydro, A::skill, {}, 2 * s.vaporizebonus / 100),
+             one(s, {{s.siravenMarquelleDMG, kHP}}, {}, E::hydro, A::burst)};
        }},
       {"brunov", nullptr,
        [](const CalcState& s) {
@@ -156,15 +172,22 @@ const std::vector<Case>& cases() {
       {"dovrasi", [](CalcState& s) { s.dovrasiqOn = true; },
        [](const CalcState& s) {
          return std::vector{
-             one(s, {{s.ratioChargedAttackDMG, kAtk}, {s.dovrasiLisvandreChargedAttackDMGBonus + 0.15 * s.HBpercent, kHP}},
+             one(s,
+                 {{s.ratioChargedAttackDMG, kAtk}, {s.dovrasiLisvandreChargedAttackDMGBonus + 0.15 * s.HBpercent, kHP}},
                  {}, E::hydro, A::charged),
              DamageTriple{s.dovrasiGellinthHeal, 0, 0}};
        }},
       {"tamsel", [](CalcState& s) { s.tamselc1On = true; },
        [](const CalcState& s) {
-         return std::vector{one(s, {{s.tamselAmbrisolArrowDMG, kAtk}}, {}, E::dendro, A::charged, {.alonebonusCR = 15})};
+         return std::vector{
+             one(s, {{s.tamselAmbrisolArrowDMG, kAtk}}, {}, E::dendro, A::charged, {.alonebonusCR = 15})};
        }},
-      {"vorhun", [](CalcState& s) { s.vorhunqOn = true; s.vorhuntalent4On = true; s.aggravateOn = true; },
+      {"vorhun",
+       [](CalcState& s) {
+         s.vorhunqOn = true;
+         s.vorhuntalent4On = true;
+         s.aggravateOn = true;
+       },
        [](const CalcState& s) {
          auto g = [&](double r, bool ign) { return Group{{{r, kAtk}, {150, kEM}}, {}, ign, 1}; };
          return std::vector{loop(s,
@@ -176,11 +199,18 @@ const std::vector<Case>& cases() {
        [](const CalcState& s) {
          return std::vector{DamageTriple{s.bellanthcoreDMG, 1.2 * s.bellanthcoreDMG, 2 * s.bellanthcoreDMG}};
        }},
-      {"faylinne", [](CalcState& s) { s.faylinneqOn = true; s.faylinneqpyrocount = 2; s.manualEMOn = true; s.manualEM = 900; },
+      {"faylinne",
+       [](CalcState& s) {
+         s.faylinneqOn = true;
+         s.faylinneqpyrocount = 2;
+         s.manualEMOn = true;
+         s.manualEM = 900;
+       },
        [](const CalcState& s) {
          const double em = std::min((s.finalEM - 200) * 0.1, 80.0), cr = std::min((s.finalEM - 200) * 0.03, 24.0);
-         return std::vector{one(s, {{s.faylinneDunsvariPurificationATKDMG, kAtk}, {s.faylinneDunsvariPurificationEMDMG, kEM}},
-                                {s.faylinneMendrasil2PyroDMGBonus, em}, E::dendro, A::skill, {.alonebonusCR = cr})};
+         return std::vector{
+             one(s, {{s.faylinneDunsvariPurificationATKDMG, kAtk}, {s.faylinneDunsvariPurificationEMDMG, kEM}},
+                 {s.faylinneMendrasil2PyroDMGBonus, em}, E::dendro, A::skill, {.alonebonusCR = cr})};
        }},
       {"strevia", [](CalcState& s) { s.aggravateOn = true; },
        [](const CalcState& s) {
@@ -195,19 +225,28 @@ const std::vector<Case>& cases() {
        [](const CalcState& s) {
          return std::vector{one(s, {{s.orzellaNyxetsATKDMG, kAtk}}, {}, E::electro, A::skill)};
        }},
-      {"kestrin", [](CalcState& s) { s.kestrinc2On = true; s.kestrinc2stack = 3; },
+      {"kestrin",
+       [](CalcState& s) {
+         s.kestrinc2On = true;
+         s.kestrinc2stack = 3;
+       },
        [](const CalcState& s) {
-         return std::vector{one(s, {{s.ratio1hitDMG * s.kestrinSkivvarMalverreDMG / 100, kAtk}}, {}, E::anemo, A::normal),
-                            one(s, {{s.kestrinBellamornFivefoldRiteDMG, kAtk}}, {12}, E::anemo, A::burst)};
+         return std::vector{
+             one(s, {{s.ratio1hitDMG * s.kestrinSkivvarMalverreDMG / 100, kAtk}}, {}, E::anemo, A::normal),
+             one(s, {{s.kestrinBellamornFivefoldRiteDMG, kAtk}}, {12}, E::anemo, A::burst)};
        }},
       {"zerevan", nullptr,
        [](const CalcState& s) {
-         return std::vector{
-             one(s, {{s.zerevanOmbrevastRushATKDMG, kAtk}, {s.zerevanOmbrevastRushEMDMG, kEM}}, {}, E::dendro, A::skill),
-             one(s, {{s.zerevanQuorindelInstanceATKDMG, kAtk}, {s.zerevanQuorindelInstanceEMDMG, kEM}},
-                 {std::min(s.finalEM * 0.1, 100.0)}, E::dendro, A::burst)};
+         return std::vector{one(s, {{s.zerevanOmbrevastRushATKDMG, kAtk}, {s.zerevanOmbrevastRushEMDMG, kEM}}, {},
+                                E::dendro, A::skill),
+                            one(s, {{s.zerevanQuorindelInstanceATKDMG, kAtk}, {s.zerevanQuorindelInstanceEMDMG, kEM}},
+                                {std::min(s.finalEM * 0.1, 100.0)}, E::dendro, A::burst)};
        }},
-      {"karveth", [](CalcState& s) { s.karvethc1On = s.karvethc2On = s.karvethc6On = true; s.karvethc6stack = 4; },
+      {"karveth",
+       [](CalcState& s) {
+         s.karvethc1On = s.karvethc2On = s.karvethc6On = true;
+         s.karvethc6stack = 4;
+       },
        [](const CalcState& s) {
          return std::vector{
              one(s, {{s.karvethSkarvessaFieldATKDMG, kAtk}, {s.karvethSkarvessaFieldHPBonus, kHP}, {3.6, kHP}}, {50},
@@ -231,11 +270,10 @@ const std::vector<Case>& cases() {
        [](const CalcState& s) {
          auto g = [&](double r) { return Group{{{r, kAtk}}, {}, false, 1}; };
          // Hit 3 strikes twice in a loop.
-         return std::vector{one(s, {{s.ratio4hitDMG, kAtk}}, {}, E::geo, A::normal),
-                            loop(s,
-                                 {g(s.ratio1hitDMG), g(s.ratio2hitDMG), g(s.ratio3hitDMG), g(s.ratio3hitDMG),
-                                  g(s.ratio4hitDMG)},
-                                 E::geo, A::normal)};
+         return std::vector{
+             one(s, {{s.ratio4hitDMG, kAtk}}, {}, E::geo, A::normal),
+             loop(s, {g(s.ratio1hitDMG), g(s.ratio2hitDMG), g(s.ratio3hitDMG), g(s.ratio3hitDMG), g(s.ratio4hitDMG)},
+                  E::geo, A::normal)};
        }},
   };
   return list;
@@ -281,8 +319,9 @@ TEST(CardLines, OptionsThatChangeTheShapeOfALine) {
   s.vorhuntalent4On = true;
   buildcalc(s);
   auto g = [&](double r) { return Group{{{r, kAtk}}, {}, true, 1}; };
-  const DamageTriple phys = loop(s, {g(s.ratio1hitDMG), g(s.ratio2hitDMG), g(s.ratio3hitDMG), g(s.ratio3hitDMG),
-                                     g(s.ratio4hitDMG)}, E::physical, A::normal);
+  const DamageTriple phys =
+      loop(s, {g(s.ratio1hitDMG), g(s.ratio2hitDMG), g(s.ratio3hitDMG), g(s.ratio3hitDMG), g(s.ratio4hitDMG)},
+           E::physical, A::normal);
   EXPECT_EQ(cardLines(s)[0].values.nc, phys.nc);
   EXPECT_EQ(cardLines(s)[0].colours, elementSwatches("physical"));
 
@@ -291,8 +330,9 @@ TEST(CardLines, OptionsThatChangeTheShapeOfALine) {
   s.vorhunqOn = s.aggravateOn = true;
   buildcalc(s);
   auto e = [&](double r, bool ign) { return Group{{{r, kAtk}, {150, kEM}}, {}, ign, 1}; };
-  const DamageTriple all = loop(s, {e(s.ratio1hitDMG, false), e(s.ratio2hitDMG, false), e(s.ratio3hitDMG, false),
-                                    e(s.ratio4hitDMG, false), e(s.ratio4hitDMG, false), e(s.ratio5hitDMG, false)},
+  const DamageTriple all = loop(s,
+                                {e(s.ratio1hitDMG, false), e(s.ratio2hitDMG, false), e(s.ratio3hitDMG, false),
+                                 e(s.ratio4hitDMG, false), e(s.ratio4hitDMG, false), e(s.ratio5hitDMG, false)},
                                 E::electro, A::normal);
   EXPECT_LT(cardLines(s)[0].values.nc, all.nc);
 
@@ -332,23 +372,57 @@ TEST(CardLines, LabelsAreJoinedExactly) {
     std::vector<std::string> labels;
   };
   const L table[] = {
-      {"velnira", [](CalcState& s) { s.ratioChargedAttackDMG = 160.96; s.vaporizebonus = 100; s.velniraCandravalDMG = 200; },
+      {"velnira",
+       [](CalcState& s) {
+         s.ratioChargedAttackDMG = 160.96;
+         s.vaporizebonus = 100;
+         s.velniraCandravalDMG = 200;
+       },
        {"Charged Attack Damage:(160.96%) Vaporize:(150.0%)", "Candraval DMG:(200.0%)Vaporize:(150.0%)"}},
       {"tervane", [](CalcState& s) { s.meltbonus = 100; }, {"Glissara Arrow All:", "Glissara Arrow AllMelt:(150.0%)"}},
       {"callisra", nullptr, {"Dorrisel/per loop:", "Dorrisel/per loopVaporize:147Type"}},
-      {"talvessa", [](CalcState& s) { s.talvessaHiddenArtKaldevornSorrevalDMG = 300; s.talvessaResolvestack = 0; },
+      {"talvessa",
+       [](CalcState& s) {
+         s.talvessaHiddenArtKaldevornSorrevalDMG = 300;
+         s.talvessaResolvestack = 0;
+       },
        {"Sorreval:(300.0%) + Resolve Bonus:(0.00%)"}},
-      {"siraven", [](CalcState& s) { s.siravenThrenvaleDMG = 12.5; s.siravenMarquelleDMG = 9; s.vaporizebonus = 100; },
+      {"siraven",
+       [](CalcState& s) {
+         s.siravenThrenvaleDMG = 12.5;
+         s.siravenMarquelleDMG = 9;
+         s.vaporizebonus = 100;
+       },
        {"Threnvale Damage:(12.5%)Vaporize:(200.0%)", "Marquelle Damage:(9.0% × 3)"}},
-      {"zerevan", [](CalcState& s) { s.zerevanOmbrevastRushATKDMG = 1; s.zerevanOmbrevastRushEMDMG = 2;
-                                     s.zerevanQuorindelInstanceATKDMG = 3; s.zerevanQuorindelInstanceEMDMG = 4; },
+      {"zerevan",
+       [](CalcState& s) {
+         s.zerevanOmbrevastRushATKDMG = 1;
+         s.zerevanOmbrevastRushEMDMG = 2;
+         s.zerevanQuorindelInstanceATKDMG = 3;
+         s.zerevanQuorindelInstanceEMDMG = 4;
+       },
        {"Ombrevast Rush DMG:(1.0%ATK + 2.0%EM)", "Quorindel Single Instance DMG:(3.0%ATK + 4.0%)"}},
-      {"lommen", [](CalcState& s) { s.lommenNerrowinDMG = 10; s.lommenPerridaneHealing = 2; s.lommenPerridaneHealingFix = 100;
-                                    s.finalHP = 10000; s.HBpercent = 0; s.healingreceivedpercent = 0; },
+      {"lommen",
+       [](CalcState& s) {
+         s.lommenNerrowinDMG = 10;
+         s.lommenPerridaneHealing = 2;
+         s.lommenPerridaneHealingFix = 100;
+         s.finalHP = 10000;
+         s.HBpercent = 0;
+         s.healingreceivedpercent = 0;
+       },
        {"Nerrowin DMG:(10.0%)", "Perridane Healing:300.00(2.0%HP+100.0)"}},
-      {"kestrin", [](CalcState& s) { s.kestrinSkivvarMalverreDMG = 20; s.kestrinBellamornFivefoldRiteDMG = 50; },
+      {"kestrin",
+       [](CalcState& s) {
+         s.kestrinSkivvarMalverreDMG = 20;
+         s.kestrinBellamornFivefoldRiteDMG = 50;
+       },
        {"Skivvar: Malverre 1-Hit DMG:(20.0%1-Hit Damage)", "Bellamorn: Fivefold Rite DMG:(50.0% ×5)"}},
-      {"sennali", [](CalcState& s) { s.bellanthcorebonus = 100; s.bellanthcoreDMG = 812.46; },
+      {"sennali",
+       [](CalcState& s) {
+         s.bellanthcorebonus = 100;
+         s.bellanthcoreDMG = 812.46;
+       },
        {"Bellanth Cores Bloom:(400.0%) DMG:812.5"}},
       {"diy", nullptr, {}},
   };
@@ -428,27 +502,35 @@ TEST(CardRegions, ArtifactPanels) {
 
 // Every sub-stat flag of every piece, in the panels' order, and every main-stat code.
 TEST(CardRegions, EveryFlagAndCodeOfThePanels) {
-#define QM_ALL_SUBS(N)                                                                                     \
-  s.stat##N##atkpercentOn = s.stat##N##hppercentOn = s.stat##N##defpercentOn = s.stat##N##CRpercentOn =   \
-      s.stat##N##CDpercentOn = s.stat##N##EMOn = s.stat##N##ERpercentOn = s.stat##N##atkOn =              \
-          s.stat##N##hpOn = s.stat##N##defOn = true;                                                      \
-  s.stat##N##atkpercent = 1.5;                                                                            \
-  s.stat##N##hppercent = 2.5;                                                                             \
-  s.stat##N##defpercent = 3.5;                                                                            \
-  s.stat##N##CRpercent = 4.5;                                                                             \
-  s.stat##N##CDpercent = 5.5;                                                                             \
-  s.stat##N##EM = 6;                                                                                      \
-  s.stat##N##ERpercent = 7.5;                                                                             \
-  s.stat##N##atk = 8;                                                                                     \
-  s.stat##N##hp = 9;                                                                                      \
+#define QM_ALL_SUBS(N)                                                                                         \
+  s.stat##N##atkpercentOn = s.stat##N##hppercentOn = s.stat##N##defpercentOn = s.stat##N##CRpercentOn =        \
+      s.stat##N##CDpercentOn = s.stat##N##EMOn = s.stat##N##ERpercentOn = s.stat##N##atkOn = s.stat##N##hpOn = \
+          s.stat##N##defOn = true;                                                                             \
+  s.stat##N##atkpercent = 1.5;                                                                                 \
+  s.stat##N##hppercent = 2.5;                                                                                  \
+  s.stat##N##defpercent = 3.5;                                                                                 \
+  s.stat##N##CRpercent = 4.5;                                                                                  \
+  s.stat##N##CDpercent = 5.5;                                                                                  \
+  s.stat##N##EM = 6;                                                                                           \
+  s.stat##N##ERpercent = 7.5;                                                                                  \
+  s.stat##N##atk = 8;                                                                                          \
+  s.stat##N##hp = 9;                                                                                           \
   s.stat##N##def = 10;
   CalcState s;
-  QM_ALL_SUBS(1) QM_ALL_SUBS(2) QM_ALL_SUBS(3) QM_ALL_SUBS(4) QM_ALL_SUBS(5)
+  QM_ALL_SUBS(1)
+  QM_ALL_SUBS(2) QM_ALL_SUBS(3) QM_ALL_SUBS(4) QM_ALL_SUBS(5)
 #undef QM_ALL_SUBS
-  s.artifact3mainstatcat = s.artifact4mainstatcat = s.artifact5mainstatcat = 0;
-  const std::vector<std::pair<std::string_view, std::string>> subs{
-      {"ATK", "1.5%"},  {"HP", "2.5%"}, {"DEF", "3.5%"}, {"Critical Rate", "4.5%"}, {"Critical Damage", "5.5%"},
-      {"EM", "6"},      {"Energy Recharge", "7.5%"},       {"ATK", "8"}, {"HP", "9"}, {"DEF", "10"}};
+      s.artifact3mainstatcat = s.artifact4mainstatcat = s.artifact5mainstatcat = 0;
+  const std::vector<std::pair<std::string_view, std::string>> subs{{"ATK", "1.5%"},
+                                                                   {"HP", "2.5%"},
+                                                                   {"DEF", "3.5%"},
+                                                                   {"Critical Rate", "4.5%"},
+                                                                   {"Critical Damage", "5.5%"},
+                                                                   {"EM", "6"},
+                                                                   {"Energy Recharge", "7.5%"},
+                                                                   {"ATK", "8"},
+                                                                   {"HP", "9"},
+                                                                   {"DEF", "10"}};
   const auto panels = cardArtifactPanels(s);
   for (std::size_t i = 0; i < 5; ++i) {
     const auto& rows = panels[i].rows;
@@ -506,7 +588,8 @@ TEST(CardRegions, EveryChipShowsAloneAndAgreesWithTheAnyBuffFlag) {
     EXPECT_TRUE(s.anyteambuffOn);
   }
   // A character's own effect is no chip.
-  for (auto [flag, who] : {std::pair{&CalcState::olmveridanOn, "lommen"}, std::pair{&CalcState::talvessaeOn, "talvessa"}}) {
+  for (auto [flag, who] :
+       {std::pair{&CalcState::olmveridanOn, "lommen"}, std::pair{&CalcState::talvessaeOn, "talvessa"}}) {
     CalcState s;
     s.character = who;
     s.*flag = true;
@@ -564,7 +647,7 @@ TEST(Rating, QueryHoldsTheSixtyFourParametersInOrder) {
   ASSERT_EQ(names.size(), 64u);
   std::vector<std::string> want{"cid"};
   const char* subs[] = {"atkpercent", "hppercent", "defpercent", "EM", "ERpercent",
-                        "CRpercent", "CDpercent", "atk", "hp", "def"};
+                        "CRpercent",  "CDpercent", "atk",        "hp", "def"};
   const char* piece[] = {"f", "p", "s", "g", "c"};
   for (int n = 1; n <= 5; ++n) {
     want.push_back(std::string(piece[n - 1]) + "star");
@@ -585,7 +668,8 @@ TEST(Rating, QueryHoldsTheSixtyFourParametersInOrder) {
 TEST(Rating, RepliesAreCheckedWholeBeforeAnyTextChanges) {
   const RatingTexts before{"B", "50", {"1", "2", "3", "4", "5"}};
   const RatingTexts fallback{"-", "0", {"1", "2", "3", "4", "5"}};
-  const std::string good = R"({"allpt":35.5,"stat1pt":12,"stat2pt":7.5,"stat3pt":0,"stat4pt":1,"stat5pt":2.49,"result":"A"})";
+  const std::string good =
+      R"({"allpt":35.5,"stat1pt":12,"stat2pt":7.5,"stat3pt":0,"stat4pt":1,"stat5pt":2.49,"result":"A"})";
   struct R {
     int status;
     std::string body;
@@ -599,21 +683,35 @@ TEST(Rating, RepliesAreCheckedWholeBeforeAnyTextChanges) {
       {200, "garbage", false, fallback},
       {200, "[1,2]", false, fallback},
       // One unreadable field: nothing of the reply is taken.
-      {200, R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":"x","stat4pt":1,"stat5pt":1,"result":"A"})", false, fallback},
+      {200, R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":"x","stat4pt":1,"stat5pt":1,"result":"A"})", false,
+       fallback},
       {200, R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":1,"result":"A"})", false, fallback},
       {200, R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":7})", false, fallback},
-      {200, R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5})", true, {"", "35", {"1", "2", "3", "4", "5"}}},
+      {200,
+       R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5})",
+       true,
+       {"", "35", {"1", "2", "3", "4", "5"}}},
       {200, "{\"allpt\":" + std::string(100000, '[') + "}", false, fallback},
       // A rank is a few characters and a point a few digits: longer is no rating.
-      {200, R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":")" +
-                std::string(7 * 1024 * 1024, 'S') + "\"}", false, fallback},
-      {200, R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"SSSSSSSSS"})", false, fallback},
-      {200, R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"SSSSSSSS"})", true,
+      {200,
+       R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":")" +
+           std::string(7 * 1024 * 1024, 'S') + "\"}",
+       false, fallback},
+      {200, R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"SSSSSSSSS"})", false,
+       fallback},
+      {200,
+       R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"SSSSSSSS"})",
+       true,
        {"SSSSSSSS", "35", {"1", "2", "3", "4", "5"}}},
-      {200, R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"\u3042\u3044\u3046\u3048\u304a\u304b\u304d\u304f"})", true,
+      {200,
+       R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"\u3042\u3044\u3046\u3048\u304a\u304b\u304d\u304f"})",
+       true,
        {"\u3042\u3044\u3046\u3048\u304a\u304b\u304d\u304f", "35", {"1", "2", "3", "4", "5"}}},
-      {200, R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":-123456789,"stat4pt":4,"stat5pt":5,"result":"A"})", false, fallback},
-      {200, R"({"allpt":99999999,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"A"})", true,
+      {200, R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":-123456789,"stat4pt":4,"stat5pt":5,"result":"A"})", false,
+       fallback},
+      {200,
+       R"({"allpt":99999999,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"A"})",
+       true,
        {"A", "99999999", {"1", "2", "3", "4", "5"}}},
   };
   for (const R& r : table) {
@@ -681,9 +779,20 @@ namespace {
 
 // Every key the card passes to the translation lookup has a text in each language.
 TEST(CardTexts, EveryKeyIsInEachLanguage) {
-  std::set<std::string> keys{"Rank", "*Rank system is just for fun", "No buffs have been selected", "Note:",
-                             "Anything to Note:", "Save Card", "Character Damage Card", "title", "Orvanta",
-                             "Non-Crit", "Expectation", "Crit", "Enemytype", "EnemyLv"};
+  std::set<std::string> keys{"Rank",
+                             "*Rank system is just for fun",
+                             "No buffs have been selected",
+                             "Note:",
+                             "Anything to Note:",
+                             "Save Card",
+                             "Character Damage Card",
+                             "title",
+                             "Orvanta",
+                             "Non-Crit",
+                             "Expectation",
+                             "Crit",
+                             "Enemytype",
+                             "EnemyLv"};
   const Translate record = [&](std::string_view k) {
     keys.emplace(k);
     return std::string(k);

@@ -104,15 +104,14 @@ TEST(CompanionReplies, AReplyOfTheWrongShapeIsNotUsedAtAll) {
       {{0, "", "connection closed"}, false},
       {ok("not json"), false},
       {ok("[]"), false},
-      {ok("{" + data + "}"), false},                                            // no meta
-      {ok(R"({"meta":{"pagination":{}},)" + data + "}"), false},                // no count
-      {ok(R"({"meta":{"pagination":{"pageCount":"3"}},)" + data + "}"), false}, // count as text
+      {ok("{" + data + "}"), false},                                             // no meta
+      {ok(R"({"meta":{"pagination":{}},)" + data + "}"), false},                 // no count
+      {ok(R"({"meta":{"pagination":{"pageCount":"3"}},)" + data + "}"), false},  // count as text
       {ok(R"({"meta":{"pagination":{"pageCount":-1}},)" + data + "}"), false},
-      {ok(R"({"meta":{"pagination":{"pageCount":2}}})"), false},                // no data
+      {ok(R"({"meta":{"pagination":{"pageCount":2}}})"), false},  // no data
       {ok(R"({"meta":{"pagination":{"pageCount":2}},"data":{}})"), false},
       {ok(R"({"meta":{"pagination":{"pageCount":0}},)" + data + "}"), true},
-      {ok(R"({"meta":{"pagination":{"pageCount":2}},"data":[)" + std::string(200, '[') +
-          std::string(200, ']') + "]}"),
+      {ok(R"({"meta":{"pagination":{"pageCount":2}},"data":[)" + std::string(200, '[') + std::string(200, ']') + "]}"),
        false},  // nested too deep
   };
   for (const Case& c : cases) {
@@ -157,8 +156,9 @@ TEST(CompanionReplies, APageHoldsAtMostThePageSize) {
   auto list = [](int items, int bad) {
     nlohmann::json data = nlohmann::json::array();
     for (int i = 0; i < items; ++i)
-      data.push_back(i < bad ? nlohmann::json("bad")
-                             : nlohmann::json{{"id", i}, {"attributes", {{"buildinfo", code("callisra")}, {"title", "t"}}}});
+      data.push_back(
+          i < bad ? nlohmann::json("bad")
+                  : nlohmann::json{{"id", i}, {"attributes", {{"buildinfo", code("callisra")}, {"title", "t"}}}});
     return ok(nlohmann::json{{"data", data}, {"meta", {{"pagination", {{"pageCount", 3}}}}}}.dump());
   };
   struct Case {
@@ -166,7 +166,8 @@ TEST(CompanionReplies, APageHoldsAtMostThePageSize) {
     std::size_t read;
     int skipped, dropped;
   };
-  const Case cases[] = {{24, 0, 24, 0, 0}, {25, 0, 24, 0, 1}, {6593, 0, 24, 0, 6569}, {30, 2, 22, 2, 6}, {0, 0, 0, 0, 0}};
+  const Case cases[] = {
+      {24, 0, 24, 0, 0}, {25, 0, 24, 0, 1}, {6593, 0, 24, 0, 6569}, {30, 2, 22, 2, 6}, {0, 0, 0, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.items);
     const qm::HttpReply reply = list(c.items, c.bad);
@@ -193,11 +194,14 @@ TEST(CompanionReplies, ServerTextsHaveALengthCap) {
     return s;
   }();
   nlohmann::json video = {{"attributes",
-                           {{"title", huge}, {"user", cjk}, {"description", huge},
-                            {"videolink", "https://v.example/" + huge}, {"videoimagelink", "https://v.example/" + huge},
+                           {{"title", huge},
+                            {"user", cjk},
+                            {"description", huge},
+                            {"videolink", "https://v.example/" + huge},
+                            {"videoimagelink", "https://v.example/" + huge},
                             {"dbuildlink", "https://v.example/b"}}}};
-  const qm::VideoListReply v = qm::parseVideoListReply(
-      ok(nlohmann::json{{"data", nlohmann::json::array({video})}, {"meta", {{"pagination", {{"pageCount", 1}}}}}}.dump()));
+  const qm::VideoListReply v = qm::parseVideoListReply(ok(
+      nlohmann::json{{"data", nlohmann::json::array({video})}, {"meta", {{"pagination", {{"pageCount", 1}}}}}}.dump()));
   ASSERT_TRUE(v.ok);
   ASSERT_EQ(v.items.size(), 1u);
   const qm::DVideo& d = v.items[0];
@@ -213,9 +217,11 @@ TEST(CompanionReplies, ServerTextsHaveALengthCap) {
   auto build = [](const nlohmann::json& attrs) {
     nlohmann::json item = {{"id", 1}, {"attributes", attrs}};
     return qm::parseBuildListReply(
-        ok(nlohmann::json{{"data", nlohmann::json::array({item})}, {"meta", {{"pagination", {{"pageCount", 1}}}}}}.dump()));
+        ok(nlohmann::json{{"data", nlohmann::json::array({item})}, {"meta", {{"pagination", {{"pageCount", 1}}}}}}
+               .dump()));
   };
-  qm::BuildListReply b = build({{"buildinfo", code("callisra")}, {"CNtitle", huge}, {"CNinfo", huge}, {"character", huge}});
+  qm::BuildListReply b =
+      build({{"buildinfo", code("callisra")}, {"CNtitle", huge}, {"CNinfo", huge}, {"character", huge}});
   ASSERT_EQ(b.items.size(), 1u);
   EXPECT_EQ(qm::textLength(*b.items[0].cntitle), qm::kMaxNameChars);
   EXPECT_EQ(qm::textLength(*b.items[0].cninfo), qm::kMaxDescriptionChars);
@@ -291,8 +297,13 @@ TEST(CompanionSaved, NewestFirstWithStoredNumbersAndConfirmedDelete) {
 }
 
 TEST(CompanionSaved, UnreadableEntriesDoNotHideTheRest) {
-  const std::vector<std::string> items{code("tervane"), "not json", code("brunov"), R"({"character":"nobody"})",
-                                       R"([1,2])", code("tervane", 3), R"({"character":"tervane","weaponref":"5"})",
+  const std::vector<std::string> items{code("tervane"),
+                                       "not json",
+                                       code("brunov"),
+                                       R"({"character":"nobody"})",
+                                       R"([1,2])",
+                                       code("tervane", 3),
+                                       R"({"character":"tervane","weaponref":"5"})",
                                        R"({"weapon":"quintarel"})"};
   auto all = qm::savedCards(items, "ALL");
   // Unknown or absent characters keep their numbers but show no card.
@@ -311,7 +322,7 @@ TEST(CompanionSetup, StoredServerReadsOnlyZeroToFive) {
   struct Case {
     std::optional<std::string_view> stored;
     int index;
-  } cases[] = {{std::nullopt, 0}, {"0", 0}, {"4", 4}, {"5", 5}, {"9", 0}, {"6", 0},
+  } cases[] = {{std::nullopt, 0}, {"0", 0}, {"4", 4},  {"5", 5},  {"9", 0}, {"6", 0},
                {"-1", 0},         {"", 0},  {" 2", 0}, {"2x", 0}, {"02", 0}};
   for (const Case& c : cases) EXPECT_EQ(qm::readServerIndex(c.stored), c.index) << c.stored.value_or("(none)");
   ASSERT_EQ(qm::serverTable().size(), 6u);
@@ -354,9 +365,7 @@ TEST(CompanionEval, RequestsAndSavedCards) {
   in["requests"] = nlohmann::json::array({{{"list", "community"}, {"page", 2}, {"filter", "tervane"}},
                                           {{"list", "videoCount"}, {"page", 1}, {"filter", ""}}});
   const std::string a = code("tervane"), b = code("brunov"), c = code("sivette");
-  in["savedCards"] = {{"items", {a, b, "broken", c}},
-                      {"filter", "ALL"},
-                      {"deletes", {{2, "broken"}, {1, a}, {1, b}}}};
+  in["savedCards"] = {{"items", {a, b, "broken", c}}, {"filter", "ALL"}, {"deletes", {{2, "broken"}, {1, a}, {1, b}}}};
   EvalRun r = runQmEval(in.dump());
   ASSERT_EQ(r.status, 0) << r.err;
   nlohmann::json out = nlohmann::json::parse(r.out);

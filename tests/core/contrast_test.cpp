@@ -30,11 +30,9 @@ TEST(Contrast, PaleColoursDeepenWithinTheirHue) {
     int shade;  // the first shade of the hue that reads; 0: even 900 does not, darkened past it
   };
   const Case cases[] = {
-      {0x4FC3F7, Hue::LightBlue, 900},   // light blue 300, a pale element colour
-      {0xBBDEFB, Hue::Blue, 800},        // blue 100
-      {0x8BC34A, Hue::LightGreen, 900},
-      {0x9E9E9E, Hue::Grey, 700},
-      {0x40C4FF, Hue::LightBlue, 900},  // an accent
+      {0x4FC3F7, Hue::LightBlue, 900},  // light blue 300, a pale element colour
+      {0xBBDEFB, Hue::Blue, 800},       // blue 100
+      {0x8BC34A, Hue::LightGreen, 900}, {0x9E9E9E, Hue::Grey, 700}, {0x40C4FF, Hue::LightBlue, 900},  // an accent
       {0xFFEB3B, Hue::Yellow, 0},
   };
   for (const Case& c : cases) {

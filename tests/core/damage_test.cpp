@@ -156,8 +156,8 @@ TEST(DamageFormula, WrittenOrderToTheLastBit) {
     return base;
   };
   auto defMult = [](const CalcState& s, double ignoreDef) {
-    return (s.level + 100) / ((1 - s.enemydefreduction / 100.0) * (s.enemylv + 100) * (1 - ignoreDef / 100) +
-                              100 + s.level);
+    return (s.level + 100) /
+           ((1 - s.enemydefreduction / 100.0) * (s.enemylv + 100) * (1 - ignoreDef / 100) + 100 + s.level);
   };
   const Case cases[] = {
       {"cryo normal: isvelt, lirabel, dunvekar and tolvessine flats in the expectation",
@@ -173,7 +173,9 @@ TEST(DamageFormula, WrittenOrderToTheLastBit) {
          s.weaponref = 3;
          s.tolvessine4On = true;
        },
-       Element::cryo, AttackType::normal, CritMode::exp,
+       Element::cryo,
+       AttackType::normal,
+       CritMode::exp,
        {.alonebonusCD = 12.3, .alonebonusCR = 4.4, .bonusstring = BonusString::cd78, .ignoreDef = 17},
        [&](const CalcState& s) {
          double b = 0.0;
@@ -194,7 +196,9 @@ TEST(DamageFormula, WrittenOrderToTheLastBit) {
          s.dalvorinOn = true;
          s.weaponref = 4;
        },
-       Element::electro, AttackType::charged, CritMode::c,
+       Element::electro,
+       AttackType::charged,
+       CritMode::c,
        {.alonebonusCD = 9.9, .bonusstring = BonusString::em100},
        [&](const CalcState& s) {
          double b = 0.0;
@@ -212,7 +216,9 @@ TEST(DamageFormula, WrittenOrderToTheLastBit) {
          s.weapon = "trawnix";
          s.weaponref = 2;
        },
-       Element::physical, AttackType::burst, CritMode::exp,
+       Element::physical,
+       AttackType::burst,
+       CritMode::exp,
        {.alonebonusCD = 5.5, .alonebonusCR = 1.1, .bonusstring = BonusString::atk58},
        [&](const CalcState& s) {
          const double b = termSum(s, 0.0, s.finalATK + 913 * 5.8 / 100, s.finalEM);
@@ -231,7 +237,10 @@ TEST(DamageFormula, WrittenOrderToTheLastBit) {
          s.drelliumOn = true;
          s.weaponref = 5;
        },
-       Element::anemo, AttackType::skill, CritMode::nc, {.bonusstring = BonusString::em23, .ignoreDef = 33.3},
+       Element::anemo,
+       AttackType::skill,
+       CritMode::nc,
+       {.bonusstring = BonusString::em23, .ignoreDef = 33.3},
        [&](const CalcState& s) {
          double b = 0.0;
          b += 767 * 32 / 100.0;
@@ -243,7 +252,10 @@ TEST(DamageFormula, WrittenOrderToTheLastBit) {
          return b * p * (defMult(s, 33.3) * 0.7) * 1.0;
        }},
       {"cryo normal with cr39 in the expectation",
-       [](CalcState&) {}, Element::cryo, AttackType::normal, CritMode::exp,
+       [](CalcState&) {},
+       Element::cryo,
+       AttackType::normal,
+       CritMode::exp,
        {.alonebonusCR = 40, .bonusstring = BonusString::cr39},
        [&](const CalcState& s) {
          double p = 1 + 46.6 / 100 + 15.3 / 100 + 13.7 / 100;
@@ -258,7 +270,10 @@ TEST(DamageFormula, WrittenOrderToTheLastBit) {
          s.Hydroresmult = 1.05;
          s.plungeatkDMGpercent = 19.9;
        },
-       Element::hydro, AttackType::plunge, CritMode::c, {.bonusstring = BonusString::dmg10},
+       Element::hydro,
+       AttackType::plunge,
+       CritMode::c,
+       {.bonusstring = BonusString::dmg10},
        [&](const CalcState& s) {
          double p = 1 + 61.6 / 100 + 19.9 / 100 + 13.7 / 100;
          p += 0.1;
@@ -266,8 +281,15 @@ TEST(DamageFormula, WrittenOrderToTheLastBit) {
          p += 13.1 / 100;
          return termSum(s, 0.0, s.finalATK, s.finalEM) * p * (defMult(s, 0) * 1.05) * (1 + 143.3 / 100);
        }},
-      {"geo other with atk10, non-critical", [](CalcState& s) { s.GeoDMGpercent = 28.8; s.Georesmult = 0.85; },
-       Element::geo, AttackType::other, CritMode::nc, {.bonusstring = BonusString::atk10},
+      {"geo other with atk10, non-critical",
+       [](CalcState& s) {
+         s.GeoDMGpercent = 28.8;
+         s.Georesmult = 0.85;
+       },
+       Element::geo,
+       AttackType::other,
+       CritMode::nc,
+       {.bonusstring = BonusString::atk10},
        [&](const CalcState& s) {
          double p = 1 + 28.8 / 100 + 0.0 / 100 + 13.7 / 100;
          p += 7.7 / 100;
@@ -299,50 +321,157 @@ TEST(DamageFormula, EdgeCases) {
   const EdgeCase cases[] = {
       // No terms: the aggravate flat alone. P = 1 + .5 + .75 + .25 = 2.5;
       // 1000 x 2.5 x 0.375 = 937.5.
-      {"aggravate without terms", [](CalcState&) {}, {}, Element::electro, AttackType::burst, {},
-       937.5, 1406.25, 1875},
+      {"aggravate without terms", [](CalcState&) {}, {}, Element::electro, AttackType::burst, {}, 937.5, 1406.25, 1875},
       // CR 50 + 80 = 130 counts as 100: K(exp) = 1 + 1 x 100 / 100 = 2 = K(c).
-      {"crit rate above 100", [](CalcState&) {}, {{150, "allatk"}}, Element::pyro, AttackType::normal,
-       {.alonebonusCR = 80}, 2250, 4500, 4500},
+      {"crit rate above 100",
+       [](CalcState&) {},
+       {{150, "allatk"}},
+       Element::pyro,
+       AttackType::normal,
+       {.alonebonusCR = 80},
+       2250,
+       4500,
+       4500},
       // CR 50 - 55 = -5 counts as 0: exp equals nc.
-      {"crit rate below 0", [](CalcState&) {}, {{150, "allatk"}}, Element::pyro, AttackType::normal,
-       {.alonebonusCR = -55}, 2250, 2250, 4500},
+      {"crit rate below 0",
+       [](CalcState&) {},
+       {{150, "allatk"}},
+       Element::pyro,
+       AttackType::normal,
+       {.alonebonusCR = -55},
+       2250,
+       2250,
+       4500},
       // "trawnix" r5 gives bursts 12 crit rate: K(exp) = 1 + 62 / 100; c unchanged.
       // B 3000, P = 1 + .5 + .75 + .25 = 2.5 -> nc 2812.5.
-      {"trawnix burst crit rate", [](CalcState& s) { s.weapon = "trawnix"; s.weaponref = 5; },
-       {{150, "allatk"}}, Element::pyro, AttackType::burst, {}, 2812.5, 2812.5 * 1.62, 5625},
+      {"trawnix burst crit rate",
+       [](CalcState& s) {
+         s.weapon = "trawnix";
+         s.weaponref = 5;
+       },
+       {{150, "allatk"}},
+       Element::pyro,
+       AttackType::burst,
+       {},
+       2812.5,
+       2812.5 * 1.62,
+       5625},
       // ... and nothing on a skill: P = 1 + .5 + .625 + .25 = 2.375 -> nc 2671.875.
-      {"trawnix off bursts", [](CalcState& s) { s.weapon = "trawnix"; s.weaponref = 5; },
-       {{150, "allatk"}}, Element::pyro, AttackType::skill, {}, 2671.875, 2671.875 * 1.5, 5343.75},
+      {"trawnix off bursts",
+       [](CalcState& s) {
+         s.weapon = "trawnix";
+         s.weaponref = 5;
+       },
+       {{150, "allatk"}},
+       Element::pyro,
+       AttackType::skill,
+       {},
+       2671.875,
+       2671.875 * 1.5,
+       5343.75},
       // Physical with the C6 buff: CD 160 -> K(exp) = 1.8, K(c) = 2.6; nc unchanged.
-      {"teodric c6 on physical", [](CalcState& s) { s.teodricc6On = true; }, {{150, "allatk"}},
-       Element::physical, AttackType::normal, {}, 2250, 2250 * 1.8, 2250 * 2.6},
-      {"teodric c6 on pyro does nothing", [](CalcState& s) { s.teodricc6On = true; }, {{150, "allatk"}},
-       Element::pyro, AttackType::normal, {}, 2250, 3375, 4500},
+      {"teodric c6 on physical",
+       [](CalcState& s) { s.teodricc6On = true; },
+       {{150, "allatk"}},
+       Element::physical,
+       AttackType::normal,
+       {},
+       2250,
+       2250 * 1.8,
+       2250 * 2.6},
+      {"teodric c6 on pyro does nothing",
+       [](CalcState& s) { s.teodricc6On = true; },
+       {{150, "allatk"}},
+       Element::pyro,
+       AttackType::normal,
+       {},
+       2250,
+       3375,
+       4500},
       // Full DEF ignore: DEF factor exactly 1 at any levels and reduction.
-      {"ignoreDef 100", [](CalcState& s) { s.level = 80; s.enemylv = 93; s.enemydefreduction = 37; },
-       {{150, "allatk"}}, Element::pyro, AttackType::normal, {.ignoreDef = 100}, 4500, 6750, 9000},
+      {"ignoreDef 100",
+       [](CalcState& s) {
+         s.level = 80;
+         s.enemylv = 93;
+         s.enemydefreduction = 37;
+       },
+       {{150, "allatk"}},
+       Element::pyro,
+       AttackType::normal,
+       {.ignoreDef = 100},
+       4500,
+       6750,
+       9000},
       // "other": no type bonus, but element and all-DMG: P = 1.75.
-      {"other type", [](CalcState&) {}, {{150, "allatk"}}, Element::pyro, AttackType::other, {},
-       1968.75, 2953.125, 3937.5},
+      {"other type",
+       [](CalcState&) {},
+       {{150, "allatk"}},
+       Element::pyro,
+       AttackType::other,
+       {},
+       1968.75,
+       2953.125,
+       3937.5},
       // Tolvessine 4-piece: normal lines gain 35.28 % ATK in exp, 70 % in c.
       // exp B = 3000 + 705.6; c B = 3000 + 1400.
-      {"tolvessine normal", [](CalcState& s) { s.tolvessine4On = true; }, {{150, "allatk"}}, Element::pyro,
-       AttackType::normal, {}, 2250, 3705.6 * 2 * 0.375 * 1.5, 6600},
+      {"tolvessine normal",
+       [](CalcState& s) { s.tolvessine4On = true; },
+       {{150, "allatk"}},
+       Element::pyro,
+       AttackType::normal,
+       {},
+       2250,
+       3705.6 * 2 * 0.375 * 1.5,
+       6600},
       // ... and nothing on a charged line: P = 1 + .5 + .125 + .25 = 1.875.
-      {"tolvessine charged", [](CalcState& s) { s.tolvessine4On = true; }, {{150, "allatk"}},
-       Element::pyro, AttackType::charged, {}, 2109.375, 3164.0625, 4218.75},
+      {"tolvessine charged",
+       [](CalcState& s) { s.tolvessine4On = true; },
+       {{150, "allatk"}},
+       Element::pyro,
+       AttackType::charged,
+       {},
+       2109.375,
+       3164.0625,
+       4218.75},
       // No reaction flat, but em100 still raises EM: B = 0.5 x 500 = 250, P = 2.
-      {"ignorereaction em100 electro", [](CalcState&) {}, {{50, "allEM"}}, Element::electro,
-       AttackType::normal, {.bonusstring = BonusString::em100, .ignorereaction = true}, 187.5, 281.25, 375},
-      {"ignorereaction em100 dendro", [](CalcState&) {}, {{50, "allEM"}}, Element::dendro,
-       AttackType::normal, {.bonusstring = BonusString::em100, .ignorereaction = true}, 187.5, 281.25, 375},
+      {"ignorereaction em100 electro",
+       [](CalcState&) {},
+       {{50, "allEM"}},
+       Element::electro,
+       AttackType::normal,
+       {.bonusstring = BonusString::em100, .ignorereaction = true},
+       187.5,
+       281.25,
+       375},
+      {"ignorereaction em100 dendro",
+       [](CalcState&) {},
+       {{50, "allEM"}},
+       Element::dendro,
+       AttackType::normal,
+       {.bonusstring = BonusString::em100, .ignorereaction = true},
+       187.5,
+       281.25,
+       375},
       // Without it, the em100 form of the flat: B = 1200 + 250.
-      {"em100 electro", [](CalcState&) {}, {{50, "allEM"}}, Element::electro, AttackType::normal,
-       {.bonusstring = BonusString::em100}, 1087.5, 1631.25, 2175},
+      {"em100 electro",
+       [](CalcState&) {},
+       {{50, "allEM"}},
+       Element::electro,
+       AttackType::normal,
+       {.bonusstring = BonusString::em100},
+       1087.5,
+       1631.25,
+       2175},
       // An unknown term type adds nothing; the known term beside it still counts.
-      {"unknown term type", [](CalcState&) {}, {{150, "allatk"}, {999, "atk"}}, Element::pyro,
-       AttackType::normal, {}, 2250, 3375, 4500},
+      {"unknown term type",
+       [](CalcState&) {},
+       {{150, "allatk"}, {999, "atk"}},
+       Element::pyro,
+       AttackType::normal,
+       {},
+       2250,
+       3375,
+       4500},
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
@@ -367,16 +496,15 @@ TEST(DamageFormula, DefenceTermNeverTurnsNegative) {
     CalcState s = exactState();
     s.enemydefreduction = c.reduction;
     // DEF factor 1: 3000 x 2 x 0.75 = 4500.
-    EXPECT_EQ(qm::calcDMG(s, kAtk150, {}, Element::pyro, AttackType::normal, CritMode::nc,
-                          {.ignoreDef = c.ignore}),
+    EXPECT_EQ(qm::calcDMG(s, kAtk150, {}, Element::pyro, AttackType::normal, CritMode::nc, {.ignoreDef = c.ignore}),
               4500.0);
   }
   // Partial values still follow the formula: reduction 50, ignore 50 ->
   // 190 / (0.5 x 190 x 0.5 + 190) = 0.8 -> 3000 x 2 x 0.8 x 0.75 = 3600.
   CalcState s = exactState();
   s.enemydefreduction = 50;
-  EXPECT_DOUBLE_EQ(
-      qm::calcDMG(s, kAtk150, {}, Element::pyro, AttackType::normal, CritMode::nc, {.ignoreDef = 50}), 3600);
+  EXPECT_DOUBLE_EQ(qm::calcDMG(s, kAtk150, {}, Element::pyro, AttackType::normal, CritMode::nc, {.ignoreDef = 50}),
+                   3600);
 }
 
 // Without an ignore the formula's DEF factor is the engine's, bit for bit, and
@@ -443,8 +571,8 @@ TEST(DamageFormula, ElementAndTypeFlats) {
       {"isvelt on cryo", isveltOn, Element::cryo, AttackType::burst, N, none, 1972.35},
       {"isvelt not on hydro", isveltOn, Element::hydro, AttackType::burst, N, none, 0},
       // 761 x 32 / 100
-      {"tavizen on anemo", [](CalcState& s) { s.tavizentalentOn = true; }, Element::anemo,
-       AttackType::plunge, N, none, 243.52},
+      {"tavizen on anemo", [](CalcState& s) { s.tavizentalentOn = true; }, Element::anemo, AttackType::plunge, N, none,
+       243.52},
       // 2000 x (51.46 + 7.5) / 100
       {"lirabel on normal", lirabel, Element::geo, AttackType::normal, N, none, 1179.2},
       {"lirabel not on charged", lirabel, Element::geo, AttackType::charged, N, none, 0},
@@ -457,10 +585,8 @@ TEST(DamageFormula, ElementAndTypeFlats) {
       {"selvarine charged", weapon("selvarine", 2), Element::hydro, AttackType::charged, N, none, 0},
       // (30r + 90) / 100 x EM', r = 1, EM 400 (+100, +23)
       {"drellium normal", weapon("drellium", 1), Element::pyro, AttackType::normal, N, none, 480},
-      {"drellium skill em100", weapon("drellium", 1), Element::pyro, AttackType::skill, N,
-       BonusString::em100, 600},
-      {"drellium skill em23", weapon("drellium", 1), Element::pyro, AttackType::skill, N, BonusString::em23,
-       507.6},
+      {"drellium skill em100", weapon("drellium", 1), Element::pyro, AttackType::skill, N, BonusString::em100, 600},
+      {"drellium skill em23", weapon("drellium", 1), Element::pyro, AttackType::skill, N, BonusString::em23, 507.6},
       {"drellium charged", weapon("drellium", 1), Element::pyro, AttackType::charged, N, none, 0},
       {"drellium passive off", weapon("drellium", 1, false), Element::pyro, AttackType::normal, N, none, 0},
       // EM' x (40r + 120) / 100, r = 2
@@ -469,19 +595,26 @@ TEST(DamageFormula, ElementAndTypeFlats) {
       {"dalvorin passive off", weapon("dalvorin", 2, false), Element::pyro, AttackType::charged, N, none, 0},
       // The tolvessine flat is the one that depends on the mode (K is 1 with
       // CD 0).
-      {"tolvessine c", [](CalcState& s) { s.tolvessine4On = true; s.finalCD = 0; }, Element::pyro,
-       AttackType::normal, CritMode::c, none, 1400},
-      {"tolvessine exp", [](CalcState& s) { s.tolvessine4On = true; s.finalCD = 0; }, Element::pyro,
-       AttackType::normal, CritMode::exp, none, 705.6},
-      {"tolvessine nc", [](CalcState& s) { s.tolvessine4On = true; }, Element::pyro, AttackType::normal,
-       CritMode::nc, none, 0},
+      {"tolvessine c",
+       [](CalcState& s) {
+         s.tolvessine4On = true;
+         s.finalCD = 0;
+       },
+       Element::pyro, AttackType::normal, CritMode::c, none, 1400},
+      {"tolvessine exp",
+       [](CalcState& s) {
+         s.tolvessine4On = true;
+         s.finalCD = 0;
+       },
+       Element::pyro, AttackType::normal, CritMode::exp, none, 705.6},
+      {"tolvessine nc", [](CalcState& s) { s.tolvessine4On = true; }, Element::pyro, AttackType::normal, CritMode::nc,
+       none, 0},
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
     CalcState s = neutralState();
     tc.setup(s);
-    EXPECT_DOUBLE_EQ(qm::calcDMG(s, {}, {}, tc.element, tc.type, tc.mode,
-                                 {.bonusstring = tc.bonus, .ignoreDef = 100}),
+    EXPECT_DOUBLE_EQ(qm::calcDMG(s, {}, {}, tc.element, tc.type, tc.mode, {.bonusstring = tc.bonus, .ignoreDef = 100}),
                      tc.flat);
   }
 }
@@ -498,14 +631,13 @@ TEST(DamageFormula, EachTypeReadsItsOwnBonus) {
   const BaseSectionItem flat[] = {{100, "fix"}};
   const std::pair<AttackType, double> types[] = {{AttackType::normal, 310}, {AttackType::charged, 320},
                                                  {AttackType::plunge, 330}, {AttackType::skill, 340},
-                                                 {AttackType::burst, 350}, {AttackType::other, 300}};
+                                                 {AttackType::burst, 350},  {AttackType::other, 300}};
   for (auto [type, expected] : types) {
     SCOPED_TRACE(std::string(qm::toKey(type)));
     EXPECT_DOUBLE_EQ(qm::calcDMG(s, flat, {}, Element::geo, type, CritMode::nc, {.ignoreDef = 100}), expected);
   }
   // Element bonus of pyro, not geo: P = 1 + 1 + .1.
-  EXPECT_DOUBLE_EQ(
-      qm::calcDMG(s, flat, {}, Element::pyro, AttackType::normal, CritMode::nc, {.ignoreDef = 100}), 210);
+  EXPECT_DOUBLE_EQ(qm::calcDMG(s, flat, {}, Element::pyro, AttackType::normal, CritMode::nc, {.ignoreDef = 100}), 210);
 }
 
 // Each bonus string changes one input; in the exact state a pyro normal line
@@ -540,8 +672,8 @@ TEST(DamageFormula, BonusStrings) {
   const BaseSectionItem terms[] = {{150, "allatk"}, {50, "allEM"}};
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.key);
-    const auto d = qm::calcDMGAll(s, terms, {}, Element::pyro, AttackType::normal,
-                                  {.bonusstring = qm::parseBonusString(tc.key)});
+    const auto d =
+        qm::calcDMGAll(s, terms, {}, Element::pyro, AttackType::normal, {.bonusstring = qm::parseBonusString(tc.key)});
     EXPECT_DOUBLE_EQ(d.nc, tc.nc);
     EXPECT_DOUBLE_EQ(d.exp, tc.exp);
     EXPECT_DOUBLE_EQ(d.c, tc.c);
@@ -638,11 +770,8 @@ TEST(DamageEval, LinesWithDefaultsAndOptions) {
   const auto out = nlohmann::json::parse(r.out);
   const auto& d = out.at("damage");
   ASSERT_EQ(d.size(), 5u);
-  const double expected[][3] = {{2250, 3375, 4500},
-                                {2812.5, 4218.75, 5625},
-                                {937.5, 1406.25, 1875},
-                                {187.5, 281.25, 375},
-                                {4500, 9000, 9000}};
+  const double expected[][3] = {
+      {2250, 3375, 4500}, {2812.5, 4218.75, 5625}, {937.5, 1406.25, 1875}, {187.5, 281.25, 375}, {4500, 9000, 9000}};
   for (size_t i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     EXPECT_DOUBLE_EQ(d[i].at("nc").get<double>(), expected[i][0]);

@@ -59,8 +59,7 @@ TEST(DamageLines, KnownStateGivesExactTexts) {
   s.Physicalresmult = 0.9;
   s.finalCR = 50;
   s.finalCD = 100;
-  LineDesc d = damageLine(fixedTitle("Flat"), {{1000.0, TermType::fix}}, Element::physical,
-                          AttackType::other);
+  LineDesc d = damageLine(fixedTitle("Flat"), {{1000.0, TermType::fix}}, Element::physical, AttackType::other);
   LineView v;
   evaluateLine(d, s, v);
   // DEF multiplier (90 + 100) / (190 + 190) = 0.5; 1000 x 0.5 x 0.9 = 450.
@@ -80,9 +79,8 @@ TEST(DamageLines, TitleForms) {
   };
   LabelDesc closed = ratioTitle("3-Hit Damage", &CalcState::ratio1hitDMG);
   closed.closing = "% ×2)";
-  LabelDesc weaponTitle = ratioTitle("Halbrenn", [](const CalcState& st) {
-    return 5.0 * st.weaponref + 15;
-  }, NumForm::whole);
+  LabelDesc weaponTitle = ratioTitle(
+      "Halbrenn", [](const CalcState& st) { return 5.0 * st.weaponref + 15; }, NumForm::whole);
   const Case cases[] = {
       {ratioTitle("1-Hit Damage", &CalcState::ratio1hitDMG), "<1-Hit Damage>:(128.0%)"},
       {ratioTitle("2-Hit Damage", &CalcState::ratio2hitDMG), "<2-Hit Damage>:(62.456%)"},
@@ -133,14 +131,10 @@ TEST(DamageLines, AmplifiedLinesFollowTheirElement) {
 
 TEST(DamageLines, OneHitLoopEqualsThePlainLine) {
   CalcState s = tervaneState();
-  const std::vector<TermDesc> terms = {{&CalcState::ratio1hitDMG, TermType::allatk},
-                                       {20.0, TermType::alldef}};
+  const std::vector<TermDesc> terms = {{&CalcState::ratio1hitDMG, TermType::allatk}, {20.0, TermType::alldef}};
   LineView line, loop;
-  evaluateLine(damageLine(fixedTitle("x"), terms, Element::geo, AttackType::normal).withBonus({5.0}),
-               s, line);
-  evaluateLine(loopLine(comboTitle(), {HitDesc{terms, {5.0}, false, 1.0}}, Element::geo,
-                        AttackType::normal),
-               s, loop);
+  evaluateLine(damageLine(fixedTitle("x"), terms, Element::geo, AttackType::normal).withBonus({5.0}), s, line);
+  evaluateLine(loopLine(comboTitle(), {HitDesc{terms, {5.0}, false, 1.0}}, Element::geo, AttackType::normal), s, loop);
   EXPECT_EQ(loop.valueTexts, line.valueTexts);
   EXPECT_DOUBLE_EQ(loop.values.exp, line.values.exp);
 }
@@ -186,9 +180,9 @@ TEST(DamageLines, PrecomputedAndSingleLinesShowStateValues) {
   EXPECT_EQ(v.colours.exp, (Swatch{"grey", 700}));
 
   s.finalATK = 1234.5;
-  evaluateLine(singleLine(ratioTitle("Heal", &CalcState::finalATK, NumForm::one), &CalcState::finalATK,
-                          {"green", 400, true}),
-               s, v);
+  evaluateLine(
+      singleLine(ratioTitle("Heal", &CalcState::finalATK, NumForm::one), &CalcState::finalATK, {"green", 400, true}), s,
+      v);
   EXPECT_EQ(v.kind, LineKind::single);
   EXPECT_DOUBLE_EQ(v.values.nc, 1234.5);
   EXPECT_EQ(v.valueTexts[0], "");  // the title carries the value
@@ -199,18 +193,18 @@ TEST(DamageLines, PrecomputedAndSingleLinesShowStateValues) {
 // amplified lines have their views whether shown or not.
 TEST(DamageLines, BlockKeepsItsShapeWhileConditionsChange) {
   const ElementRule E{Element::pyro, &CalcState::velniraeOn, Element::physical};
-  BlockDesc block{"velnira",
-                  {TileDesc{{hitLine("Charged Attack Damage", &CalcState::ratioChargedAttackDMG, E,
-                                     AttackType::charged)
-                                 .amplify(Amplifier::vaporize, &CalcState::velniraeOn)
-                                 .amplify(Amplifier::melt, &CalcState::velniraeOn)},
-                            {hitLine("1-Hit Damage", &CalcState::ratio1hitDMG, E, AttackType::normal),
-                             hitLine("2-Hit Damage", &CalcState::ratio2hitDMG, E, AttackType::normal)
-                                 .when(&CalcState::velnirac2On)},
-                            false},
-                   GapDesc(10),
-                   hitLine("Loose", 10.0, Element::pyro, AttackType::skill)
-                       .amplify(Amplifier::melt, !StateCond(&CalcState::velnirac6On))}};
+  BlockDesc block{
+      "velnira",
+      {TileDesc{
+           {hitLine("Charged Attack Damage", &CalcState::ratioChargedAttackDMG, E, AttackType::charged)
+                .amplify(Amplifier::vaporize, &CalcState::velniraeOn)
+                .amplify(Amplifier::melt, &CalcState::velniraeOn)},
+           {hitLine("1-Hit Damage", &CalcState::ratio1hitDMG, E, AttackType::normal),
+            hitLine("2-Hit Damage", &CalcState::ratio2hitDMG, E, AttackType::normal).when(&CalcState::velnirac2On)},
+           false},
+       GapDesc(10),
+       hitLine("Loose", 10.0, Element::pyro, AttackType::skill)
+           .amplify(Amplifier::melt, !StateCond(&CalcState::velnirac6On))}};
   CalcState s;
   s.character = "velnira";
   buildcalc(s);
@@ -254,12 +248,11 @@ TEST(DamageLines, AmplifiedLineHiddenWithItsBase) {
 }
 
 TEST(DamageLines, PanelPicksTheSelectedCharactersBlocksInOrder) {
-  PanelDesc panel{"Normal ATK DMG Panel",
-                  {BlockDesc{"tervane", {hitLine("t", 10.0, Element::cryo, AttackType::normal)}},
-                   BlockDesc{"", {GapDesc(10)}},
-                   BlockDesc{"velnira", {hitLine("v", 10.0, Element::pyro, AttackType::normal)}},
-                   BlockDesc{"", {hitLine("w", 10.0, Element::physical, AttackType::normal)
-                                      .when(&CalcState::aerlithOn)}}}};
+  PanelDesc panel{
+      "Normal ATK DMG Panel",
+      {BlockDesc{"tervane", {hitLine("t", 10.0, Element::cryo, AttackType::normal)}}, BlockDesc{"", {GapDesc(10)}},
+       BlockDesc{"velnira", {hitLine("v", 10.0, Element::pyro, AttackType::normal)}},
+       BlockDesc{"", {hitLine("w", 10.0, Element::physical, AttackType::normal).when(&CalcState::aerlithOn)}}}};
   auto blocks = blocksFor(panel, "velnira");
   ASSERT_EQ(blocks.size(), 3u);
   EXPECT_EQ(blocks[0], &panel.blocks[1]);

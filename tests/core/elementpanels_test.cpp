@@ -146,8 +146,8 @@ TEST(ElementPanels, ZerevanByProjectionCount) {
                                              {s.zerevanQuorindelInstanceEMDMG, TermType::allEM}};
     DamageTriple want;
     for (int i = 0; i < c.instances; ++i) {
-      const DamageTriple t = calc(s, terms, {100.0}, Element::dendro, AttackType::burst,
-                                  {.ignorereaction = i % 3 != 0});
+      const DamageTriple t =
+          calc(s, terms, {100.0}, Element::dendro, AttackType::burst, {.ignorereaction = i % 3 != 0});
       want.nc += t.nc;
       want.exp += t.exp;
       want.c += t.c;
@@ -172,8 +172,8 @@ TEST(ElementPanels, CombosSumTheirHitsWithTheirReactionFlags) {
                         s.ratio4hitDMG, s.ratio4hitDMG, s.ratio5hitDMG};
     DamageTriple plain, vaporized;
     for (int i = 0; i < 7; ++i) {
-      const DamageTriple t = calc(s, {{r[i] * s.callisraDorriselBonus / 100, TermType::allatk}}, {},
-                                  Element::pyro, AttackType::normal);
+      const DamageTriple t =
+          calc(s, {{r[i] * s.callisraDorriselBonus / 100, TermType::allatk}}, {}, Element::pyro, AttackType::normal);
       const double f = (i == 0 || i == 3 || i == 6) ? 1.5 * 120 / 100 : 1.0;
       plain.nc += t.nc, plain.exp += t.exp, plain.c += t.c;
       vaporized.nc += t.nc * f, vaporized.exp += t.exp * f, vaporized.c += t.c * f;
@@ -186,8 +186,8 @@ TEST(ElementPanels, CombosSumTheirHitsWithTheirReactionFlags) {
     expectTriple(*vap, vaporized);
     EXPECT_EQ(vap->titleColour, (Swatch{"red", 900}));
     EXPECT_EQ(loop->titleColour, kBlack);
-    EXPECT_EQ(text(find(lines, "1-Hit Damage")->title), "1-Hit Damage:(" + fmt::asIs(s.ratio1hitDMG) + "%*" +
-                                                            fmt::asIs(s.callisraDorriselBonus) + "% ×2)");
+    EXPECT_EQ(text(find(lines, "1-Hit Damage")->title),
+              "1-Hit Damage:(" + fmt::asIs(s.ratio1hitDMG) + "%*" + fmt::asIs(s.callisraDorriselBonus) + "% ×2)");
   }
   // strevia: first, eight slashes, last; aggravate on hits 1, 4, 7 and 10 only.
   {
@@ -248,8 +248,9 @@ TEST(ElementPanels, KarvethBurstOptionsOnAllSixLines) {
     const double atk[] = {s.karvethUrsavelATKDMG, s.karvethMoskaruunATKDMG};
     const double hp[] = {s.karvethUrsavelHPBonus, s.karvethMoskaruunHPBonus};
     for (int tile = 0; tile < 2; ++tile) {
-      const DamageTriple base = calc(s, {{atk[tile], TermType::allatk}, {hp[tile], TermType::allHP}, {0.0, TermType::allHP}},
-                                     {}, Element::pyro, AttackType::burst, opt);
+      const DamageTriple base =
+          calc(s, {{atk[tile], TermType::allatk}, {hp[tile], TermType::allHP}, {0.0, TermType::allHP}}, {},
+               Element::pyro, AttackType::burst, opt);
       for (int k = 0; k < 3; ++k) {
         const LineView& v = lines[static_cast<std::size_t>(tile * 3 + k)];
         EXPECT_DOUBLE_EQ(v.values.exp, base.exp * mult[k]) << text(v.title);
@@ -275,23 +276,22 @@ TEST(ElementPanels, TalvessaStacks) {
     }
     EXPECT_EQ(text(lines[0].title), "Sorreval:(" + fmt::asIs(s.talvessaHiddenArtKaldevornSorrevalDMG) + "%) + " +
                                         "Resolve Bonus:(" + init + "%)");
-    expectTriple(lines[0], calc(s,
-                                {{s.talvessaHiddenArtKaldevornSorrevalDMG + s.talvessaResolveBonusInit * stacks,
-                                  TermType::allatk}},
-                                {}, Element::electro, AttackType::burst, opt));
-    expectTriple(lines[1], calc(s,
-                                {{s.talvessaHiddenArtKaldevorn1hitDMG + s.talvessaResolveBonus * stacks,
-                                  TermType::allatk}},
-                                {}, Element::electro, AttackType::burst, opt));
+    expectTriple(
+        lines[0],
+        calc(s, {{s.talvessaHiddenArtKaldevornSorrevalDMG + s.talvessaResolveBonusInit * stacks, TermType::allatk}}, {},
+             Element::electro, AttackType::burst, opt));
+    expectTriple(lines[1],
+                 calc(s, {{s.talvessaHiddenArtKaldevorn1hitDMG + s.talvessaResolveBonus * stacks, TermType::allatk}},
+                      {}, Element::electro, AttackType::burst, opt));
     // The charged attack gains twice the per-hit bonus; its label shows it once, "×2".
     const LineView& charged = lines[6];
-    EXPECT_EQ(text(charged.title), "Charged Attack Damage:(" +
-                                       fmt::asIs(s.talvessaHiddenArtKaldevornChargedAttackDMG) +
+    EXPECT_EQ(text(charged.title), "Charged Attack Damage:(" + fmt::asIs(s.talvessaHiddenArtKaldevornChargedAttackDMG) +
                                        "%) + Resolve Bonus:(" + per + "% ×2)");
-    expectTriple(charged, calc(s,
-                               {{s.talvessaHiddenArtKaldevornChargedAttackDMG + 2 * s.talvessaResolveBonus * stacks,
-                                 TermType::allatk}},
-                               {}, Element::electro, AttackType::burst, opt));
+    expectTriple(
+        charged,
+        calc(s,
+             {{s.talvessaHiddenArtKaldevornChargedAttackDMG + 2 * s.talvessaResolveBonus * stacks, TermType::allatk}},
+             {}, Element::electro, AttackType::burst, opt));
   }
 }
 
@@ -301,7 +301,7 @@ TEST(ElementPanels, HealingAndShieldTexts) {
   s.finalHP = 10000;
   s.HBpercent = 0;
   s.healingreceivedpercent = 0;
-  s.lommenSovrandineHealing = 10;   // 1000
+  s.lommenSovrandineHealing = 10;  // 1000
   s.lommenSovrandineHealingFix = 234.5;
   EXPECT_DOUBLE_EQ(healAmount(s, 10, 10000, 234.5), 1234.5);
   const auto lines = shownLines(skillPanel(), s);
@@ -338,11 +338,10 @@ TEST(ElementPanels, ReactionHeadersAndValues) {
   s.nacrelle4On = false;
   ASSERT_EQ(s.overloadedbonus, 100.0);
   const auto lines = shownLines(reactionsPanel(), s);
-  const std::vector<std::string> want{
-      "Superconduct:(100.0%)", "Overloaded:(400.0%)",          "Bloom:(400.0%)",
-      "Hyperbloom:(600.0%)",   "Burgeon:(600.0%)",             "Electro-Charged:(240.0% × 2)",
-      "Shattered:(100.0%)",    "Swirl:(100.0%)",               "Swirl:(100.0%)",
-      "Swirl:(100.0%)",        "Swirl:(100.0%)",               "Burning:(50.0%)"};
+  const std::vector<std::string> want{"Superconduct:(100.0%)", "Overloaded:(400.0%)", "Bloom:(400.0%)",
+                                      "Hyperbloom:(600.0%)",   "Burgeon:(600.0%)",    "Electro-Charged:(240.0% × 2)",
+                                      "Shattered:(100.0%)",    "Swirl:(100.0%)",      "Swirl:(100.0%)",
+                                      "Swirl:(100.0%)",        "Swirl:(100.0%)",      "Burning:(50.0%)"};
   EXPECT_EQ(titles(lines), want);
   for (const LineView& l : lines) EXPECT_EQ(l.kind, LineKind::reaction);
 
@@ -382,8 +381,8 @@ TEST(ElementPanels, CriticalReactionForm) {
   }
   EXPECT_DOUBLE_EQ(find(lines, "Bloom:(")->values.nc, s.bloomDMG);
   EXPECT_EQ(find(lines, "Overloaded")->kind, LineKind::reaction);
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const LineView& l) { return l.kind == LineKind::precomputed; }),
-            5);
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(), [](const LineView& l) { return l.kind == LineKind::precomputed; }), 5);
 }
 
 TEST(ElementPanels, SkillCardGapsAndValueRows) {
@@ -403,7 +402,8 @@ TEST(ElementPanels, SkillCardGapsAndValueRows) {
   g.finalHP = 31250;
   const auto lines = shownLines(skillPanel(), g);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(text(lines[0].title), "Bovarrek: Ruddhorn Burst DMG:(" + fmt::asIs(g.gummelBovarrekRuddhornBurstDMG) + "%)");
+  EXPECT_EQ(text(lines[0].title),
+            "Bovarrek: Ruddhorn Burst DMG:(" + fmt::asIs(g.gummelBovarrekRuddhornBurstDMG) + "%)");
   EXPECT_GT(g.gummelBovarrekRuddhornBurstDMG, 0.0);
   EXPECT_EQ(text(lines[1].title), "Bovarrek: Ruddhorn Burst HP:(31250.0)");
   EXPECT_DOUBLE_EQ(lines[1].width, 62.5);
@@ -427,10 +427,18 @@ TEST(ElementPanels, OddTitles) {
     std::string (*want)(const CalcState&);
   };
   const Case cases[] = {
-      {"kestrin", false, [](CalcState& s) { s.kestrinc1On = true; s.kestrintalent4On = true; }, "Wind arrow DMG",
-       [](const CalcState&) { return std::string("Wind arrow DMG:(60% ×4)"); }},
-      {"kestrin", false, [](CalcState& s) { s.kestrinc1On = false; s.kestrintalent4On = true; }, "Wind arrow DMG",
-       [](const CalcState&) { return std::string("Wind arrow DMG:(35% ×4)"); }},
+      {"kestrin", false,
+       [](CalcState& s) {
+         s.kestrinc1On = true;
+         s.kestrintalent4On = true;
+       },
+       "Wind arrow DMG", [](const CalcState&) { return std::string("Wind arrow DMG:(60% ×4)"); }},
+      {"kestrin", false,
+       [](CalcState& s) {
+         s.kestrinc1On = false;
+         s.kestrintalent4On = true;
+       },
+       "Wind arrow DMG", [](const CalcState&) { return std::string("Wind arrow DMG:(35% ×4)"); }},
       {"lommen", true, [](CalcState& s) { s.lommenc6On = true; }, "Nerrowin DMG",
        [](const CalcState& s) { return "Nerrowin DMG:(" + fmt::asIs(s.lommenNerrowinDMG) + "%+8%HP)"; }},
       {"lommen", true, [](CalcState& s) { s.lommenc6On = false; }, "Nerrowin DMG",
@@ -440,7 +448,9 @@ TEST(ElementPanels, OddTitles) {
       {"tamsel", true, [](CalcState&) {}, "Kestrovar",
        [](const CalcState& s) { return "Kestrovar Shaft DMG:(" + fmt::asIs(s.tamselKestrovarShaftDMG) + "% * 6)"; }},
       {"brenwyn", false, [](CalcState&) {}, "Kasmerine",
-       [](const CalcState& s) { return "Kasmerine:(" + fmt::twoDecimalsTrimmed(s.brenwynBrannvelSwordBaseDMG / 2) + "%)"; }},
+       [](const CalcState& s) {
+         return "Kasmerine:(" + fmt::twoDecimalsTrimmed(s.brenwynBrannvelSwordBaseDMG / 2) + "%)";
+       }},
       {"kestrin", false, [](CalcState&) {}, "Skivvar: Malverre 3-Hit DMG",
        [](const CalcState& s) {
          return "Skivvar: Malverre 3-Hit DMG:(" + fmt::asIs(s.kestrinSkivvarMalverreDMG) + "%3-Hit Damage×2)";
@@ -476,11 +486,10 @@ TEST(ElementPanels, HalvedAndRaisedTerms) {
 
 // Every one of the 29 keys has a skill block; the burst card is built for 25.
 TEST(ElementPanels, EveryCharacterHasItsBlocks) {
-  const char* const keys[] = {"tervane", "callisra", "sivette", "talvessa", "velnira", "brenwyn", "gummel",
-                              "pellarn", "morvath",  "quessa",  "marrek",   "pipsa",   "loranth", "siraven",
-                              "brunov",  "dovrasi",  "tamsel",  "sennali",  "vorhun",  "faylinne", "strevia",
-                              "orzella", "kestrin",  "zerevan", "karveth",  "tarvanne", "adrissa", "lommen",
-                              "diy"};
+  const char* const keys[] = {"tervane", "callisra", "sivette", "talvessa", "velnira", "brenwyn", "gummel",  "pellarn",
+                              "morvath", "quessa",   "marrek",  "pipsa",    "loranth", "siraven", "brunov",  "dovrasi",
+                              "tamsel",  "sennali",  "vorhun",  "faylinne", "strevia", "orzella", "kestrin", "zerevan",
+                              "karveth", "tarvanne", "adrissa", "lommen",   "diy"};
   for (const char* c : keys) {
     CalcState s = stateOf(c);
     EXPECT_FALSE(shownLines(skillPanel(), s).empty()) << c;
@@ -514,8 +523,8 @@ TEST(ElementPanels, CustomCharacterTiles) {
     EXPECT_EQ(text(lines[11].title), "Dendro" + std::string(c.key) + ":(123.5%)");
     expectTriple(lines[3], calc(s, {{123.5, TermType::allatk}}, {}, Element::pyro, c.type));
     const DamageTriple pyro = calc(s, {{123.5, TermType::allatk}}, {}, Element::pyro, c.type);
-    expectTriple(lines[5], {pyro.nc * 2 * s.meltbonus / 100, pyro.exp * 2 * s.meltbonus / 100,
-                            pyro.c * 2 * s.meltbonus / 100});
+    expectTriple(lines[5],
+                 {pyro.nc * 2 * s.meltbonus / 100, pyro.exp * 2 * s.meltbonus / 100, pyro.c * 2 * s.meltbonus / 100});
     const auto blocks = blocksFor(*c.panel, "diy");
     ASSERT_FALSE(blocks.empty());
     const auto* tile = std::get_if<TileDesc>(&blocks.back()->items.front());

@@ -161,10 +161,10 @@ TEST(EngineFrame, AnyBuffFlagSkipsTheSelectedCharactersOwnEffect) {
     bool expected;
   };
   const Case cases[] = {
-      {&CalcState::olmveridanOn, "lommen", false},  {&CalcState::olmveridanOn, "tervane", true},
-      {&CalcState::talvessaeOn, "talvessa", false}, {&CalcState::talvessaeOn, "lommen", true},
+      {&CalcState::olmveridanOn, "lommen", false},   {&CalcState::olmveridanOn, "tervane", true},
+      {&CalcState::talvessaeOn, "talvessa", false},  {&CalcState::talvessaeOn, "lommen", true},
       {&CalcState::superconductOn, "tervane", true}, {&CalcState::dendro2p2On, "tervane", true},
-      {&CalcState::corvaignebuffOn, "diy", true},   {&CalcState::manualresdebuffOn, "sivette", true},
+      {&CalcState::corvaignebuffOn, "diy", true},    {&CalcState::manualresdebuffOn, "sivette", true},
       {&CalcState::sivettec4On, "sivette", false},  // a character option, not a team buff
   };
   EXPECT_FALSE(started().anyteambuffOn);
@@ -207,9 +207,8 @@ TEST(EngineFrame, EnemyDefReductionSumsTheInputAndBothBonuses) {
     int expected;
   };
   const Case cases[] = {
-      {10, "sivette", true, true, 70},   {10, "tervane", true, true, 40},
-      {100, "sivette", true, true, 160}, {0, "sivette", false, false, 0},
-      {25, "sivette", true, false, 55},  {25, "tervane", false, true, 55},
+      {10, "sivette", true, true, 70},           {10, "tervane", true, true, 40},  {100, "sivette", true, true, 160},
+      {0, "sivette", false, false, 0},           {25, "sivette", true, false, 55}, {25, "tervane", false, true, 55},
       {kIntMax, "sivette", true, true, kIntMax},  // a loaded value saturates
   };
   for (const Case& c : cases) {
@@ -237,8 +236,7 @@ TEST(EngineStats, EnergyRechargeBaseAndRows) {
   EXPECT_EQ(gain(t, &CalcState::finalER, [](CalcState& x) { x.character = "strevia", x.keepweaponOnce = true; }), 15);
   EXPECT_EQ(gain(started("strevia"), &CalcState::finalER, [](CalcState& x) { x.streviatalent4On = false; }), -15);
   EXPECT_EQ(gain(t, &CalcState::finalER, [](CalcState& x) { x.stat4ERpercent = 6.5; }), 0);
-  EXPECT_EQ(gain(t, &CalcState::finalER, [](CalcState& x) { x.stat4ERpercent = 6.5, x.stat4ERpercentOn = true; }),
-            6.5);
+  EXPECT_EQ(gain(t, &CalcState::finalER, [](CalcState& x) { x.stat4ERpercent = 6.5, x.stat4ERpercentOn = true; }), 6.5);
 
   // The Sands' Energy Recharge main stat counts only under code 5.
   const CalcState atkSands = run(t, [](CalcState& x) { x.slv = 1; });
@@ -254,15 +252,17 @@ TEST(EngineStats, HpRowsScaleBaseHp) {
   const double baseHP = siraven.baseHP;
   // siraventalent1num starts at 1, so the rows are compared with 0 element types.
   const CalcState none = run(siraven, [](CalcState& x) { x.siraventalent1num = 0; });
-  expectGains(none, &CalcState::bonusHP, {
-      {"one element type", [](CalcState& x) { x.siraventalent1num = 1; }, 1 * 6 / 100.0 * baseHP},
-      {"three element types", [](CalcState& x) { x.siraventalent1num = 3; }, 3 * 6 / 100.0 * baseHP},
-      {"four element types: 30 %, not 24 %", [](CalcState& x) { x.siraventalent1num = 4; }, 0.3 * baseHP},
-      {"c4 two stacks", [](CalcState& x) { x.siraventalent1num = 4, x.siravenc4On = true, x.siravenc4stack = 2; },
-       0.3 * baseHP + 2 * 10 / 100.0 * baseHP},
-      {"hydro resonance", [](CalcState& x) { x.siraventalent1num = 4, x.hydro2On = true; },
-       0.3 * baseHP + 0.25 * baseHP},
-  });
+  expectGains(
+      none, &CalcState::bonusHP,
+      {
+          {"one element type", [](CalcState& x) { x.siraventalent1num = 1; }, 1 * 6 / 100.0 * baseHP},
+          {"three element types", [](CalcState& x) { x.siraventalent1num = 3; }, 3 * 6 / 100.0 * baseHP},
+          {"four element types: 30 %, not 24 %", [](CalcState& x) { x.siraventalent1num = 4; }, 0.3 * baseHP},
+          {"c4 two stacks", [](CalcState& x) { x.siraventalent1num = 4, x.siravenc4On = true, x.siravenc4stack = 2; },
+           0.3 * baseHP + 2 * 10 / 100.0 * baseHP},
+          {"hydro resonance", [](CalcState& x) { x.siraventalent1num = 4, x.hydro2On = true; },
+           0.3 * baseHP + 0.25 * baseHP},
+      });
 
   const CalcState marrek = started("marrek");
   const Change stacks2 = [](CalcState& x) { x.marrekc2On = true, x.marrekTalviquestack = 2; };
@@ -282,18 +282,20 @@ TEST(EngineStats, HpRowsScaleBaseHp) {
 TEST(EngineStats, DefRowsScaleBaseDef) {
   const CalcState t = started();
   const int baseDEF = t.baseDEF;
-  expectGains(t, &CalcState::finalDEF, {
-      {"lustrovar 4-piece, 3 stacks", [](CalcState& x) { x.lustrovar4On = true, x.lustrovar4stack = 3; },
-       baseDEF * 6 * 3 / 100.0},
-      {"toskavel 2 stacks, any character", [](CalcState& x) { x.brenwynToskavelOn = true, x.brenwynToskavelstack = 2; },
-       baseDEF * 30 * 2 / 100.0},
-      {"dunvekar r3", [](CalcState& x) { x.weapon = "dunvekar", x.weaponref = 3; }, baseDEF * 42 / 100.0},
-      {"brannoch r1, 4 stacks", [](CalcState& x) { x.weapon = "brannoch", x.brannochstack = 4; },
-       baseDEF * (6.0 * 4) / 100.0},
-      {"tobrask skill", [](CalcState& x) { x.tobrasktalentOn = true; }, baseDEF * 25 / 100.0},
-      {"manual DEF%", [](CalcState& x) { x.manualdefpercentOn = true, x.manualdefpercent = 37; },
-       baseDEF * 37 / 100.0},
-  });
+  expectGains(
+      t, &CalcState::finalDEF,
+      {
+          {"lustrovar 4-piece, 3 stacks", [](CalcState& x) { x.lustrovar4On = true, x.lustrovar4stack = 3; },
+           baseDEF * 6 * 3 / 100.0},
+          {"toskavel 2 stacks, any character",
+           [](CalcState& x) { x.brenwynToskavelOn = true, x.brenwynToskavelstack = 2; }, baseDEF * 30 * 2 / 100.0},
+          {"dunvekar r3", [](CalcState& x) { x.weapon = "dunvekar", x.weaponref = 3; }, baseDEF * 42 / 100.0},
+          {"brannoch r1, 4 stacks", [](CalcState& x) { x.weapon = "brannoch", x.brannochstack = 4; },
+           baseDEF * (6.0 * 4) / 100.0},
+          {"tobrask skill", [](CalcState& x) { x.tobrasktalentOn = true; }, baseDEF * 25 / 100.0},
+          {"manual DEF%", [](CalcState& x) { x.manualdefpercentOn = true, x.manualdefpercent = 37; },
+           baseDEF * 37 / 100.0},
+      });
 
   // A weapon without a DEF% sub stat reads 0 in both values.
   EXPECT_EQ(t.weapondefpercent, 0.0);
@@ -333,24 +335,28 @@ TEST(EngineStats, FaylinneShareRoundsHalvesUpAndIsCapped) {
 
 TEST(EngineStats, ElementalMasteryRows) {
   const CalcState t = started();
-  expectGains(t, &CalcState::finalEM, {
-      {"dendro resonance extras without the resonance", [](CalcState& x) { x.dendro2p1On = x.dendro2p2On = true; }, 0},
-      {"dendro resonance with both extras", [](CalcState& x) { x.dendro2On = x.dendro2p1On = x.dendro2p2On = true; },
-       100},
-      {"aurivane 4-piece, 0 members", [](CalcState& x) { x.aurivane4On = true, x.aurivane4num = 0; }, 150},
-      {"aurivane 4-piece, 3 members", [](CalcState& x) { x.aurivane4On = true, x.aurivane4num = 3; }, 0},
-      {"halveric buff r5", [](CalcState& x) { x.halvericbuffOn = true, x.halvericref = 5; }, 200},
-      {"tarrisel EM mode r2", [](CalcState& x) { x.weapon = "tarrisel", x.tarriselmode = 3, x.weaponref = 2; }, 300},
-      {"tarrisel ATK mode", [](CalcState& x) { x.weapon = "tarrisel", x.tarriselmode = 1; }, 0},
-      {"somnivel r1, 3 members", [](CalcState& x) { x.weapon = "somnivel", x.somnivelstack = 3; }, 64},
-      {"negative manual EM", [](CalcState& x) { x.manualEMOn = true, x.manualEM = -75; }, -75},
-      {"sennali talent with another character", [](CalcState& x) { x.sennalitalent1On = true; }, 0},
-      {"Sands EM main stat", [](CalcState& x) { x.artifact3mainstatcat = mainstat::kEm; }, 187},
-  });
+  expectGains(t, &CalcState::finalEM,
+              {
+                  {"dendro resonance extras without the resonance",
+                   [](CalcState& x) { x.dendro2p1On = x.dendro2p2On = true; }, 0},
+                  {"dendro resonance with both extras",
+                   [](CalcState& x) { x.dendro2On = x.dendro2p1On = x.dendro2p2On = true; }, 100},
+                  {"aurivane 4-piece, 0 members", [](CalcState& x) { x.aurivane4On = true, x.aurivane4num = 0; }, 150},
+                  {"aurivane 4-piece, 3 members", [](CalcState& x) { x.aurivane4On = true, x.aurivane4num = 3; }, 0},
+                  {"halveric buff r5", [](CalcState& x) { x.halvericbuffOn = true, x.halvericref = 5; }, 200},
+                  {"tarrisel EM mode r2",
+                   [](CalcState& x) { x.weapon = "tarrisel", x.tarriselmode = 3, x.weaponref = 2; }, 300},
+                  {"tarrisel ATK mode", [](CalcState& x) { x.weapon = "tarrisel", x.tarriselmode = 1; }, 0},
+                  {"somnivel r1, 3 members", [](CalcState& x) { x.weapon = "somnivel", x.somnivelstack = 3; }, 64},
+                  {"negative manual EM", [](CalcState& x) { x.manualEMOn = true, x.manualEM = -75; }, -75},
+                  {"sennali talent with another character", [](CalcState& x) { x.sennalitalent1On = true; }, 0},
+                  {"Sands EM main stat", [](CalcState& x) { x.artifact3mainstatcat = mainstat::kEm; }, 187},
+              });
 
   // Goblet and Circlet read their own rarity and level.
   const CalcState pieces = run(t, [](CalcState& x) {
-    x.sstar = 4, x.slv = 1, x.artifact4mainstatcat = mainstat::kEm, x.artifact5mainstatcat = mainstat::kEm, x.cstar = 4, x.clv = 8;
+    x.sstar = 4, x.slv = 1, x.artifact4mainstatcat = mainstat::kEm, x.artifact5mainstatcat = mainstat::kEm, x.cstar = 4,
+    x.clv = 8;
   });
   EXPECT_EQ(pieces.a3EM, 32);
   EXPECT_EQ(pieces.a3EMvalue, 0);
@@ -380,37 +386,39 @@ TEST(EngineStats, VedrossinRowsRoundEachOnTheirOwn) {
 TEST(EngineStats, AtkRowsOfWeaponsSetsAndBuffs) {
   const CalcState t = started();
   const int baseATK = t.baseATK;
-  expectGains(t, &CalcState::bonusATK, {
-      {"tessarin r1, 3 stacks: 30 %", [](CalcState& x) { x.weapon = "tessarin", x.tessarinstack = 3; },
-       baseATK * 30.0 / 100},
-      {"tessarin r1, 4 stacks: 48 %, not 40 %", [](CalcState& x) { x.weapon = "tessarin", x.tessarinstack = 4; },
-       baseATK * 48 / 100.0},
-      {"halveric buff alone uses its own refinement",
-       [](CalcState& x) { x.halvericbuffOn = true, x.halvericref = 1, x.corvaigneref = 5; }, baseATK * 20 / 100.0},
-      {"corvaigne buff alone uses its own refinement",
-       [](CalcState& x) { x.corvaignebuffOn = true, x.halvericref = 5, x.corvaigneref = 2; }, baseATK * 25 / 100.0},
-      {"both buffs: the larger refinement",
-       [](CalcState& x) { x.halvericbuffOn = x.corvaignebuffOn = true, x.halvericref = 1, x.corvaigneref = 5; },
-       baseATK * 40 / 100.0},
-      {"both buffs do not add up",
-       [](CalcState& x) { x.halvericbuffOn = x.corvaignebuffOn = true, x.halvericref = 3, x.corvaigneref = 2; },
-       baseATK * 30 / 100.0},
-      {"oshavelle 4-piece, 0 stacks", [](CalcState& x) { x.oshavelle4On = true, x.oshavelle4stack = 0; }, 0},
-      {"oshavelle 4-piece, 2 stacks", [](CalcState& x) { x.oshavelle4On = true, x.oshavelle4stack = 2; },
-       baseATK * 16 / 100.0},
-      {"roussane 4-piece, 0 stacks still 8 %", [](CalcState& x) { x.roussane4On = true, x.roussane4stack = 0; },
-       baseATK * 8 / 100.0},
-      {"Plume flat ATK sub stat does not count", [](CalcState& x) { x.stat2atkOn = true, x.stat2atk = 33; }, 0},
-      {"Sands flat ATK sub stat counts", [](CalcState& x) { x.stat3atkOn = true, x.stat3atk = 33; }, 33},
-      {"holgar burst with c1", [](CalcState& x) { x.holgarqOn = x.holgarc1On = true, x.holgarqlv = 1; },
-       500 * (56 + 20) / 100.0},
-      {"merrivane r1, 3 stacks", [](CalcState& x) { x.merrivaneOn = true, x.merrivanestack = 3; },
-       baseATK * 12 / 100.0 * 3},
-      {"orthevan r2, 5 stacks, shielded", [](CalcState& x) { x.weapon = "orthevan", x.weaponref = 2; },
-       baseATK * 5 * 5 * 2 / 100.0},
-      {"stralmont r1, 5 stacks, no shield", [](CalcState& x) { x.weapon = "stralmont", x.stralmontshieldOn = false; },
-       baseATK * 4 * 5 / 100.0},
-  });
+  expectGains(
+      t, &CalcState::bonusATK,
+      {
+          {"tessarin r1, 3 stacks: 30 %", [](CalcState& x) { x.weapon = "tessarin", x.tessarinstack = 3; },
+           baseATK * 30.0 / 100},
+          {"tessarin r1, 4 stacks: 48 %, not 40 %", [](CalcState& x) { x.weapon = "tessarin", x.tessarinstack = 4; },
+           baseATK * 48 / 100.0},
+          {"halveric buff alone uses its own refinement",
+           [](CalcState& x) { x.halvericbuffOn = true, x.halvericref = 1, x.corvaigneref = 5; }, baseATK * 20 / 100.0},
+          {"corvaigne buff alone uses its own refinement",
+           [](CalcState& x) { x.corvaignebuffOn = true, x.halvericref = 5, x.corvaigneref = 2; }, baseATK * 25 / 100.0},
+          {"both buffs: the larger refinement",
+           [](CalcState& x) { x.halvericbuffOn = x.corvaignebuffOn = true, x.halvericref = 1, x.corvaigneref = 5; },
+           baseATK * 40 / 100.0},
+          {"both buffs do not add up",
+           [](CalcState& x) { x.halvericbuffOn = x.corvaignebuffOn = true, x.halvericref = 3, x.corvaigneref = 2; },
+           baseATK * 30 / 100.0},
+          {"oshavelle 4-piece, 0 stacks", [](CalcState& x) { x.oshavelle4On = true, x.oshavelle4stack = 0; }, 0},
+          {"oshavelle 4-piece, 2 stacks", [](CalcState& x) { x.oshavelle4On = true, x.oshavelle4stack = 2; },
+           baseATK * 16 / 100.0},
+          {"roussane 4-piece, 0 stacks still 8 %", [](CalcState& x) { x.roussane4On = true, x.roussane4stack = 0; },
+           baseATK * 8 / 100.0},
+          {"Plume flat ATK sub stat does not count", [](CalcState& x) { x.stat2atkOn = true, x.stat2atk = 33; }, 0},
+          {"Sands flat ATK sub stat counts", [](CalcState& x) { x.stat3atkOn = true, x.stat3atk = 33; }, 33},
+          {"holgar burst with c1", [](CalcState& x) { x.holgarqOn = x.holgarc1On = true, x.holgarqlv = 1; },
+           500 * (56 + 20) / 100.0},
+          {"merrivane r1, 3 stacks", [](CalcState& x) { x.merrivaneOn = true, x.merrivanestack = 3; },
+           baseATK * 12 / 100.0 * 3},
+          {"orthevan r2, 5 stacks, shielded", [](CalcState& x) { x.weapon = "orthevan", x.weaponref = 2; },
+           baseATK * 5 * 5 * 2 / 100.0},
+          {"stralmont r1, 5 stacks, no shield",
+           [](CalcState& x) { x.weapon = "stralmont", x.stralmontshieldOn = false; }, baseATK * 4 * 5 / 100.0},
+      });
 
   // Manual base ATK is part of base ATK, so the percent rows follow it.
   const CalcState manual = run(t, [](CalcState& x) { x.manualbasicatkOn = true, x.manualbasicatk = 100; });
@@ -501,8 +509,11 @@ TEST(EngineStats, CircletCodeSelectsOneOfCritRateCritDmgHealing) {
     int code;
     bool cr, cd, hb;
   };
-  const Case cases[] = {{5, true, false, false}, {6, false, true, false}, {7, false, false, true},
-                        {2, false, false, false}, {99, false, false, false}};
+  const Case cases[] = {{5, true, false, false},
+                        {6, false, true, false},
+                        {7, false, false, true},
+                        {2, false, false, false},
+                        {99, false, false, false}};
   for (const Case& c : cases) {
     const CalcState s = run(started(), [&](CalcState& x) { x.artifact5mainstatcat = c.code; });
     EXPECT_EQ(s.a5CRpercent, 31.1);
@@ -566,8 +577,8 @@ TEST(EngineBonus, AttackTypeRows) {
        [](CalcState& x) { x.valorane4On = true; }, 35},
       {"valorane 4-piece, claymore", "brenwyn", &CalcState::normalatkDMGpercent,
        [](CalcState& x) { x.valorane4On = true; }, 35},
-      {"valorane 4-piece, bow", "tervane", &CalcState::normalatkDMGpercent,
-       [](CalcState& x) { x.valorane4On = true; }, 0},
+      {"valorane 4-piece, bow", "tervane", &CalcState::normalatkDMGpercent, [](CalcState& x) { x.valorane4On = true; },
+       0},
       {"valorane 4-piece, catalyst", "quessa", &CalcState::normalatkDMGpercent,
        [](CalcState& x) { x.valorane4On = true; }, 0},
       {"skorvane r1, 1 stack", "diy", &CalcState::normalatkDMGpercent,
@@ -577,12 +588,11 @@ TEST(EngineBonus, AttackTypeRows) {
       {"skorvane r1, 3 stacks", "diy", &CalcState::normalatkDMGpercent,
        [](CalcState& x) { x.skorvaneOn2 = true, x.skorvanestack = 3; }, 40},
       {"corradin on normal", "diy", &CalcState::normalatkDMGpercent, [](CalcState& x) { x.corradinOn = true; }, 40},
-      {"corradin on charged", "diy", &CalcState::chargedatkDMGpercent, [](CalcState& x) { x.corradinOn = true; },
-       -10},
-      {"qassareth r1, 10 stacks", "diy", &CalcState::normalatkDMGpercent,
-       [](CalcState& x) { x.weapon = "qassareth"; }, (3.6 + 1.2) * 10},
-      {"coravenne, ER 250", "diy", &CalcState::eburstDMGpercent,
-       [&](CalcState& x) { er250(x), x.coravenne4On = true; }, 62.5},
+      {"corradin on charged", "diy", &CalcState::chargedatkDMGpercent, [](CalcState& x) { x.corradinOn = true; }, -10},
+      {"qassareth r1, 10 stacks", "diy", &CalcState::normalatkDMGpercent, [](CalcState& x) { x.weapon = "qassareth"; },
+       (3.6 + 1.2) * 10},
+      {"coravenne, ER 250", "diy", &CalcState::eburstDMGpercent, [&](CalcState& x) { er250(x), x.coravenne4On = true; },
+       62.5},
       {"coravenne, ER 320", "diy", &CalcState::eburstDMGpercent,
        [](CalcState& x) { x.manualERpercentOn = x.coravenne4On = true, x.manualERpercent = 220; }, 75},
       {"tamsel EM 800, charged", "tamsel", &CalcState::chargedatkDMGpercent,
@@ -606,8 +616,7 @@ TEST(EngineBonus, AttackTypeRows) {
       {"quessa skill from EM", "quessa", &CalcState::eskillDMGpercent,
        [](CalcState& x) { x.manualEMOn = true, x.manualEM = 100; }, 15},
   };
-  for (const Case& c : cases)
-    EXPECT_NEAR(gain(started(c.character), c.out, c.change), c.expected, 1e-9) << c.what;
+  for (const Case& c : cases) EXPECT_NEAR(gain(started(c.character), c.out, c.change), c.expected, 1e-9) << c.what;
 
   // The talvessa burst bonus uses her own buff instead.
   const CalcState talvessa = started("talvessa");
@@ -639,10 +648,10 @@ TEST(EngineBonus, ElementRowsAndGobletParts) {
   EXPECT_EQ(pyro.a4DendroDMGpercent, 46.6);
   EXPECT_EQ(pyro.a4PhysicalDMGpercentvalue, 0.0);
   const CalcState atkGoblet = run(started(), [](CalcState& x) { x.artifact4mainstatcat = mainstat::kAtk; });
-  for (double v : {atkGoblet.a4PhysicalDMGpercentvalue, atkGoblet.a4PyroDMGpercentvalue,
-                   atkGoblet.a4HydroDMGpercentvalue, atkGoblet.a4CryoDMGpercentvalue,
-                   atkGoblet.a4ElectroDMGpercentvalue, atkGoblet.a4AnemoDMGpercentvalue,
-                   atkGoblet.a4GeoDMGpercentvalue, atkGoblet.a4DendroDMGpercentvalue})
+  for (double v :
+       {atkGoblet.a4PhysicalDMGpercentvalue, atkGoblet.a4PyroDMGpercentvalue, atkGoblet.a4HydroDMGpercentvalue,
+        atkGoblet.a4CryoDMGpercentvalue, atkGoblet.a4ElectroDMGpercentvalue, atkGoblet.a4AnemoDMGpercentvalue,
+        atkGoblet.a4GeoDMGpercentvalue, atkGoblet.a4DendroDMGpercentvalue})
     EXPECT_EQ(v, 0.0);
 
   struct Case {
@@ -661,8 +670,7 @@ TEST(EngineBonus, ElementRowsAndGobletParts) {
        [](CalcState& x) { x.caldrisseOn2 = true, x.caldrissestack = 2; }, 16},
       {"emblem, other element", "tervane", &CalcState::PyroDMGpercent,
        [](CalcState& x) { x.caldrisseOn2 = true, x.caldrissestack = 2; }, 0},
-      {"emblem, custom character", "diy", &CalcState::CryoDMGpercent,
-       [](CalcState& x) { x.caldrisseOn2 = true; }, 0},
+      {"emblem, custom character", "diy", &CalcState::CryoDMGpercent, [](CalcState& x) { x.caldrisseOn2 = true; }, 0},
       {"ryndalt, not for Anemo", "diy", &CalcState::AnemoDMGpercent, [](CalcState& x) { x.ryndaltOn = true; }, 0},
       {"ryndalt, Pyro", "diy", &CalcState::PyroDMGpercent, [](CalcState& x) { x.ryndaltOn = true; }, 32},
       {"ashvane 4-piece, 2 stacks", "diy", &CalcState::PhysicalDMGpercent,
@@ -678,8 +686,7 @@ TEST(EngineBonus, ElementRowsAndGobletParts) {
       {"kirovane r1 on every element but Physical", "diy", &CalcState::GeoDMGpercent,
        [](CalcState& x) { x.weapon = "kirovane"; }, 12},
   };
-  for (const Case& c : cases)
-    EXPECT_NEAR(gain(started(c.character), c.out, c.change), c.expected, 1e-9) << c.what;
+  for (const Case& c : cases) EXPECT_NEAR(gain(started(c.character), c.out, c.change), c.expected, 1e-9) << c.what;
 
   // Hydro ascension from the per-character table.
   EXPECT_EQ(run(started("brunov"), [](CalcState& x) { x.level = 50; }).clevelHydroDMGpercent, 7.2);
@@ -696,9 +703,8 @@ TEST(EngineMultipliers, ResRuleBoundaries) {
     double expected;
   };
   const Case cases[] = {
-      {-20, 1.1},          {-1, 1.005},     {0, 1.0},   {10, 0.9},         {75, 0.25},
-      {76, 1 / 4.04},      {100, 0.2},      {799, 1 / 32.96}, {800, 0.0}, {999, 0.0},
-      {kIntMax, 0.0},      {kIntMin, 1.0 + 2147483648.0 / 200},
+      {-20, 1.1}, {-1, 1.005},      {0, 1.0},   {10, 0.9},  {75, 0.25},     {76, 1 / 4.04},
+      {100, 0.2}, {799, 1 / 32.96}, {800, 0.0}, {999, 0.0}, {kIntMax, 0.0}, {kIntMin, 1.0 + 2147483648.0 / 200},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(qm::resMultiplier(c.res), c.expected) << c.res;
 }
@@ -712,7 +718,7 @@ TEST(EngineMultipliers, DefMultiplierStaysFiniteForAnyReduction) {
       {90, 90, 0, 0.5},
       {90, 90, 30, 190.0 / 323},
       {90, 90, 100, 1.0},
-      {90, 90, 160, 1.0},  // the enemy's DEF term stops at 0
+      {90, 90, 160, 1.0},   // the enemy's DEF term stops at 0
       {20, 100, 160, 1.0},  // would divide by zero without the clamp
       {1, 100, 0, 101.0 / 301},
       {1, 100, 130, 1.0},
@@ -739,22 +745,21 @@ TEST(EngineEnemy, ResistancesAfterReductions) {
   };
   const Case cases[] = {
       {"no reduction", "tervane", 1, [](CalcState&) {}, 10, 10, 10, 10, 10, 10, 10, 10},
-      {"morvathe and torvalis", "tervane", 1, [](CalcState& x) { x.morvatheOn = x.torvalisOn = true; },
-       -10, -50, -50, -10, -50, -10, -50, -10},
-      {"superconduct on physical 70", "tervane", 2, [](CalcState& x) { x.superconductOn = true; },
-       30, 10, 10, 10, 10, 10, 10, 10},
-      {"manual 25 on all eight", "tervane", 1,
-       [](CalcState& x) { x.manualresdebuffOn = true, x.manualresdebuff = 25; },
+      {"morvathe and torvalis", "tervane", 1, [](CalcState& x) { x.morvatheOn = x.torvalisOn = true; }, -10, -50, -50,
+       -10, -50, -10, -50, -10},
+      {"superconduct on physical 70", "tervane", 2, [](CalcState& x) { x.superconductOn = true; }, 30, 10, 10, 10, 10,
+       10, 10, 10},
+      {"manual 25 on all eight", "tervane", 1, [](CalcState& x) { x.manualresdebuffOn = true, x.manualresdebuff = 25; },
        -15, -15, -15, -15, -15, -15, -15, -15},
-      {"sennali c2 for another character", "tervane", 1, [](CalcState& x) { x.sennalic2resOn = true; },
-       10, 10, 10, 10, 10, 10, 10, 10},
-      {"sennali c2 for herself", "sennali", 1, [](CalcState& x) { x.sennalic2resOn = true; },
-       10, 10, -25, -25, 10, 10, 10, 10},
+      {"sennali c2 for another character", "tervane", 1, [](CalcState& x) { x.sennalic2resOn = true; }, 10, 10, 10, 10,
+       10, 10, 10, 10},
+      {"sennali c2 for herself", "sennali", 1, [](CalcState& x) { x.sennalic2resOn = true; }, 10, 10, -25, -25, 10, 10,
+       10, 10},
       {"options without a character condition", "pipsa", 1,
-       [](CalcState& x) { x.adrissac4resOn = x.tervanec1On = x.pipsac1On = x.geo2On = x.sylvaren4On = true; },
-       10, -5, 10, -20, 10, -30, -5, -10},
-      {"isvelt burst at 10", "diy", 1, [](CalcState& x) { x.isveltqOn = true, x.isveltqlv = 10; },
-       -5, 10, 10, 10, 10, 10, -5, 10},
+       [](CalcState& x) { x.adrissac4resOn = x.tervanec1On = x.pipsac1On = x.geo2On = x.sylvaren4On = true; }, 10, -5,
+       10, -20, 10, -30, -5, -10},
+      {"isvelt burst at 10", "diy", 1, [](CalcState& x) { x.isveltqOn = true, x.isveltqlv = 10; }, -5, 10, 10, 10, 10,
+       10, -5, 10},
       {"unknown enemy type reads type 1", "diy", 151, [](CalcState&) {}, 10, 10, 10, 10, 10, 10, 10, 10},
   };
   for (const Case& c : cases) {
@@ -825,10 +830,10 @@ const Amount sixR18 = byRef([](int r) { return 6 * r + 18; });
 
 struct SumRow {
   std::string what;
-  const char* character;       // selected in both states
-  Read read;                   // the sum the row adds to
-  bool CalcState::*toggle;     // nullptr: `setup` alone turns the row on
-  Change setup;                // weapon, stacks and options the row needs
+  const char* character;    // selected in both states
+  Read read;                // the sum the row adds to
+  bool CalcState::*toggle;  // nullptr: `setup` alone turns the row on
+  Change setup;             // weapon, stacks and options the row needs
   Amount amount;
   const char* otherCharacter;  // a row that names a character: no gain there
 };
@@ -879,8 +884,8 @@ void expectRows(const std::vector<SumRow>& rows) {
 TEST(EngineRows, EnergyRechargeHpAndDef) {
   using S = CalcState;
   expectRows({
-      {"ER: manual", "diy", value(&S::bonusERpercent), &S::manualERpercentOn,
-       [](S& x) { x.manualERpercent = 12; }, fixed(12), nullptr},
+      {"ER: manual", "diy", value(&S::bonusERpercent), &S::manualERpercentOn, [](S& x) { x.manualERpercent = 12; },
+       fixed(12), nullptr},
       {"ER: ossadel 2", "diy", value(&S::bonusERpercent), &S::ossadelOn2, kNothing,
        byRef([](int r) { return 5 * r + 25; }), nullptr},
       {"ER: strevia talent", "strevia", value(&S::bonusERpercent), &S::streviatalent4On, kNothing, fixed(15), "diy"},
@@ -901,10 +906,10 @@ TEST(EngineRows, EnergyRechargeHpAndDef) {
        [](const S& s) { return (8 * s.weaponref + 24) / 100.0 * s.baseHP; }, nullptr},
       {"HP: karveth c1", "karveth", value(&S::bonusHP), &S::karvethc1On, kNothing,
        [](const S& s) { return 0.2 * s.baseHP; }, "diy"},
-      {"HP: marrek c2, 3 stacks", "marrek", value(&S::bonusHP), &S::marrekc2On,
-       [](S& x) { x.marrekTalviquestack = 3; }, [](const S& s) { return 0.5 * s.baseHP; }, "diy"},
-      {"HP: siraven c4, 3 stacks", "siraven", value(&S::bonusHP), &S::siravenc4On,
-       [](S& x) { x.siravenc4stack = 3; }, [](const S& s) { return 3 * 10 / 100.0 * s.baseHP; }, "diy"},
+      {"HP: marrek c2, 3 stacks", "marrek", value(&S::bonusHP), &S::marrekc2On, [](S& x) { x.marrekTalviquestack = 3; },
+       [](const S& s) { return 0.5 * s.baseHP; }, "diy"},
+      {"HP: siraven c4, 3 stacks", "siraven", value(&S::bonusHP), &S::siravenc4On, [](S& x) { x.siravenc4stack = 3; },
+       [](const S& s) { return 3 * 10 / 100.0 * s.baseHP; }, "diy"},
       {"HP: manual", "diy", value(&S::bonusHP), &S::manualhppercentOn, [](S& x) { x.manualhppercent = 37; },
        ofBaseHP([](int) { return 37; }), nullptr},
 
@@ -932,8 +937,7 @@ TEST(EngineRows, ElementalMastery) {
       {"halveric buff", "diy", em, &S::halvericbuffOn, [](S& x) { x.halvericref = 3; }, fixed(150), nullptr},
       {"aurivane 2-piece", "diy", em, &S::aurivane2On, kNothing, fixed(80), nullptr},
       {"ilvendry 2-piece", "diy", em, &S::ilvendry2On, kNothing, fixed(80), nullptr},
-      {"aurivane 4-piece, 1 member", "diy", em, &S::aurivane4On, [](S& x) { x.aurivane4num = 1; }, fixed(100),
-       nullptr},
+      {"aurivane 4-piece, 1 member", "diy", em, &S::aurivane4On, [](S& x) { x.aurivane4num = 1; }, fixed(100), nullptr},
       {"tamsel c4, first", "diy", em, &S::tamselc4On1, kNothing, fixed(60), nullptr},
       {"tamsel c4, second", "diy", em, &S::tamselc4On2, kNothing, fixed(60), nullptr},
       {"sennali talent", "sennali", em, &S::sennalitalent1On, kNothing, fixed(100), "diy"},
@@ -944,8 +948,7 @@ TEST(EngineRows, ElementalMastery) {
        byRef([](int r) { return (8 * r + 24) * 2; }), nullptr},
       {"faylinne c4, 2 members", "faylinne", em, &S::faylinnec4On, [](S& x) { x.faylinnec4num = 2; }, fixed(120),
        "diy"},
-      {"zerevan c2, 3 stacks", "zerevan", em, &S::zerevanc2On, [](S& x) { x.zerevanc2stack = 3; }, fixed(150),
-       "diy"},
+      {"zerevan c2, 3 stacks", "zerevan", em, &S::zerevanc2On, [](S& x) { x.zerevanc2stack = 3; }, fixed(150), "diy"},
       {"lommen c4", "lommen", em, &S::lommenc4On, kNothing, fixed(80), "diy"},
   });
 }
@@ -1095,8 +1098,7 @@ TEST(EngineRows, AttackTypeBonuses) {
       {"normal: marrek burst", "marrek", na, &S::marrekqOn, kNothing,
        [](const S& s) { return s.marrekOmbrisaNormalATKDMGBonus; }, "diy"},
       {"normal: dolvenne 4-piece", "diy", na, &S::dolvenne4On, kNothing, fixed(30), nullptr},
-      {"normal: corvaigne buff", "diy", na, &S::corvaignebuffOn, [](S& x) { x.corvaigneref = 3; }, fixed(24),
-       nullptr},
+      {"normal: corvaigne buff", "diy", na, &S::corvaignebuffOn, [](S& x) { x.corvaigneref = 3; }, fixed(24), nullptr},
       {"normal: kottrel", "diy", na, nullptr, [](S& x) { x.weapon = "kottrel"; },
        byRef([](int r) { return 6 * r + 30; }), nullptr},
       {"normal: qassareth, 2 stacks", "diy", na, nullptr, [](S& x) { x.weapon = "qassareth", x.qassarethstack = 2; },
@@ -1115,12 +1117,11 @@ TEST(EngineRows, AttackTypeBonuses) {
       {"charged: meteorel 4-piece", "diy", ca, &S::meteorel4On, kNothing, fixed(40), nullptr},
       {"charged: dolvenne 4-piece", "diy", ca, &S::dolvenne4On, kNothing, fixed(30), nullptr},
       {"charged: pellarn burst", "pellarn", ca, &S::pellarnqOn, kNothing, pellarnQ, "diy"},
-      {"charged: kelvarro", "diy", ca, nullptr, [](S& x) { x.weapon = "kelvarro", x.kelvarroOn = false; },
-       threeR9, nullptr},
+      {"charged: kelvarro", "diy", ca, nullptr, [](S& x) { x.weapon = "kelvarro", x.kelvarroOn = false; }, threeR9,
+       nullptr},
       {"charged: kelvarro passive", "diy", ca, nullptr, [](S& x) { x.weapon = "kelvarro", x.kelvarroOn = true; },
        sixR18, nullptr},
-      {"charged: corvaigne buff", "diy", ca, &S::corvaignebuffOn, [](S& x) { x.corvaigneref = 1; }, fixed(16),
-       nullptr},
+      {"charged: corvaigne buff", "diy", ca, &S::corvaignebuffOn, [](S& x) { x.corvaigneref = 1; }, fixed(16), nullptr},
       {"charged: kottrel", "diy", ca, nullptr, [](S& x) { x.weapon = "kottrel"; },
        byRef([](int r) { return 6 * r + 30; }), nullptr},
       {"charged: tarvanne c2", "tarvanne", ca, &S::tarvannec2On, kNothing, fixed(15), "diy"},
@@ -1129,8 +1130,7 @@ TEST(EngineRows, AttackTypeBonuses) {
       {"plunge: qadrenne 4-piece", "diy", pa, &S::qadrenne4On, kNothing, fixed(40), nullptr},
       {"plunge: isvelte hold", "diy", pa, &S::isvelteholdOn, kNothing, fixed(15), nullptr},
       {"plunge: pellarn burst", "pellarn", pa, &S::pellarnqOn, kNothing, pellarnQ, "diy"},
-      {"plunge: corvaigne buff", "diy", pa, &S::corvaignebuffOn, [](S& x) { x.corvaigneref = 5; }, fixed(32),
-       nullptr},
+      {"plunge: corvaigne buff", "diy", pa, &S::corvaignebuffOn, [](S& x) { x.corvaigneref = 5; }, fixed(32), nullptr},
 
       {"skill: isvelte press", "diy", sk, &S::isveltepressOn, kNothing, fixed(15), nullptr},
       {"skill: tessarin", "diy", sk, nullptr, [](S& x) { x.weapon = "tessarin"; }, threeR9, nullptr},
@@ -1165,8 +1165,8 @@ TEST(EngineRows, AttackTypeBonuses) {
       {"all: lissander, 3 stacks", "diy", all, nullptr, [](S& x) { x.weapon = "lissander", x.lissanderstack = 3; },
        byRef([](int r) { return (r + 5) * 3; }), nullptr},
       {"all: geo resonance", "diy", all, &S::geo2On, kNothing, fixed(15), nullptr},
-      {"all: pellarn burst", "pellarn", all, &S::pellarnqOn, [](S& x) { x.pellarntalent1DMGpercent = 25; },
-       fixed(25), "diy"},
+      {"all: pellarn burst", "pellarn", all, &S::pellarnqOn, [](S& x) { x.pellarntalent1DMGpercent = 25; }, fixed(25),
+       "diy"},
       {"all: mirethal, 3 stacks", "diy", all, nullptr, [](S& x) { x.weapon = "mirethal", x.mirethalstack = 3; },
        threeR9, nullptr},
       {"all: mirethal, 2 stacks", "diy", all, nullptr, [](S& x) { x.weapon = "mirethal", x.mirethalstack = 2; },
@@ -1238,16 +1238,16 @@ TEST(EngineRows, ElementBonuses) {
       {"Electro: ryndalt", "diy", electro, &S::ryndaltOn, [](S& x) { x.ryndalem = 250; }, fixed(10), nullptr},
       {"Electro: stormaval 2-piece", "diy", electro, &S::stormaval2On, kNothing, fixed(15), nullptr},
       {"Electro: quessa c4", "quessa", electro, &S::quessac4On, kNothing, fixed(20), "diy"},
-      {"Electro: vorhun c2, 2 stacks", "vorhun", electro, &S::vorhunc2On, [](S& x) { x.vorhunc2stack = 2; },
-       fixed(20), "diy"},
+      {"Electro: vorhun c2, 2 stacks", "vorhun", electro, &S::vorhunc2On, [](S& x) { x.vorhunc2stack = 2; }, fixed(20),
+       "diy"},
       {"Electro: strevia c6, 3 stacks", "strevia", electro, &S::streviac6On, [](S& x) { x.streviac6stack = 3; },
        fixed(18), "diy"},
 
       {"Anemo: torvalis 2-piece", "diy", anemo, &S::torvalis2On, kNothing, fixed(15), nullptr},
       {"Anemo: qadrenne 2-piece", "diy", anemo, &S::qadrenne2On, kNothing, fixed(15), nullptr},
 
-      {"Geo: lustrovar 4-piece, 3 stacks", "diy", geo, &S::lustrovar4On, [](S& x) { x.lustrovar4stack = 3; },
-       fixed(18), nullptr},
+      {"Geo: lustrovar 4-piece, 3 stacks", "diy", geo, &S::lustrovar4On, [](S& x) { x.lustrovar4stack = 3; }, fixed(18),
+       nullptr},
       {"Geo: tobrask skill", "diy", geo, &S::tobraske3On, kNothing, fixed(15), nullptr},
       {"Geo: gravolan 2-piece", "diy", geo, &S::gravolan2On, kNothing, fixed(15), nullptr},
       {"Geo: no ryndalt", "diy", geo, &S::ryndaltOn, kNothing, fixed(0), nullptr},
@@ -1291,15 +1291,15 @@ struct PieceStats {
   double CalcState::*cd;
 };
 
-#define QM_PIECE(n)                                                                                             \
-  PieceStats {                                                                                                  \
-    &CalcState::stat##n##ERpercentOn, &CalcState::stat##n##ERpercent, &CalcState::stat##n##hpOn,                \
-        &CalcState::stat##n##hp, &CalcState::stat##n##hppercentOn, &CalcState::stat##n##hppercent,             \
-        &CalcState::stat##n##defOn, &CalcState::stat##n##def, &CalcState::stat##n##defpercentOn,                \
-        &CalcState::stat##n##defpercent, &CalcState::stat##n##EMOn, &CalcState::stat##n##EM,                    \
-        &CalcState::stat##n##atkOn, &CalcState::stat##n##atk, &CalcState::stat##n##atkpercentOn,                \
-        &CalcState::stat##n##atkpercent, &CalcState::stat##n##CRpercentOn, &CalcState::stat##n##CRpercent,      \
-        &CalcState::stat##n##CDpercentOn, &CalcState::stat##n##CDpercent                                        \
+#define QM_PIECE(n)                                                                                        \
+  PieceStats {                                                                                             \
+    &CalcState::stat##n##ERpercentOn, &CalcState::stat##n##ERpercent, &CalcState::stat##n##hpOn,           \
+        &CalcState::stat##n##hp, &CalcState::stat##n##hppercentOn, &CalcState::stat##n##hppercent,         \
+        &CalcState::stat##n##defOn, &CalcState::stat##n##def, &CalcState::stat##n##defpercentOn,           \
+        &CalcState::stat##n##defpercent, &CalcState::stat##n##EMOn, &CalcState::stat##n##EM,               \
+        &CalcState::stat##n##atkOn, &CalcState::stat##n##atk, &CalcState::stat##n##atkpercentOn,           \
+        &CalcState::stat##n##atkpercent, &CalcState::stat##n##CRpercentOn, &CalcState::stat##n##CRpercent, \
+        &CalcState::stat##n##CDpercentOn, &CalcState::stat##n##CDpercent                                   \
   }
 
 TEST(EngineRows, SubStatsOfEveryPiece) {
@@ -1312,20 +1312,30 @@ TEST(EngineRows, SubStatsOfEveryPiece) {
     const auto add = [&](const char* stat, Read read, bool S::*toggle, Change setup, Amount amount) {
       rows.push_back({piece + stat, "diy", std::move(read), toggle, std::move(setup), std::move(amount), nullptr});
     };
-    add("ER%", value(&S::bonusERpercent), p.erOn, [p](S& x) { x.*p.er = 5.2; }, fixed(5.2));
-    add("flat HP", value(&S::bonusHP), p.hpOn, [p](S& x) { x.*p.hp = 299; }, fixed(299));
-    add("HP%", value(&S::bonusHP), p.hpPercentOn, [p](S& x) { x.*p.hpPercent = 5.3; },
+    add(
+        "ER%", value(&S::bonusERpercent), p.erOn, [p](S& x) { x.*p.er = 5.2; }, fixed(5.2));
+    add(
+        "flat HP", value(&S::bonusHP), p.hpOn, [p](S& x) { x.*p.hp = 299; }, fixed(299));
+    add(
+        "HP%", value(&S::bonusHP), p.hpPercentOn, [p](S& x) { x.*p.hpPercent = 5.3; },
         [](const S& s) { return s.baseHP * 5.3 / 100; });
-    add("flat DEF", value(&S::bonusDEF), p.defOn, [p](S& x) { x.*p.def = 37; }, fixed(37));
-    add("DEF%", value(&S::bonusDEF), p.defPercentOn, [p](S& x) { x.*p.defPercent = 7.3; },
+    add(
+        "flat DEF", value(&S::bonusDEF), p.defOn, [p](S& x) { x.*p.def = 37; }, fixed(37));
+    add(
+        "DEF%", value(&S::bonusDEF), p.defPercentOn, [p](S& x) { x.*p.defPercent = 7.3; },
         [](const S& s) { return s.baseDEF * 7.3 / 100; });
-    add("EM", value(&S::bonusEM), p.emOn, [p](S& x) { x.*p.em = 21; }, fixed(21));
+    add(
+        "EM", value(&S::bonusEM), p.emOn, [p](S& x) { x.*p.em = 21; }, fixed(21));
     // The Plume's flat ATK sub stat is not among the ATK rows.
-    add("flat ATK", value(&S::bonusATK), p.atkOn, [p](S& x) { x.*p.atk = 33; }, fixed(plume ? 0 : 33));
-    add("ATK%", value(&S::bonusATK), p.atkPercentOn, [p](S& x) { x.*p.atkPercent = 9.9; },
+    add(
+        "flat ATK", value(&S::bonusATK), p.atkOn, [p](S& x) { x.*p.atk = 33; }, fixed(plume ? 0 : 33));
+    add(
+        "ATK%", value(&S::bonusATK), p.atkPercentOn, [p](S& x) { x.*p.atkPercent = 9.9; },
         [](const S& s) { return s.baseATK * 9.9 / 100; });
-    add("CRIT Rate", value(&S::bonusCRpercent), p.crOn, [p](S& x) { x.*p.cr = 3.9; }, fixed(3.9));
-    add("CRIT DMG", value(&S::bonusCDpercent), p.cdOn, [p](S& x) { x.*p.cd = 20.2; }, fixed(20.2));
+    add(
+        "CRIT Rate", value(&S::bonusCRpercent), p.crOn, [p](S& x) { x.*p.cr = 3.9; }, fixed(3.9));
+    add(
+        "CRIT DMG", value(&S::bonusCDpercent), p.cdOn, [p](S& x) { x.*p.cd = 20.2; }, fixed(20.2));
   }
   expectRows(rows);
 }
@@ -1335,15 +1345,56 @@ TEST(EngineRows, SubStatsOfEveryPiece) {
 TEST(EngineRows, AnyBuffFlagCountsEachTeamBuffAlone) {
   using S = CalcState;
   const std::vector<bool S::*> buffs = {
-      &S::pyro2On, &S::hydro2On, &S::cryo2On, &S::geo2On, &S::dendro2On, &S::dendro2p1On, &S::dendro2p2On,
-      &S::torvalisOn, &S::superconductOn, &S::stalwen4pOn, &S::regalind4pOn, &S::sylvaren4On, &S::morvatheOn,
-      &S::tellavossOn, &S::faylinneconstellation2On1, &S::faylinneconstellation2On2, &S::holgarqOn, &S::holgarc1On,
-      &S::corvessaeOn, &S::corvessac6On, &S::ryndaltOn, &S::astrelqOn, &S::tobraske1On, &S::tobraske3On,
-      &S::tobrasktalentOn, &S::tobraskc6On, &S::lirabelqOn, &S::lirabelc2On, &S::isveltepressOn, &S::isvelteholdOn,
-      &S::isveltqOn, &S::tavizenqOn, &S::tavizentalentOn, &S::tavizenc6On, &S::teodricsOn, &S::teodricc6On,
-      &S::halvericbuffOn, &S::corvaignebuffOn, &S::olmveridanOn, &S::talvessaeOn, &S::manualatkOn,
-      &S::manualbasicatkOn, &S::manualatkpercentOn, &S::manualhppercentOn, &S::manualdefpercentOn,
-      &S::manualERpercentOn, &S::manualCRpercentOn, &S::manualCDpercentOn, &S::manualEMOn, &S::manualDMGpercentOn,
+      &S::pyro2On,
+      &S::hydro2On,
+      &S::cryo2On,
+      &S::geo2On,
+      &S::dendro2On,
+      &S::dendro2p1On,
+      &S::dendro2p2On,
+      &S::torvalisOn,
+      &S::superconductOn,
+      &S::stalwen4pOn,
+      &S::regalind4pOn,
+      &S::sylvaren4On,
+      &S::morvatheOn,
+      &S::tellavossOn,
+      &S::faylinneconstellation2On1,
+      &S::faylinneconstellation2On2,
+      &S::holgarqOn,
+      &S::holgarc1On,
+      &S::corvessaeOn,
+      &S::corvessac6On,
+      &S::ryndaltOn,
+      &S::astrelqOn,
+      &S::tobraske1On,
+      &S::tobraske3On,
+      &S::tobrasktalentOn,
+      &S::tobraskc6On,
+      &S::lirabelqOn,
+      &S::lirabelc2On,
+      &S::isveltepressOn,
+      &S::isvelteholdOn,
+      &S::isveltqOn,
+      &S::tavizenqOn,
+      &S::tavizentalentOn,
+      &S::tavizenc6On,
+      &S::teodricsOn,
+      &S::teodricc6On,
+      &S::halvericbuffOn,
+      &S::corvaignebuffOn,
+      &S::olmveridanOn,
+      &S::talvessaeOn,
+      &S::manualatkOn,
+      &S::manualbasicatkOn,
+      &S::manualatkpercentOn,
+      &S::manualhppercentOn,
+      &S::manualdefpercentOn,
+      &S::manualERpercentOn,
+      &S::manualCRpercentOn,
+      &S::manualCDpercentOn,
+      &S::manualEMOn,
+      &S::manualDMGpercentOn,
       &S::manualresdebuffOn,
   };
   ASSERT_EQ(buffs.size(), 51u);
@@ -1367,8 +1418,8 @@ TEST(EngineRows, EachResReductionLowersItsElementsOnly) {
       {"morvathe", "diy", &CalcState::morvatheOn, kNothing, 20, 20, 20, 20, 20, 20, 20, 20},
       {"torvalis", "diy", &CalcState::torvalisOn, kNothing, 0, 40, 40, 0, 40, 0, 40, 0},
       {"superconduct", "diy", &CalcState::superconductOn, kNothing, 40, 0, 0, 0, 0, 0, 0, 0},
-      {"isvelt burst at 1", "diy", &CalcState::isveltqOn, [](CalcState& x) { x.isveltqlv = 1; },
-       6, 0, 0, 0, 0, 0, 6, 0},
+      {"isvelt burst at 1", "diy", &CalcState::isveltqOn, [](CalcState& x) { x.isveltqlv = 1; }, 6, 0, 0, 0, 0, 0, 6,
+       0},
       {"pipsa c1", "pipsa", &CalcState::pipsac1On, kNothing, 0, 15, 0, 0, 0, 0, 0, 0},
       {"pipsa c1, another character", "diy", &CalcState::pipsac1On, kNothing, 0, 0, 0, 0, 0, 0, 0, 0},
       {"loranth c2", "loranth", &CalcState::loranthc2On, kNothing, 0, 0, 15, 0, 0, 0, 0, 0},
@@ -1443,7 +1494,9 @@ TEST(EngineRows, MainStatsOfSandsGobletAndCirclet) {
 TEST(EngineStats, OutOfRangeInputsGiveFiniteValues) {
   const std::vector<Change> loads = {
       [](CalcState& x) { x.level = 83, x.weaponlv = 7, x.enemytype = 151, x.enemylv = 0; },
-      [](CalcState& x) { x.fstar = 3, x.flv = 21, x.sstar = 9, x.artifact3mainstatcat = 0, x.artifact4mainstatcat = 99; },
+      [](CalcState& x) {
+        x.fstar = 3, x.flv = 21, x.sstar = 9, x.artifact3mainstatcat = 0, x.artifact4mainstatcat = 99;
+      },
       [](CalcState& x) { x.manualEMOn = true, x.manualEM = -5000, x.character = "faylinne"; },
       [](CalcState& x) { x.character = "nobody", x.weapon = "nothing"; },
       [](CalcState& x) {

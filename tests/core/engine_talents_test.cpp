@@ -37,12 +37,10 @@ struct RowCase {
 
 TEST(TalentTables, ReferenceRowsHoldTheirValues) {
   const RowCase cases[] = {
-      {"callisra", "1hitDMG", 1, 35.64},   {"callisra", "1hitDMG", 15, 81.81},
-      {"callisra", "2hitDMG", 8, 108.0},   {"callisra", "2hitDMG", 9, 115.0},
-      {"callisra", "2hitDMG", 1, 68.38},   {"tervane", "1hitDMG", 1, 31.73},
-      {"tervane", "2hitDMG", 1, 35.6},     {"tervane", "1hitDMG", 15, 92.21},
-      {"tervane", "2hitDMG", 15, 103.46},  {"tervane", "1hitDMG", 11, 67.8},
-      {"vorhun", "1hitDMG", 10, 97.37},    {"vorhun", "1hitDMG", 4, 63.0},
+      {"callisra", "1hitDMG", 1, 35.64}, {"callisra", "1hitDMG", 15, 81.81}, {"callisra", "2hitDMG", 8, 108.0},
+      {"callisra", "2hitDMG", 9, 115.0}, {"callisra", "2hitDMG", 1, 68.38},  {"tervane", "1hitDMG", 1, 31.73},
+      {"tervane", "2hitDMG", 1, 35.6},   {"tervane", "1hitDMG", 15, 92.21},  {"tervane", "2hitDMG", 15, 103.46},
+      {"tervane", "1hitDMG", 11, 67.8},  {"vorhun", "1hitDMG", 10, 97.37},   {"vorhun", "1hitDMG", 4, 63.0},
       {"vorhun", "1hitDMG", 15, 131.73},
   };
   for (const RowCase& c : cases)
@@ -50,8 +48,7 @@ TEST(TalentTables, ReferenceRowsHoldTheirValues) {
 }
 
 TEST(TalentTables, LevelsOutsideTheRangeReadTheNearestLevel) {
-  for (int level : {0, -3, std::numeric_limits<int>::min()})
-    EXPECT_EQ(tv("tervane", "1hitDMG", level), 31.73) << level;
+  for (int level : {0, -3, std::numeric_limits<int>::min()}) EXPECT_EQ(tv("tervane", "1hitDMG", level), 31.73) << level;
   for (int level : {16, 20, std::numeric_limits<int>::max()})
     EXPECT_EQ(tv("tervane", "1hitDMG", level), 92.21) << level;
 }
@@ -87,9 +84,11 @@ TEST(TalentTables, OneTablePerCharacterWithUniqueKeys) {
 // levels 11 to 15 keep the same step. Values are rounded, so allow for that.
 TEST(TalentTables, AuthoredRowsFollowOneScaling) {
   using namespace qm::talentdata;
-  const std::vector<std::pair<std::string_view, std::string_view>> reference = {
-      {"callisra", "1hitDMG"}, {"callisra", "2hitDMG"}, {"tervane", "1hitDMG"},
-      {"tervane", "2hitDMG"},  {"vorhun", "1hitDMG"}};
+  const std::vector<std::pair<std::string_view, std::string_view>> reference = {{"callisra", "1hitDMG"},
+                                                                                {"callisra", "2hitDMG"},
+                                                                                {"tervane", "1hitDMG"},
+                                                                                {"tervane", "2hitDMG"},
+                                                                                {"vorhun", "1hitDMG"}};
   for (const TalentTable& t : talentTables) {
     for (int i = 0; i < t.size; ++i) {
       const TalentRow& r = t.rows[i];
@@ -103,8 +102,7 @@ TEST(TalentTables, AuthoredRowsFollowOneScaling) {
       const double rounding = whole ? 0.5 : 0.005;
       for (int level = 1; level <= 15; ++level) {
         const double expected = v1 * (1 + 0.8 * (level - 1) / 9);
-        EXPECT_NEAR(r.values[level - 1], expected, rounding + 1e-9)
-            << t.character << " / " << r.key << " at " << level;
+        EXPECT_NEAR(r.values[level - 1], expected, rounding + 1e-9) << t.character << " / " << r.key << " at " << level;
       }
     }
   }
@@ -207,10 +205,10 @@ TEST(EngineTalents, HitsACharacterLacksKeepTheirValues) {
     double CalcState::*kept;
   };
   const Case cases[] = {
-      {"siraven", &CalcState::ratio5hitDMG},         {"siraven", &CalcState::ratio6hitDMG},
+      {"siraven", &CalcState::ratio5hitDMG},          {"siraven", &CalcState::ratio6hitDMG},
       {"siraven", &CalcState::ratioChargedAttackDMG}, {"quessa", &CalcState::ratio4hitDMG},
-      {"dovrasi", &CalcState::ratio4hitDMG},         {"sennali", &CalcState::ratio4hitDMG},
-      {"kestrin", &CalcState::ratio4hitDMG},         {"callisra", &CalcState::ratio6hitDMG},
+      {"dovrasi", &CalcState::ratio4hitDMG},          {"sennali", &CalcState::ratio4hitDMG},
+      {"kestrin", &CalcState::ratio4hitDMG},          {"callisra", &CalcState::ratio6hitDMG},
       {"gummel", &CalcState::ratioChargedAttackDMG},
   };
   for (const Case& c : cases) {
@@ -275,21 +273,28 @@ CalcState reactionState() {
   s.character = "tervane";
   s.olmveridanOn = false;
   s.sennaliBellanthCoreOn = false;
-  for (double CalcState::*m : {&CalcState::Physicalresmult, &CalcState::Pyroresmult, &CalcState::Hydroresmult,
-                               &CalcState::Dendroresmult, &CalcState::Electroresmult, &CalcState::Anemoresmult,
-                               &CalcState::Cryoresmult, &CalcState::Georesmult})
+  for (double CalcState::*m :
+       {&CalcState::Physicalresmult, &CalcState::Pyroresmult, &CalcState::Hydroresmult, &CalcState::Dendroresmult,
+        &CalcState::Electroresmult, &CalcState::Anemoresmult, &CalcState::Cryoresmult, &CalcState::Georesmult})
     s.*m = 0.9;
   return s;
 }
 
 const std::vector<std::pair<const char*, double CalcState::*>> kBonuses = {
-    {"vaporize", &CalcState::vaporizebonus},         {"melt", &CalcState::meltbonus},
-    {"overloaded", &CalcState::overloadedbonus},     {"superconduct", &CalcState::superconductbonus},
-    {"electrocharged", &CalcState::electrochargedbonus}, {"shattered", &CalcState::shatteredbonus},
-    {"swirl", &CalcState::swirlbonus},               {"bloom", &CalcState::bloombonus},
-    {"bellanthcore", &CalcState::bellanthcorebonus}, {"hyperbloom", &CalcState::hyperbloombonus},
-    {"burgeon", &CalcState::burgeonbonus},           {"burning", &CalcState::burningbonus},
-    {"aggravate", &CalcState::aggravatebonus},       {"spread", &CalcState::spreadbonus},
+    {"vaporize", &CalcState::vaporizebonus},
+    {"melt", &CalcState::meltbonus},
+    {"overloaded", &CalcState::overloadedbonus},
+    {"superconduct", &CalcState::superconductbonus},
+    {"electrocharged", &CalcState::electrochargedbonus},
+    {"shattered", &CalcState::shatteredbonus},
+    {"swirl", &CalcState::swirlbonus},
+    {"bloom", &CalcState::bloombonus},
+    {"bellanthcore", &CalcState::bellanthcorebonus},
+    {"hyperbloom", &CalcState::hyperbloombonus},
+    {"burgeon", &CalcState::burgeonbonus},
+    {"burning", &CalcState::burningbonus},
+    {"aggravate", &CalcState::aggravatebonus},
+    {"spread", &CalcState::spreadbonus},
 };
 
 TEST(EngineReactions, LevelNinetyWithoutBonusesAgainstResTen) {
@@ -381,8 +386,8 @@ TEST(EngineReactions, CatalyzeFlatValuesAndTheirWhatIfForms) {
   s.spreadOn = false;
   s.finalEM = 500;
   qm::steps::reactions(s);
-  for (double v : {s.aggravateDMG, s.aggravateDMGem100, s.aggravateDMGem23, s.spreadDMG, s.spreadDMGem100,
-                   s.spreadDMGem23})
+  for (double v :
+       {s.aggravateDMG, s.aggravateDMGem100, s.aggravateDMGem23, s.spreadDMG, s.spreadDMGem100, s.spreadDMGem23})
     EXPECT_EQ(v, 0.0);
 }
 
@@ -397,56 +402,120 @@ TEST(EngineReactions, SetAndTeamSharesReachTheirReactionsOnly) {
   const std::vector<ShareCase> cases = {
       {"stormaval",
        [](CalcState& s) { s.stormaval4On = true; },
-       {{&CalcState::superconductbonus, 40}, {&CalcState::overloadedbonus, 40},
-        {&CalcState::electrochargedbonus, 40}, {&CalcState::hyperbloombonus, 40}, {&CalcState::aggravatebonus, 20}}},
+       {{&CalcState::superconductbonus, 40},
+        {&CalcState::overloadedbonus, 40},
+        {&CalcState::electrochargedbonus, 40},
+        {&CalcState::hyperbloombonus, 40},
+        {&CalcState::aggravatebonus, 20}}},
       {"pyrelle",
        [](CalcState& s) { s.pyrelle4On = true; },
-       {{&CalcState::overloadedbonus, 40}, {&CalcState::burgeonbonus, 40}, {&CalcState::burningbonus, 40},
-        {&CalcState::vaporizebonus, 15}, {&CalcState::meltbonus, 15}}},
+       {{&CalcState::overloadedbonus, 40},
+        {&CalcState::burgeonbonus, 40},
+        {&CalcState::burningbonus, 40},
+        {&CalcState::vaporizebonus, 15},
+        {&CalcState::meltbonus, 15}}},
       {"stormaval and pyrelle",
        [](CalcState& s) { s.stormaval4On = s.pyrelle4On = true; },
-       {{&CalcState::superconductbonus, 40}, {&CalcState::overloadedbonus, 80},
-        {&CalcState::electrochargedbonus, 40}, {&CalcState::hyperbloombonus, 40}, {&CalcState::aggravatebonus, 20},
-        {&CalcState::burgeonbonus, 40}, {&CalcState::burningbonus, 40}, {&CalcState::vaporizebonus, 15},
+       {{&CalcState::superconductbonus, 40},
+        {&CalcState::overloadedbonus, 80},
+        {&CalcState::electrochargedbonus, 40},
+        {&CalcState::hyperbloombonus, 40},
+        {&CalcState::aggravatebonus, 20},
+        {&CalcState::burgeonbonus, 40},
+        {&CalcState::burningbonus, 40},
+        {&CalcState::vaporizebonus, 15},
         {&CalcState::meltbonus, 15}}},
       {"ilvendry four stacks",
-       [](CalcState& s) { s.ilvendry4On = true; s.ilvendry4stack = 4; },
-       {{&CalcState::bloombonus, 80}, {&CalcState::bellanthcorebonus, 80}, {&CalcState::hyperbloombonus, 80},
+       [](CalcState& s) {
+         s.ilvendry4On = true;
+         s.ilvendry4stack = 4;
+       },
+       {{&CalcState::bloombonus, 80},
+        {&CalcState::bellanthcorebonus, 80},
+        {&CalcState::hyperbloombonus, 80},
         {&CalcState::burgeonbonus, 80}}},
       {"ilvendry no stack",
-       [](CalcState& s) { s.ilvendry4On = true; s.ilvendry4stack = 0; },
-       {{&CalcState::bloombonus, 40}, {&CalcState::bellanthcorebonus, 40}, {&CalcState::hyperbloombonus, 40},
+       [](CalcState& s) {
+         s.ilvendry4On = true;
+         s.ilvendry4stack = 0;
+       },
+       {{&CalcState::bloombonus, 40},
+        {&CalcState::bellanthcorebonus, 40},
+        {&CalcState::hyperbloombonus, 40},
         {&CalcState::burgeonbonus, 40}}},
       {"olmveridan team 40000 HP",
-       [](CalcState& s) { s.olmveridanOn = true; s.lommenhp = 40000; },
-       {{&CalcState::aggravatebonus, 32}, {&CalcState::spreadbonus, 32}, {&CalcState::bloombonus, 80},
-        {&CalcState::hyperbloombonus, 80}, {&CalcState::burgeonbonus, 80}, {&CalcState::burningbonus, 80},
+       [](CalcState& s) {
+         s.olmveridanOn = true;
+         s.lommenhp = 40000;
+       },
+       {{&CalcState::aggravatebonus, 32},
+        {&CalcState::spreadbonus, 32},
+        {&CalcState::bloombonus, 80},
+        {&CalcState::hyperbloombonus, 80},
+        {&CalcState::burgeonbonus, 80},
+        {&CalcState::burningbonus, 80},
         {&CalcState::bellanthcorebonus, 80}}},
       {"olmveridan team 60000 HP",
-       [](CalcState& s) { s.olmveridanOn = true; s.lommenhp = 60000; },
-       {{&CalcState::aggravatebonus, 40}, {&CalcState::spreadbonus, 40}, {&CalcState::bloombonus, 100},
-        {&CalcState::hyperbloombonus, 100}, {&CalcState::burgeonbonus, 100}, {&CalcState::burningbonus, 100},
+       [](CalcState& s) {
+         s.olmveridanOn = true;
+         s.lommenhp = 60000;
+       },
+       {{&CalcState::aggravatebonus, 40},
+        {&CalcState::spreadbonus, 40},
+        {&CalcState::bloombonus, 100},
+        {&CalcState::hyperbloombonus, 100},
+        {&CalcState::burgeonbonus, 100},
+        {&CalcState::burningbonus, 100},
         {&CalcState::bellanthcorebonus, 100}}},
       {"olmveridan team exactly 50000 HP",
-       [](CalcState& s) { s.olmveridanOn = true; s.lommenhp = 50000; },
-       {{&CalcState::aggravatebonus, 40}, {&CalcState::spreadbonus, 40}, {&CalcState::bloombonus, 100},
-        {&CalcState::hyperbloombonus, 100}, {&CalcState::burgeonbonus, 100}, {&CalcState::burningbonus, 100},
+       [](CalcState& s) {
+         s.olmveridanOn = true;
+         s.lommenhp = 50000;
+       },
+       {{&CalcState::aggravatebonus, 40},
+        {&CalcState::spreadbonus, 40},
+        {&CalcState::bloombonus, 100},
+        {&CalcState::hyperbloombonus, 100},
+        {&CalcState::burgeonbonus, 100},
+        {&CalcState::burningbonus, 100},
         {&CalcState::bellanthcorebonus, 100}}},
       {"olmveridan own 40000 HP",
-       [](CalcState& s) { s.olmveridanOn = true; s.character = "lommen"; s.finalHP = 40000; s.lommenhp = 90000; },
-       {{&CalcState::aggravatebonus, 32}, {&CalcState::spreadbonus, 32}, {&CalcState::bloombonus, 80},
-        {&CalcState::hyperbloombonus, 80}, {&CalcState::burgeonbonus, 80}, {&CalcState::burningbonus, 80}}},
+       [](CalcState& s) {
+         s.olmveridanOn = true;
+         s.character = "lommen";
+         s.finalHP = 40000;
+         s.lommenhp = 90000;
+       },
+       {{&CalcState::aggravatebonus, 32},
+        {&CalcState::spreadbonus, 32},
+        {&CalcState::bloombonus, 80},
+        {&CalcState::hyperbloombonus, 80},
+        {&CalcState::burgeonbonus, 80},
+        {&CalcState::burningbonus, 80}}},
       {"olmveridan off",
-       [](CalcState& s) { s.olmveridanOn = false; s.lommenhp = 40000; s.finalHP = 45000; },
+       [](CalcState& s) {
+         s.olmveridanOn = false;
+         s.lommenhp = 40000;
+         s.finalHP = 45000;
+       },
        {}},
       {"bellanth cores 40000 HP",
-       [](CalcState& s) { s.sennaliBellanthCoreOn = true; s.finalHP = 40000; },
+       [](CalcState& s) {
+         s.sennaliBellanthCoreOn = true;
+         s.finalHP = 40000;
+       },
        {{&CalcState::bellanthcorebonus, 90}}},
       {"bellanth cores 30000 HP",
-       [](CalcState& s) { s.sennaliBellanthCoreOn = true; s.finalHP = 30000; },
+       [](CalcState& s) {
+         s.sennaliBellanthCoreOn = true;
+         s.finalHP = 30000;
+       },
        {}},
       {"bellanth cores 80000 HP",
-       [](CalcState& s) { s.sennaliBellanthCoreOn = true; s.finalHP = 80000; },
+       [](CalcState& s) {
+         s.sennaliBellanthCoreOn = true;
+         s.finalHP = 80000;
+       },
        {{&CalcState::bellanthcorebonus, 400}}},
   };
   for (const ShareCase& c : cases) {
@@ -514,8 +583,7 @@ TEST(EngineReactions, WrittenOrderToTheLastBit) {
       {"burgeon", &CalcState::burgeonbonus, &CalcState::burgeonDMG, 100 * (1 + t + 0.4 + ilv + 0.0 + teamOther), 6,
        0.7},
       {"burning", &CalcState::burningbonus, &CalcState::burningDMG, 100 * (1 + t + 0.4 + 0.0 + teamOther), 0.5, 1.15},
-      {"electrocharged", &CalcState::electrochargedbonus, &CalcState::electrochargedDMG, 100 * (1 + t + 0.4), 2.4,
-       1.1},
+      {"electrocharged", &CalcState::electrochargedbonus, &CalcState::electrochargedDMG, 100 * (1 + t + 0.4), 2.4, 1.1},
       {"shattered", &CalcState::shatteredbonus, &CalcState::shatteredDMG, 100 * (1 + t), 3, 1 / 4.04},
       {"swirl hydro", &CalcState::swirlbonus, &CalcState::swirlHydroDMG, 100 * (1 + t), 1.2, 0.85},
       {"swirl pyro", &CalcState::swirlbonus, &CalcState::swirlPyroDMG, 100 * (1 + t), 1.2, 1.15},

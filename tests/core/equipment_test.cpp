@@ -39,8 +39,7 @@ TEST(EquipmentSlider, StopsStoreTheTableKeys) {
     EXPECT_EQ(c.slider.values(), c.values);
     for (int k = 0; k < c.slider.stopCount(); ++k) {
       // The position the slider reports, truncated, is what the stop stores.
-      const double pos = static_cast<double>(k) / c.slider.divisions * (c.slider.max - c.slider.min) +
-                         c.slider.min;
+      const double pos = static_cast<double>(k) / c.slider.divisions * (c.slider.max - c.slider.min) + c.slider.min;
       EXPECT_EQ(c.slider.valueAt(k), static_cast<int>(pos)) << "stop " << k;
       EXPECT_EQ(c.slider.indexOf(c.values[static_cast<std::size_t>(k)]), k);
     }
@@ -69,8 +68,8 @@ TEST(EquipmentSlider, OffStopValuesHaveNoIndexButAPlace) {
 TEST(EquipmentSlider, ColumnSlidersWriteTheirVariables) {
   std::vector<std::string> labels;
   for (const auto& s : qm::characterSliders()) labels.emplace_back(s.label);
-  EXPECT_EQ(labels, (std::vector<std::string>{"Lv", "Normal Attack Lv", "Elemental Skill Lv",
-                                              "Elemental Burst Lv", "Constellation"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"Lv", "Normal Attack Lv", "Elemental Skill Lv", "Elemental Burst Lv",
+                                              "Constellation"}));
   CalcState s;
   for (const auto& info : qm::characterSliders()) s.*info.var = info.stops.valueAt(1);
   for (const auto& info : qm::weaponSliders()) s.*info.var = info.stops.valueAt(1);
@@ -92,11 +91,9 @@ TEST(EquipmentPieces, MainStatDropDownsCarryTheirCodes) {
   } cases[] = {
       {3, {"HP", "ATK", "DEF", "Elemental Mastery", "Energy Recharge"}},
       {4,
-       {"HP", "ATK", "DEF", "Elemental Mastery", "Physical Damage", "Pyro Damage", "Hydro Damage",
-        "Cryo Damage", "Electro Damage", "Anemo Damage", "Geo Damage", "Dendro Damage"}},
-      {5,
-       {"HP", "ATK", "DEF", "Elemental Mastery", "Critical Rate", "Critical Damage",
-        "Healing Bonus"}},
+       {"HP", "ATK", "DEF", "Elemental Mastery", "Physical Damage", "Pyro Damage", "Hydro Damage", "Cryo Damage",
+        "Electro Damage", "Anemo Damage", "Geo Damage", "Dendro Damage"}},
+      {5, {"HP", "ATK", "DEF", "Elemental Mastery", "Critical Rate", "Critical Damage", "Healing Bonus"}},
   };
   for (const auto& c : cases) {
     const qm::ArtifactPiece& p = qm::artifactPiece(c.piece);
@@ -117,17 +114,14 @@ TEST(EquipmentPieces, MainStatDropDownsCarryTheirCodes) {
 }
 
 TEST(EquipmentPieces, EveryCharacterElementHasAnIcon) {
-  for (const auto& c : qm::characterinfo())
-    EXPECT_FALSE(qm::elementtoimage(c.element).empty()) << c.key;
+  for (const auto& c : qm::characterinfo()) EXPECT_FALSE(qm::elementtoimage(c.element).empty()) << c.key;
   EXPECT_TRUE(qm::elementtoimage("physical").empty());
 }
 
 // ---- Sub stats --------------------------------------------------------------------
 
-const char* const kStems[qm::kSubStatCount] = {"atkpercent", "hppercent", "defpercent",
-                                               "CRpercent",  "CDpercent", "EM",
-                                               "ERpercent",  "hp",        "atk",
-                                               "def"};
+const char* const kStems[qm::kSubStatCount] = {"atkpercent", "hppercent", "defpercent", "CRpercent", "CDpercent",
+                                               "EM",         "ERpercent", "hp",         "atk",       "def"};
 
 std::string varName(int piece, int row, bool flag) {
   return "stat" + std::to_string(piece) + kStems[row] + (flag ? "On" : "");
@@ -147,8 +141,7 @@ TEST(EquipmentSubStats, EachRowWritesItsOwnVariables) {
       EXPECT_TRUE(qm::getVar(s, varName(piece, row, true))->get<bool>());
       int changed = 0;
       for (const auto& v : qm::allVars())
-        if (v.role == qm::Role::saved && *qm::getVar(s, v.name) != *qm::getVar(before, v.name))
-          ++changed;
+        if (v.role == qm::Role::saved && *qm::getVar(s, v.name) != *qm::getVar(before, v.name)) ++changed;
       EXPECT_EQ(changed, 2);
     }
   }
@@ -208,7 +201,7 @@ TEST(EquipmentSubStats, ArrowsAndSliderStayOnTheGridAndInRange) {
       case Op::Down: qm::subStatStepDown(s, 5, c.row); break;
       case Op::Slide: qm::subStatSlide(s, 5, c.row, c.x); break;
     }
-    EXPECT_EQ(qm::subStatValue(s, 5, c.row), c.expected);  // exact: on the grid of tenths
+    EXPECT_EQ(qm::subStatValue(s, 5, c.row), c.expected);                    // exact: on the grid of tenths
     EXPECT_FALSE(s.stat5atkpercentOn || s.stat5hppercentOn || s.stat5EMOn);  // flags untouched
   }
 }
@@ -266,8 +259,7 @@ TEST(EquipmentSubStats, LoadedFlagsCountAndStaleCountersDoNot) {
     for (int row = 0; row < c.flagsOn; ++row) s.*qm::subStatVars(2, row).flag = true;
     s.stat2OnCount = c.staleCounter;
     int accepted = 0;
-    for (int row = c.flagsOn; row < qm::kSubStatCount; ++row)
-      accepted += qm::subStatSetTicked(s, 2, row, true) ? 1 : 0;
+    for (int row = c.flagsOn; row < qm::kSubStatCount; ++row) accepted += qm::subStatSetTicked(s, 2, row, true) ? 1 : 0;
     EXPECT_EQ(accepted, c.ticksAccepted);
     EXPECT_EQ(s.stat2OnCount, qm::countSubStatTicks(s, 2));
     // Unticks are always taken.
@@ -289,8 +281,7 @@ TEST(EquipmentSubStats, CardListsTickedStatsInCardOrder) {
   s.stat1CDpercent = 7.8;  // flag off: not shown
   std::vector<std::string> lines;
   for (const auto& l : qm::subStatCardLines(s, 1)) lines.push_back(std::string(l.key) + l.rest);
-  EXPECT_EQ(lines, (std::vector<std::string>{"Critical Rate%:10.0", "Elemental Mastery:23",
-                                             "ATK:19", "HP:299"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Critical Rate%:10.0", "Elemental Mastery:23", "ATK:19", "HP:299"}));
 }
 
 }  // namespace

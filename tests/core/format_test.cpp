@@ -61,9 +61,9 @@ TEST(FormatNumbers, OneDecimal) {
          {37.25, "37.3"},
          {-12.25, "-12.3"},
          {0.05, "0.1"},
-         {0.15, "0.1"},   // stored as 0.1499999999999999944...
-         {0.35, "0.3"},   // 0.34999999999999997...
-         {0.45, "0.5"},   // 0.45000000000000001...
+         {0.15, "0.1"},  // stored as 0.1499999999999999944...
+         {0.35, "0.3"},  // 0.34999999999999997...
+         {0.45, "0.5"},  // 0.45000000000000001...
          {-0.15, "-0.1"},
          {0.04, "0.0"},
          {-0.04, "0.0"},  // no "-0.0"
@@ -92,7 +92,7 @@ TEST(FormatNumbers, TwoDecimalsKeepTrailingZeros) {
          {0.004, "0.00"},
          {0.005, "0.01"},
          {-0.004, "0.00"},
-         {9.995, "9.99"},  // 9.99499999999999921...
+         {9.995, "9.99"},     // 9.99499999999999921...
          {99.995, "100.00"},  // 99.99500000000000454...
          {kNaN, "-"}});
 }
@@ -142,8 +142,7 @@ TEST(FormatNumbers, FixedAndRoundDecimals) {
   EXPECT_TRUE(std::isnan(fmt::roundDecimals(kNaN, 1)));
   // A value already rounded reads back unchanged at any size that still has
   // the digits.
-  for (double v : {0.1, 1.5, 46.6, 1234.5, 98765.4})
-    EXPECT_EQ(fmt::roundDecimals(v, 1), v) << v;
+  for (double v : {0.1, 1.5, 46.6, 1234.5, 98765.4}) EXPECT_EQ(fmt::roundDecimals(v, 1), v) << v;
 }
 
 }  // namespace

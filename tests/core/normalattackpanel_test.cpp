@@ -112,8 +112,17 @@ Titles hits(std::initializer_list<int> times) {
 
 Titles diyTitles(const std::string& key, const std::string& ratio) {
   auto r = [&](const std::string& el) { return el + key + ":(" + ratio + "%)"; };
-  return {r("Physical"), r("Cryo"),  "CryoMelt:(150.0%)",  r("Pyro"),  "PyroVaporize:(150.0%)",
-          "PyroMelt:(200.0%)", r("Anemo"), r("Electro"), r("Geo"), r("Hydro"), "HydroVaporize:(200.0%)",
+  return {r("Physical"),
+          r("Cryo"),
+          "CryoMelt:(150.0%)",
+          r("Pyro"),
+          "PyroVaporize:(150.0%)",
+          "PyroMelt:(200.0%)",
+          r("Anemo"),
+          r("Electro"),
+          r("Geo"),
+          r("Hydro"),
+          "HydroVaporize:(200.0%)",
           r("Dendro")};
 }
 
@@ -156,8 +165,7 @@ std::vector<BlockCase> blockCases() {
       {"sivette", [](CalcState& s) { s.sivetteInfusionOn = true; },
        T("Charged Attack Damage:(31.456% ×3)", hits({1, 1, 3, 1, 1}), kPlunges), "ccccccccc"},
       {"talvessa", none, T(kCombo, hits({1, 1, 1, 2, 1}), kCA2, kPlunges), "pppppppppp"},
-      {"velnira", [](CalcState& s) { s.velniraeOn = false; },
-       T(kCA, hits({1, 1, 2, 2, 2, 2}), kPlunges), "pppppppppp"},
+      {"velnira", [](CalcState& s) { s.velniraeOn = false; }, T(kCA, hits({1, 1, 2, 2, 2, 2}), kPlunges), "pppppppppp"},
       {"velnira", [](CalcState& s) { s.velniraeOn = true; },
        T(kCA, kVap15, kMelt20, hits({1, 1, 2, 2, 2, 2}), kPlunges), "yyyyyyyyyyyy"},
       {"gummel", [](CalcState& s) { s.gummelqOn = false; },
@@ -169,8 +177,8 @@ std::vector<BlockCase> blockCases() {
          hits({1, 1, 2, 2}), kPlunges),
        "gggggggggg"},
       {"brenwyn", none,
-       T(kCombo, hits({1, 1, 2, 1, 2}), "Charged Attack Spinning Damage:(32.0%)",
-         "Charged Attack Final Damage:(33.0%)", kPlunges),
+       T(kCombo, hits({1, 1, 2, 1, 2}), "Charged Attack Spinning Damage:(32.0%)", "Charged Attack Final Damage:(33.0%)",
+         kPlunges),
        "ppppppppppp"},
       {"pellarn", [](CalcState& s) { s.pellarnqOn = true; },
        T("High Plunge Damage:(43.0%)", hits({1, 1, 2, 2, 2, 2}), kCA2, "Plunge Damage:(41.0%)",
@@ -179,8 +187,8 @@ std::vector<BlockCase> blockCases() {
       {"morvath", none, T(kCombo, hits({1, 1, 1, 1, 4, 1}), kCA, kPlunges), "ppppppppppp"},
       {"quessa", none, T(kCA, hits({1, 1, 1}), kPlunges), "eeeeeee"},
       {"marrek", none, T(kCombo, hits({1, 1, 1, 2, 1}), kCA2, kPhysPlunges), "pppppppppp"},
-      {"pipsa", [](CalcState& s) { s.pipsac2On = false; },
-       T(kCombo, hits({1, 1, 2, 4, 1}), kCA2, kPlunges), "pppppppppp"},
+      {"pipsa", [](CalcState& s) { s.pipsac2On = false; }, T(kCombo, hits({1, 1, 2, 4, 1}), kCA2, kPlunges),
+       "pppppppppp"},
       {"pipsa", [](CalcState& s) { s.pipsac2On = true; },
        T(kCombo, hits({1, 1, 2, 4, 1}), kCA2, kPlunges, "Tallowin Damage:(75%)", kVap15), "ppppppppppyy"},
       {"loranth", none, T(kCombo, hits({1, 1, 2, 1, 2}), kCA2, kPlunges), "pppppppppp"},
@@ -220,9 +228,12 @@ std::vector<BlockCase> blockCases() {
       {"orzella", [](CalcState& s) { s.orzellac1On = true; },
        T(kCombo, hits({1, 1, 1, 1, 1}), kAim, kPlunges, "Charged Aim Shoot Damage:(67.0%)",
          "Nightwing eyes Joint attack DMG:(22%)"),
-       "pppppppppp" "ep"},
+       "pppppppppp"
+       "ep"},
       {"orzella", [](CalcState& s) { s.orzellac1On = false; },
-       T(kCombo, hits({1, 1, 1, 1, 1}), kAim, kPlunges, "Charged Aim Shoot Damage:(67.0%)"), "pppppppppp" "e"},
+       T(kCombo, hits({1, 1, 1, 1, 1}), kAim, kPlunges, "Charged Aim Shoot Damage:(67.0%)"),
+       "pppppppppp"
+       "e"},
       {"kestrin", none, T(kCA2, hits({1, 1, 2}), kPlunges), "aaaaaaa"},
       {"zerevan", [](CalcState& s) { s.zerevanCaldimircount = 0; },
        T("Charged Attack Damage:(31.46% ×2)", hits({1, 1, 2, 1, 1}), kPlunges), "ppppppppp"},
@@ -248,7 +259,9 @@ std::vector<BlockCase> blockCases() {
       {"diy", none,
        T(diyTitles("Normal Attack Damage", "100.0"), diyTitles("Charged Attack Damage", "110.0"),
          diyTitles("Plunge Damage", "120.0")),
-       "pccyyyaeghhd" "pccyyyaeghhd" "pccyyyaeghhd"},
+       "pccyyyaeghhd"
+       "pccyyyaeghhd"
+       "pccyyyaeghhd"},
   };
 }
 
@@ -287,9 +300,10 @@ TEST(NormalAttackPanel, OneBlockPerCharacterInPageOrder) {
   std::vector<std::string_view> order;
   for (const BlockDesc& b : p.blocks) order.push_back(b.character);
   const std::vector<std::string_view> want = {
-      "tervane", "callisra", "sivette", "talvessa", "", "velnira", "gummel", "brenwyn", "pellarn", "morvath",
-      "quessa", "marrek", "pipsa", "loranth", "siraven", "brunov", "dovrasi", "tamsel", "sennali", "vorhun",
-      "faylinne", "strevia", "orzella", "kestrin", "zerevan", "karveth", "tarvanne", "adrissa", "lommen", "diy", ""};
+      "tervane", "callisra", "sivette",  "talvessa", "",         "velnira", "gummel",  "brenwyn",
+      "pellarn", "morvath",  "quessa",   "marrek",   "pipsa",    "loranth", "siraven", "brunov",
+      "dovrasi", "tamsel",   "sennali",  "vorhun",   "faylinne", "strevia", "orzella", "kestrin",
+      "zerevan", "karveth",  "tarvanne", "adrissa",  "lommen",   "diy",     ""};
   EXPECT_EQ(order, want);
   std::set<std::string_view> roster;
   for (const CharacterInfo& c : characterinfo()) roster.insert(c.key);
@@ -334,8 +348,8 @@ TEST(NormalAttackPanel, KarvethAndTarvanneCountTheirThirdHitTwice) {
     const std::vector<LineView> lines = panelLines(s);
     ASSERT_EQ(labelText(lines[0].title), kCombo);
     // Hits 1, 2, 3, 3, 4: 11 + 12 + 2 x 13 + 14 = 63 % of ATK, against one 63 % hit.
-    const LineDesc one = damageLine(fixedTitle("x"), {{63.0, TermType::allatk}}, ElementRule(lines[0].element),
-                                    AttackType::normal);
+    const LineDesc one =
+        damageLine(fixedTitle("x"), {{63.0, TermType::allatk}}, ElementRule(lines[0].element), AttackType::normal);
     EXPECT_NEAR(lines[0].values.nc, lineValues(one, s).nc, 1e-9) << who;
   }
 }
@@ -391,14 +405,13 @@ TEST(NormalAttackPanel, RowValuesFollowTheirTerms) {
     s.dovrasiLisvandreChargedAttackDMGBonus = 6;
     s.HBpercent = 20;
     const auto lines = panelLines(s);
-    EXPECT_DOUBLE_EQ(find(lines, hit(2)).values.nc,
-                     valuesOf(s, {{12, TermType::allatk}, {4 + 0.15 * 20, TermType::allHP}}, Element::hydro,
-                              AttackType::normal)
-                         .nc);
-    EXPECT_DOUBLE_EQ(find(lines, kCA).values.nc,
-                     valuesOf(s, {{31.456, TermType::allatk}, {6 + 0.15 * 20, TermType::allHP}}, Element::hydro,
-                              AttackType::charged)
-                         .nc);
+    EXPECT_DOUBLE_EQ(
+        find(lines, hit(2)).values.nc,
+        valuesOf(s, {{12, TermType::allatk}, {4 + 0.15 * 20, TermType::allHP}}, Element::hydro, AttackType::normal).nc);
+    EXPECT_DOUBLE_EQ(
+        find(lines, kCA).values.nc,
+        valuesOf(s, {{31.456, TermType::allatk}, {6 + 0.15 * 20, TermType::allHP}}, Element::hydro, AttackType::charged)
+            .nc);
     EXPECT_DOUBLE_EQ(find(lines, "Plunge Damage:(41.0%)").values.nc,
                      valuesOf(s, {{41, TermType::allatk}}, Element::hydro, AttackType::plunge).nc);
     s.dovrasiqOn = false;
@@ -408,18 +421,16 @@ TEST(NormalAttackPanel, RowValuesFollowTheirTerms) {
   {  // morvath: the HP share on every hit and plunge.
     CalcState s = handState("morvath");
     s.morvathHPratio = 1.39;
-    EXPECT_DOUBLE_EQ(find(panelLines(s), "High Plunge Damage:(43.0%)").values.exp,
-                     valuesOf(s, {{43, TermType::allatk}, {1.39, TermType::allHP}}, Element::physical,
-                              AttackType::plunge)
-                         .exp);
+    EXPECT_DOUBLE_EQ(
+        find(panelLines(s), "High Plunge Damage:(43.0%)").values.exp,
+        valuesOf(s, {{43, TermType::allatk}, {1.39, TermType::allHP}}, Element::physical, AttackType::plunge).exp);
   }
   {  // vorhun: 150 % EM only with both the burst and the fourth talent.
     CalcState s = handState("vorhun");
     s.vorhunqOn = s.vorhuntalent4On = true;
-    EXPECT_DOUBLE_EQ(find(panelLines(s), hit(5)).values.nc,
-                     valuesOf(s, {{15, TermType::allatk}, {150, TermType::allEM}}, Element::electro,
-                              AttackType::normal)
-                         .nc);
+    EXPECT_DOUBLE_EQ(
+        find(panelLines(s), hit(5)).values.nc,
+        valuesOf(s, {{15, TermType::allatk}, {150, TermType::allEM}}, Element::electro, AttackType::normal).nc);
     s.vorhunqOn = false;
     EXPECT_DOUBLE_EQ(find(panelLines(s), hit(1)).values.nc,
                      valuesOf(s, {{11, TermType::allatk}}, Element::physical, AttackType::normal).nc);
@@ -434,10 +445,9 @@ TEST(NormalAttackPanel, RowValuesFollowTheirTerms) {
     CalcState s = handState("tamsel");
     s.tamselc1On = true;
     const auto lines = panelLines(s);
-    EXPECT_DOUBLE_EQ(find(lines, "Tannavel DMG:(65.0%)").values.exp,
-                     valuesOf(s, {{65, TermType::allatk}}, Element::dendro, AttackType::charged,
-                              {.alonebonusCR = 15})
-                         .exp);
+    EXPECT_DOUBLE_EQ(
+        find(lines, "Tannavel DMG:(65.0%)").values.exp,
+        valuesOf(s, {{65, TermType::allatk}}, Element::dendro, AttackType::charged, {.alonebonusCR = 15}).exp);
     EXPECT_DOUBLE_EQ(find(lines, hit(1)).values.exp,
                      valuesOf(s, {{11, TermType::allatk}}, Element::physical, AttackType::normal).exp);
   }
@@ -474,9 +484,9 @@ TEST(NormalAttackPanel, TervaneBloomCarriesTheWeaponBonus) {
   const BaseSectionItem arrow[] = {{52, TermType::allatk}};
   const DamageTriple b = calcDMGAll(s, bloom, bonus, Element::cryo, AttackType::charged, {});
   const DamageTriple a = calcDMGAll(s, arrow, {}, Element::cryo, AttackType::charged, {});
-  EXPECT_DOUBLE_EQ(lines[14].values.nc, b.nc);         // Glissara Bloom
-  EXPECT_DOUBLE_EQ(lines[15].values.nc, b.nc * 1.5);   // its melt
-  EXPECT_DOUBLE_EQ(lines[16].values.c, a.c + b.c);     // the combo
+  EXPECT_DOUBLE_EQ(lines[14].values.nc, b.nc);        // Glissara Bloom
+  EXPECT_DOUBLE_EQ(lines[15].values.nc, b.nc * 1.5);  // its melt
+  EXPECT_DOUBLE_EQ(lines[16].values.c, a.c + b.c);    // the combo
   EXPECT_DOUBLE_EQ(lines[17].values.c, a.c * 1.5 + b.c * 1.5);
 }
 
@@ -491,22 +501,42 @@ TEST(NormalAttackPanel, WeaponLinesTitlesFollowTheRefinement) {
   auto flag = [](bool CalcState::*f) { return [f](CalcState& s) { s.*f = true; }; };
   auto none = [](CalcState&) {};
   const Case cases[] = {
-      {"aerlith", flag(&CalcState::aerlithOn), {"Talvarunne Physical AoE:(125%)"},
-       {"Talvarunne Physical AoE:(125%)"}, {"Talvarunne Physical AoE:(125%)"}},
-      {"aubrevin", flag(&CalcState::aubrevinOn2), {"Ferrovane additional ATK:(20%)"},
-       {"Ferrovane additional ATK:(30%)"}, {"Ferrovane additional ATK:(40%)"}},
-      {"aurimel", flag(&CalcState::aurimelOn2), {"Sabravel Vacuum Blade AoE:(40%)"},
-       {"Sabravel Vacuum Blade AoE:(70%)"}, {"Sabravel Vacuum Blade AoE:(100%)"}},
+      {"aerlith",
+       flag(&CalcState::aerlithOn),
+       {"Talvarunne Physical AoE:(125%)"},
+       {"Talvarunne Physical AoE:(125%)"},
+       {"Talvarunne Physical AoE:(125%)"}},
+      {"aubrevin",
+       flag(&CalcState::aubrevinOn2),
+       {"Ferrovane additional ATK:(20%)"},
+       {"Ferrovane additional ATK:(30%)"},
+       {"Ferrovane additional ATK:(40%)"}},
+      {"aurimel",
+       flag(&CalcState::aurimelOn2),
+       {"Sabravel Vacuum Blade AoE:(40%)"},
+       {"Sabravel Vacuum Blade AoE:(70%)"},
+       {"Sabravel Vacuum Blade AoE:(100%)"}},
       {"aulderon", none, {"Vacuum Blade:(80%)"}, {"Vacuum Blade:(120%)"}, {"Vacuum Blade:(160%)"}},
-      {"aurenthe", none, {"AurenthePhysical DMG:(160%)"}, {"AurenthePhysical DMG:(240%)"},
+      {"aurenthe",
+       none,
+       {"AurenthePhysical DMG:(160%)"},
+       {"AurenthePhysical DMG:(240%)"},
        {"AurenthePhysical DMG:(320%)"}},
-      {"vaeldrin", none, {"Galdrisse:(80%)", "Galdrisse(Affected by Cryo):(200%)"},
+      {"vaeldrin",
+       none,
+       {"Galdrisse:(80%)", "Galdrisse(Affected by Cryo):(200%)"},
        {"Galdrisse:(110%)", "Galdrisse(Affected by Cryo):(280%)"},
        {"Galdrisse:(140%)", "Galdrisse(Affected by Cryo):(360%)"}},
-      {"pescarel", none, {"a great surge of fish:(100%)"}, {"a great surge of fish:(150%)"},
+      {"pescarel",
+       none,
+       {"a great surge of fish:(100%)"},
+       {"a great surge of fish:(150%)"},
        {"a great surge of fish:(200%)"}},
       {"gastrow", none, {"GastrowDMG:(40%)"}, {"GastrowDMG:(60%)"}, {"GastrowDMG:(80%)"}},
-      {"kaldorin", none, {"Kaldorin:(80%)", "KaldorinCryo:(200%)"}, {"Kaldorin:(110%)", "KaldorinCryo:(280%)"},
+      {"kaldorin",
+       none,
+       {"Kaldorin:(80%)", "KaldorinCryo:(200%)"},
+       {"Kaldorin:(110%)", "KaldorinCryo:(280%)"},
        {"Kaldorin:(140%)", "KaldorinCryo:(360%)"}},
       {"halbrenn", none, {"Halbrenn:(20%)"}, {"Halbrenn:(30%)"}, {"Halbrenn:(40%)"}},
   };
@@ -561,14 +591,19 @@ TEST(NormalAttackPanel, WeaponLinesShowTheEnginesValuesAndGaps) {
 // writes: the shared hit values start as NaN, the engine runs, and no shown
 // line may carry a NaN, with every character option off and on.
 TEST(NormalAttackPanel, BlocksShowOnlyHitValuesTheirTalentStepWrites) {
-  double CalcState::*const shared[] = {
-      &CalcState::ratio1hitDMG,          &CalcState::ratio2hitDMG,
-      &CalcState::ratio3hitDMG,          &CalcState::ratio4hitDMG,
-      &CalcState::ratio5hitDMG,          &CalcState::ratio6hitDMG,
-      &CalcState::ratioAimShootDMG,      &CalcState::ratioChargedAttackDMG,
-      &CalcState::ratioChargedAttackCyclicDMG, &CalcState::ratioChargedAttackFinalDMG,
-      &CalcState::ratioPlungeDMG,        &CalcState::ratioLPlungeDMG,
-      &CalcState::ratioHPlungeDMG};
+  double CalcState::*const shared[] = {&CalcState::ratio1hitDMG,
+                                       &CalcState::ratio2hitDMG,
+                                       &CalcState::ratio3hitDMG,
+                                       &CalcState::ratio4hitDMG,
+                                       &CalcState::ratio5hitDMG,
+                                       &CalcState::ratio6hitDMG,
+                                       &CalcState::ratioAimShootDMG,
+                                       &CalcState::ratioChargedAttackDMG,
+                                       &CalcState::ratioChargedAttackCyclicDMG,
+                                       &CalcState::ratioChargedAttackFinalDMG,
+                                       &CalcState::ratioPlungeDMG,
+                                       &CalcState::ratioLPlungeDMG,
+                                       &CalcState::ratioHPlungeDMG};
   for (const CharacterInfo& c : characterinfo()) {
     if (c.key == "diy") continue;
     for (bool on : {false, true}) {

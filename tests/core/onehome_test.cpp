@@ -70,7 +70,7 @@ bool statTable(std::string_view path) { return path.starts_with("calc/statpanels
 
 // Every name of `names` found outside the allowed files, by file.
 std::map<std::string, std::vector<std::string>> strays(std::span<const std::string_view> names,
-                                                        const std::set<std::string>& allowed) {
+                                                       const std::set<std::string>& allowed) {
   std::map<std::string, std::vector<std::string>> out;
   for (std::string_view n : names)
     for (const SourceFile& f : sources())
@@ -90,12 +90,13 @@ int homeCheckOn(const std::string& genericText, const std::string& genericPath =
   };
   write("calc/characters.def", "QM_CHARACTER(faylinne, x)\nQM_CHARACTER(diy, x)\n");
   write("calc/weapons.def", "QM_WEAPON(skorvane, \"\", x)\n");
-  write("calc/variables.def", "QM_VAR(bool, faylinnetalent1On, false, saved)\nQM_VAR(bool, skorvaneOn2, false, saved)\n");
+  write("calc/variables.def",
+        "QM_VAR(bool, faylinnetalent1On, false, saved)\nQM_VAR(bool, skorvaneOn2, false, saved)\n");
   write("calc/roster/faylinne.cpp", "void f(S& s) { s.faylinnetalent1On = true; }\n");
   write("calc/weaponpassives.cpp", "double g(const S& s) { return s.skorvaneOn2; }\n");
   write(genericPath, genericText);
-  const std::string cmd = "bash '" + std::string(QM_SOURCE_DIR) + "/tools/check_character_homes.sh' '" +
-                          root.string() + "' >/dev/null 2>&1";
+  const std::string cmd = "bash '" + std::string(QM_SOURCE_DIR) + "/tools/check_character_homes.sh' '" + root.string() +
+                          "' >/dev/null 2>&1";
   const int status = std::system(cmd.c_str());
   fs::remove_all(root);
   return status;

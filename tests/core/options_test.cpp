@@ -102,8 +102,10 @@ TEST(OptionTables, ReactionChipsFollowTheElement) {
   struct Case {
     const char* character;
     std::vector<std::string> chips;
-  } cases[] = {{"quessa", {"Aggravate On"}}, {"faylinne", {"Spread On"}},
-               {"diy", {"Aggravate On", "Spread On"}}, {"callisra", {}}};
+  } cases[] = {{"quessa", {"Aggravate On"}},
+               {"faylinne", {"Spread On"}},
+               {"diy", {"Aggravate On", "Spread On"}},
+               {"callisra", {}}};
   for (const Case& c : cases) {
     std::vector<std::string> got;
     for (const ControlView& v : shown(reactionSection(), stateOf(c.character))) got.push_back(v.label);
@@ -243,9 +245,12 @@ TEST(OptionTaps, ChoiceChipsKeepTheirNumberWhenTappedAgain) {
     const char* character;
     int CalcState::*var;
     int k;
-  } cases[] = {{"pellarn", &CalcState::pellarntalent1DMGpercent, 25}, {"pellarn", &CalcState::pellarntalent4DMGpercent, 0},
-               {"pellarn", &CalcState::pellarntalent4DMGpercent, 15}, {"vorhun", &CalcState::vorhunc2stack, 3},
-               {"zerevan", &CalcState::zerevanc2stack, 2},           {"karveth", &CalcState::karvethc6stack, 4}};
+  } cases[] = {{"pellarn", &CalcState::pellarntalent1DMGpercent, 25},
+               {"pellarn", &CalcState::pellarntalent4DMGpercent, 0},
+               {"pellarn", &CalcState::pellarntalent4DMGpercent, 15},
+               {"vorhun", &CalcState::vorhunc2stack, 3},
+               {"zerevan", &CalcState::zerevanc2stack, 2},
+               {"karveth", &CalcState::karvethc6stack, 4}};
   for (const Case& c : cases) {
     CalcState s = stateOf(c.character);
     const Control* chip = choice(s, c.var, c.k);
@@ -271,47 +276,98 @@ TEST(OptionTaps, LinkedHandlers) {
     Report report;
     std::function<bool(const CalcState&)> after;
   } cases[] = {
-      {"quessa C2 off at Kirravel LV 4 writes 3", "quessa",
+      {"quessa C2 off at Kirravel LV 4 writes 3",
+       "quessa",
        [](CalcState& s) {
          s.quessac2On = true;
          s.quessaKirravellv = 4;
        },
-       "Constellation2: Kirravel", {},
+       "Constellation2: Kirravel",
+       {},
        [](const CalcState& s) { return !s.quessac2On && s.quessaKirravellv == 3; }},
-      {"quessa C2 on writes 3 too", "quessa", [](CalcState& s) { s.quessaKirravellv = 1; }, "Constellation2: Kirravel", {},
+      {"quessa C2 on writes 3 too",
+       "quessa",
+       [](CalcState& s) { s.quessaKirravellv = 1; },
+       "Constellation2: Kirravel",
+       {},
        [](const CalcState& s) { return s.quessac2On && s.quessaKirravellv == 3; }},
-      {"marrek C2 on writes 4", "marrek", [](CalcState& s) { s.marrekTalviquestack = 0; }, "Constellation2: Talvique", {},
+      {"marrek C2 on writes 4",
+       "marrek",
+       [](CalcState& s) { s.marrekTalviquestack = 0; },
+       "Constellation2: Talvique",
+       {},
        [](const CalcState& s) { return s.marrekc2On && s.marrekTalviquestack == 4; }},
-      {"marrek C2 off from 5 writes 4", "marrek",
+      {"marrek C2 off from 5 writes 4",
+       "marrek",
        [](CalcState& s) {
          s.marrekc2On = true;
          s.marrekTalviquestack = 5;
        },
-       "Constellation2: Talvique", {},
+       "Constellation2: Talvique",
+       {},
        [](const CalcState& s) { return !s.marrekc2On && s.marrekTalviquestack == 4; }},
-      {"siraven at 14 s writes 50.0", "siraven", [](CalcState&) {}, "DMG Bonus", {false, 14, {}},
+      {"siraven at 14 s writes 50.0",
+       "siraven",
+       [](CalcState&) {},
+       "DMG Bonus",
+       {false, 14, {}},
        [](const CalcState& s) { return s.siraventalent4second == 14 && s.siraventalent4DMGpercent == 50.0; }},
-      {"siraven at 0 s writes 1.0", "siraven", [](CalcState& s) { s.siraventalent4second = 5; }, "DMG Bonus",
-       {false, 0, {}}, [](const CalcState& s) { return s.siraventalent4second == 0 && s.siraventalent4DMGpercent == 1.0; }},
-      {"lommen: the first on turns the second off", "lommen", [](CalcState&) {}, "Lammarine1", {},
+      {"siraven at 0 s writes 1.0",
+       "siraven",
+       [](CalcState& s) { s.siraventalent4second = 5; },
+       "DMG Bonus",
+       {false, 0, {}},
+       [](const CalcState& s) { return s.siraventalent4second == 0 && s.siraventalent4DMGpercent == 1.0; }},
+      {"lommen: the first on turns the second off",
+       "lommen",
+       [](CalcState&) {},
+       "Lammarine1",
+       {},
        [](const CalcState& s) { return s.lommentalent1On && !s.lommentalent1On2; }},
-      {"lommen: the first off turns the second on", "lommen",
+      {"lommen: the first off turns the second on",
+       "lommen",
        [](CalcState& s) {
          s.lommentalent1On = true;
          s.lommentalent1On2 = false;
        },
-       "Lammarine1", {}, [](const CalcState& s) { return !s.lommentalent1On && s.lommentalent1On2; }},
-      {"lommen: the selected second off turns the first on", "lommen", [](CalcState&) {}, "Lammarine2", {},
+       "Lammarine1",
+       {},
+       [](const CalcState& s) { return !s.lommentalent1On && s.lommentalent1On2; }},
+      {"lommen: the selected second off turns the first on",
+       "lommen",
+       [](CalcState&) {},
+       "Lammarine2",
+       {},
        [](const CalcState& s) { return s.lommentalent1On && !s.lommentalent1On2; }},
-      {"morvath: either chip flips the one flag", "morvath", [](CalcState&) {}, "Quivarel:", {},
+      {"morvath: either chip flips the one flag",
+       "morvath",
+       [](CalcState&) {},
+       "Quivarel:",
+       {},
        [](const CalcState& s) { return s.morvatheOn; }},
-      {"faylinne field 0042 writes 42", "faylinne", [](CalcState&) {}, "party highest EM", {false, 0, "0042"},
+      {"faylinne field 0042 writes 42",
+       "faylinne",
+       [](CalcState&) {},
+       "party highest EM",
+       {false, 0, "0042"},
        [](const CalcState& s) { return s.faylinnetalent1manualEM == 42; }},
-      {"faylinne field emptied writes 0", "faylinne", [](CalcState& s) { s.faylinnetalent1manualEM = 99; },
-       "party highest EM", {false, 0, ""}, [](const CalcState& s) { return s.faylinnetalent1manualEM == 0; }},
-      {"faylinne field keeps four digits", "faylinne", [](CalcState&) {}, "party highest EM", {false, 0, "12a345"},
+      {"faylinne field emptied writes 0",
+       "faylinne",
+       [](CalcState& s) { s.faylinnetalent1manualEM = 99; },
+       "party highest EM",
+       {false, 0, ""},
+       [](const CalcState& s) { return s.faylinnetalent1manualEM == 0; }},
+      {"faylinne field keeps four digits",
+       "faylinne",
+       [](CalcState&) {},
+       "party highest EM",
+       {false, 0, "12a345"},
        [](const CalcState& s) { return s.faylinnetalent1manualEM == 1234; }},
-      {"faylinne pyro count 2", "faylinne", [](CalcState&) {}, "party Pyro", {false, 2, {}},
+      {"faylinne pyro count 2",
+       "faylinne",
+       [](CalcState&) {},
+       "party Pyro",
+       {false, 2, {}},
        [](const CalcState& s) { return s.faylinneqpyrocount == 2; }},
   };
   for (const Case& c : cases) {
@@ -401,7 +457,8 @@ TEST(OptionLifecycle, OptionsTheEngineCountsForAnyCharacter) {
       {"tamsel C4", &CalcState::tamselc4On1, [](const CalcState& s) { return static_cast<double>(s.finalEM); }},
       {"tervane C1", &CalcState::tervanec1On, [](const CalcState& s) { return 1.0 * s.enemyCryores; }},
       {"adrissa C4", &CalcState::adrissac4resOn, [](const CalcState& s) { return 1.0 * s.enemyAnemores; }},
-      {"brenwyn Toskavel1", &CalcState::brenwyneresdebuffOn, [](const CalcState& s) { return 1.0 * s.enemyPhysicalres; }},
+      {"brenwyn Toskavel1", &CalcState::brenwyneresdebuffOn,
+       [](const CalcState& s) { return 1.0 * s.enemyPhysicalres; }},
       {"brenwyn Toskavel2", &CalcState::brenwynToskavelOn, [](const CalcState& s) { return s.finalDEF; }},
   };
   for (const Case& c : cases) {

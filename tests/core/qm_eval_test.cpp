@@ -14,8 +14,7 @@ using nlohmann::json;
 namespace {
 
 TEST(QmEval, ChosenWeaponStaysThroughTheRun) {
-  EvalRun r = runQmEval(
-      R"({"calls":[["weaponstatcontrol","hollisant"]],"get":["weapon","hollisantOn"]})");
+  EvalRun r = runQmEval(R"({"calls":[["weaponstatcontrol","hollisant"]],"get":["weapon","hollisantOn"]})");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(json::parse(r.out)["values"], json::parse(R"({"weapon":"hollisant","hollisantOn":true})"));
 }
@@ -42,8 +41,7 @@ TEST(QmEval, StepsAndTheClosingRun) {
       {R"({"set":{"weaponlv":90},"get":["weaponbaseATK"]})", R"({"weaponbaseATK":608})"},
       {R"({"set":{"weaponlv":90},"calls":[["buildcalc"]],"run":false,"get":["weaponbaseATK"]})",
        R"({"weaponbaseATK":608})"},
-      {R"({"get":["lirabelpartynumtoratio"]})",
-       R"({"lirabelpartynumtoratio":{"1":2.5,"2":5.0,"3":7.5,"4":11.5}})"},
+      {R"({"get":["lirabelpartynumtoratio"]})", R"({"lirabelpartynumtoratio":{"1":2.5,"2":5.0,"3":7.5,"4":11.5}})"},
   };
   for (const Case& c : cases) {
     EvalRun r = runQmEval(c.request);
@@ -157,8 +155,7 @@ TEST(QmEval, DeepInputsExitWithStatusTwoAndNameThePosition) {
 // The Options card's controls in page order, as the English page shows them,
 // after the steps before (a chip set, the engine run).
 TEST(QmEval, OptionsListTheCardsControls) {
-  EvalRun r = runQmEval(
-      R"({"set":{"character":"sennali","sennalic6On":true},"get":["finalHP"],"options":true})");
+  EvalRun r = runQmEval(R"({"set":{"character":"sennali","sennalic6On":true},"get":["finalHP"],"options":true})");
   ASSERT_EQ(r.status, 0) << r.err;
   const json out = json::parse(r.out);
   ASSERT_TRUE(out["options"].is_array());
@@ -167,8 +164,10 @@ TEST(QmEval, OptionsListTheCardsControls) {
     if (o["tile"] == "Character") options.push_back(o);
   ASSERT_EQ(options.size(), 8u);  // no reaction chip, two headers, two talent chips, four constellation chips
   EXPECT_EQ(options[0], json::parse(R"({"tile":"Character","kind":"text","label":"Talents"})"));
-  EXPECT_EQ(options[1], json::parse(
-      R"({"tile":"Character","kind":"chip","label":"Maurivelle:EM +100.Create Bellanth Cores","selected":true})"));
+  EXPECT_EQ(
+      options[1],
+      json::parse(
+          R"({"tile":"Character","kind":"chip","label":"Maurivelle:EM +100.Create Bellanth Cores","selected":true})"));
   EXPECT_EQ(options[3]["label"], "Constellation");
   const double hp = out["values"]["finalHP"].get<double>();
   EXPECT_EQ(options[7]["label"], "Constellation6: Crit Rate +" + qm::fmt::oneDecimal(std::min(hp * 0.0006, 30.0)) +
@@ -190,9 +189,9 @@ TEST(QmEval, OptionsListTheCardsControls) {
 // The Weapon and Artifact tiles follow the Character tile, each with its
 // sub-header, for the weapon and sets the calls chose.
 TEST(QmEval, OptionsListTheWeaponAndArtifactTiles) {
-  EvalRun r = runQmEval(
-      R"({"calls":[["buildcalc"],["weaponstatcontrol","kirovane"],["artifactstatcontrol","A","aurivane"],)"
-      R"(["artifactstatcontrol","B","aurivane"]],"options":true})");
+  EvalRun r =
+      runQmEval(R"({"calls":[["buildcalc"],["weaponstatcontrol","kirovane"],["artifactstatcontrol","A","aurivane"],)"
+                R"(["artifactstatcontrol","B","aurivane"]],"options":true})");
   ASSERT_EQ(r.status, 0) << r.err;
   const json out = json::parse(r.out);
   json tiles = json::array();
@@ -231,13 +230,16 @@ TEST(QmEval, OptionsListTheBuffTilesAfterTheCharacterTile) {
       if (o["label"] == label) return o;
     return json();
   };
-  EXPECT_EQ(find("Elemental Resonance"), json::parse(R"({"tile":"Usual Buffs","kind":"text","label":"Elemental Resonance"})"));
-  EXPECT_EQ(find("Halveric: EM +200ATK +40%"),
-            json::parse(R"({"tile":"Usual Buffs","kind":"chip","label":"Halveric: EM +200ATK +40%","selected":false})"));
+  EXPECT_EQ(find("Elemental Resonance"),
+            json::parse(R"({"tile":"Usual Buffs","kind":"text","label":"Elemental Resonance"})"));
+  EXPECT_EQ(
+      find("Halveric: EM +200ATK +40%"),
+      json::parse(R"({"tile":"Usual Buffs","kind":"chip","label":"Halveric: EM +200ATK +40%","selected":false})"));
   EXPECT_EQ(find("Bonus Crit Rate%:"),
             json::parse(R"({"tile":"Manual Adjusts","kind":"field","label":"Bonus Crit Rate%:","value":150})"));
   EXPECT_EQ(find("Crit Rate%")["selected"], true);
-  EXPECT_EQ(find("Normal Attack DMG%"), json::parse(R"({"tile":"diy","kind":"chip","label":"Normal Attack DMG%","selected":true})"));
+  EXPECT_EQ(find("Normal Attack DMG%"),
+            json::parse(R"({"tile":"diy","kind":"chip","label":"Normal Attack DMG%","selected":true})"));
   // The ratio field comes after its chip and keeps its decimals.
   const json ratio = options[options.size() - 9];
   EXPECT_EQ(ratio, json::parse(R"({"tile":"diy","kind":"field","label":"Normal Attack DMG%","value":12.34})"));
@@ -326,8 +328,8 @@ TEST(QmEval, LinesReportDarkRedTitlesAndTheDrawnWidthOfValueRows) {
     const char* title;
     const char* value;
   };
-  for (const Row& row : {Row{"Gellinth Regeneration:(", "dovrasiGellinthHeal"},
-                         Row{"HP Regeneration Per Hit:(", "dovrasiqHeal"}}) {
+  for (const Row& row :
+       {Row{"Gellinth Regeneration:(", "dovrasiGellinthHeal"}, Row{"HP Regeneration Per Hit:(", "dovrasiqHeal"}}) {
     const double heal = out["values"][row.value].get<double>();
     ASSERT_GT(heal, 0.0) << row.value;
     int found = 0;

@@ -14,14 +14,11 @@ namespace {
 using qm::HttpFailure;
 using qm::HttpReply;
 
-std::string nested(std::size_t depth) {
-  return std::string(depth, '[') + std::string(depth, ']');
-}
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 // About 200 KB, as a hostile content server sent it.
 std::string deepVersionReply() {
-  return R"({"data":{"attributes":{"version":"0.1","emergencyen":"e","historyen":"h","x":)" +
-         nested(100000) + "}}}";
+  return R"({"data":{"attributes":{"version":"0.1","emergencyen":"e","historyen":"h","x":)" + nested(100000) + "}}}";
 }
 
 TEST(ReplyReader, NestingIsCountedOutsideTextsOnly) {

@@ -104,8 +104,7 @@ std::map<std::string, std::string> keysUsedInCode() {
   std::map<std::string, std::string> keys;
   for (const fs::path& p : sourceFiles()) {
     std::string text = withoutComments(slurp(p));
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator();
-         ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it)
       keys.emplace(unescape((*it)[1].str()), fs::relative(p, kRoot).string());
   }
   return keys;
@@ -147,8 +146,8 @@ TEST(ShellAssets, EveryKeyTheCodeUsesIsInEnglish) {
 TEST(ShellAssets, EnglishTextsKeepTheirBlanksAndSpelling) {
   const nlohmann::json en = language("en");
   const std::regex runTogether(R"([a-z0-9)][.,:][A-Za-z])");
-  const char* const misspelt[] = {"Addtional", "addtional", "equiped", "mainsstat", "Strengh",
-                                  "Cyro",      "poleram",   "charater", "Elmental", "charing "};
+  const char* const misspelt[] = {"Addtional", "addtional", "equiped",  "mainsstat", "Strengh",
+                                  "Cyro",      "poleram",   "charater", "Elmental",  "charing "};
   for (auto it = en.begin(); it != en.end(); ++it) {
     const std::string text = it.value().get<std::string>();
     EXPECT_FALSE(std::regex_search(text, runTogether)) << it.key() << " -> " << text;
@@ -227,8 +226,8 @@ TEST(ShellAssets, EveryTextTheAppCanShowIsInEveryLanguage) {
         qm::copiedNotice(), qm::sharingNotSetUpNotice(), qm::sharingNeedsSecureServerNotice(),
         qm::importNotSetUpNotice(), qm::webSiteNotSetUpNotice(), qm::errorNotice("Could not launch https://x.test/")})
     shown.push_back(n.text);
-  for (qm::BuildFault f : {qm::BuildFault::none, qm::BuildFault::notBuildCode, qm::BuildFault::missingKey,
-                           qm::BuildFault::badValue}) {
+  for (qm::BuildFault f :
+       {qm::BuildFault::none, qm::BuildFault::notBuildCode, qm::BuildFault::missingKey, qm::BuildFault::badValue}) {
     qm::BuildResult r;
     r.fault = f;
     r.faultKey = "level";
@@ -295,16 +294,14 @@ TEST(ShellAssets, EveryPictureTheTablesNameExists) {
   static const std::regex literal(R"re("(images/[A-Za-z0-9_./-]+\.(?:png|jpg))")re");
   for (const fs::path& p : sourceFiles()) {
     std::string text = slurp(p);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator();
-         ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it)
       wanted.insert((*it)[1].str());
   }
   wanted.insert("images/placeholder.png");
   EXPECT_GT(wanted.size(), 100u);
   for (const std::string& path : wanted) {
     EXPECT_FALSE(path.empty());
-    EXPECT_TRUE(fs::is_regular_file(kRoot / "assets" / path))
-        << path << " is missing: run python3 tools/gen_images.py";
+    EXPECT_TRUE(fs::is_regular_file(kRoot / "assets" / path)) << path << " is missing: run python3 tools/gen_images.py";
   }
 }
 

@@ -89,13 +89,13 @@ TEST(ShellSettings, DescriptionNamesSecretsButNeverShowsThem) {
 // A token goes into a request header as it stands: one that could end the
 // header or add another is refused when read, naming the setting only.
 TEST(ShellSettings, ShareTokenWithAControlCharacterOrBlankIsRefused) {
-  const std::string bad[] = {"sec\r\nX-Evil: injected", "sec ret", "sec\tret", "sec\n", "sec\x7f", std::string("sec\0b", 5),
-                             " secret"};
+  const std::string bad[] = {"sec\r\nX-Evil: injected", "sec ret", "sec\tret", "sec\n", "sec\x7f",
+                             std::string("sec\0b", 5),  " secret"};
   for (const std::string& token : bad) {
     SCOPED_TRACE(token);
     EXPECT_FALSE(qm::validShareToken(token));
-    for (const auto& r : {read("", {{"QM_SHARE_TOKEN", token}}),
-                          read(nlohmann::json{{"shareToken", token}}.dump(), {})}) {
+    for (const auto& r :
+         {read("", {{"QM_SHARE_TOKEN", token}}), read(nlohmann::json{{"shareToken", token}}.dump(), {})}) {
       EXPECT_EQ(r.settings.shareToken, "");
       EXPECT_NE(r.warning.find("the share token is not valid"), std::string::npos) << r.warning;
       EXPECT_EQ(r.warning.find("sec"), std::string::npos) << r.warning;
@@ -147,8 +147,8 @@ TEST(ShellSettings, AddressesArePrintedWithoutUserInformation) {
 TEST(ShellUrls, WebAddressesAndQueryParameters) {
   EXPECT_TRUE(qm::isWebUrl("https://a.example/x?y=1"));
   EXPECT_TRUE(qm::isWebUrl("HTTP://127.0.0.1:9"));
-  for (const char* bad : {"", "ftp://a", "javascript:alert(1)", "http://", "https:///x", "http://a b",
-                          "file:///etc", "http:\\\\a"})
+  for (const char* bad :
+       {"", "ftp://a", "javascript:alert(1)", "http://", "https:///x", "http://a b", "file:///etc", "http:\\\\a"})
     EXPECT_FALSE(qm::isWebUrl(bad)) << bad;
   // Strictly: a host, a port of digits, brackets that close, no raw "@"
   // after the host.
@@ -229,12 +229,12 @@ TEST(ShellReplies, VersionComparesAsNumbers) {
     const char* app;
     bool newer;
   };
-  const Case cases[] = {{"10.1", "9.9", true}, {"2.8", "2.8", false}, {"2.10", "2.9", false},
+  const Case cases[] = {{"10.1", "9.9", true}, {"2.8", "2.8", false},  {"2.10", "2.9", false},
                         {"3", "2.8", true},    {" 2.9 ", "2.8", true}, {"1e1", "9.5", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.server);
-    auto v = qm::parseVersionReply(
-        ok(std::string(R"({"data":{"attributes":{"version":")") + c.server + "\"}}}"), c.app);
+    auto v =
+        qm::parseVersionReply(ok(std::string(R"({"data":{"attributes":{"version":")") + c.server + "\"}}}"), c.app);
     ASSERT_TRUE(v.ok) << v.error;
     EXPECT_EQ(v.newversionOn, c.newer);
     EXPECT_EQ(v.serverversion, c.server);
@@ -293,8 +293,7 @@ TEST(ShellReplies, NoticeLanguageAndShape) {
   EXPECT_EQ(qm::textLength(cut.historytext), qm::kMaxHistoryChars);
   EXPECT_TRUE(cut.historytext.starts_with("nnn"));
   EXPECT_FALSE(qm::parseNoticeReply(HttpReply{503, body, ""}, "jp").ok);
-  EXPECT_FALSE(
-      qm::parseNoticeReply(ok(R"({"data":{"attributes":{"emergencyen":1,"historyen":"h"}}})"), "en").ok);
+  EXPECT_FALSE(qm::parseNoticeReply(ok(R"({"data":{"attributes":{"emergencyen":1,"historyen":"h"}}})"), "en").ok);
 }
 
 TEST(ShellReplies, CounterPathPerPlatform) {
@@ -309,12 +308,11 @@ TEST(ShellReplies, CounterPathPerPlatform) {
 
 TEST(ShellLocale, FirstStartFollowsTheSystemLocale) {
   const std::pair<const char*, const char*> cases[] = {
-      {"ja_JP", "ja"},       {"ja", "ja"},         {"zh_CN", "zh_CN"},     {"zh-Hans-CN", "zh_CN"},
-      {"zh_CN.UTF-8", "zh_CN"}, {"zh_TW", "en"},   {"zh", "en"},           {"en_GB", "en"},
-      {"fr_FR", "en"},       {"", "en"},           {"C", "en"},
+      {"ja_JP", "ja"},          {"ja", "ja"},    {"zh_CN", "zh_CN"}, {"zh-Hans-CN", "zh_CN"},
+      {"zh_CN.UTF-8", "zh_CN"}, {"zh_TW", "en"}, {"zh", "en"},       {"en_GB", "en"},
+      {"fr_FR", "en"},          {"", "en"},      {"C", "en"},
   };
-  for (auto [system, expected] : cases)
-    EXPECT_EQ(qm::pickStartLocale(system).text(), expected) << system;
+  for (auto [system, expected] : cases) EXPECT_EQ(qm::pickStartLocale(system).text(), expected) << system;
   EXPECT_EQ(qm::parseSavedLocale("zh_CN")->text(), "zh_CN");
   EXPECT_EQ(qm::parseSavedLocale("zh"), std::nullopt);
   EXPECT_EQ(qm::parseSavedLocale("de"), std::nullopt);

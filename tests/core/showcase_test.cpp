@@ -92,8 +92,7 @@ TEST(Showcase, SlotsHoldEveryFullyEquippedEntryAndClearTheRest) {
   slots = qm::showcaseSlots(big);
   EXPECT_EQ(slots[7], "callisra");
   for (const ordered_json& r : {ordered_json::parse(R"({"ttl":60})"),
-                                ordered_json::parse(R"({"avatarInfoList":{"0":1}})"),
-                                ordered_json::parse(R"([1,2])")})
+                                ordered_json::parse(R"({"avatarInfoList":{"0":1}})"), ordered_json::parse(R"([1,2])")})
     for (const auto& slot : qm::showcaseSlots(r)) EXPECT_EQ(slot, std::nullopt) << r.dump();
 
   // Entries of the wrong shape fill no slot and do not stop the ones after them.
@@ -115,36 +114,66 @@ TEST(Showcase, AppliesCharacterLevelsWeaponPiecesAndSets) {
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.theme, 1);
   expectVars(s, {
-      {"character", "callisra"},
-      {"level", 80},
-      {"Constellation", 6},
-      // Talent levels by key position (the keys are not in numeric order);
-      // C3 raises the skill and C5 the burst of this character.
-      {"normalatklv", 6}, {"eskilllv", 12}, {"eburstlv", 11},
-      {"weaponlv", 90}, {"weaponref", 5}, {"weapon", "aerlith"}, {"keepweaponOnce", true},
-      {"artifact3mainstatcat", 2}, {"artifact4mainstatcat", 6}, {"artifact5mainstatcat", 6},
-      // Flower: crit values replace the ones held before.
-      {"stat1CRpercentOn", true}, {"stat1CRpercent", 3.9},
-      {"stat1CDpercentOn", true}, {"stat1CDpercent", 21.8},
-      {"stat1atkOn", true}, {"stat1atk", 19}, {"stat1EMOn", true}, {"stat1EM", 42},
-      {"stat1hppercentOn", false}, {"stat1hppercent", 0.0},
-      // Plume: an integer percent reads as a double.
-      {"stat2atkpercentOn", true}, {"stat2atkpercent", 5.0},
-      {"stat2hpOn", true}, {"stat2hp", 299}, {"stat2ERpercent", 6.5}, {"stat2CRpercent", 7.0},
-      // Sands: an EM pair held before is cleared.
-      {"stat3EMOn", false}, {"stat3EM", 0},
-      {"stat3defpercent", 7.3}, {"stat3def", 23}, {"stat3hppercent", 4.1}, {"stat3CDpercent", 14.0},
-      // Goblet: the later of two equal ids wins; an unknown id is ignored; no
-      // CRIT DMG in the showcase clears the pair held before.
-      {"stat4atkpercent", 11.1}, {"stat4CRpercent", 2.7}, {"stat4CDpercentOn", false},
-      {"stat4CDpercent", 0.0},
-      {"stat5CRpercent", 10.5}, {"stat5atk", 33}, {"stat5EM", 16}, {"stat5hp", 508},
-      {"artifactAselect", "pyrelle"}, {"artifactBselect", "ashvane"},
-      {"pyrelle2On", true}, {"ashvane2On", true}, {"pyrelle4On", false},
-      {"gorevant2On", false},
-      // Not touched.
-      {"fstar", 4}, {"enemylv", 93},
-  });
+                    {"character", "callisra"},
+                    {"level", 80},
+                    {"Constellation", 6},
+                    // Talent levels by key position (the keys are not in numeric order);
+                    // C3 raises the skill and C5 the burst of this character.
+                    {"normalatklv", 6},
+                    {"eskilllv", 12},
+                    {"eburstlv", 11},
+                    {"weaponlv", 90},
+                    {"weaponref", 5},
+                    {"weapon", "aerlith"},
+                    {"keepweaponOnce", true},
+                    {"artifact3mainstatcat", 2},
+                    {"artifact4mainstatcat", 6},
+                    {"artifact5mainstatcat", 6},
+                    // Flower: crit values replace the ones held before.
+                    {"stat1CRpercentOn", true},
+                    {"stat1CRpercent", 3.9},
+                    {"stat1CDpercentOn", true},
+                    {"stat1CDpercent", 21.8},
+                    {"stat1atkOn", true},
+                    {"stat1atk", 19},
+                    {"stat1EMOn", true},
+                    {"stat1EM", 42},
+                    {"stat1hppercentOn", false},
+                    {"stat1hppercent", 0.0},
+                    // Plume: an integer percent reads as a double.
+                    {"stat2atkpercentOn", true},
+                    {"stat2atkpercent", 5.0},
+                    {"stat2hpOn", true},
+                    {"stat2hp", 299},
+                    {"stat2ERpercent", 6.5},
+                    {"stat2CRpercent", 7.0},
+                    // Sands: an EM pair held before is cleared.
+                    {"stat3EMOn", false},
+                    {"stat3EM", 0},
+                    {"stat3defpercent", 7.3},
+                    {"stat3def", 23},
+                    {"stat3hppercent", 4.1},
+                    {"stat3CDpercent", 14.0},
+                    // Goblet: the later of two equal ids wins; an unknown id is ignored; no
+                    // CRIT DMG in the showcase clears the pair held before.
+                    {"stat4atkpercent", 11.1},
+                    {"stat4CRpercent", 2.7},
+                    {"stat4CDpercentOn", false},
+                    {"stat4CDpercent", 0.0},
+                    {"stat5CRpercent", 10.5},
+                    {"stat5atk", 33},
+                    {"stat5EM", 16},
+                    {"stat5hp", 508},
+                    {"artifactAselect", "pyrelle"},
+                    {"artifactBselect", "ashvane"},
+                    {"pyrelle2On", true},
+                    {"ashvane2On", true},
+                    {"pyrelle4On", false},
+                    {"gorevant2On", false},
+                    // Not touched.
+                    {"fstar", 4},
+                    {"enemylv", 93},
+                });
   EXPECT_NE(std::find(r.log.begin(), r.log.end(), "UI_EquipIcon_Bow_Crennol - aerlith"), r.log.end());
   EXPECT_NE(std::find(r.log.begin(), r.log.end(), "SetA: pyrelle"), r.log.end());
 }
@@ -156,15 +185,26 @@ TEST(Showcase, UnknownCharacterAndWeaponFourPieceSet) {
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.theme, qm::kDiyThemeIndex);
   expectVars(s, {
-      {"character", "diy"}, {"level", 90}, {"Constellation", 1},
-      {"normalatklv", 1}, {"eskilllv", 2}, {"eburstlv", 3},
-      // The weapon icon is not known: weapon kept, refinement kept (no affixes),
-      // the engine may put in the character's default weapon.
-      {"weaponlv", 85}, {"weaponref", 3}, {"weapon", "hollisant"}, {"keepweaponOnce", false},
-      {"artifact3mainstatcat", 5}, {"artifact4mainstatcat", 5}, {"artifact5mainstatcat", 7},
-      {"artifactAselect", "mellibrand"}, {"artifactBselect", "mellibrand"},
-      {"mellibrand2On", true}, {"mellibrand4On", true},
-  });
+                    {"character", "diy"},
+                    {"level", 90},
+                    {"Constellation", 1},
+                    {"normalatklv", 1},
+                    {"eskilllv", 2},
+                    {"eburstlv", 3},
+                    // The weapon icon is not known: weapon kept, refinement kept (no affixes),
+                    // the engine may put in the character's default weapon.
+                    {"weaponlv", 85},
+                    {"weaponref", 3},
+                    {"weapon", "hollisant"},
+                    {"keepweaponOnce", false},
+                    {"artifact3mainstatcat", 5},
+                    {"artifact4mainstatcat", 5},
+                    {"artifact5mainstatcat", 7},
+                    {"artifactAselect", "mellibrand"},
+                    {"artifactBselect", "mellibrand"},
+                    {"mellibrand2On", true},
+                    {"mellibrand4On", true},
+                });
 }
 
 TEST(Showcase, FourthTalentKeyClampedLevelsAndSingleSetKeepsSlotB) {
@@ -173,14 +213,21 @@ TEST(Showcase, FourthTalentKeyClampedLevelsAndSingleSetKeepsSlotB) {
   qm::ShowcaseApply r = qm::setpanelfromuid(s, qm::showcaseSlots(reply), 3, reply);
   ASSERT_TRUE(r.ok) << r.error;
   expectVars(s, {
-      {"character", "sivette"}, {"level", 70}, {"Constellation", 3},
-      // Normal attack from the fourth key; 13 + 3 for the burst is clamped to 15.
-      {"normalatklv", 4}, {"eskilllv", 13}, {"eburstlv", 15},
-      {"weaponlv", 40}, {"weaponref", 1}, {"weapon", "caldrisse"},
-      // A circlet cannot carry Energy Recharge: its code stays.
-      {"artifact5mainstatcat", 2},
-      {"artifactAselect", "wistarel"}, {"artifactBselect", "torvalis"},
-  });
+                    {"character", "sivette"},
+                    {"level", 70},
+                    {"Constellation", 3},
+                    // Normal attack from the fourth key; 13 + 3 for the burst is clamped to 15.
+                    {"normalatklv", 4},
+                    {"eskilllv", 13},
+                    {"eburstlv", 15},
+                    {"weaponlv", 40},
+                    {"weaponref", 1},
+                    {"weapon", "caldrisse"},
+                    // A circlet cannot carry Energy Recharge: its code stays.
+                    {"artifact5mainstatcat", 2},
+                    {"artifactAselect", "wistarel"},
+                    {"artifactBselect", "torvalis"},
+                });
 }
 
 TEST(Showcase, RoundsLevelsUpToTheirSteps) {
@@ -189,8 +236,8 @@ TEST(Showcase, RoundsLevelsUpToTheirSteps) {
     int weaponLevel;
     int wantLevel, wantWeapon;
   };
-  for (const Case& c : {Case{"81", 81, 90, 85}, Case{"80", 90, 80, 90}, Case{"1", 1, 10, 5},
-                        Case{"0", 0, 10, 1}, Case{"120", 95, 90, 90}}) {
+  for (const Case& c : {Case{"81", 81, 90, 85}, Case{"80", 90, 80, 90}, Case{"1", 1, 10, 5}, Case{"0", 0, 10, 1},
+                        Case{"120", 95, 90, 90}}) {
     ordered_json reply = fixture();
     reply["avatarInfoList"][0]["propMap"]["4001"]["val"] = c.level;
     reply["avatarInfoList"][0]["equipList"][5]["weapon"]["level"] = c.weaponLevel;
@@ -207,8 +254,8 @@ TEST(Showcase, ConstellationRaisesFollowTheCharacterKind) {
     int constellation;
     int skill, burst;
   };
-  for (const Case& c : {Case{0, 0, 9, 8}, Case{0, 3, 12, 8}, Case{0, 5, 12, 11},
-                        Case{3, 2, 13, 13}, Case{3, 5, 15, 15}}) {
+  for (const Case& c :
+       {Case{0, 0, 9, 8}, Case{0, 3, 12, 8}, Case{0, 5, 12, 11}, Case{3, 2, 13, 13}, Case{3, 5, 15, 15}}) {
     ordered_json reply = fixture();
     ordered_json& e = reply["avatarInfoList"][static_cast<std::size_t>(c.entry)];
     if (c.constellation == 0)
@@ -253,8 +300,7 @@ TEST(Showcase, BrokenEntryChangesNothing) {
       {"slot index below the slots", -1, [](ordered_json&) {}},
       {"slot index past the slots", 8, [](ordered_json&) {}},
       // The slots come from the fixture; the reply lost its later entries.
-      {"slot past the reply's list", 3,
-       [](ordered_json& r) { keepEntries(r, 1); }},
+      {"slot past the reply's list", 3, [](ordered_json& r) { keepEntries(r, 1); }},
       {"no list at all", 0, [](ordered_json& r) { r.erase("avatarInfoList"); }},
       // What no build code may hold would not survive the autosave.
       {"sub stat no piece can carry", 0,
@@ -274,7 +320,9 @@ TEST(Showcase, BrokenEntryChangesNothing) {
          entry0(r)["skillLevelMap"] = map;
        }},
       {"refinement under a long key", 0,
-       [&](ordered_json& r) { entry0(r)["equipList"][5]["weapon"]["affixMap"] = {{longKey, "4"}}; }},
+       [&](ordered_json& r) {
+         entry0(r)["equipList"][5]["weapon"]["affixMap"] = {{longKey, "4"}};
+       }},
   };
   // A key the server chose is named in the message, cut short.
   for (const Case& c : serverKeys) {
@@ -321,16 +369,15 @@ TEST(Showcase, TablesNameKnownKeys) {
   EXPECT_EQ(qm::showcaseWeaponKey("UI_EquipIcon_Bow_crennol"), "");
 
   for (const char* id : {"14001", "15002", "15003", "15014", "15007", "15015", "15001", "15024", "14004",
-                         "15023", "15005", "15016", "14002", "15022", "15019", "15026", "15006",
-                         "15025", "15020", "15027", "15018", "15028", "15021", "15029", "15008",
-                         "15030"})
+                         "15023", "15005", "15016", "14002", "15022", "15019", "15026", "15006", "15025",
+                         "15020", "15027", "15018", "15028", "15021", "15029", "15008", "15030"})
     EXPECT_NE(qm::findArtifactSet(qm::showcaseSetKey(id)), nullptr) << id;
   EXPECT_EQ(qm::showcaseSetKey("15099"), "");
 
-  for (std::int64_t id : {10000058, 10000060, 10000049, 10000054, 10000051, 10000069, 10000052,
-                          10000070, 10000030, 10000071, 10000046, 10000073, 10000037, 10000042,
-                          10000033, 10000031, 10000002, 10000075, 10000057, 10000078, 10000026,
-                          10000079, 10000066, 10000082, 10000025, 10000003, 10000023, 10000034}) {
+  for (std::int64_t id :
+       {10000058, 10000060, 10000049, 10000054, 10000051, 10000069, 10000052, 10000070, 10000030, 10000071,
+        10000046, 10000073, 10000037, 10000042, 10000033, 10000031, 10000002, 10000075, 10000057, 10000078,
+        10000026, 10000079, 10000066, 10000082, 10000025, 10000003, 10000023, 10000034}) {
     auto key = qm::showcaseCharacterKey(id);
     EXPECT_NE(key, "diy") << id;
     EXPECT_NE(qm::findCharacter(key), nullptr) << id;
@@ -379,7 +426,8 @@ TEST(Showcase, ReplyStatusAndShapeAreCheckedBeforeUse) {
       {{200, "[1]", ""}, false, "Error: the showcase reply is not a JSON object"},
       {{200, "\"text\"", ""}, false, "Error: the showcase reply is not a JSON object"},
       // Copying or writing a value this deep would overflow the stack.
-      {{200, "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}", ""}, false,
+      {{200, "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}", ""},
+       false,
        "Error: the showcase reply is nested too deeply"},
       // Brackets inside texts are no nesting.
       {{200, "{\"a\":\"" + std::string(1000, '[') + "\\\"{\"}", ""}, true, ""},
@@ -389,8 +437,8 @@ TEST(Showcase, ReplyStatusAndShapeAreCheckedBeforeUse) {
     EXPECT_EQ(f.ok, c.ok) << c.reply.body.substr(0, 60);
     EXPECT_EQ(f.error, c.error) << c.reply.body.substr(0, 60);
   }
-  const std::string deepest = std::string(qm::kShowcaseMaxNesting - 1, '[') + "{}" +
-                              std::string(qm::kShowcaseMaxNesting - 1, ']');
+  const std::string deepest =
+      std::string(qm::kShowcaseMaxNesting - 1, '[') + "{}" + std::string(qm::kShowcaseMaxNesting - 1, ']');
   EXPECT_EQ(qm::parseShowcaseReply({200, "{\"a\":" + deepest + "}", ""}).error,
             "Error: the showcase reply is nested too deeply");
   EXPECT_TRUE(qm::parseShowcaseReply({200, "{\"a\":" + deepest.substr(1, deepest.size() - 2) + "}", ""}).ok);

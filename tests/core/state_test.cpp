@@ -149,17 +149,14 @@ TEST(StateStart, StartValuesOfAFreshState) {
       {"tarriselmode", 1},
       {"vedrossinstack", 3},
       // the start weapon's curves and the support tables are there before the first run
-      {"weapontoatk",
-       json::parse(R"({"1":46.0,"5":62.0,"10":82.0,"15":102.0,"20":122.0,"25":173.0,"30":194.0,
+      {"weapontoatk", json::parse(R"({"1":46.0,"5":62.0,"10":82.0,"15":102.0,"20":122.0,"25":173.0,"30":194.0,
                        "35":214.0,"40":235.0,"45":287.0,"50":308.0,"55":361.0,"60":382.0,
                        "65":435.0,"70":457.0,"75":510.0,"80":532.0,"85":586.0,"90":608.0})")},
       {"lirabelpartynumtoratio", json::parse(R"({"1":2.5,"2":5.0,"3":7.5,"4":11.5})")},
       // rarity-keyed main-stat tables read by name as their two rows
-      {"a5CDbyLVL",
-       json::parse(R"({"4":{"1":10.8,"4":17.9,"8":27.4,"12":36.9,"16":46.4,"20":46.4},
+      {"a5CDbyLVL", json::parse(R"({"4":{"1":10.8,"4":17.9,"8":27.4,"12":36.9,"16":46.4,"20":46.4},
                        "5":{"1":12.0,"4":19.9,"8":30.5,"12":41.0,"16":51.6,"20":62.2}})")},
-      {"a1hpbyLVL",
-       json::parse(R"({"4":{"1":828.0,"4":1377.0,"8":2108.0,"12":2839.0,"16":3571.0,"20":3571.0},
+      {"a1hpbyLVL", json::parse(R"({"4":{"1":828.0,"4":1377.0,"8":2108.0,"12":2839.0,"16":3571.0,"20":3571.0},
                        "5":{"1":920.0,"4":1530.0,"8":2342.0,"12":3155.0,"16":3967.0,"20":4780.0}})")},
       // outputs
       {"anyteambuffOn", false},
@@ -209,10 +206,9 @@ TEST(StateStart, WeaponTablesHoldTheStartWeaponOnly) {
   EXPECT_EQ(s.weapontoatkpercent.at(90), 49.6);
   EXPECT_EQ(s.weapontoatkpercent.size, 19);
   for (const char* name :
-       {"weapontodefpercent", "weapontoHPpercent", "weapontoERpercent", "weapontoCRpercent",
-        "weapontoCDpercent", "weapontoPhysicalDMGpercent", "weapontoPyroDMGpercent",
-        "weapontoHydroDMGpercent", "weapontoCryoDMGpercent", "weapontoElectroDMGpercent",
-        "weapontoAnemoDMGpercent", "weapontoGeoDMGpercent", "weapontoDendroDMGpercent",
+       {"weapontodefpercent", "weapontoHPpercent", "weapontoERpercent", "weapontoCRpercent", "weapontoCDpercent",
+        "weapontoPhysicalDMGpercent", "weapontoPyroDMGpercent", "weapontoHydroDMGpercent", "weapontoCryoDMGpercent",
+        "weapontoElectroDMGpercent", "weapontoAnemoDMGpercent", "weapontoGeoDMGpercent", "weapontoDendroDMGpercent",
         "weapontoEM"})
     EXPECT_EQ(*qm::getVar(s, name), nlohmann::json::object()) << name;
 }
@@ -234,10 +230,10 @@ TEST(StateInventory, ExactlyTheBuildCodeInputsAreSavedInKeyOrder) {
 TEST(StateInventory, OnlyTheListedVariablesAreNotSavedInputs) {
   // Values another part of the app keeps here, and the engine's own memory.
   const std::set<std::string_view> kept = {
-      "appversion", "serverversion", "spoilermode", "artifactrank", "artifactallpt",
-      "artifactstat1pt", "artifactstat2pt", "artifactstat3pt", "artifactstat4pt",
-      "artifactstat5pt", "stat1OnCount", "stat2OnCount", "stat3OnCount", "stat4OnCount",
-      "stat5OnCount", "cardnote", "uid", "newversionOn", "emergencytext", "historytext"};
+      "appversion",      "serverversion",   "spoilermode",     "artifactrank",    "artifactallpt", "artifactstat1pt",
+      "artifactstat2pt", "artifactstat3pt", "artifactstat4pt", "artifactstat5pt", "stat1OnCount",  "stat2OnCount",
+      "stat3OnCount",    "stat4OnCount",    "stat5OnCount",    "cardnote",        "uid",           "newversionOn",
+      "emergencytext",   "historytext"};
   std::set<std::string_view> gotKept, gotEngine;
   for (const auto& v : qm::allVars()) {
     if (v.role == qm::Role::kept) gotKept.insert(v.name);
@@ -282,7 +278,7 @@ TEST(StateInventory, NamesEndingInOnAreToggles) {
 TEST(StateInventory, FamiliesUsedByNameAreComplete) {
   // Readers build these names from parts, so a missing one would only show at run time.
   const char* pieceSubs[] = {"atkpercent", "hppercent", "defpercent", "CDpercent", "CRpercent",
-                             "EM", "ERpercent", "atk", "hp", "def"};
+                             "EM",         "ERpercent", "atk",        "hp",        "def"};
   for (int k = 1; k <= 5; ++k) {
     const std::string p = "stat" + std::to_string(k);
     for (const char* sub : pieceSubs) {
@@ -295,16 +291,14 @@ TEST(StateInventory, FamiliesUsedByNameAreComplete) {
       EXPECT_EQ(out->role, qm::Role::output);
     }
   }
-  for (const char* el :
-       {"Physical", "Pyro", "Hydro", "Cryo", "Electro", "Anemo", "Geo", "Dendro"}) {
+  for (const char* el : {"Physical", "Pyro", "Hydro", "Cryo", "Electro", "Anemo", "Geo", "Dendro"}) {
     const std::string e = el;
-    for (const std::string& n : {"clevel" + e + "DMGpercent", "weapon" + e + "DMGpercent",
-                                 "a4" + e + "DMGpercent", "a4" + e + "DMGpercentvalue",
-                                 e + "DMGpercent", "enemy" + e + "res", e + "resmult"})
+    for (const std::string& n : {"clevel" + e + "DMGpercent", "weapon" + e + "DMGpercent", "a4" + e + "DMGpercent",
+                                 "a4" + e + "DMGpercentvalue", e + "DMGpercent", "enemy" + e + "res", e + "resmult"})
       EXPECT_NE(qm::findVar(n), nullptr) << n;
   }
-  for (const char* w : {"aerlith", "aulderon", "aurenthe", "vaeldrin", "vaeldrincryo", "pescarel",
-                        "gastrow", "kaldorin", "kaldorincryo", "halbrenn", "aubrevin", "aurimel"})
+  for (const char* w : {"aerlith", "aulderon", "aurenthe", "vaeldrin", "vaeldrincryo", "pescarel", "gastrow",
+                        "kaldorin", "kaldorincryo", "halbrenn", "aubrevin", "aurimel"})
     for (const char* form : {"DMGnc", "DMGexp", "DMGc"})
       EXPECT_NE(qm::findVar(std::string(w) + form), nullptr) << w << form;
 }
@@ -315,11 +309,19 @@ TEST(StateInventory, FamiliesUsedByNameAreComplete) {
 TEST(StateLifecycle, OptionsOutliveAChangeOfCharacter) {
   using nlohmann::json;
   const std::pair<const char*, json> options[] = {
-      {"sivettec4On", true},         {"sivettetalent1On", true},  {"pipsac1On", false},
-      {"marrekTalviquestack", 2},    {"siraventalent4DMGpercent", 22.0},
-      {"faylinnetalent1manualEM", 150}, {"roussane4stack", 1}, {"lumarra4num", 0},
-      {"quintarelstack", 5},         {"tarriselmode", 3},         {"kelvarroOn", false},
-      {"aggravateOn", true},         {"lowHPOn", true},
+      {"sivettec4On", true},
+      {"sivettetalent1On", true},
+      {"pipsac1On", false},
+      {"marrekTalviquestack", 2},
+      {"siraventalent4DMGpercent", 22.0},
+      {"faylinnetalent1manualEM", 150},
+      {"roussane4stack", 1},
+      {"lumarra4num", 0},
+      {"quintarelstack", 5},
+      {"tarriselmode", 3},
+      {"kelvarroOn", false},
+      {"aggravateOn", true},
+      {"lowHPOn", true},
   };
   qm::CalcState s;
   s.character = "sivette";
@@ -406,4 +408,3 @@ TEST(StateProperties, TextFieldsAndRequiredKeysComeFromTheDeclaration) {
 }
 
 }  // namespace
-

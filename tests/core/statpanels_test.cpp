@@ -106,11 +106,11 @@ TEST(StatPanels, FormatsFollowTheNumberKind) {
     Fmt f;
     const char* text;
   } cases[] = {
-      {Num(12), Fmt::asIs, "12"},          {Num(12.0), Fmt::asIs, "12.0"},
-      {Num(6.0), Fmt::asIs, "6.0"},        {Num(7.5), Fmt::asIs, "7.5"},
-      {Num(-20), Fmt::asIs, "-20"},        {Num(12.25), Fmt::oneDecimal, "12.3"},
-      {Num(57), Fmt::oneDecimal, "57.0"},  {Num(24.0), Fmt::twoDecimals, "24.00"},
-      {Num(74.5), Fmt::noDecimals, "75"},  {Num(std::nan("")), Fmt::oneDecimal, "-"},
+      {Num(12), Fmt::asIs, "12"},         {Num(12.0), Fmt::asIs, "12.0"},
+      {Num(6.0), Fmt::asIs, "6.0"},       {Num(7.5), Fmt::asIs, "7.5"},
+      {Num(-20), Fmt::asIs, "-20"},       {Num(12.25), Fmt::oneDecimal, "12.3"},
+      {Num(57), Fmt::oneDecimal, "57.0"}, {Num(24.0), Fmt::twoDecimals, "24.00"},
+      {Num(74.5), Fmt::noDecimals, "75"}, {Num(std::nan("")), Fmt::oneDecimal, "-"},
   };
   for (const Case& c : cases) EXPECT_EQ(format(c.n, c.f), c.text) << c.n.v;
 }
@@ -122,9 +122,14 @@ TEST(StatPanels, BarWidthsFollowTheirViewAndNeverGoNegative) {
     int scale;
     double width;
   } cases[] = {
-      {Bar::stat, 700, 10, 100},   {Bar::stat, 700, 1, 10},      {Bar::hp, 7500, 10, 100},
-      {Bar::hp, 7500, 5, 50},      {Bar::percent, 12, 1, 24},    {Bar::percent, 12, 10, 24},
-      {Bar::percent, -10, 10, 0},  {Bar::stat, std::nan(""), 10, 0},
+      {Bar::stat, 700, 10, 100},
+      {Bar::stat, 700, 1, 10},
+      {Bar::hp, 7500, 10, 100},
+      {Bar::hp, 7500, 5, 50},
+      {Bar::percent, 12, 1, 24},
+      {Bar::percent, 12, 10, 24},
+      {Bar::percent, -10, 10, 0},
+      {Bar::stat, std::nan(""), 10, 0},
       {Bar::stat, std::numeric_limits<double>::infinity(), 10, 0},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(barWidth(c.bar, c.amount, c.scale), c.width) << c.amount;
@@ -179,54 +184,115 @@ TEST(StatPanelsBasic, AtkWithoutOptionsShowsLevelWeaponAndPlume) {
   EXPECT_EQ(shownEntries(v)[1].first, "weapon");
   EXPECT_EQ(shownEntries(v)[2].first, "a2");
   EXPECT_EQ(shownSegments(v).size(), 3u);
-  EXPECT_EQ(v.header, "ATK:" + std::to_string(s.baseATK) + " + " + valueOf(v, "a2") + ".0 = " +
-                          std::to_string(s.baseATK + s.a2atk) + ".0");
+  EXPECT_EQ(v.header, "ATK:" + std::to_string(s.baseATK) + " + " + valueOf(v, "a2") +
+                          ".0 = " + std::to_string(s.baseATK + s.a2atk) + ".0");
 }
 
 TEST(StatPanelsBasic, AtkEntriesWithComputedLabels) {
   const EntryCase cases[] = {
       // An entry whose condition holds shows even at 0.
-      {"atk", [](CalcState& s) { s.weapon = "orthevan"; s.orthevanstack = 0; },
+      {"atk",
+       [](CalcState& s) {
+         s.weapon = "orthevan";
+         s.orthevanstack = 0;
+       },
        "Brossamund%(0.0)", "0.0"},
-      {"atk", [](CalcState& s) { s.weapon = "orthevan"; s.orthevanstack = 5; },
+      {"atk",
+       [](CalcState& s) {
+         s.weapon = "orthevan";
+         s.orthevanstack = 5;
+       },
        "Brossamund%(40.0)", "320.0"},
       // stralmont reads its own stacks
       {"atk",
-       [](CalcState& s) { s.weapon = "stralmont"; s.stralmontstack = 2; s.stralmontshieldOn = false;
-                          s.orthevanstack = 5; },
+       [](CalcState& s) {
+         s.weapon = "stralmont";
+         s.stralmontstack = 2;
+         s.stralmontshieldOn = false;
+         s.orthevanstack = 5;
+       },
        "Brossamund%(8.0)", "64.0"},
-      {"atk", [](CalcState& s) { s.ossadelOn = true; s.finalER = 150; },
+      {"atk",
+       [](CalcState& s) {
+         s.ossadelOn = true;
+         s.finalER = 150;
+       },
        "Evertholm%(14.0)", "112.0"},
-      {"atk", [](CalcState& s) { s.ossadelOn = true; s.finalER = 400; },
+      {"atk",
+       [](CalcState& s) {
+         s.ossadelOn = true;
+         s.finalER = 400;
+       },
        "Evertholm%(80.0)", "640.0"},
       // halveric alone uses its own refinement
       {"atk",
-       [](CalcState& s) { s.halvericbuffOn = true; s.halvericref = 1; s.corvaigneref = 5; },
+       [](CalcState& s) {
+         s.halvericbuffOn = true;
+         s.halvericref = 1;
+         s.corvaigneref = 5;
+       },
        "Halveric%(20)", "160.0"},
       {"atk",
-       [](CalcState& s) { s.corvaignebuffOn = true; s.halvericref = 1; s.corvaigneref = 2; },
+       [](CalcState& s) {
+         s.corvaignebuffOn = true;
+         s.halvericref = 1;
+         s.corvaigneref = 2;
+       },
        "Corvaigne%(25)", "200.0"},
       // both team buffs use the larger refinement
       {"atk",
-       [](CalcState& s) { s.halvericbuffOn = s.corvaignebuffOn = true; s.halvericref = 2; s.corvaigneref = 4; },
+       [](CalcState& s) {
+         s.halvericbuffOn = s.corvaignebuffOn = true;
+         s.halvericref = 2;
+         s.corvaigneref = 4;
+       },
        "Aenvorst%(35)", "280.0"},
-      {"atk", [](CalcState& s) { s.manualatkpercentOn = true; s.manualatkpercent = 10; },
+      {"atk",
+       [](CalcState& s) {
+         s.manualatkpercentOn = true;
+         s.manualatkpercent = 10;
+       },
        "Manual:ATK%(10)", "80.0"},
-      {"atk", [](CalcState& s) { s.weapon = "tessarin"; s.tessarinstack = 4; },
+      {"atk",
+       [](CalcState& s) {
+         s.weapon = "tessarin";
+         s.tessarinstack = 4;
+       },
        "Tessarin%(48.0)", "384.0"},
-      {"atk", [](CalcState& s) { s.weapon = "tessarin"; s.tessarinstack = 2; },
+      {"atk",
+       [](CalcState& s) {
+         s.weapon = "tessarin";
+         s.tessarinstack = 2;
+       },
        "Tessarin%(20.0)", "160.0"},
       // gummel's label carries the amount
       {"atk",
-       [](CalcState& s) { s.character = "gummel"; s.gummelqOn = true;
-                          s.gummelVarrowmontWitnessGummelTheTerribleDEF2ATK = 20; },
+       [](CalcState& s) {
+         s.character = "gummel";
+         s.gummelqOn = true;
+         s.gummelVarrowmontWitnessGummelTheTerribleDEF2ATK = 20;
+       },
        "Varrowmont:Witness Gummel the Terrible(300.0)", "300.0"},
-      {"atk", [](CalcState& s) { s.weapon = "tovrenna"; s.tovrennaOn2 = true; },
+      {"atk",
+       [](CalcState& s) {
+         s.weapon = "tovrenna";
+         s.tovrennaOn2 = true;
+       },
        "Tovrenna2%(20.0)", "160.0"},
-      {"atk", [](CalcState& s) { s.roussane4On = true; s.roussane4stack = 2; },
+      {"atk",
+       [](CalcState& s) {
+         s.roussane4On = true;
+         s.roussane4stack = 2;
+       },
        "Roussane4%(28)", "224.0"},
       // Never more than four times base ATK.
-      {"atk", [](CalcState& s) { s.character = "velnira"; s.velniraeOn = true; s.eskilllv = 15; s.finalHP = 1e6; },
+      {"atk",
+       [](CalcState& s) {
+         s.character = "velnira";
+         s.velniraeOn = true;
+         s.eskilllv = 15;
+         s.finalHP = 1e6;
+       },
        "Ivoressa", "3200.0"},
   };
   expectEntries(cases, [](CalcState& s) {
@@ -279,8 +345,10 @@ TEST(StatPanelsBasic, HpVespillonShowsOneOfItsTwoEntries) {
     int vespillon = 0;
     for (const auto& [l, v] : e) vespillon += l.rfind("Vespillon", 0) == 0;
     EXPECT_EQ(vespillon, 1) << n;
-    const char* label = n == 4 ? "Vespillon%(30)" : n == 1 ? "Vespillon%(6.0)" : n == 2 ? "Vespillon%(12.0)"
-                                                                                     : "Vespillon%(18.0)";
+    const char* label = n == 4   ? "Vespillon%(30)"
+                        : n == 1 ? "Vespillon%(6.0)"
+                        : n == 2 ? "Vespillon%(12.0)"
+                                 : "Vespillon%(18.0)";
     EXPECT_NE(valueOf(view("hp", s), label), "") << n;
   }
 }
@@ -308,13 +376,32 @@ TEST(StatPanelsBasic, HpSegmentsSwapPlumeColoursAndWeaponEntryNeedsHpPercent) {
 
 TEST(StatPanelsBasic, HpEntries) {
   const EntryCase cases[] = {
-      {"hp", [](CalcState& s) { s.character = "marrek"; s.marrekc2On = true; s.marrekTalviquestack = 2; },
+      {"hp",
+       [](CalcState& s) {
+         s.character = "marrek";
+         s.marrekc2On = true;
+         s.marrekTalviquestack = 2;
+       },
        "Marrek Constellation2%(50)", ""},
-      {"hp", [](CalcState& s) { s.character = "marrek"; s.marrekc2On = true; s.marrekTalviquestack = 3; },
+      {"hp",
+       [](CalcState& s) {
+         s.character = "marrek";
+         s.marrekc2On = true;
+         s.marrekTalviquestack = 3;
+       },
        "Marrek Constellation2%(50)", "5000.0"},
-      {"hp", [](CalcState& s) { s.weapon = "lumivesk"; s.weaponref = 2; }, "Lumivesk%(20.0)", "2000.0"},
-      {"hp", [](CalcState& s) { s.manualhppercentOn = true; s.manualhppercent = 12; }, "Manual:HP%(12)",
-       "1200.0"},
+      {"hp",
+       [](CalcState& s) {
+         s.weapon = "lumivesk";
+         s.weaponref = 2;
+       },
+       "Lumivesk%(20.0)", "2000.0"},
+      {"hp",
+       [](CalcState& s) {
+         s.manualhppercentOn = true;
+         s.manualhppercent = 12;
+       },
+       "Manual:HP%(12)", "1200.0"},
   };
   expectEntries(cases, [](CalcState& s) {
     s.weapon = "";
@@ -323,7 +410,10 @@ TEST(StatPanelsBasic, HpEntries) {
 }
 
 TEST(StatPanelsBasic, ShieldAndHealingBlocksVanishAtZero) {
-  CalcState s = built("morvath", "", [](CalcState& st) { st.morvatheOn = true; st.morvathQuivarelstack = 0; });
+  CalcState s = built("morvath", "", [](CalcState& st) {
+    st.morvatheOn = true;
+    st.morvathQuivarelstack = 0;
+  });
   ASSERT_EQ(s.shieldstrengthpercent, 0);
   BlockView shield = view("shield", s);
   EXPECT_FALSE(shield.headerVisible);
@@ -422,8 +512,8 @@ TEST(StatPanelsCrit, VelniraSegmentStandsAfterSennalisWhileItsEntryKeepsItsPlace
   EXPECT_EQ(labels, (std::vector<std::string>{"character", "velnira C6", "Solvendry", "Sennali(Constellation6)"}));
   const Segments g = shownSegments(v);
   ASSERT_EQ(g.size(), 4u);
-  EXPECT_DOUBLE_EQ(g[1].second, 14.0);  // Solvendry
-  EXPECT_DOUBLE_EQ(g[2].second, 24.0);  // Sennali
+  EXPECT_DOUBLE_EQ(g[1].second, 14.0);   // Solvendry
+  EXPECT_DOUBLE_EQ(g[2].second, 24.0);   // Sennali
   EXPECT_DOUBLE_EQ(g[3].second, 100.0);  // velnira C6
 }
 
@@ -485,32 +575,162 @@ TEST(StatPanelsBonus, NegativeChargedTotalShowsItsEntryWithoutSegmentAndAGap) {
 
 TEST(StatPanelsBonus, AttackTypeEntries) {
   const EntryCase cases[] = {
-      {"normal", [](CalcState& s) { s.skorvaneOn2 = true; s.skorvanestack = 1; }, "Brellavon2", "12"},
-      {"normal", [](CalcState& s) { s.skorvaneOn2 = true; s.skorvanestack = 2; }, "Brellavon2", "24"},
-      {"normal", [](CalcState& s) { s.skorvaneOn2 = true; s.skorvanestack = 3; }, "Brellavon2", "40"},
-      {"normal", [](CalcState& s) { s.skorvaneOn2 = true; s.skorvanestack = 0; }, "Brellavon2", "40"},
-      {"normal", [](CalcState& s) { s.weapon = "qassareth"; s.qassarethstack = 3; }, "Qassareth", "14.4"},
-      {"normal", [](CalcState& s) { s.valorane4On = true; s.character = "gummel"; }, "Valorane", "35"},
-      {"normal", [](CalcState& s) { s.valorane4On = true; s.character = "tervane"; }, "Valorane", ""},
-      {"charged", [](CalcState& s) { s.character = "tamsel"; s.finalEM = 500; }, "Ambreveld", "30.0"},
-      {"charged", [](CalcState& s) { s.character = "tamsel"; s.finalEM = 1000; }, "Ambreveld", "60.0"},
-      {"charged", [](CalcState& s) { s.character = "tamsel"; s.finalEM = 2500; }, "Ambreveld", "60.0"},
-      {"burst", [](CalcState& s) { s.coravenne4On = true; s.finalER = 250; }, "Coravenne", "63"},
-      {"burst", [](CalcState& s) { s.coravenne4On = true; s.finalER = 300; }, "Coravenne", "75"},
-      {"burst", [](CalcState& s) { s.coravenne4On = true; s.finalER = 420; }, "Coravenne", "75"},
-      {"burst", [](CalcState& s) { s.character = "talvessa"; s.talvessaSolthranebuff = 0.3; }, "Solthrane", "27"},
-      {"burst", [](CalcState& s) { s.character = "talvessa"; s.talvessaeOn = true; }, "Talvessa(skill)", ""},
-      {"burst", [](CalcState& s) { s.weapon = "trawnix"; s.weaponref = 3; }, "Trawnix", "24"},
-      {"all", [](CalcState& s) { s.weapon = "mirethal"; s.mirethalstack = 2; }, "Mirethal", ""},
-      {"all", [](CalcState& s) { s.weapon = "mirethal"; s.mirethalstack = 3; }, "Mirethal", "12"},
-      {"all", [](CalcState& s) { s.weapon = "tarrisel"; s.tarriselmode = 1; }, "Tarrisel", ""},
-      {"all", [](CalcState& s) { s.weapon = "tarrisel"; s.tarriselmode = 2; }, "Tarrisel", "48"},
-      {"all", [](CalcState& s) { s.weapon = "somnivel"; s.somnivelstack = 1; }, "somnivel", "30"},
-      {"all", [](CalcState& s) { s.weapon = "corvaigne"; s.weaponref = 2; }, "Corvaigne", "12.5"},
-      {"all", [](CalcState& s) { s.manualDMGpercentOn = true; s.manualDMGpercent = -5; }, "Manual", "-5.0"},
-      {"skill", [](CalcState& s) { s.character = "quessa"; s.finalEM = 0; }, "Ostrevine", ""},
-      {"skill", [](CalcState& s) { s.character = "quessa"; s.finalEM = 400; }, "Ostrevine", "60.0"},
-      {"plunge", [](CalcState& s) { s.character = "tervane"; s.pellarnqOn = true; }, "Malvorrane", ""},
+      {"normal",
+       [](CalcState& s) {
+         s.skorvaneOn2 = true;
+         s.skorvanestack = 1;
+       },
+       "Brellavon2", "12"},
+      {"normal",
+       [](CalcState& s) {
+         s.skorvaneOn2 = true;
+         s.skorvanestack = 2;
+       },
+       "Brellavon2", "24"},
+      {"normal",
+       [](CalcState& s) {
+         s.skorvaneOn2 = true;
+         s.skorvanestack = 3;
+       },
+       "Brellavon2", "40"},
+      {"normal",
+       [](CalcState& s) {
+         s.skorvaneOn2 = true;
+         s.skorvanestack = 0;
+       },
+       "Brellavon2", "40"},
+      {"normal",
+       [](CalcState& s) {
+         s.weapon = "qassareth";
+         s.qassarethstack = 3;
+       },
+       "Qassareth", "14.4"},
+      {"normal",
+       [](CalcState& s) {
+         s.valorane4On = true;
+         s.character = "gummel";
+       },
+       "Valorane", "35"},
+      {"normal",
+       [](CalcState& s) {
+         s.valorane4On = true;
+         s.character = "tervane";
+       },
+       "Valorane", ""},
+      {"charged",
+       [](CalcState& s) {
+         s.character = "tamsel";
+         s.finalEM = 500;
+       },
+       "Ambreveld", "30.0"},
+      {"charged",
+       [](CalcState& s) {
+         s.character = "tamsel";
+         s.finalEM = 1000;
+       },
+       "Ambreveld", "60.0"},
+      {"charged",
+       [](CalcState& s) {
+         s.character = "tamsel";
+         s.finalEM = 2500;
+       },
+       "Ambreveld", "60.0"},
+      {"burst",
+       [](CalcState& s) {
+         s.coravenne4On = true;
+         s.finalER = 250;
+       },
+       "Coravenne", "63"},
+      {"burst",
+       [](CalcState& s) {
+         s.coravenne4On = true;
+         s.finalER = 300;
+       },
+       "Coravenne", "75"},
+      {"burst",
+       [](CalcState& s) {
+         s.coravenne4On = true;
+         s.finalER = 420;
+       },
+       "Coravenne", "75"},
+      {"burst",
+       [](CalcState& s) {
+         s.character = "talvessa";
+         s.talvessaSolthranebuff = 0.3;
+       },
+       "Solthrane", "27"},
+      {"burst",
+       [](CalcState& s) {
+         s.character = "talvessa";
+         s.talvessaeOn = true;
+       },
+       "Talvessa(skill)", ""},
+      {"burst",
+       [](CalcState& s) {
+         s.weapon = "trawnix";
+         s.weaponref = 3;
+       },
+       "Trawnix", "24"},
+      {"all",
+       [](CalcState& s) {
+         s.weapon = "mirethal";
+         s.mirethalstack = 2;
+       },
+       "Mirethal", ""},
+      {"all",
+       [](CalcState& s) {
+         s.weapon = "mirethal";
+         s.mirethalstack = 3;
+       },
+       "Mirethal", "12"},
+      {"all",
+       [](CalcState& s) {
+         s.weapon = "tarrisel";
+         s.tarriselmode = 1;
+       },
+       "Tarrisel", ""},
+      {"all",
+       [](CalcState& s) {
+         s.weapon = "tarrisel";
+         s.tarriselmode = 2;
+       },
+       "Tarrisel", "48"},
+      {"all",
+       [](CalcState& s) {
+         s.weapon = "somnivel";
+         s.somnivelstack = 1;
+       },
+       "somnivel", "30"},
+      {"all",
+       [](CalcState& s) {
+         s.weapon = "corvaigne";
+         s.weaponref = 2;
+       },
+       "Corvaigne", "12.5"},
+      {"all",
+       [](CalcState& s) {
+         s.manualDMGpercentOn = true;
+         s.manualDMGpercent = -5;
+       },
+       "Manual", "-5.0"},
+      {"skill",
+       [](CalcState& s) {
+         s.character = "quessa";
+         s.finalEM = 0;
+       },
+       "Ostrevine", ""},
+      {"skill",
+       [](CalcState& s) {
+         s.character = "quessa";
+         s.finalEM = 400;
+       },
+       "Ostrevine", "60.0"},
+      {"plunge",
+       [](CalcState& s) {
+         s.character = "tervane";
+         s.pellarnqOn = true;
+       },
+       "Malvorrane", ""},
   };
   expectEntries(cases, [](CalcState& s) {
     s.weapon = "";
@@ -557,20 +777,80 @@ TEST(StatPanelsBonus, PyroBlockVanishesWhileOthersKeepTheirRows) {
 
 TEST(StatPanelsBonus, ElementEntries) {
   const EntryCase cases[] = {
-      {"physical", [](CalcState& s) { s.ashvane2On = true; s.ashvane4On = false; }, "ashvane2", "25"},
-      {"physical", [](CalcState& s) { s.ashvane2On = s.ashvane4On = true; s.ashvane4stack = 2; }, "ashvane2", "50"},
-      {"physical", [](CalcState& s) { s.ashvane2On = s.ashvane4On = true; s.ashvane4stack = 1; }, "ashvane2", "25"},
+      {"physical",
+       [](CalcState& s) {
+         s.ashvane2On = true;
+         s.ashvane4On = false;
+       },
+       "ashvane2", "25"},
+      {"physical",
+       [](CalcState& s) {
+         s.ashvane2On = s.ashvane4On = true;
+         s.ashvane4stack = 2;
+       },
+       "ashvane2", "50"},
+      {"physical",
+       [](CalcState& s) {
+         s.ashvane2On = s.ashvane4On = true;
+         s.ashvane4stack = 1;
+       },
+       "ashvane2", "25"},
       {"pyro", [](CalcState& s) { s.pyrelle2On = true; }, "pyrelle2", "15"},
-      {"pyro", [](CalcState& s) { s.pyrelle2On = s.pyrelle4On = true; s.pyrelle4stack = 0; }, "pyrelle2", "15.0"},
-      {"pyro", [](CalcState& s) { s.pyrelle2On = s.pyrelle4On = true; s.pyrelle4stack = 3; }, "pyrelle2", "37.5"},
-      {"hydro", [](CalcState& s) { s.oshavelle4On = true; s.oshavelle4stack = 1; }, "Oshavelle4", "4"},
-      {"hydro", [](CalcState& s) { s.oshavelle4On = true; s.oshavelle4stack = 3; }, "Oshavelle4", "15"},
-      {"hydro", [](CalcState& s) { s.oshavelle4On = true; s.oshavelle4stack = 7; }, "Oshavelle4", "0"},
-      {"electro", [](CalcState& s) { s.character = "talvessa"; s.finalER = 250; }, "Pallavine", "60.0"},
-      {"cryo", [](CalcState& s) { s.ryndaltOn = true; s.ryndalem = 800; }, "Ryndal(talent)", "32.0"},
+      {"pyro",
+       [](CalcState& s) {
+         s.pyrelle2On = s.pyrelle4On = true;
+         s.pyrelle4stack = 0;
+       },
+       "pyrelle2", "15.0"},
+      {"pyro",
+       [](CalcState& s) {
+         s.pyrelle2On = s.pyrelle4On = true;
+         s.pyrelle4stack = 3;
+       },
+       "pyrelle2", "37.5"},
+      {"hydro",
+       [](CalcState& s) {
+         s.oshavelle4On = true;
+         s.oshavelle4stack = 1;
+       },
+       "Oshavelle4", "4"},
+      {"hydro",
+       [](CalcState& s) {
+         s.oshavelle4On = true;
+         s.oshavelle4stack = 3;
+       },
+       "Oshavelle4", "15"},
+      {"hydro",
+       [](CalcState& s) {
+         s.oshavelle4On = true;
+         s.oshavelle4stack = 7;
+       },
+       "Oshavelle4", "0"},
+      {"electro",
+       [](CalcState& s) {
+         s.character = "talvessa";
+         s.finalER = 250;
+       },
+       "Pallavine", "60.0"},
+      {"cryo",
+       [](CalcState& s) {
+         s.ryndaltOn = true;
+         s.ryndalem = 800;
+       },
+       "Ryndal(talent)", "32.0"},
       {"anemo", [](CalcState& s) { s.ryndaltOn = true; }, "Ryndal(talent)", ""},
-      {"dendro", [](CalcState& s) { s.character = "lommen"; s.lommentalent1On2 = true; }, "Lammarine", "25"},
-      {"dendro", [](CalcState& s) { s.character = "tamsel"; s.lommentalent1On2 = true; }, "Lammarine", ""},
+      {"dendro",
+       [](CalcState& s) {
+         s.character = "lommen";
+         s.lommentalent1On2 = true;
+       },
+       "Lammarine", "25"},
+      {"dendro",
+       [](CalcState& s) {
+         s.character = "tamsel";
+         s.lommentalent1On2 = true;
+       },
+       "Lammarine", ""},
   };
   expectEntries(cases, [](CalcState& s) {
     s.PyroDMGpercent = 1;
@@ -644,10 +924,8 @@ TEST(StatPanelsReaction, PartyShareFromTypedHpOrLommensOwn) {
     const char* bloom;
     double bloomBar;
   } cases[] = {
-      {"tervane", 30000, 0, "24.00", 4.8, "60.00", 12},
-      {"tervane", 50000, 0, "40.00", 8, "100.00", 20},
-      {"tervane", 80000, 0, "40.00", 8, "100.00", 20},
-      {"lommen", 80000, 30000, "24.00", 4.8, "60.00", 12},
+      {"tervane", 30000, 0, "24.00", 4.8, "60.00", 12},  {"tervane", 50000, 0, "40.00", 8, "100.00", 20},
+      {"tervane", 80000, 0, "40.00", 8, "100.00", 20},   {"lommen", 80000, 30000, "24.00", 4.8, "60.00", 12},
       {"lommen", 1000, 62000, "40.00", 8, "100.00", 20},
   };
   for (const Case& c : cases) {
@@ -689,17 +967,50 @@ TEST(StatPanelsReaction, MasteryEntries) {
     const char* label;
     const char* value;
   } cases[] = {
-      {[](CalcState& s) { s.weapon = "vedrossin"; s.vedrossinstack = 3; s.finalHP = 30000; }, "Vedrossin1", "108"},
-      {[](CalcState& s) { s.vedrossinOn = true; s.finalHP = 30000; }, "Vedrossin2", "60"},
+      {[](CalcState& s) {
+         s.weapon = "vedrossin";
+         s.vedrossinstack = 3;
+         s.finalHP = 30000;
+       },
+       "Vedrossin1", "108"},
+      {[](CalcState& s) {
+         s.vedrossinOn = true;
+         s.finalHP = 30000;
+       },
+       "Vedrossin2", "60"},
       {[](CalcState& s) { s.dendro2On = true; }, "2 Dendro", "50"},
       {[](CalcState& s) { s.dendro2On = s.dendro2p1On = s.dendro2p2On = true; }, "2 Dendro", "100"},
-      {[](CalcState& s) { s.manualEMOn = true; s.manualEM = 120; }, "Manual", "120.0"},
-      {[](CalcState& s) { s.character = "faylinne"; s.teamhighestEM = 1002; }, "Orravail", "250"},
-      {[](CalcState& s) { s.character = "faylinne"; s.teamhighestEM = 602; }, "Orravail", "151"},
+      {[](CalcState& s) {
+         s.manualEMOn = true;
+         s.manualEM = 120;
+       },
+       "Manual", "120.0"},
+      {[](CalcState& s) {
+         s.character = "faylinne";
+         s.teamhighestEM = 1002;
+       },
+       "Orravail", "250"},
+      {[](CalcState& s) {
+         s.character = "faylinne";
+         s.teamhighestEM = 602;
+       },
+       "Orravail", "151"},
       // the engine counts it whoever is selected, so the panel names it too
-      {[](CalcState& s) { s.character = "tervane"; s.tamselc4On1 = true; }, "Tamsel(Constellation4-1)", "60"},
-      {[](CalcState& s) { s.weapon = "somnivel"; s.somnivelstack = 3; }, "somnivel", "64"},
-      {[](CalcState& s) { s.aurivane4On = true; s.aurivane4num = 2; }, "aurivane4", "50"},
+      {[](CalcState& s) {
+         s.character = "tervane";
+         s.tamselc4On1 = true;
+       },
+       "Tamsel(Constellation4-1)", "60"},
+      {[](CalcState& s) {
+         s.weapon = "somnivel";
+         s.somnivelstack = 3;
+       },
+       "somnivel", "64"},
+      {[](CalcState& s) {
+         s.aurivane4On = true;
+         s.aurivane4num = 2;
+       },
+       "aurivane4", "50"},
   };
   for (const Case& c : cases) {
     CalcState s;
@@ -756,8 +1067,11 @@ TEST(StatPanelsEnemy, ReactionChipsFollowTheElement) {
   struct Case {
     const char* character;
     bool aggravate, spread;
-  } cases[] = {{"quessa", true, false}, {"tamsel", false, true}, {"diy", true, true},
-               {"callisra", false, false}, {"nobody", false, false}};
+  } cases[] = {{"quessa", true, false},
+               {"tamsel", false, true},
+               {"diy", true, true},
+               {"callisra", false, false},
+               {"nobody", false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(showsAggravateChip(c.character), c.aggravate) << c.character;
     EXPECT_EQ(showsSpreadChip(c.character), c.spread) << c.character;
@@ -767,9 +1081,17 @@ TEST(StatPanelsEnemy, ReactionChipsFollowTheElement) {
 // ---- Translations -------------------------------------------------------------------
 
 TEST(StatPanelsTranslations, EveryKeyOfTheCardsIsInEveryLanguage) {
-  std::set<std::string> keys = {"Incoming Healing Bonus", "Enemytype", "EnemyLv", "EnemyDefenceDebuff",
-                                "EnemyResistance Panel", "EnemyDefence Panel", "Aggravate On", "Spread On",
-                                "Halveric", "Corvaigne", "Aenvorst"};
+  std::set<std::string> keys = {"Incoming Healing Bonus",
+                                "Enemytype",
+                                "EnemyLv",
+                                "EnemyDefenceDebuff",
+                                "EnemyResistance Panel",
+                                "EnemyDefence Panel",
+                                "Aggravate On",
+                                "Spread On",
+                                "Halveric",
+                                "Corvaigne",
+                                "Aenvorst"};
   for (const PanelDef* p : {&basicPanel(), &critPanel(), &damageBonusPanel(), &reactionPanel()}) {
     keys.emplace(p->title);
     for (const BlockDef& b : p->blocks) {

@@ -29,7 +29,7 @@ struct StatCase {
   double (*bonus)(const CalcState&);
   double (*base)(const CalcState&);    // nullptr: the block shows no base rows
   double (*second)(const CalcState&);  // nullptr: no second sum
-  bool reaction = false;  // bonus is 100 + the counted entries, the EM factor first
+  bool reaction = false;               // bonus is 100 + the counted entries, the EM factor first
 };
 
 #define QM_READ(expr) [](const CalcState& s) -> double { return static_cast<double>(expr); }
@@ -108,13 +108,11 @@ void expectSum(double panel, double engine, const std::string& what) {
 constexpr LevelEntry kSomeBonus[] = {{80, 7.5}, {90, 9.0}};
 void fillElementTables(CalcState& s) {
   for (LevelTable CalcState::*t :
-       {&CalcState::cleveltoPhysicalDMGpercent, &CalcState::cleveltoPyroDMGpercent,
-        &CalcState::cleveltoCryoDMGpercent, &CalcState::cleveltoElectroDMGpercent,
-        &CalcState::cleveltoAnemoDMGpercent, &CalcState::weapontoPhysicalDMGpercent,
-        &CalcState::weapontoPyroDMGpercent, &CalcState::weapontoHydroDMGpercent,
-        &CalcState::weapontoCryoDMGpercent, &CalcState::weapontoElectroDMGpercent,
-        &CalcState::weapontoAnemoDMGpercent, &CalcState::weapontoGeoDMGpercent,
-        &CalcState::weapontoDendroDMGpercent})
+       {&CalcState::cleveltoPhysicalDMGpercent, &CalcState::cleveltoPyroDMGpercent, &CalcState::cleveltoCryoDMGpercent,
+        &CalcState::cleveltoElectroDMGpercent, &CalcState::cleveltoAnemoDMGpercent,
+        &CalcState::weapontoPhysicalDMGpercent, &CalcState::weapontoPyroDMGpercent, &CalcState::weapontoHydroDMGpercent,
+        &CalcState::weapontoCryoDMGpercent, &CalcState::weapontoElectroDMGpercent, &CalcState::weapontoAnemoDMGpercent,
+        &CalcState::weapontoGeoDMGpercent, &CalcState::weapontoDendroDMGpercent})
     s.*t = LevelTable(kSomeBonus);
 }
 
@@ -151,8 +149,8 @@ class StatRowsWalk : public ::testing::Test {
         if (t.rows[i].sum == kBase) base += e.amount;
         if (t.rows[i].sum == kSecond) second += e.amount;
         // An entry that no sum of the engine takes would stand in the legend alone.
-        const bool counted = t.rows[i].sum >= 0 || (t.rows[i].sum == kBase && c.base) ||
-                             (t.rows[i].sum == kSecond && c.second);
+        const bool counted =
+            t.rows[i].sum >= 0 || (t.rows[i].sum == kBase && c.base) || (t.rows[i].sum == kSecond && c.second);
         EXPECT_TRUE(counted) << where << " " << c.block << " row " << i << " (" << e.label << ")";
         if (!hasNoSegment(c.block, e.label)) legendWithSegment += e.amount * b->segmentScale;
       }
@@ -233,7 +231,6 @@ TEST(StatRows, ReactionsCountTheirEmFactorFirst) {
     EXPECT_EQ(bonusSumAfterFirst(stat, s, 1 + first.value(s)), bonusSumFrom(stat, s, 1.0)) << "stat " << i;
   }
 }
-
 
 // A loaded build can hold any int: a row that multiplies two of them must give
 // the product the sum always added, never a wrapped 64-bit one.

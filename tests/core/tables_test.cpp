@@ -21,10 +21,9 @@ TEST(TablesRoster, DrawerOrderAndSpoilerFilter) {
   // These keep their places relative to each other; a new character may stand
   // anywhere among them, and the custom character stays last.
   const std::vector<std::string_view> order = {
-      "tervane", "callisra", "sivette", "talvessa", "brenwyn", "velnira",  "gummel",  "pellarn",
-      "morvath", "quessa",   "marrek",  "loranth",  "pipsa",   "siraven",  "brunov",  "dovrasi",
-      "tamsel",  "sennali",  "vorhun",  "faylinne", "strevia", "orzella",  "kestrin", "zerevan",
-      "karveth", "lommen",   "adrissa", "tarvanne", "diy"};
+      "tervane", "callisra", "sivette", "talvessa", "brenwyn", "velnira", "gummel",  "pellarn",  "morvath", "quessa",
+      "marrek",  "loranth",  "pipsa",   "siraven",  "brunov",  "dovrasi", "tamsel",  "sennali",  "vorhun",  "faylinne",
+      "strevia", "orzella",  "kestrin", "zerevan",  "karveth", "lommen",  "adrissa", "tarvanne", "diy"};
   std::vector<std::string_view> all, known, shown, spoilers;
   for (const auto& c : qm::characterinfo()) {
     all.push_back(c.key);
@@ -78,9 +77,9 @@ TEST(TablesRoster, FieldsAndUnknownKeys) {
     bool constype;
   };
   const Case cases[] = {
-      {"tervane", "cryo", "bow", 40, false},      {"callisra", "pyro", "bow", 60, true},
+      {"tervane", "cryo", "bow", 40, false},         {"callisra", "pyro", "bow", 60, true},
       {"talvessa", "electro", "polearm", 90, false}, {"quessa", "electro", "catalyst", 90, true},
-      {"faylinne", "dendro", "catalyst", 50, true}, {"tarvanne", "geo", "claymore", 60, true},
+      {"faylinne", "dendro", "catalyst", 50, true},  {"tarvanne", "geo", "claymore", 60, true},
       {"strevia", "electro", "sword", 40, false},
   };
   for (const auto& k : cases) {
@@ -111,10 +110,9 @@ TEST(TablesRoster, TintIsOneHuePerElementGroup) {
 
 TEST(TablesRoster, ElementColours) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"cryo", "light blue"}, {"pyro", "red"},           {"electro", "purple"},
-      {"geo", "yellow"},      {"anemo", "green"},        {"hydro", "blue"},
-      {"dendro", "light green"}, {"physical", "grey"},   {"diy", "grey"},
-      {"", "grey"},           {"Pyro", "grey"}};
+      {"cryo", "light blue"}, {"pyro", "red"},   {"electro", "purple"},     {"geo", "yellow"},
+      {"anemo", "green"},     {"hydro", "blue"}, {"dendro", "light green"}, {"physical", "grey"},
+      {"diy", "grey"},        {"", "grey"},      {"Pyro", "grey"}};
   for (const auto& [element, hue] : cases) EXPECT_EQ(qm::elementtocolor(element), hue) << element;
 }
 
@@ -200,11 +198,17 @@ TEST(TablesCharLevel, EveryRosterKeyHasRisingBaseRows) {
 
 TEST(TablesCharLevel, AscensionRowsFollowTheCommonShape) {
   // Flat to level 40, a step at 50, equal at 60 and 70, steps at 80 and 90.
-  const CharTable tables[] = {
-      CharTable::baseERbyLVL,        CharTable::baseCRbyLVL,         CharTable::baseCDbyLVL,
-      CharTable::ascEMbyLVL,         CharTable::ascHPpercentbyLVL,   CharTable::ascDEFpercentbyLVL,
-      CharTable::ascATKpercentbyLVL, CharTable::ascHBpercentbyLVL,   CharTable::ascHydroDMGpercentbyLVL,
-      CharTable::ascGeoDMGpercentbyLVL, CharTable::ascDendroDMGpercentbyLVL};
+  const CharTable tables[] = {CharTable::baseERbyLVL,
+                              CharTable::baseCRbyLVL,
+                              CharTable::baseCDbyLVL,
+                              CharTable::ascEMbyLVL,
+                              CharTable::ascHPpercentbyLVL,
+                              CharTable::ascDEFpercentbyLVL,
+                              CharTable::ascATKpercentbyLVL,
+                              CharTable::ascHBpercentbyLVL,
+                              CharTable::ascHydroDMGpercentbyLVL,
+                              CharTable::ascGeoDMGpercentbyLVL,
+                              CharTable::ascDendroDMGpercentbyLVL};
   std::map<std::string_view, int> rowsOf;
   for (auto t : tables) {
     for (const auto& c : qm::characterinfo()) {
@@ -266,9 +270,8 @@ TEST(TablesEnemy, RowsAndUnknownTypes) {
 }
 
 TEST(TablesEnemy, TableOrderAndResistanceRange) {
-  const std::set<int> allowed = {-140, -80, -50, -40, -30, -20, -10, 0,   10,  15,
-                                 20,   25,  30,  35,  40,  50,  55,  60,  70,  75,
-                                 80,   90,  110, 130, 170, 210, 230, 290, 999};
+  const std::set<int> allowed = {-140, -80, -50, -40, -30, -20, -10, 0,   10,  15,  20,  25,  30,  35, 40,
+                                 50,   55,  60,  70,  75,  80,  90,  110, 130, 170, 210, 230, 290, 999};
   std::set<int> seen;
   std::set<std::string_view> names;
   int expectType = 1;
@@ -322,8 +325,7 @@ TEST(TablesMainStat, Lookups) {
   for (const auto& k : cases) {
     const auto* t = qm::findMainStatTable(k.table);
     ASSERT_NE(t, nullptr) << k.table;
-    EXPECT_DOUBLE_EQ(t->at(k.rarity, k.level), k.expected)
-        << k.table << " rarity " << k.rarity << " level " << k.level;
+    EXPECT_DOUBLE_EQ(t->at(k.rarity, k.level), k.expected) << k.table << " rarity " << k.rarity << " level " << k.level;
   }
   EXPECT_EQ(qm::findMainStatTable("a6hpbyLVL"), nullptr);
   EXPECT_EQ(qm::findMainStatTable(""), nullptr);
@@ -374,8 +376,7 @@ TEST(TablesSupport, Lookups) {
       {SupportTable::lirabelpartynumtoratio, 0, 2.5},
   };
   for (const auto& k : cases)
-    EXPECT_DOUBLE_EQ(qm::supportTable(k.table).at(k.key), k.expected)
-        << static_cast<int>(k.table) << " at " << k.key;
+    EXPECT_DOUBLE_EQ(qm::supportTable(k.table).at(k.key), k.expected) << static_cast<int>(k.table) << " at " << k.key;
 
   for (int level = 10; level <= 15; ++level) {
     EXPECT_EQ(qm::supportTable(SupportTable::astrelqlvtoratio).at(level), 60.0);
@@ -394,8 +395,8 @@ TEST(TablesSupport, Lookups) {
 TEST(TablesSupport, ReactionBaseAndNamedTables) {
   const auto base = qm::electroReactionBaseBYlv();
   EXPECT_EQ(base.size, 90);
-  const std::pair<int, double> cases[] = {{1, 8.0},   {2, 9.0},    {3, 9.0},     {50, 162.0},
-                                          {90, 723.0}, {0, 8.0},   {-7, 8.0},    {91, 723.0}};
+  const std::pair<int, double> cases[] = {{1, 8.0},    {2, 9.0}, {3, 9.0},  {50, 162.0},
+                                          {90, 723.0}, {0, 8.0}, {-7, 8.0}, {91, 723.0}};
   for (const auto& [level, v] : cases) EXPECT_DOUBLE_EQ(base.at(level), v) << level;
   double prev = 0;
   for (int level = 1; level <= 90; ++level) {
@@ -410,9 +411,8 @@ TEST(TablesSupport, ReactionBaseAndNamedTables) {
   const auto* astrel = qm::findLevelTable("astrelqlvtoratio");
   ASSERT_NE(astrel, nullptr);
   EXPECT_EQ(*astrel, qm::supportTable(SupportTable::astrelqlvtoratio));
-  for (const char* name : {"cleveltoPhysicalDMGpercent", "cleveltoPyroDMGpercent",
-                           "cleveltoCryoDMGpercent", "cleveltoElectroDMGpercent",
-                           "cleveltoAnemoDMGpercent"}) {
+  for (const char* name : {"cleveltoPhysicalDMGpercent", "cleveltoPyroDMGpercent", "cleveltoCryoDMGpercent",
+                           "cleveltoElectroDMGpercent", "cleveltoAnemoDMGpercent"}) {
     const auto* t = qm::findLevelTable(name);
     ASSERT_NE(t, nullptr) << name;
     EXPECT_TRUE(t->empty()) << name;

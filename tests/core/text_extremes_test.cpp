@@ -74,8 +74,8 @@ Texts everyText(const CalcState& s) {
         add(t.analysis, labelText(analysis::cellLabel(*row.second)) + labelText(analysis::cellText(*row.second)));
     }
   }
-  for (const panels::PanelDef* p : {&panels::basicPanel(), &panels::critPanel(), &panels::damageBonusPanel(),
-                                    &panels::reactionPanel()})
+  for (const panels::PanelDef* p :
+       {&panels::basicPanel(), &panels::critPanel(), &panels::damageBonusPanel(), &panels::reactionPanel()})
     for (const panels::BlockDef& blk : p->blocks) {
       const panels::BlockView v = panels::evaluate(blk, s, keyAsText);
       add(t.legends, v.header);
@@ -133,12 +133,9 @@ std::vector<Subject> subjects() {
 
 TEST(TextExtremes, EveryTextBuilderTakesEveryExtremeOfEveryCharacter) {
   const Extreme extremes[] = {
-      {"int min, -inf, switches on", kIntMin, -kInf, true},
-      {"int max, +inf, switches on", kIntMax, kInf, true},
-      {"-1, NaN, switches off", -1, kNaN, false},
-      {"0, 0, switches on", 0, 0.0, true},
-      {"int max, NaN, switches off", kIntMax, kNaN, false},
-      {"int min, +inf, switches off", kIntMin, kInf, false},
+      {"int min, -inf, switches on", kIntMin, -kInf, true}, {"int max, +inf, switches on", kIntMax, kInf, true},
+      {"-1, NaN, switches off", -1, kNaN, false},           {"0, 0, switches on", 0, 0.0, true},
+      {"int max, NaN, switches off", kIntMax, kNaN, false}, {"int min, +inf, switches off", kIntMin, kInf, false},
   };
   for (const Subject& sub : subjects()) {
     const CalcState start = qmtest::builtFor(sub.character, [&](CalcState& s) {
@@ -175,30 +172,60 @@ TEST(TextExtremes, LoadedMultipliersGiveTheUnwrappedAmount) {
   const Case cases[] = {
       // 4 x (2^31 - 1) + 12 and its neighbours
       {"hollisant", [](CalcState& s) { s.weaponref = kIntMax; }, "Ballardon1: ATK + 8589934600% "},
-      {"hollisant", [](CalcState& s) { s.weaponref = kIntMax; }, "Ballardon2: Normal ATK SPD + 6442450950% & ATK +10737418250%"},
+      {"hollisant", [](CalcState& s) { s.weaponref = kIntMax; },
+       "Ballardon2: Normal ATK SPD + 6442450950% & ATK +10737418250%"},
       {"hollisant", [](CalcState& s) { s.weaponref = kIntMin; }, "Ballardon1: ATK + -8589934580% "},
-      {"kelvarro", [](CalcState& s) { s.weaponref = kIntMax; s.kelvarroOn = true; },
+      {"kelvarro",
+       [](CalcState& s) {
+         s.weaponref = kIntMax;
+         s.kelvarroOn = true;
+       },
        "Normal Attack DMG +17179869200% &Charged Attack DMG +12884901900%"},
-      {"skorvane", [](CalcState& s) { s.weaponref = kIntMax; s.skorvanestack = 2; s.skorvaneOn = true; },
+      {"skorvane",
+       [](CalcState& s) {
+         s.weaponref = kIntMax;
+         s.skorvanestack = 2;
+         s.skorvaneOn = true;
+       },
        "Brellavon2: Normal ATK DMG +12884901900% Tormvell stack lv2"},
-      {"tessarin", [](CalcState& s) { s.weaponref = kIntMax; s.tessarinstack = 4; }, "ATK+25769803800%"},
+      {"tessarin",
+       [](CalcState& s) {
+         s.weaponref = kIntMax;
+         s.tessarinstack = 4;
+       },
+       "ATK+25769803800%"},
       // refinement times a stack count past 64 bits: the double product,
       // (3r + 9) x r and 8589934594 x 2147483652
-      {"merrivane", [](CalcState& s) { s.weaponref = kIntMax; s.merrivanestack = kIntMax; s.merrivaneOn = true; },
+      {"merrivane",
+       [](CalcState& s) {
+         s.weaponref = kIntMax;
+         s.merrivanestack = kIntMax;
+         s.merrivaneOn = true;
+       },
        "Mirravolt: ATK + 13835058061724614656%"},
-      {"somnivel", [](CalcState& s) { s.weaponref = kIntMax; s.somnivelstack = kIntMin; },
+      {"somnivel",
+       [](CalcState& s) {
+         s.weaponref = kIntMax;
+         s.somnivelstack = kIntMin;
+       },
        "DMG +18446744112364257280% EM +"},
       // a weapon hit's title: 20r + 60
       {"aulderon", [](CalcState& s) { s.weaponref = kIntMax; }, "Vacuum Blade:(42949673000%)", &Texts::lines},
       // a set's stack count: 150 - 50n
-      {"", [](CalcState& s) {
+      {"",
+       [](CalcState& s) {
          artifactstatcontrol(s, "A", "aurivane");
          artifactstatcontrol(s, "B", "aurivane");
          s.aurivane4num = kIntMax;
-       }, "EM -107374182200"},
+       },
+       "EM -107374182200"},
       // a stat legend's label: 5r + 15 of the team buff's refinement
-      {"", [](CalcState& s) { s.halvericbuffOn = true; s.halvericref = kIntMax; }, "Halveric%(10737418250)",
-       &Texts::legends},
+      {"",
+       [](CalcState& s) {
+         s.halvericbuffOn = true;
+         s.halvericref = kIntMax;
+       },
+       "Halveric%(10737418250)", &Texts::legends},
   };
   for (const Case& c : cases) {
     CalcState s = qmtest::builtFor("tervane", [&](CalcState& st) {

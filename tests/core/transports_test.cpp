@@ -24,8 +24,8 @@ TEST(Transports, SavedBuildListIsTrimmedUntilWithinBound) {
     const char* oldest;
     std::size_t removed;
   };
-  for (const Case& c : {Case{0, 1, "new", 0}, Case{99, 100, "b0", 0}, Case{100, 101, "b0", 0},
-                        Case{101, 101, "b1", 1}, Case{150, 101, "b50", 50}}) {
+  for (const Case& c : {Case{0, 1, "new", 0}, Case{99, 100, "b0", 0}, Case{100, 101, "b0", 0}, Case{101, 101, "b1", 1},
+                        Case{150, 101, "b50", 50}}) {
     std::size_t removed = 999;
     std::vector<std::string> items = qm::appendSavedBuild(numbered(c.before), "new", &removed);
     EXPECT_EQ(items.size(), c.after) << c.before;
@@ -45,8 +45,8 @@ TEST(Transports, UnreleasedCodeMatchesOnlyTheConfiguredCode) {
 
 TEST(Transports, ReaderMessagesDoNotEchoTheInput) {
   qm::CalcState s;
-  for (const char* text : {"\"my secret note", "hunter2", "{\"character\": tervane-secret}",
-                           "{\"level\":314159secret}", "{\"level\":3141592653e99999}"}) {
+  for (const char* text : {"\"my secret note", "hunter2", "{\"character\": tervane-secret}", "{\"level\":314159secret}",
+                           "{\"level\":3141592653e99999}"}) {
     qm::BuildResult r = qm::setbuild(s, text);
     ASSERT_FALSE(r.ok);
     std::string shown = qm::withoutEchoedInput(r.error);
@@ -76,8 +76,8 @@ TEST(Transports, RefusedCodesAreToldInAPlayersWords) {
       {R"({"name":"not a build"})", "Error: this is not a build code", ""},
       {without("\"level\":80,", ""), "Error: this build code is damaged: \"%1\" is missing", "level"},
       {without("\"level\":80,", "\"level\":null,"), "Error: this build code is damaged: \"%1\" is missing", "level"},
-      {without("\"flv\":20", "\"flv\":\"20\""),
-       "Error: this build code is damaged: \"%1\" has a value it cannot use", "flv"},
+      {without("\"flv\":20", "\"flv\":\"20\""), "Error: this build code is damaged: \"%1\" has a value it cannot use",
+       "flv"},
       {without("tervane", "nobody"), "Error: this build code is damaged: \"%1\" has a value it cannot use",
        "character"},
   };

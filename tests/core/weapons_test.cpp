@@ -40,12 +40,11 @@ const NamedTable kSubTables[] = {
 
 // Every boolean passive option that the selection writes.
 const char* const kPassiveFlags[] = {
-    "quintarelOn", "quintarelOn2", "aerlithOn",   "umbriskOn",   "corradinOn",  "vintaraOn",
-    "skorvaneOn",  "skorvaneOn2",  "drelliumOn",  "tolvenicOn",  "caldrisseOn", "caldrisseOn2",
-    "aubrevinOn",  "aubrevinOn2",  "tocharnOn",   "merrivaneOn", "quorlaneOn",  "ossadelOn",
-    "ossadelOn2",  "dalvorinOn",   "marguthOn",   "aurimelOn",   "aurimelOn2",  "calvoranOn",
-    "tovariskOn",  "tovariskOn2",  "ferrogastOn", "hollisantOn", "tovrennaOn",  "tovrennaOn2",
-    "tovrennaOn3", "vedrossinOn",  "calvoranOn2",
+    "quintarelOn", "quintarelOn2", "aerlithOn",   "umbriskOn",   "corradinOn",   "vintaraOn",   "skorvaneOn",
+    "skorvaneOn2", "drelliumOn",   "tolvenicOn",  "caldrisseOn", "caldrisseOn2", "aubrevinOn",  "aubrevinOn2",
+    "tocharnOn",   "merrivaneOn",  "quorlaneOn",  "ossadelOn",   "ossadelOn2",   "dalvorinOn",  "marguthOn",
+    "aurimelOn",   "aurimelOn2",   "calvoranOn",  "tovariskOn",  "tovariskOn2",  "ferrogastOn", "hollisantOn",
+    "tovrennaOn",  "tovrennaOn2",  "tovrennaOn3", "vedrossinOn", "calvoranOn2",
 };
 
 void setAllPassiveFlags(CalcState& s, bool on) {
@@ -309,13 +308,12 @@ TEST(WeaponSelect, NextRunShowsOnlyTheNewWeaponsSubStat) {
       {qm::WeaponSubStat::DefPercent, &CalcState::weapondefpercent},
   };
   double CalcState::*const neverFromAWeapon[] = {
-      &CalcState::weaponPyroDMGpercent,    &CalcState::weaponHydroDMGpercent,
-      &CalcState::weaponCryoDMGpercent,    &CalcState::weaponElectroDMGpercent,
-      &CalcState::weaponAnemoDMGpercent,   &CalcState::weaponGeoDMGpercent,
+      &CalcState::weaponPyroDMGpercent,    &CalcState::weaponHydroDMGpercent, &CalcState::weaponCryoDMGpercent,
+      &CalcState::weaponElectroDMGpercent, &CalcState::weaponAnemoDMGpercent, &CalcState::weaponGeoDMGpercent,
       &CalcState::weaponDendroDMGpercent,
   };
   // One weapon of each sub-stat kind as the weapon before.
-  const char* const before[] = {"quintarel", "aerlith",  "skorvane",  "aubrevin",
+  const char* const before[] = {"quintarel", "aerlith",   "skorvane", "aubrevin",
                                 "vedrossin", "hollisant", "brannoch", "corvaigne"};
   for (const char* prev : before) {
     for (const auto& w : qm::weaponCatalogue()) {

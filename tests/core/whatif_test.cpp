@@ -157,9 +157,8 @@ TEST(WhatIfRows, GainsWithoutOldDamageOrBelowZero) {
   const struct {
     double gain;
     const char* text;
-  } texts[] = {{12.34, "12.3"}, {12.25, "12.3"},       {0.0, "0.0"},  {-0.4, "-0.4"},
-               {-0.04, "-0.0"}, {-12.25, "-12.3"},     {nan, "NaN"},  {inf, "Infinity"},
-               {-inf, "-Infinity"}, {0.15, "0.1"}};
+  } texts[] = {{12.34, "12.3"},   {12.25, "12.3"}, {0.0, "0.0"},      {-0.4, "-0.4"},      {-0.04, "-0.0"},
+               {-12.25, "-12.3"}, {nan, "NaN"},    {inf, "Infinity"}, {-inf, "-Infinity"}, {0.15, "0.1"}};
   for (const auto& t : texts) EXPECT_EQ(qm::gainText(t.gain), t.text) << t.gain;
 
   EXPECT_EQ(qm::damageGain(5, 0), inf);
@@ -174,8 +173,8 @@ TEST(WhatIfRows, EnemyResToMultiplier) {
   struct Case {
     int res;
     double mult;
-  } cases[] = {{-140, 1.7}, {-20, 1.1}, {-1, 1.005}, {0, 1.0},       {10, 0.9},
-               {75, 0.25},  {76, 1 / 4.04}, {100, 0.2}, {799, 1 / 32.96}, {800, 0.0}, {999, 0.0}};
+  } cases[] = {{-140, 1.7},    {-20, 1.1}, {-1, 1.005},      {0, 1.0},   {10, 0.9}, {75, 0.25},
+               {76, 1 / 4.04}, {100, 0.2}, {799, 1 / 32.96}, {800, 0.0}, {999, 0.0}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(qm::resMultiplier(c.res), c.mult) << c.res;
 }
 

@@ -62,7 +62,8 @@ inline void refresh(qm::RefreshScheduler& page) {
 inline bool runPosted(int ms = 10000) {
   QObject marker;
   bool reached = false;
-  QMetaObject::invokeMethod(&marker, [&reached] { reached = true; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &marker, [&reached] { reached = true; }, Qt::QueuedConnection);
   return QTest::qWaitFor([&] { return reached; }, ms);
 }
 
@@ -225,8 +226,7 @@ class BarePageTest : public IsolatedTest {
     IsolatedTest::SetUp();
     translator = std::make_unique<qm::Translator>(QM_SOURCE_DIR "/assets", "en_US");
     themes = std::make_unique<qm::ThemeStore>();
-    page = std::make_unique<qm::HomePageState>(state, *themes, *translator, qm::AppSettings{},
-                                               qm::StartupTimings{});
+    page = std::make_unique<qm::HomePageState>(state, *themes, *translator, qm::AppSettings{}, qm::StartupTimings{});
   }
   void TearDown() override {
     page.reset();

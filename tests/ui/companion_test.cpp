@@ -148,8 +148,7 @@ class CompanionTest : public qmtest::AppTest {
     if (server) {
       ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<int>(targets(*server).size()) >= requests; }, 5000));
     }
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !page->box(false)->isLoading() && !page->box(true)->isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->box(false)->isLoading() && !page->box(true)->isLoading(); }, 5000));
   }
 
   static QStringList idTexts(qm::CardBand* band) {
@@ -315,8 +314,7 @@ TEST_F(CompanionTest, ASmallerCountMovesBackToTheLastPage) {
 TEST_F(CompanionTest, FailuresSayFailedToLoadAndBadItemsAreSkipped) {
   Server server;
   server.set(verifiedTarget(1), 404, R"({"error":{"status":404}})");
-  server.set(communityTarget(1), 200,
-             buildsReply(4, {{1, "tervane"}, {-2, "tervane"}, {3, "nobody"}, {4, "brunov"}}));
+  server.set(communityTarget(1), 200, buildsReply(4, {{1, "tervane"}, {-2, "tervane"}, {3, "nobody"}, {4, "brunov"}}));
   start(server.base());
   qm::BuildBrowserPage* page = openDojo();
   settle(page, &server, 2);
@@ -372,8 +370,9 @@ TEST_F(CompanionTest, AStaleReplyIsDroppedWhole) {
 
 TEST_F(CompanionTest, CardsOpenTheirLinkAndCopyTheirCode) {
   Server server;
-  const std::string exact = "{ \"character\" :\"tervane\",\"weapon\":\"quintarel\",\"weaponref\":1,"
-                            "\"artifactAselect\":\"skadrine\",\"artifactBselect\":\"skadrine\",\"Constellation\":0 }";
+  const std::string exact =
+      "{ \"character\" :\"tervane\",\"weapon\":\"quintarel\",\"weaponref\":1,"
+      "\"artifactAselect\":\"skadrine\",\"artifactBselect\":\"skadrine\",\"Constellation\":0 }";
   nlohmann::json reply = {
       {"data", {{{"id", 57}, {"attributes", {{"character", "tervane"}, {"official", true}, {"buildinfo", exact}}}}}},
       {"meta", {{"pagination", {{"pageCount", 1}}}}}};
@@ -423,8 +422,8 @@ TEST_F(CompanionTest, OnlyWebAddressesEverReachTheLauncher) {
 
 TEST_F(CompanionTest, SavedBuildsNewestFirstAndConfirmedDelete) {
   const std::string a = code("tervane"), b = code("brunov", 2), c = code("sivette", 6);
-  QSettings().setValue("items", QStringList{QString::fromStdString(a), QString::fromStdString(b),
-                                            QString::fromStdString(c)});
+  QSettings().setValue("items",
+                       QStringList{QString::fromStdString(a), QString::fromStdString(b), QString::fromStdString(c)});
   start("");
   qm::BuildBrowserPage* page = openDojo();
   ASSERT_TRUE(page->savedSection()->isVisibleTo(page));
@@ -447,8 +446,8 @@ TEST_F(CompanionTest, SavedBuildsNewestFirstAndConfirmedDelete) {
   EXPECT_EQ(page->savedRefreshes(), 2);
 
   // Another save changed the list after the cards were drawn: nothing goes.
-  QSettings().setValue("items", QStringList{QString::fromStdString(b), QString::fromStdString(a),
-                                            QString::fromStdString(c)});
+  QSettings().setValue("items",
+                       QStringList{QString::fromStdString(b), QString::fromStdString(a), QString::fromStdString(c)});
   band->madeCards()[0]->deleteButton()->click();  // still "#1 = sivette"
   QApplication::processEvents();
   EXPECT_EQ(QSettings().value("items").toStringList().size(), 3);
@@ -524,20 +523,27 @@ TEST_F(CompanionTest, VideoPageRequestsPagesAndLoadsThumbnails) {
            "&pagination[pageSize]=24";
   };
   auto video = [&](int id, const std::string& thumb, bool build) {
-    nlohmann::json a = {{"id", id}, {"title", "<i>Video</i> " + std::to_string(id)}, {"user", "Quell"},
-                        {"videolink", id == 3 ? "javascript:alert(1)" : "https://video.example/v/" + std::to_string(id)},
-                        {"videoimagelink", thumb}, {"description", "About the build"}};
+    nlohmann::json a = {
+        {"id", id},
+        {"title", "<i>Video</i> " + std::to_string(id)},
+        {"user", "Quell"},
+        {"videolink", id == 3 ? "javascript:alert(1)" : "https://video.example/v/" + std::to_string(id)},
+        {"videoimagelink", thumb},
+        {"description", "About the build"}};
     if (build) a["dbuildlink"] = "https://quellmark.example/build.html?id=" + std::to_string(id);
     return nlohmann::json{{"id", id}, {"attributes", a}};
   };
-  nlohmann::json page1 = {
-      {"data",
-       {video(1, server.base() + "/thumb/ok.png", true), video(2, server.base() + "/thumb/missing.png", false),
-        video(3, "file:///etc/hostname", false), {{"id", 4}, {"attributes", {{"title", 5}}}}}},
-      {"meta", {{"pagination", {{"pageCount", 2}}}}}};
+  nlohmann::json page1 = {{"data",
+                           {video(1, server.base() + "/thumb/ok.png", true),
+                            video(2, server.base() + "/thumb/missing.png", false),
+                            video(3, "file:///etc/hostname", false),
+                            {{"id", 4}, {"attributes", {{"title", 5}}}}}},
+                          {"meta", {{"pagination", {{"pageCount", 2}}}}}};
   server.set(count, 200, R"({"data":[],"meta":{"pagination":{"pageCount":2}}})");
   server.set(list(1), 200, page1.dump());
-  server.set(list(2), 200, nlohmann::json({{"data", nlohmann::json::array()}, {"meta", {{"pagination", {{"pageCount", 2}}}}}}).dump());
+  server.set(
+      list(2), 200,
+      nlohmann::json({{"data", nlohmann::json::array()}, {"meta", {{"pagination", {{"pageCount", 2}}}}}}).dump());
   server.set("/thumb/ok.png", 200, pngBytes());
   start(server.base());
   qm::VideoPage* page = open<qm::VideoPage>(&qm::DrawerHost::onRecommendedVideo);
@@ -556,7 +562,7 @@ TEST_F(CompanionTest, VideoPageRequestsPagesAndLoadsThumbnails) {
   EXPECT_EQ(page->pagerBar()->text(), "1/2");
   EXPECT_NE(page->cards()[0]->openBuild(), nullptr);
   EXPECT_NE(page->cards()[0]->descriptionLabel(), nullptr);
-  EXPECT_EQ(page->cards()[1]->openBuild(), nullptr);       // no build link: no description either
+  EXPECT_EQ(page->cards()[1]->openBuild(), nullptr);  // no build link: no description either
   EXPECT_EQ(page->cards()[1]->descriptionLabel(), nullptr);
   EXPECT_EQ(page->cards()[0]->findChild<QLabel*>("videoTitle")->textFormat(), Qt::PlainText);
 
@@ -619,7 +625,8 @@ QStringList lowContrastTexts(QWidget* page) {
     QString text;
     if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
     if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
-    if (!text.trimmed().isEmpty()) texts.push_back({text.left(30), w->visibleRegion().boundingRect().translated(at), w->font()});
+    if (!text.trimmed().isEmpty())
+      texts.push_back({text.left(30), w->visibleRegion().boundingRect().translated(at), w->font()});
   }
   QStringList out;
   for (const Text& t : texts) {
@@ -628,13 +635,18 @@ QStringList lowContrastTexts(QWidget* page) {
     std::map<QRgb, int> counts;
     for (int y = box.top(); y <= box.bottom(); ++y)
       for (int x = box.left(); x <= box.right(); ++x) ++counts[shot.pixel(x, y) & 0xFFFFFF];
-    const QRgb ground = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const QRgb ground =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
     if (counts.size() < 2) continue;  // the text itself lies outside the part in view
     double best = 1;
     for (const auto& [colour, n] : counts) best = std::max(best, qm::contrastRatio(colour, ground));
     const double need = qm::neededContrast(QFontInfo(t.font).pixelSize(), t.font.weight() >= QFont::DemiBold);
     if (best + 1e-9 < need)
-      out << QString("\"%1\" reaches %2:1 on %3, needs %4:1").arg(t.what).arg(best, 0, 'f', 2).arg(QColor(ground).name()).arg(need);
+      out << QString("\"%1\" reaches %2:1 on %3, needs %4:1")
+                 .arg(t.what)
+                 .arg(best, 0, 'f', 2)
+                 .arg(QColor(ground).name())
+                 .arg(need);
   }
   return out;
 }
@@ -711,15 +723,12 @@ TEST_F(CompanionTest, WebLinkPicturesHaveThePictureLimits) {
   ASSERT_FALSE(qm::jsonNestedWithin(brackets)) << "the JSON check would refuse this picture";
 
   qmtest::LoopbackHttp server;
-  server.routes().Get("/big.png", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content(big, "image/png");
-  });
-  server.routes().Get("/brackets.png", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content(brackets, "image/png");
-  });
-  server.routes().Get("/plain.png", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(pngBytes(), "image/png");
-  });
+  server.routes().Get("/big.png",
+                      [&](const httplib::Request&, httplib::Response& res) { res.set_content(big, "image/png"); });
+  server.routes().Get("/brackets.png",
+                      [&](const httplib::Request&, httplib::Response& res) { res.set_content(brackets, "image/png"); });
+  server.routes().Get(
+      "/plain.png", [](const httplib::Request&, httplib::Response& res) { res.set_content(pngBytes(), "image/png"); });
   server.start();
   qm::AppOptions o = qmtest::serverAppOptions(20000);  // time enough for 5 MB on a loaded machine
   o.settings.wikiPicture = server.base() + "/big.png";
@@ -730,8 +739,8 @@ TEST_F(CompanionTest, WebLinkPicturesHaveThePictureLimits) {
   qm::WebsitePage* page = open<qm::WebsitePage>(&qm::DrawerHost::onToolbox);
   ASSERT_NE(page, nullptr);
   auto shown = [&](int tab) { return !page->picture(tab)->pixmap().isNull(); };
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return !console.filter("picture 1 not loaded").isEmpty() && shown(1) && shown(2); }, 20000))
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !console.filter("picture 1 not loaded").isEmpty() && shown(1) && shown(2); }, 20000))
       << console.join("\n").toStdString();
   EXPECT_FALSE(shown(0));
   EXPECT_TRUE(console.filter("picture 2 not loaded").isEmpty());

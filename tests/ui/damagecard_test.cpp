@@ -262,7 +262,8 @@ int largestChange(const qm::CardModel& a, const qm::CardModel& b, const QRect& r
   for (int py = r.top(); py <= r.bottom(); ++py)
     for (int px = r.left(); px <= r.right(); ++px) {
       const QRgb p = x.pixel(px, py), q = y.pixel(px, py);
-      most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+      most =
+          std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
     }
   return most;
 }
@@ -323,7 +324,8 @@ QColor groundOf(const QImage& img, const QRect& r) {
   std::map<QRgb, int> count;
   for (int y = r.top(); y <= r.bottom(); ++y)
     for (int x = r.left(); x <= r.right(); ++x) ++count[img.pixel(x, y) & 0xFFFFFFu];
-  return QColor::fromRgb(std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first);
+  return QColor::fromRgb(
+      std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first);
 }
 
 // The buff box in every theme, with a few buffs and with more than fit, in
@@ -448,7 +450,7 @@ TEST(BoxShadowBlur, GaussianAcrossAnEdge) {
     for (int d = 0; d < 20; ++d) EXPECT_NEAR(qAlpha(img.pixel(20 - 1 - d, 20)), qAlpha(img.pixel(40 + d, 20)), 1) << d;
     EXPECT_NEAR((qAlpha(img.pixel(19, 20)) + qAlpha(img.pixel(20, 20))) / 2.0, 127.5, 3);
     EXPECT_LT(qAlpha(img.pixel(19, 20)), 255);  // it did blur
-    EXPECT_GE(qAlpha(img.pixel(30, 20)), 250);   // the middle stays about solid
+    EXPECT_GE(qAlpha(img.pixel(30, 20)), 250);  // the middle stays about solid
     EXPECT_EQ(qAlpha(img.pixel(0, 20)), 0);
   }
 }

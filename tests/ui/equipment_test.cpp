@@ -63,9 +63,7 @@ class EquipmentTest : public qmtest::StartedPageTest {
         if (l->isVisibleTo(frame)) out << l->text();
     return out;
   }
-  static void click(QWidget* w) {
-    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
-  }
+  static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2)); }
 
   qm::CharacterColumn* characterColumn = nullptr;
   qm::EquipmentColumn* equipmentColumn = nullptr;
@@ -81,13 +79,25 @@ TEST_F(EquipmentTest, SliderStopsStoreTheLevelKeys) {
     std::string_view key;
     std::vector<int> values;
   } cases[] = {
-      {"character level", &characterColumn->levelRow(0), &CalcState::level, "level",
+      {"character level",
+       &characterColumn->levelRow(0),
+       &CalcState::level,
+       "level",
        {1, 10, 20, 30, 40, 50, 60, 70, 80, 90}},
-      {"normal attack level", &characterColumn->levelRow(1), &CalcState::normalatklv, "normalatklv",
+      {"normal attack level",
+       &characterColumn->levelRow(1),
+       &CalcState::normalatklv,
+       "normalatklv",
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
-      {"constellation", &characterColumn->levelRow(4), &CalcState::Constellation, "Constellation",
+      {"constellation",
+       &characterColumn->levelRow(4),
+       &CalcState::Constellation,
+       "Constellation",
        {0, 1, 2, 3, 4, 5, 6}},
-      {"weapon level", &equipmentColumn->weaponRow(0), &CalcState::weaponlv, "weaponlv",
+      {"weapon level",
+       &equipmentColumn->weaponRow(0),
+       &CalcState::weaponlv,
+       "weaponlv",
        {1, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90}},
       {"refinement", &equipmentColumn->weaponRow(1), &CalcState::weaponref, "weaponref", {1, 2, 3, 4, 5}},
       {"goblet level", &piece(4).level, &CalcState::glv, "glv", {1, 4, 8, 12, 16, 20}},

@@ -56,8 +56,8 @@ class FirstUseTest : public qmtest::StartedPageTest {
   // One notch of the wheel over the middle of `w`, downwards.
   static void wheel(QWidget* w, int notches = -1) {
     const QPointF local(w->width() / 2.0, w->height() / 2.0);
-    QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
   }
   // The controls a wheel could change, shown on the page.
@@ -93,7 +93,7 @@ TEST_F(FirstUseTest, UnfocusedControlsLeaveTheBuildAloneAndTheWheelScrolls) {
     for (int notches : {-1, 1, -3}) wheel(c, notches);
     refresh();
     ASSERT_TRUE(build() == before) << "a wheel over an unfocused " << c->metaObject()->className()
-                                  << " changed the build";
+                                   << " changed the build";
   }
 }
 
@@ -135,7 +135,8 @@ TEST_F(FirstUseTest, AFocusedControlTakesTheWheel) {
 }
 
 TEST_F(FirstUseTest, NotificationsWithoutNoticesSaySo) {
-  for (auto [locale, text] : {std::pair<const char*, const char*>{"en", "No notices"}, {"ja", "お知らせはありません"}}) {
+  for (auto [locale, text] :
+       {std::pair<const char*, const char*>{"en", "No notices"}, {"ja", "お知らせはありません"}}) {
     app->translator().setLocale(*parseSavedLocale(locale));
     app->page().drawerHost().onNotifications();
     auto* dlg = app->window().findChild<QDialog*>("notificationsDialog");
@@ -232,7 +233,8 @@ TEST_F(FirstUseTest, EveryColouredTextReadsInEveryTheme) {
     SCOPED_TRACE(testing::Message() << "theme " << theme);
     // Each character's theme through the character; the plain theme set on its own.
     const auto roster = characterinfo();
-    const auto owner = std::find_if(roster.begin(), roster.end(), [&](const CharacterInfo& c) { return c.color == theme; });
+    const auto owner =
+        std::find_if(roster.begin(), roster.end(), [&](const CharacterInfo& c) { return c.color == theme; });
     if (owner != roster.end()) {
       select(owner->key);
     } else {

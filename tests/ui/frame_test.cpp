@@ -56,13 +56,11 @@ const PanelDesc& testPanel() {
   static const PanelDesc panel(
       "Normal ATK DMG Panel",
       {BlockDesc("tervane",
-                 {TileDesc({hitLine("Charged Aim Shoot Damage", &CalcState::tervaneChargedAimShootDMG,
-                                    Element::cryo, AttackType::charged)
+                 {TileDesc({hitLine("Charged Aim Shoot Damage", &CalcState::tervaneChargedAimShootDMG, Element::cryo,
+                                    AttackType::charged)
                                 .amplify(Amplifier::melt)},
-                           {hitLine("1-Hit Damage", &CalcState::ratio1hitDMG, Element::physical,
-                                    AttackType::normal)}),
-                  precomputedLine(fixedTitle("Known", ":(1%)"), 1234.56, 2000.04, 12.25,
-                                  hueSwatches("grey"))}),
+                           {hitLine("1-Hit Damage", &CalcState::ratio1hitDMG, Element::physical, AttackType::normal)}),
+                  precomputedLine(fixedTitle("Known", ":(1%)"), 1234.56, 2000.04, 12.25, hueSwatches("grey"))}),
        BlockDesc("", {singleLine(fixedTitle("Heal"), 500.0, Swatch{"green", 400, true})})});
   return panel;
 }
@@ -101,11 +99,9 @@ TEST(FrameRules, TiersSpansAndColumnHeight) {
     bool ownScroll, nav;
   };
   const Case cases[] = {
-      {575, Tier::xs, 12, 12, false, true},  {576, Tier::sm, 12, 12, false, true},
-      {767, Tier::sm, 12, 12, false, true},  {768, Tier::md, 12, 12, false, true},
-      {991, Tier::md, 12, 12, false, true},  {992, Tier::lg, 3, 6, false, true},
-      {1199, Tier::lg, 3, 6, false, true},   {1200, Tier::xl, 3, 6, false, false},
-      {1201, Tier::xl, 3, 6, true, false},
+      {575, Tier::xs, 12, 12, false, true}, {576, Tier::sm, 12, 12, false, true}, {767, Tier::sm, 12, 12, false, true},
+      {768, Tier::md, 12, 12, false, true}, {991, Tier::md, 12, 12, false, true}, {992, Tier::lg, 3, 6, false, true},
+      {1199, Tier::lg, 3, 6, false, true},  {1200, Tier::xl, 3, 6, false, false}, {1201, Tier::xl, 3, 6, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
@@ -161,7 +157,7 @@ TEST_F(FrameTest, FunctionsRowStandsAgainstTheRightEdge) {
   page->refresher().requestRefresh();
   settle();
   const std::pair<int, LocaleId> cases[] = {{1000, {"en", ""}}, {1300, {"en", ""}}, {1600, {"en", ""}},
-                                             {700, {"en", ""}},  {1300, {"ja", ""}}, {1300, {"en", ""}}};
+                                            {700, {"en", ""}},  {1300, {"ja", ""}}, {1300, {"en", ""}}};
   for (const auto& [width, loc] : cases) {
     translator->setLocale(loc);  // the buttons' labels change width
     settle();
@@ -265,8 +261,8 @@ TEST_F(FrameTest, VersionTextFitsItsBox) {
       QLabel* v = frame->versionLabel();
       ASSERT_EQ(v->text(), "ver " + T(state.character) + QString::fromStdString(state.appversion));
       EXPECT_GE(v->font().pixelSize(), 11) << v->text().toStdString();
-      const QRect need = v->fontMetrics().boundingRect(QRect(0, 0, v->width(), 1000),
-                                                       v->wordWrap() ? Qt::TextWordWrap : 0, v->text());
+      const QRect need =
+          v->fontMetrics().boundingRect(QRect(0, 0, v->width(), 1000), v->wordWrap() ? Qt::TextWordWrap : 0, v->text());
       EXPECT_LE(need.width(), v->width()) << v->text().toStdString();
       EXPECT_LE(need.height(), v->parentWidget()->height()) << v->text().toStdString();
       EXPECT_FALSE(qobject_cast<FitLabel*>(v)->isElided()) << v->text().toStdString();
@@ -287,11 +283,10 @@ TEST_F(FrameTest, VersionColourFollowsEveryThemeSwitch) {
 }
 
 TEST_F(FrameTest, SpeedDialShowsNavigationEntriesOnlyBelow1200) {
-  const QStringList all = {"Character Damage Card", "Reset Buffs", "Panel Analysis", "Paste Build",
-                           "More functions", "DMG Panel", "Options Panel", "Basic Panel",
-                           "Character Stats", "Import from uid"};
-  const QStringList wide = {"Character Damage Card", "Reset Buffs", "Panel Analysis", "Paste Build",
-                            "Import from uid"};
+  const QStringList all = {"Character Damage Card", "Reset Buffs",    "Panel Analysis", "Paste Build",
+                           "More functions",        "DMG Panel",      "Options Panel",  "Basic Panel",
+                           "Character Stats",       "Import from uid"};
+  const QStringList wide = {"Character Damage Card", "Reset Buffs", "Panel Analysis", "Paste Build", "Import from uid"};
   struct Case {
     int width;
     const QStringList& want;
@@ -500,8 +495,7 @@ TEST_F(FrameTest, ScaleSlidersChangeBarWidthsAndNothingElse) {
   const auto half = snapshot();
   EXPECT_EQ(half.first, before.first);
   ASSERT_EQ(half.second.size(), before.second.size());
-  for (std::size_t i = 0; i < before.second.size(); ++i)
-    EXPECT_DOUBLE_EQ(half.second[i], before.second[i] / 2) << i;
+  for (std::size_t i = 0; i < before.second.size(); ++i) EXPECT_DOUBLE_EQ(half.second[i], before.second[i] / 2) << i;
 
   frame->dmgScaleSlider()->slider()->setValue(0);  // 1: one tenth
   settle();
@@ -551,7 +545,7 @@ TEST_F(FrameTest, ACharacterShownAgainGetsItsBlocksBackAsAFreshStartShowsThem) {
   const auto lines = card->blockViews()[0]->lines();
   ExpansionTile* tile = card->blockViews()[0]->tiles().at(0);
   const bool asMade = tile->isExpanded();
-  tile->setExpanded(!asMade);  // the user opens or closes it
+  tile->setExpanded(!asMade);   // the user opens or closes it
   state.character = "velnira";  // only the line for everyone
   page->refresher().requestRefresh();
   settle();
@@ -572,9 +566,7 @@ TEST_F(FrameTest, ACharacterShownAgainGetsItsBlocksBackAsAFreshStartShowsThem) {
 }
 
 TEST_F(FrameTest, APanelWithAConditionIsLeftOutWhileItFails) {
-  static const PanelDesc burst("Elemental Burst Panel", {}, [](const CalcState& s) {
-    return s.character != "gummel";
-  });
+  static const PanelDesc burst("Elemental Burst Panel", {}, [](const CalcState& s) { return s.character != "gummel"; });
   frame->setDamagePanel(PageFrame::Slot::burstPanel, burst);
   state.character = "gummel";
   settle();
@@ -615,8 +607,8 @@ TEST_F(FrameTest, ScrollEntriesBringTheirTargetToTheTop) {
   // The scroll is animated over 400 ms: many steps, the last one no sooner.
   QElapsedTimer clock;
   std::vector<std::pair<qint64, int>> steps;
-  const auto watch = QObject::connect(bar, &QScrollBar::valueChanged, bar,
-                                      [&](int v) { steps.emplace_back(clock.elapsed(), v); });
+  const auto watch =
+      QObject::connect(bar, &QScrollBar::valueChanged, bar, [&](int v) { steps.emplace_back(clock.elapsed(), v); });
   clock.start();
   frame->onScrollToDmgPanel();
   ASSERT_TRUE(scrollEnded(bar));
@@ -760,16 +752,13 @@ TEST(FrameKit, DecimalFieldKeepsTheLeadingRatio) {
     QString typed;
     QString kept;
   };
-  const std::vector<Case> cases = {
-      {"12.34", 0, 2, "", ""},          // deleting "12" leaves ".34": nothing leads
-      {"", 0, 0, ".34", ""},
-      {"", 0, 0, "12a34", "12"},
-      {"", 0, 0, "a12", ""},
-      {"", 0, 0, "7.125", "7.12"},
-      {"12.34", 5, 0, "5", "12.34"},
-      {"5", 1, 0, ".", "5."},
-      {"0.5", 0, 0, "3x", "3"},         // "3x0.5": the x ends the kept part
-  };
+  const std::vector<Case> cases =
+      {
+          {"12.34", 0, 2, "", ""},  // deleting "12" leaves ".34": nothing leads
+          {"", 0, 0, ".34", ""},       {"", 0, 0, "12a34", "12"},     {"", 0, 0, "a12", ""},
+          {"", 0, 0, "7.125", "7.12"}, {"12.34", 5, 0, "5", "12.34"}, {"5", 1, 0, ".", "5."},
+          {"0.5", 0, 0, "3x", "3"},  // "3x0.5": the x ends the kept part
+      };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.start + " + " + c.typed).toStdString());
     TextController controller(c.start);
@@ -887,8 +876,8 @@ TEST(FrameKit, RoundedBoxLooksAsOneOutline) {
   };
   const QPoint offset(37, 21);
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " inset " << c.inset
-                                    << " radius " << c.radius << " exposed " << c.exposed.rectCount());
+    SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " inset " << c.inset << " radius "
+                                    << c.radius << " exposed " << c.exposed.rectCount());
     const QRect area(QPoint(0, 0), c.size);
     const QRegion exposed = c.exposed.isEmpty() ? QRegion(area) : c.exposed;
     QImage shots[2];
@@ -918,8 +907,8 @@ TEST(FrameKit, RoundedBoxLooksAsOneOutline) {
 // font, after each new text, a new font or contents margins, and when it has
 // become selectable.
 TEST(FrameKit, OneLineLabelAsksForWhatQLabelAsksFor) {
-  const QString texts[] = {"Crit:",   "2808.0", "12345.6", "",           "1,234.5%", "期待値:",
-                           "非会心:", "暴击:",  "DMG:",    "Expectation:", "  spaced  ", "ﺍﻟﻌﺮﺑﻴﺔ 12"};
+  const QString texts[] = {"Crit:", "2808.0", "12345.6",      "",           "1,234.5%",  "期待値:", "非会心:",
+                           "暴击:", "DMG:",   "Expectation:", "  spaced  ", "ﺍﻟﻌﺮﺑﻴﺔ 12"};
   for (int px : {11, 15, 20}) {
     OneLineLabel one(px, true);
     QLabel plain;
@@ -957,8 +946,8 @@ TEST(FrameKit, BandedScrollBarLooksAsTheStockOne) {
   struct Case {
     int height, value;
     bool held;
-  } cases[] = {{40, 0, false}, {150, 0, false}, {700, 0, false}, {700, 350, false},
-               {700, 1000, false}, {1003, 500, true}};
+  } cases[] = {{40, 0, false},    {150, 0, false},    {700, 0, false},
+               {700, 350, false}, {700, 1000, false}, {1003, 500, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.height << " high at " << c.value << (c.held ? ", held" : ""));
     QScrollBar stock(Qt::Vertical);

@@ -70,10 +70,9 @@ enum class Hostile {
   Bomb,
 };
 
-constexpr Hostile kAllHostile[] = {Hostile::Status500, Hostile::Truncated, Hostile::WrongTypes,
-                                   Hostile::Html,      Hostile::BadUtf8,   Hostile::OverLimit,
-                                   Hostile::DeepNest,  Hostile::Stall,     Hostile::SlowDrip,
-                                   Hostile::Redirect,  Hostile::Loop,      Hostile::Bomb};
+constexpr Hostile kAllHostile[] = {Hostile::Status500, Hostile::Truncated, Hostile::WrongTypes, Hostile::Html,
+                                   Hostile::BadUtf8,   Hostile::OverLimit, Hostile::DeepNest,   Hostile::Stall,
+                                   Hostile::SlowDrip,  Hostile::Redirect,  Hostile::Loop,       Hostile::Bomb};
 
 const char* name(Hostile h) {
   switch (h) {
@@ -131,13 +130,11 @@ struct Endpoint {
 const Endpoint kVersion{"/api/version", R"({"data":{"id":1,"attributes":{"version":"9.9"}}})",
                         R"({"data":{"id":1,"attributes":{"version":["9.9"]}}})",
                         "{\"data\":{\"id\":1,\"attributes\":{\"version\":\"9.\xff\"}}}"};
-const Endpoint kNotice{
-    "/api/notificaiton",
-    R"({"data":{"attributes":{"emergencyen":"Maintenance","historyen":"History"}}})",
-    R"({"data":{"attributes":{"emergencyen":1,"historyen":{"a":"History"}}}})",
-    "{\"data\":{\"attributes\":{\"emergencyen\":\"Main\xc3\x28\",\"historyen\":\"H\"}}}"};
-const Endpoint kCounter{"/hit/ns/linuxcounter", R"({"count":7})", R"([["count"],7])",
-                        "{\"count\":\"\xfe\xff\"}"};
+const Endpoint kNotice{"/api/notificaiton",
+                       R"({"data":{"attributes":{"emergencyen":"Maintenance","historyen":"History"}}})",
+                       R"({"data":{"attributes":{"emergencyen":1,"historyen":{"a":"History"}}}})",
+                       "{\"data\":{\"attributes\":{\"emergencyen\":\"Main\xc3\x28\",\"historyen\":\"H\"}}}"};
+const Endpoint kCounter{"/hit/ns/linuxcounter", R"({"count":7})", R"([["count"],7])", "{\"count\":\"\xfe\xff\"}"};
 const Endpoint kShowcase{"/api/uid/812345678/",
                          R"({"avatarInfoList":[{"avatarId":10000049,"equipList":[1,2,3,4,5,6]}]})",
                          R"({"avatarInfoList":"nope"})",
@@ -201,7 +198,10 @@ class HostileServer {
       return;
     }
     switch (*route.how) {
-      case Hostile::Status500: res.status = 500; res.set_content(R"({"error":"internal"})", "application/json"); break;
+      case Hostile::Status500:
+        res.status = 500;
+        res.set_content(R"({"error":"internal"})", "application/json");
+        break;
       case Hostile::Truncated: res.set_content(e.good.substr(0, e.good.size() / 2), "application/json"); break;
       case Hostile::WrongTypes: res.set_content(e.wrongTypes, "application/json"); break;
       case Hostile::Html: res.set_content("<!doctype html><html><body>Busy</body></html>", "text/html"); break;
@@ -240,12 +240,8 @@ class HostileServer {
         });
         break;
       }
-      case Hostile::Redirect:
-        res.set_redirect(redirectBase + req.path, 302);
-        break;
-      case Hostile::Loop:
-        res.set_redirect(req.path, 302);
-        break;
+      case Hostile::Redirect: res.set_redirect(redirectBase + req.path, 302); break;
+      case Hostile::Loop: res.set_redirect(req.path, 302); break;
       case Hostile::Bomb:
         // A type the server does not compress again.
         res.set_content(gzipBomb(), "application/octet-stream");
@@ -280,8 +276,7 @@ class HostileServerTest : public qmtest::TransportsAppTest {
     }
     makeApp(o, false);
     makeTransports();
-    QObject::connect(transports.get(), &qm::BuildTransports::shareDialogOpened,
-                     [this](QDialog*) { ++shareDialogs; });
+    QObject::connect(transports.get(), &qm::BuildTransports::shareDialogOpened, [this](QDialog*) { ++shareDialogs; });
     app->start(false);
   }
   void stop() {
@@ -367,15 +362,15 @@ TEST_F(HostileServerTest, HitCounterReplyIsOnlyWrittenOutAsOneSafeLine) {
     QElapsedTimer t;
     t.start();
     start(s.home.base(), false, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !console.filter("hit counter: ").isEmpty(); },
-                                kTimeoutMs + kSlackMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !console.filter("hit counter: ").isEmpty(); }, kTimeoutMs + kSlackMs));
     EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
     for (const QString& line : console) {
       EXPECT_LT(line.size(), 400) << line.left(80).toStdString();
       EXPECT_FALSE(line.contains('\n'));
     }
     // Only a good reply is logged as one; every hostile answer here is a failure.
-    const bool answered = h == Hostile::WrongTypes || h == Hostile::Html || h == Hostile::BadUtf8 || h == Hostile::Truncated;
+    const bool answered =
+        h == Hostile::WrongTypes || h == Hostile::Html || h == Hostile::BadUtf8 || h == Hostile::Truncated;
     const QStringList counted = console.filter("hit counter: ");
     ASSERT_EQ(counted.size(), 1);
     EXPECT_EQ(counted[0].startsWith("hit counter: failed: "), !answered) << counted[0].toStdString();
@@ -501,10 +496,14 @@ TEST_F(HostileServerTest, ShareNeedsASecureServerForItsToken) {
     bool secure;
   };
   const Case cases[] = {
-      {"https://quellmark.example/api", true}, {"http://127.0.0.1:8080/", true},
-      {"http://localhost:8080/", true},        {"http://[::1]:8080/", true},
-      {"http://127.0.0.2/", true},             {"http://quellmark.example/", false},
-      {"http://10.0.0.1/", false},             {"ftp://127.0.0.1/", false},
+      {"https://quellmark.example/api", true},
+      {"http://127.0.0.1:8080/", true},
+      {"http://localhost:8080/", true},
+      {"http://[::1]:8080/", true},
+      {"http://127.0.0.2/", true},
+      {"http://quellmark.example/", false},
+      {"http://10.0.0.1/", false},
+      {"ftp://127.0.0.1/", false},
   };
   for (const Case& c : cases) EXPECT_EQ(qm::HttpClient::isSecureAddress(QUrl(c.url)), c.secure) << c.url;
 }
@@ -567,8 +566,10 @@ TEST(HttpClientRules, ARedirectLoopFailsAsTooManyRedirects) {
     lines.clear();
     std::optional<qm::HttpReply> got;
     const QString url = QString::fromStdString(server.base() + "/loop?x=1");
-    if (post) client.post(url, "{}", &context, [&](const qm::HttpReply& r) { got = r; });
-    else client.get(url, &context, [&](const qm::HttpReply& r) { got = r; });
+    if (post)
+      client.post(url, "{}", &context, [&](const qm::HttpReply& r) { got = r; });
+    else
+      client.get(url, &context, [&](const qm::HttpReply& r) { got = r; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, kTimeoutMs + kSlackMs));
     EXPECT_EQ(got->status, 0);
     EXPECT_EQ(got->body, "");
@@ -625,7 +626,9 @@ TEST(ConsoleLines, OutsideTextCannotForgeALineOrFloodTheConsole) {
   };
   const Case cases[] = {
       {"name: x\n\x1b[31mFAKE", "name: x\\n\\x1b[31mFAKE"},
-      {"a\rb\tc\x7f" "d", "a\\rb\\tc\\x7fd"},
+      {"a\rb\tc\x7f"
+       "d",
+       "a\\rb\\tc\\x7fd"},
       {QString::fromUtf8("ok\u202Egnp.exe \u2028 \u0085 \u00e9\u4e2d"),
        QString::fromUtf8("ok\\u{202e}gnp.exe \\u{2028} \\x85 \u00e9\u4e2d")},
       {"plain line", "plain line"},
@@ -757,9 +760,9 @@ TEST_F(HostileServerTest, PrintedAddressesCarryNoUserInformation) {
        "Could not launch https://video.example/v"},
       {"share dialog",
        [&] {
-         qm::ShareLinkDialog dialog(app->translator(), "https://user:pw@site.example/build.html?id=57", Qt::black,
-                                    [](const QUrl&) { return false; }, [] {},
-                                    [&](const QString& why) { failures << why; });
+         qm::ShareLinkDialog dialog(
+             app->translator(), "https://user:pw@site.example/build.html?id=57", Qt::black,
+             [](const QUrl&) { return false; }, [] {}, [&](const QString& why) { failures << why; });
          dialog.openLink();
        },
        "Could not launch https://site.example/build.html"},
@@ -823,9 +826,9 @@ TEST_F(HostileRatingTest, CardOpensWithTheFallbackWhateverTheServerSends) {
 // A rank of megabytes is no rank: the card shows the fallback, not the text.
 TEST_F(HostileRatingTest, OverlongTextsAreNoRating) {
   const std::string points = R"({"allpt":35,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,)";
-  const std::string bodies[] = {points + R"("result":")" + std::string(7 * 1024 * 1024, 'S') + "\"}",
-                                points + R"("result":"SSSSSSSSSSSS"})",
-                                R"({"allpt":-123456789,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"A"})"};
+  const std::string bodies[] = {
+      points + R"("result":")" + std::string(7 * 1024 * 1024, 'S') + "\"}", points + R"("result":"SSSSSSSSSSSS"})",
+      R"({"allpt":-123456789,"stat1pt":1,"stat2pt":2,"stat3pt":3,"stat4pt":4,"stat5pt":5,"result":"A"})"};
   for (const std::string& body : bodies) {
     SCOPED_TRACE(body.substr(0, 80));
     qmtest::LoopbackServer server;
@@ -847,7 +850,9 @@ const std::string kVideoList =
 const std::string kCommunityList =
     "/api/dbuilds?populate=*&sort[0]=updatedAt%3Adesc&pagination[page]=1&pagination[pageSize]=24";
 const std::string kVerifiedList =
-    "/api/dbuilds?populate=*&sort[0]=updatedAt%3Adesc&filters[verified][$eq]=true&pagination[page]=1&pagination[pageSize]=24";
+    "/api/"
+    "dbuilds?populate=*&sort[0]=updatedAt%3Adesc&filters[verified][$eq]=true&pagination[page]=1&pagination[pageSize]="
+    "24";
 
 nlohmann::json listReply(const nlohmann::json& data) {
   return {{"data", data}, {"meta", {{"pagination", {{"pageCount", 1}}}}}};
@@ -856,8 +861,12 @@ nlohmann::json listReply(const nlohmann::json& data) {
 nlohmann::json videoItem(int id, const std::string& thumbnail, const std::string& text = "Video") {
   return {{"id", id},
           {"attributes",
-           {{"title", text}, {"user", text}, {"description", text}, {"videolink", "https://video.example/v"},
-            {"videoimagelink", thumbnail}, {"dbuildlink", "https://quellmark.example/b"}}}};
+           {{"title", text},
+            {"user", text},
+            {"description", text},
+            {"videolink", "https://video.example/v"},
+            {"videoimagelink", thumbnail},
+            {"dbuildlink", "https://quellmark.example/b"}}}};
 }
 
 class HostilePagesTest : public qmtest::AppTest {
@@ -886,8 +895,8 @@ TEST_F(HostilePagesTest, ThumbnailsAreDecodedToTheSizeShown) {
     int w, h;
     bool shown;
   };
-  const Case cases[] = {{1, 4096, false}, {4096, 1, false}, {4096, 4096, true}, {300, 4096, true},
-                        {4096, 300, true}, {64, 36, true},  {1, 1, true},       {4097, 10, false}};
+  const Case cases[] = {{1, 4096, false},  {4096, 1, false}, {4096, 4096, true}, {300, 4096, true},
+                        {4096, 300, true}, {64, 36, true},   {1, 1, true},       {4097, 10, false}};
   qmtest::LoopbackServer server;
   nlohmann::json data = nlohmann::json::array();
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -900,8 +909,8 @@ TEST_F(HostilePagesTest, ThumbnailsAreDecodedToTheSizeShown) {
   qm::VideoPage* page = openVideos();
   ASSERT_NE(page, nullptr);
   const int total = static_cast<int>(std::size(cases));
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return page->thumbnails()->loaded() + page->thumbnails()->failed() == total; }, 20000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return page->thumbnails()->loaded() + page->thumbnails()->failed() == total; }, 20000));
   ASSERT_EQ(page->cards().size(), std::size(cases));
   int shown = 0;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -938,7 +947,8 @@ TEST_F(HostilePagesTest, AnOverfullPageShowsOnlyThePageSize) {
 
   qm::BuildBrowserPage* dojo = openBuilds();
   ASSERT_NE(dojo, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return dojo->box(false)->showsContent() && dojo->box(true)->showsContent(); }, 20000))
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return dojo->box(false)->showsContent() && dojo->box(true)->showsContent(); }, 20000))
       << console.join("\n").toStdString();
   EXPECT_EQ(dojo->band(false)->cardCount(), qm::kContentPageSize);
   EXPECT_EQ(dojo->band(true)->cardCount(), qm::kContentPageSize);

@@ -111,7 +111,8 @@ const std::vector<DialogKind>& dialogKinds() {
   static const std::vector<DialogKind> kinds = {
       {"weapon picker", [](auto&, auto& page, auto&) -> QDialog* { return qm::openWeaponPicker(page.context()); }},
       {"set picker", [](auto&, auto& page, auto&) -> QDialog* { return qm::openSetPickerA(page.context()); }},
-      {"sub-stat editor", [](auto&, auto& page, auto&) -> QDialog* { return qm::openSubStatEditor(page.context(), 3); }},
+      {"sub-stat editor",
+       [](auto&, auto& page, auto&) -> QDialog* { return qm::openSubStatEditor(page.context(), 3); }},
       {"panel analysis", [](auto&, auto& page, auto&) -> QDialog* { return qm::openPanelAnalysis(page.context()); }},
       {"damage card",
        [](auto&, auto& page, auto& frame) -> QDialog* {
@@ -125,8 +126,8 @@ const std::vector<DialogKind>& dialogKinds() {
        }},
       {"share link",
        [](auto&, auto& page, auto&) -> QDialog* {
-         qm::ShareDialogArgs args{"https://quellmark.example/build.html?id=57", Qt::black, {}, [] {}, {},
-                                  page.context().translator};
+         qm::ShareDialogArgs args{
+             "https://quellmark.example/build.html?id=57", Qt::black, {}, [] {}, {}, page.context().translator};
          QDialog* d = page.context().makeShareDialog(args, page.context().dialogParent());
          d->setAttribute(Qt::WA_DeleteOnClose);
          d->open();

@@ -73,7 +73,6 @@ class EquipmentTilesTest : public qmtest::StartedPageTest {
     QApplication::processEvents();
     return refreshed;
   }
-
 };
 
 TEST_F(EquipmentTilesTest, TilesStandOpenAfterTheCharacterTile) {

@@ -51,10 +51,14 @@ class OptionsTileTest : public qmtest::StartedPageTest {
     for (OptionSectionView* v : {card()->talents(), card()->constellations()})
       for (const Slot& s : v->controls()) {
         QString text;
-        if (s.chip) text = s.chip->text();
-        else if (s.caption) text = s.caption->text();
-        else if (s.box) text = s.box->text();
-        else if (s.field) text = s.field->placeholderText();
+        if (s.chip)
+          text = s.chip->text();
+        else if (s.caption)
+          text = s.caption->text();
+        else if (s.box)
+          text = s.box->text();
+        else if (s.field)
+          text = s.field->placeholderText();
         if (text.startsWith(prefix) && s.widget->isVisibleTo(card())) return &s;
       }
     ADD_FAILURE() << "no control " << prefix.toStdString();
@@ -75,7 +79,6 @@ class OptionsTileTest : public qmtest::StartedPageTest {
     s->slider->slider()->setValue(k);
     refreshed(before);
   }
-
 };
 
 // ---- The "Usual Buffs", "Manual Adjusts" and custom-character tiles ----------------------
@@ -89,7 +92,10 @@ class BuffTilesTest : public OptionsTileTest {
       if (!t) continue;
       for (OptionSectionView* v : t->sections)
         for (const Slot& s : v->controls()) {
-          const QString text = s.chip ? s.chip->text() : s.field ? s.field->placeholderText() : s.caption ? s.caption->text() : QString();
+          const QString text = s.chip      ? s.chip->text()
+                               : s.field   ? s.field->placeholderText()
+                               : s.caption ? s.caption->text()
+                                           : QString();
           if (text == label && (field == (s.field != nullptr)) && !s.widget->isHidden()) return &s;
         }
     }
@@ -112,8 +118,10 @@ class BuffTilesTest : public OptionsTileTest {
     f->setFocus();
     int refreshes = 0;
     for (QChar k : keys) {
-      if (k == '\b') QTest::keyClick(f, Qt::Key_Backspace);
-      else QTest::keyClicks(f, QString(k));
+      if (k == '\b')
+        QTest::keyClick(f, Qt::Key_Backspace);
+      else
+        QTest::keyClicks(f, QString(k));
       refreshes += qmtest::settle(app->page().refresher());
     }
     return refreshes;
@@ -243,15 +251,15 @@ TEST_F(BuffTilesTest, LoadedValuesShowAsLoadedUntilEdited) {
   // The drop-down writes what is chosen, also the item it shows.
   QComboBox* refinement = nullptr;
   for (OptionSectionView* v : card()->tile("Usual Buffs")->sections)
-      for (const Slot& s : v->controls())
-        if (s.combo && s.desc->var.i == &CalcState::halvericref) refinement = s.combo;
+    for (const Slot& s : v->controls())
+      if (s.combo && s.desc->var.i == &CalcState::halvericref) refinement = s.combo;
   ASSERT_NE(refinement, nullptr);
   int before = app->page().refresher().refreshCount();
   refinement->activated(4);
   refreshed(before);
   EXPECT_EQ(state().halvericref, 5);
   EXPECT_NE(control("Halveric: EM +200ATK +40%"), nullptr);  // the chip follows at once
-  state().halvericref = 2;  // the drop-down still shows 5 until the refresh
+  state().halvericref = 2;                                   // the drop-down still shows 5 until the refresh
   before = app->page().refresher().refreshCount();
   refinement->activated(refinement->currentIndex());
   refreshed(before);
@@ -367,7 +375,7 @@ TEST_F(OptionsTileTest, SlidersStoreTheirStopsAndFollowTheConstellations) {
   EXPECT_EQ(state().quessaKirravellv, 3);
   slide("Kirravel LV", 2);
   EXPECT_EQ(state().quessaKirravellv, 4);  // 2 to 4 now
-  click("Constellation 2: Kirravel");  // off: back to 3, inside 1 to 3
+  click("Constellation 2: Kirravel");      // off: back to 3, inside 1 to 3
   EXPECT_EQ(state().quessaKirravellv, 3);
   EXPECT_EQ(kirravel->value(), 2);
   EXPECT_EQ(slot("Kirravel LV")->caption->text(), "Kirravel LV: 3");

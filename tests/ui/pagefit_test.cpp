@@ -86,7 +86,14 @@ class PageFitTest : public qmtest::StartedPageTest {
       QWidget* parent = w->parentWidget();
       if (parent != column && !qobject_cast<QAbstractScrollArea*>(parent->parentWidget()) &&
           !parent->rect().contains(w->geometry()))
-        out << QString("%1 leaves its parent %2 (%3,%4 %5x%6 in %7x%8)").arg(name, parent->objectName()).arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height()).arg(parent->width()).arg(parent->height());
+        out << QString("%1 leaves its parent %2 (%3,%4 %5x%6 in %7x%8)")
+                   .arg(name, parent->objectName())
+                   .arg(w->x())
+                   .arg(w->y())
+                   .arg(w->width())
+                   .arg(w->height())
+                   .arg(parent->width())
+                   .arg(parent->height());
       auto* label = qobject_cast<QLabel*>(w);
       // Sub-stat lines clip on purpose; wrapping labels break their lines.
       if (!label || label->wordWrap() || label->text().isEmpty() ||
@@ -110,10 +117,9 @@ TEST_F(PageFitTest, FirstThreeColumnsKeepTheirContentInside) {
     Size size;
   };
   const Case cases[] = {
-      {992, "en", Size::scaled}, {1000, "en", Size::scaled}, {1000, "zh_CN", Size::any},
-      {1000, "ja", Size::any},   {1100, "en", Size::any},    {1100, "ja", Size::any},
-      {1199, "zh_CN", Size::any}, {1600, "en", Size::any},   {1920, "en", Size::full},
-      {1920, "ja", Size::full},  {800, "en", Size::full},    {360, "en", Size::any},
+      {992, "en", Size::scaled}, {1000, "en", Size::scaled}, {1000, "zh_CN", Size::any}, {1000, "ja", Size::any},
+      {1100, "en", Size::any},   {1100, "ja", Size::any},    {1199, "zh_CN", Size::any}, {1600, "en", Size::any},
+      {1920, "en", Size::full},  {1920, "ja", Size::full},   {800, "en", Size::full},    {360, "en", Size::any},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " " << c.locale);
@@ -234,7 +240,10 @@ TEST_F(PageFitTest, DamageLineUnitsTakeTheRoomOfTheirCurrentTexts) {
       for (const auto& [unit, labels] : units) {
         const int need = labels + unit->layout()->spacing();
         if (unit->width() != need)
-          out << QString("unit of \"%1\" is %2 wide for %3").arg(line->titleText().left(30)).arg(unit->width()).arg(need);
+          out << QString("unit of \"%1\" is %2 wide for %3")
+                     .arg(line->titleText().left(30))
+                     .arg(unit->width())
+                     .arg(need);
       }
     }
     return out.join("\n").toStdString();
@@ -248,7 +257,11 @@ TEST_F(PageFitTest, DamageLineUnitsTakeTheRoomOfTheirCurrentTexts) {
       {"to Japanese", [&] { setLocale("ja"); }},
       {"to Chinese", [&] { setLocale("zh_CN"); }},
       {"back to English", [&] { setLocale("en"); }},
-      {"numbers change", [&] { state().level = 20; refresh(); }},
+      {"numbers change",
+       [&] {
+         state().level = 20;
+         refresh();
+       }},
       {"another character", [&] { select("talvessa"); }},
   };
   for (const Step& step : steps) {
@@ -419,7 +432,8 @@ class PageAtEverySizeTest : public PageFitTest, public testing::WithParamInterfa
   // arrow drawn over a damage line.
   static QStringList faultsIn(QWidget* column, int gridWidth) {
     QStringList out;
-    if (column->width() != gridWidth) out << QString("column is %1 wide, the grid gives %2").arg(column->width()).arg(gridWidth);
+    if (column->width() != gridWidth)
+      out << QString("column is %1 wide, the grid gives %2").arg(column->width()).arg(gridWidth);
     const int shown = visibleWidth(column);
     if (auto* area = qobject_cast<QScrollArea*>(column); area && area->widget()->width() > shown)
       out << QString("content is %1 wide in %2").arg(area->widget()->width()).arg(shown);
@@ -437,8 +451,10 @@ class PageAtEverySizeTest : public PageFitTest, public testing::WithParamInterfa
       if (text.isEmpty()) continue;
       const QString what = QString("%1 \"%2\"").arg(nameOf(w), text.left(40));
       const QRect r(w->mapTo(origin, QPoint(0, 0)), w->size());
-      if (r.left() < 0 || r.right() >= shown) out << QString("%1 spans %2..%3 of %4").arg(what).arg(r.left()).arg(r.right()).arg(shown);
-      if (const int px = QFontInfo(w->font()).pixelSize(); px < kMinTextPx) out << QString("%1 at %2 px").arg(what).arg(px);
+      if (r.left() < 0 || r.right() >= shown)
+        out << QString("%1 spans %2..%3 of %4").arg(what).arg(r.left()).arg(r.right()).arg(shown);
+      if (const int px = QFontInfo(w->font()).pixelSize(); px < kMinTextPx)
+        out << QString("%1 at %2 px").arg(what).arg(px);
       if (combo) {
         for (int i = 0; i < combo->count(); ++i) {
           const QVariant f = combo->itemData(i, Qt::FontRole);
@@ -451,7 +467,8 @@ class PageAtEverySizeTest : public PageFitTest, public testing::WithParamInterfa
       if (label && !label->wordWrap() && label->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored &&
           label->textFormat() != Qt::RichText) {
         const int need = label->fontMetrics().horizontalAdvance(text);
-        if (need > label->contentsRect().width()) out << QString("%1 needs %2 of %3").arg(what).arg(need).arg(label->contentsRect().width());
+        if (need > label->contentsRect().width())
+          out << QString("%1 needs %2 of %3").arg(what).arg(need).arg(label->contentsRect().width());
       }
     }
     // No tile's arrow over a line of its header.
@@ -508,7 +525,9 @@ class PageAtEverySizeTest : public PageFitTest, public testing::WithParamInterfa
         for (int c = 1; c <= 3; ++c) inColumn = inColumn || frame->column(c)->isAncestorOf(w);
         if (top && inColumn && r.bottom() >= dialRect.top())
           out << QString("\"%1\" ends at %2, at the dial's height (%3) with the page at its top")
-                     .arg(text.left(40)).arg(r.bottom()).arg(dialRect.top());
+                     .arg(text.left(40))
+                     .arg(r.bottom())
+                     .arg(dialRect.top());
         if (w->visibleRegion().isEmpty()) continue;
         if (r.intersects(dialRect))
           out << QString("the speed dial covers \"%1\"%2").arg(text.left(40), top ? " with the page at its top" : "");
@@ -542,11 +561,18 @@ TEST_P(PageAtEverySizeTest, EveryColumnKeepsItsWidthAndEveryValueInView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PageAtEverySizeTest,
-                         testing::ValuesIn(std::vector<WindowCase>{
-                             {1000, 700, "en"}, {1000, 700, "zh_CN"}, {1000, 700, "ja"},
-                             {1280, 800, "en"}, {1280, 800, "zh_CN"}, {1280, 800, "ja"},
-                             {1600, 900, "en"}, {1600, 900, "zh_CN"}, {1600, 900, "ja"},
-                             {1920, 1080, "en"}, {1920, 1080, "zh_CN"}, {1920, 1080, "ja"}}),
+                         testing::ValuesIn(std::vector<WindowCase>{{1000, 700, "en"},
+                                                                   {1000, 700, "zh_CN"},
+                                                                   {1000, 700, "ja"},
+                                                                   {1280, 800, "en"},
+                                                                   {1280, 800, "zh_CN"},
+                                                                   {1280, 800, "ja"},
+                                                                   {1600, 900, "en"},
+                                                                   {1600, 900, "zh_CN"},
+                                                                   {1600, 900, "ja"},
+                                                                   {1920, 1080, "en"},
+                                                                   {1920, 1080, "zh_CN"},
+                                                                   {1920, 1080, "ja"}}),
                          windowCaseName);
 
 }  // namespace

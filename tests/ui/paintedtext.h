@@ -112,7 +112,10 @@ inline QStringList textsBelow(QWidget* root, int minHeight) {
     for (const PaintedText& t : paintedTexts(w)) {
       if (t.height >= minHeight - 0.01) continue;
       const QString name = w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
-      out << QString("%1 \"%2\" drawn %3 px tall at %4 px").arg(name, t.text.left(40)).arg(t.height, 0, 'f', 1).arg(t.pixelSize, 0, 'f', 1);
+      out << QString("%1 \"%2\" drawn %3 px tall at %4 px")
+                 .arg(name, t.text.left(40))
+                 .arg(t.height, 0, 'f', 1)
+                 .arg(t.pixelSize, 0, 'f', 1);
     }
   }
   return out;

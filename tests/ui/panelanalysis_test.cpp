@@ -82,7 +82,8 @@ TEST_F(PanelAnalysisTest, BrunovShowsBothBlocksInOrder) {
 }
 
 TEST_F(PanelAnalysisTest, TheNineKeysShowTheNoticeAlone) {
-  for (const char* key : {"morvath", "tamsel", "sennali", "vorhun", "diy", "karveth", "adrissa", "lommen", "tarvanne"}) {
+  for (const char* key :
+       {"morvath", "tamsel", "sennali", "vorhun", "diy", "karveth", "adrissa", "lommen", "tarvanne"}) {
     SCOPED_TRACE(key);
     select(key);
     QPointer<PanelAnalysisDialog> d = open();
@@ -159,7 +160,7 @@ TEST_F(PanelAnalysisTest, EveryTextStandsAtLeastThePagesSmallestHeight) {
     const char* character;
   };
   const Case cases[] = {
-      {1000, 700, "en", "faylinne"}, {1000, 700, "ja", "brunov"},   {1920, 1080, "en", "brunov"},
+      {1000, 700, "en", "faylinne"},     {1000, 700, "ja", "brunov"},  {1920, 1080, "en", "brunov"},
       {1920, 1080, "zh_CN", "faylinne"}, {420, 800, "en", "faylinne"}, {600, 800, "ja", "brunov"},
   };
   for (const Case& c : cases) {

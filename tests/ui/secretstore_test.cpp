@@ -51,9 +51,9 @@ TEST(SecretStoreTest, WithoutAKeyringTheSessionKeepsSecretsInMemoryAndSaysSoOnce
   ASSERT_TRUE(home.isValid());
   QProcessEnvironment env = isolated(home);
   env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.path() + "/no-bus");
-  const ProbeRun r = run(QM_SECRET_PROBE_PATH,
-                         {"read", "cookie", "write", "cookie", "c=1", "read", "cookie", "remove", "cookie", "read", "cookie"},
-                         env);
+  const ProbeRun r =
+      run(QM_SECRET_PROBE_PATH,
+          {"read", "cookie", "write", "cookie", "c=1", "read", "cookie", "remove", "cookie", "read", "cookie"}, env);
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, "read cookie absent\nwrote cookie\nread cookie=c=1\nremoved cookie\nread cookie absent\nmemory\n");
   EXPECT_EQ(r.err.count("no keyring service"), 1) << r.err.toStdString();

@@ -35,8 +35,10 @@ class SettingsFileTest : public qmtest::IsolatedTest {
     QCoreApplication::setApplicationName(saved.app);
     QStandardPaths::setTestModeEnabled(true);
     auto restore = [](const char* name, const QByteArray& v) {
-      if (v.isNull()) qunsetenv(name);
-      else qputenv(name, v);
+      if (v.isNull())
+        qunsetenv(name);
+      else
+        qputenv(name, v);
     };
     restore("HOME", saved.home);
     restore("XDG_CONFIG_HOME", saved.xdg);

@@ -49,9 +49,7 @@ constexpr const char* kNotice = R"({"data":{"id":1,"attributes":{
   "emergencycn":"服务器维护","emergencyen":"Server <b>maintenance</b> tonight","emergencyjp":"メンテナンス",
   "historycn":"更新记录","historyen":"<a href='x'>History</a> of changes","historyjp":"更新履歴"}}})";
 
-std::string versionBody(const std::string& v) {
-  return R"({"data":{"id":1,"attributes":{"version":")" + v + R"("}}})";
-}
+std::string versionBody(const std::string& v) { return R"({"data":{"id":1,"attributes":{"version":")" + v + R"("}}})"; }
 
 class ShellTest : public qmtest::AppTest {
  protected:
@@ -81,8 +79,7 @@ TEST_F(ShellTest, NoticeAndNewVersionShowInTheDrawerAsPlainText) {
   settle();
   EXPECT_EQ(app->page().startup().versionCheck(), VersionCheck::Known);
   EXPECT_TRUE(app->state().newversionOn);
-  EXPECT_EQ(drawer().officialWebsite()->subtitle(),
-            "New version 10.1 is available, please update");
+  EXPECT_EQ(drawer().officialWebsite()->subtitle(), "New version 10.1 is available, please update");
   ASSERT_TRUE(drawer().notificationsTop()->isVisibleTo(&drawer()));
   EXPECT_FALSE(drawer().notificationsBottom()->isVisibleTo(&drawer()));
   EXPECT_EQ(drawer().notificationsTop()->subtitle(), "Server <b>maintenance</b> tonight");
@@ -200,8 +197,8 @@ TEST_F(ShellTest, AutosaveStoresTheBuildAndARestartRestoresIt) {
   app->state().level = 90;
   app->state().holgarbasicatk = 650;
   app->page().refresher().requestRefresh();
-  ASSERT_TRUE(QTest::qWaitFor(
-      [] { return QSettings().value("savedstate").toString().contains(R"("level":90)"); }, 3000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([] { return QSettings().value("savedstate").toString().contains(R"("level":90)"); }, 3000));
   EXPECT_TRUE(console.contains("saved"));
   EXPECT_TRUE(QTest::qWaitFor([] { return QSettings().value("selectedThemeId").toInt() == 25; }, 3000));
 
@@ -216,10 +213,9 @@ TEST_F(ShellTest, AutosaveStoresTheBuildAndARestartRestoresIt) {
 
 TEST_F(ShellTest, UnreadableSavedBuildStartsCleanAndIsKeptUntilTheUserChangesSomething) {
   const char* cases[] = {
-      "{not json",
-      "[1,2,3]",
-      R"({"character":"tervane"})",                // "level" and the rest missing
-      R"({"character":"nobody","level":90})",      // unknown character
+      "{not json", "[1,2,3]",
+      R"({"character":"tervane"})",            // "level" and the rest missing
+      R"({"character":"nobody","level":90})",  // unknown character
   };
   const std::string startCode = [] {
     qm::CalcState s;
@@ -240,8 +236,8 @@ TEST_F(ShellTest, UnreadableSavedBuildStartsCleanAndIsKeptUntilTheUserChangesSom
 
     app->state().level = 70;
     app->page().refresher().requestRefresh();
-    EXPECT_TRUE(QTest::qWaitFor(
-        [] { return QSettings().value("savedstate").toString().contains(R"("level":70)"); }, 3000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return QSettings().value("savedstate").toString().contains(R"("level":70)"); }, 3000));
     app.reset();
   }
 }
@@ -312,8 +308,7 @@ TEST_F(ShellTest, AStoredBuildThatCannotBeRestoredIsNamedWithoutItsText) {
 TEST_F(ShellTest, NothingSavedStoresTheStartBuild) {
   QSettings().setValue("savedstate", "999");
   makeApp(options());
-  EXPECT_TRUE(QTest::qWaitFor(
-      [] { return QSettings().value("savedstate").toString().startsWith("{"); }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([] { return QSettings().value("savedstate").toString().startsWith("{"); }, 3000));
 }
 
 TEST_F(ShellTest, AutosaveWaitsForItsDelayThenTicksEveryPeriod) {
@@ -839,7 +834,6 @@ TEST(ShellPageFields, CaptureRendersTheKeyedWidgetAsPng) {
 
 }  // namespace
 
-
 namespace {
 
 // A list taller than its view: labels, a button and a slider.
@@ -875,8 +869,7 @@ struct DragScrollFixture {
   void dragUp(QWidget* w, int dy) {
     const QPoint p = w->mapTo(&window, w->rect().center());
     QTest::mousePress(w, Qt::LeftButton, {}, w->mapFrom(&window, p));
-    for (int step = 10; step <= dy; step += 10)
-      QTest::mouseMove(w, w->mapFrom(&window, p - QPoint(0, step)));
+    for (int step = 10; step <= dy; step += 10) QTest::mouseMove(w, w->mapFrom(&window, p - QPoint(0, step)));
     QTest::mouseRelease(w, Qt::LeftButton, {}, w->mapFrom(&window, p - QPoint(0, dy)));
   }
   int offset() const { return area->verticalScrollBar()->value(); }

@@ -79,7 +79,8 @@ TEST_F(StatCardsTest, BlocksShowTheirViewModelsAfterEachRefresh) {
         if (!made.empty()) {
           const QLayout* flow = made.front()->parentWidget()->layout();
           std::vector<StatLegendEntry*> laidOut;
-          for (int k = 0; k < flow->count(); ++k) laidOut.push_back(qobject_cast<StatLegendEntry*>(flow->itemAt(k)->widget()));
+          for (int k = 0; k < flow->count(); ++k)
+            laidOut.push_back(qobject_cast<StatLegendEntry*>(flow->itemAt(k)->widget()));
           EXPECT_EQ(laidOut, made);
         }
         if (!v.rowsVisible || shown == 0) continue;  // rows without entries take no room
@@ -89,9 +90,8 @@ TEST_F(StatCardsTest, BlocksShowTheirViewModelsAfterEachRefresh) {
         const auto& targets = w->bar()->targets();
         ASSERT_EQ(targets.size(), v.segments.size());
         for (std::size_t i = 0; i < targets.size(); ++i)
-          EXPECT_DOUBLE_EQ(targets[i].width, v.segments[i].visible
-                                                 ? panels::barWidth(w->def().bar, v.segments[i].amount, 10)
-                                                 : 0.0);
+          EXPECT_DOUBLE_EQ(targets[i].width,
+                           v.segments[i].visible ? panels::barWidth(w->def().bar, v.segments[i].amount, 10) : 0.0);
       }
   }
 }

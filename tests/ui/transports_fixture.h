@@ -23,8 +23,7 @@ class TransportsAppTest : public AppTest {
   void makeTransports() {
     transports = std::make_unique<qm::BuildTransports>(page().context());
     import = std::make_unique<qm::ShowcaseImport>(page().context());
-    qm::NoticeSink sink{[this](const qm::Notice& n, const QString&) { notices.push_back(n); },
-                        [this] { ++hides; }};
+    qm::NoticeSink sink{[this](const qm::Notice& n, const QString&) { notices.push_back(n); }, [this] { ++hides; }};
     transports->setNotices(sink);
     import->setNotices(sink);
   }

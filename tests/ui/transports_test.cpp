@@ -120,8 +120,7 @@ TEST_F(TransportsTest, SaveBuildKeepsTheListWithinItsBoundAndSaysWhenItDropsTheO
     const char* oldest;
     bool removed;
   };
-  for (const Case& c : {Case{0, 1, nullptr, false}, Case{100, 101, "old0", false},
-                        Case{101, 101, "old1", true}}) {
+  for (const Case& c : {Case{0, 1, nullptr, false}, Case{100, 101, "old0", false}, Case{101, 101, "old1", true}}) {
     SCOPED_TRACE(c.stored);
     notices.clear();
     QStringList items;
@@ -164,12 +163,12 @@ TEST_F(TransportsTest, NoticesWithADetailShowTheirLeadInTheUsersLanguage) {
       {qm::errorNotice("Could not launch https://site.example/build.html?id=57"),
        "错误：无法打开 https://site.example/build.html?id=57",
        "エラー：https://site.example/build.html?id=57 を開けませんでした"},
-      {qm::errorNotice("No space left on device"), "错误：No space left on device",
-       "エラー：No space left on device"},
+      {qm::errorNotice("No space left on device"), "错误：No space left on device", "エラー：No space left on device"},
       {qm::errorNotice("the clipboard holds no text"), "错误：剪贴板中没有文本",
        "エラー：クリップボードにテキストがありません"},
       {qm::failureNotice("Failed to load"), "加载失败", "読み込みに失敗しました"},
-      {qm::buildErrorNotice(missing), "错误：配装代码已损坏：缺少“level”", "エラー：ビルドコードが壊れています：「level」がありません"},
+      {qm::buildErrorNotice(missing), "错误：配装代码已损坏：缺少“level”",
+       "エラー：ビルドコードが壊れています：「level」がありません"},
   };
   for (const char* locale : {"zh_CN", "ja"}) {
     setLocale(locale);
@@ -392,8 +391,7 @@ TEST_F(TransportsTest, ShareUploadsWithTheTokenAndShowsTheLink) {
   server.set("/api/dbuilds/", 200, R"({"data":{"id":4711,"attributes":{}},"meta":{}})");
   start(server.base());
   QDialog* dialog = nullptr;
-  QObject::connect(transports.get(), &qm::BuildTransports::shareDialogOpened,
-                   [&](QDialog* d) { dialog = d; });
+  QObject::connect(transports.get(), &qm::BuildTransports::shareDialogOpened, [&](QDialog* d) { dialog = d; });
   transports->onShareBuild();
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], qm::loadingNotice());
@@ -668,9 +666,9 @@ TEST_F(TransportsTest, StoreReviewAtMostOncePerYear) {
     QString last;
     bool due;
   };
-  for (const Case& c : {Case{"", true}, Case{"2000-01-01", true}, Case{"garbage", true},
-                        Case{"2022-06-02T12:00:00", false}, Case{"2022-06-01T12:00:00", true},
-                        Case{"2022-06-01T12:00:01", false}, Case{"2024-01-01T00:00:00", false}})
+  for (const Case& c :
+       {Case{"", true}, Case{"2000-01-01", true}, Case{"garbage", true}, Case{"2022-06-02T12:00:00", false},
+        Case{"2022-06-01T12:00:00", true}, Case{"2022-06-01T12:00:01", false}, Case{"2024-01-01T00:00:00", false}})
     EXPECT_EQ(qm::ShowcaseImport::reviewDue(c.last, now), c.due) << c.last.toStdString();
 
   Server server;
@@ -680,17 +678,19 @@ TEST_F(TransportsTest, StoreReviewAtMostOncePerYear) {
   int asked = 0, requests = 0;
   import->setReview({[&] {
                       ++asked;
-                      return true;
-                    },
-                    [&] { ++requests; }});
-  import->setReviewDelayMs(0);
-  state().uid = "812345678";
-  for (int i = 0; i < 2; ++i) {
-    import->fetch();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asked == i + 1; }, 5000));
-  }
-  EXPECT_EQ(requests, 1);
-  EXPECT_TRUE(QSettings().contains("last_review_date"));
+  return true;
+}
+, [&] { ++requests; }
+}  // namespace
+);
+import->setReviewDelayMs(0);
+state().uid = "812345678";
+for (int i = 0; i < 2; ++i) {
+  import->fetch();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return asked == i + 1; }, 5000));
+}
+EXPECT_EQ(requests, 1);
+EXPECT_TRUE(QSettings().contains("last_review_date"));
 }
 
 // ---- Countdown button and swipe detector ------------------------------------------------------
