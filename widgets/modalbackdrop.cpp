@@ -70,8 +70,10 @@ class Frame : public Overlay {
 };
 
 ModalBackdrop* g_instance = nullptr;
-// The dialogs shown over a window, bottom first.
-QList<QPointer<QDialog>> g_shown;
+// The dialogs shown over a window, bottom first. Held as widgets: a dialog
+// still sends events while its QWidget part is torn down, when it is no
+// longer a QDialog, so each use casts with qobject_cast.
+QList<QPointer<QWidget>> g_shown;
 
 // The main window under `w`: the window of the first dialog's parent.
 QWidget* rootOf(const QWidget* w) {
@@ -84,9 +86,10 @@ QWidget* rootOf(const QWidget* w) {
 QList<QDialog*> shownBelow(const QDialog* d) {
   QList<QDialog*> below;
   const QWidget* root = rootOf(d);
-  for (const QPointer<QDialog>& s : g_shown) {
+  for (const QPointer<QWidget>& s : g_shown) {
     if (s == d) break;
-    if (s && s->isVisible() && rootOf(s) == root) below << s;
+    auto* shown = qobject_cast<QDialog*>(s.data());
+    if (shown && shown->isVisible() && rootOf(shown) == root) below << shown;
   }
   return below;
 }
@@ -151,7 +154,7 @@ class Outside : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override {
     e->accept();
     if (!std::exchange(pressed_, false) || !rect().contains(e->position().toPoint())) return;
-    if (dialog_ && dialog_->isVisible()) dialog_->reject();
+    if (QDialog* d = dialog(); d && d->isVisible()) d->reject();
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
   void wheelEvent(QWheelEvent* e) override { e->accept(); }
@@ -211,7 +214,10 @@ class Outside : public QWidget {
     update();
   }
 
-  QPointer<QDialog> dialog_;
+  QDialog* dialog() const { return qobject_cast<QDialog*>(dialog_.data()); }
+
+  // A widget, not a QDialog: see g_shown.
+  QPointer<QWidget> dialog_;
   QPointer<QWindow> dialogWindow_;
   QPointer<QWidget> root_;
   QList<QPointer<QWidget>> watched_;
@@ -262,7 +268,7 @@ QWidget* ModalBackdrop::outsideOf(const QDialog* dialog) {
 QDialog* ModalBackdrop::topDialogOver(const QWidget* w) {
   const QWidget* root = rootOf(w);
   for (auto it = g_shown.crbegin(); it != g_shown.crend(); ++it)
-    if (*it && (*it)->isVisible() && rootOf(*it) == root) return *it;
+    if (auto* d = qobject_cast<QDialog*>(it->data()); d && d->isVisible() && rootOf(d) == root) return d;
   return nullptr;
 }
 

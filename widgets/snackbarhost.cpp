@@ -113,7 +113,7 @@ void SnackBarHost::restack() {
   raise();
 }
 
-QDialog* SnackBarHost::floatsOver() const { return floatsOver_; }
+QDialog* SnackBarHost::floatsOver() const { return qobject_cast<QDialog*>(floatsOver_.data()); }
 
 QString SnackBarHost::text() const { return text_->text(); }
 

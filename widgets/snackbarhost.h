@@ -40,7 +40,8 @@ class SnackBarHost : public QWidget {
   // Sits on the page, or floats over the topmost dialog over it.
   void restack();
   QPointer<QWidget> page_;
-  QPointer<QDialog> floatsOver_;
+  // A widget: the dialog may be mid-destruction, no longer a QDialog.
+  QPointer<QWidget> floatsOver_;
   QLabel* text_;
   QAbstractButton* close_;
   QTimer timer_;
