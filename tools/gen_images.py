@@ -42,35 +42,38 @@ def read(path):
 def material_table():
     text = read("app/core/materialcolors.cpp")
     table = {}
-    for m in re.finditer(r'\{Hue::\w+, "([a-z ]+)",\s*\{([^}]*)\},\s*\{([^}]*)\}\}', text):
+    # {Hue::Red, "red", {shades}, {accents}}, however the formatter lays it out.
+    for m in re.finditer(r'\{\s*Hue::\w+\s*,\s*"([a-z ]+)"\s*,\s*\{([^}]*)\}\s*,\s*\{([^}]*)\}\s*\}', text):
         shades = [int(v, 16) for v in re.findall(r"0x([0-9A-Fa-f]{6})", m.group(2))]
         table[m.group(1)] = dict(zip([50, 100, 200, 300, 400, 500, 600, 700, 800, 900], shades))
-    if "grey" not in table or len(table) < 19:
+    # Every swatch of the table read, each with its ten shades.
+    swatches = len(re.findall(r"\{\s*Hue::\w+\s*,", text))
+    if "grey" not in table or len(table) < 19 or len(table) != swatches or any(len(v) != 10 for v in table.values()):
         sys.exit("gen_images: could not read the Material colour table")
     return table
 
 
 def roster():
     text = read("calc/tables_roster.cpp")
-    hues = dict(re.findall(r'constexpr std::string_view (k\w+) = "([a-z ]+)";', text))
+    hues = dict(re.findall(r'constexpr\s+std::string_view\s+(k\w+)\s*=\s*"([a-z ]+)"\s*;', text))
     rows = []
     # One QM_CHARACTER row per character in the declaration list, its columns named.
     defs = read("calc/characters.def")
-    starts = [m for m in re.finditer(r"^QM_CHARACTER\((\w+),", defs, re.M)]
+    starts = [m for m in re.finditer(r"^\s*QM_CHARACTER\s*\(\s*(\w+)\s*,", defs, re.M)]
     for i, m in enumerate(starts):
         body = defs[m.end():starts[i + 1].start() if i + 1 < len(starts) else len(defs)]
-        col = dict(re.findall(r'\.(\w+) = ("[^"]*"|k\w+)', body))
+        col = dict(re.findall(r'\.(\w+)\s*=\s*("[^"]*"|k\w+)', body))
         if not all(k in col for k in ("iconimage", "splashimage", "element", "wtype", "en", "tcolor")):
-            continue
+            sys.exit("gen_images: could not read the roster row of %s" % m.group(1))
         tint = col["tcolor"]
         hue = hues.get(tint, tint.strip('"'))
         rows.append(dict(key=m.group(1), icon=col["iconimage"].strip('"'), splash=col["splashimage"].strip('"'),
                          element=col["element"].strip('"'), wtype=col["wtype"].strip('"'), name=col["en"].strip('"'),
                          hue=hue))
     elem = {}
-    m = re.search(r"kElementToColor\[\][^{]*\{(.*?)\};", text, re.S)
+    m = re.search(r"kElementToColor\[\][^{]*\{(.*?)\}\s*;", text, re.S)
     if m:
-        for e, h in re.findall(r'\{"(\w+)", "([a-z ]+)"\}', m.group(1)):
+        for e, h in re.findall(r'\{\s*"(\w+)"\s*,\s*"([a-z ]+)"', m.group(1)):
             elem[e] = h
     if len(rows) < 29:
         sys.exit("gen_images: could not read the roster")
@@ -86,14 +89,17 @@ def weapon_entries():
     # and QM_WEAPON_FACE(id, key, type, name, image, icon).
     defs = read("calc/weapons.def")
     for key, wtype, path in re.findall(
-            r'^QM_WEAPON\((\w+), "[^"]*", [^,]+, [^,]+, [^,]+, (\w+), "[^"]*", "(images/[^"]+)"', defs, re.M):
+            r'^\s*QM_WEAPON\s*\(\s*(\w+)\s*,\s*"[^"]*"\s*,\s*[^,]+,\s*[^,]+,\s*[^,]+,\s*(\w+)\s*,\s*"[^"]*"\s*,'
+            r'\s*"(images/[^"]+)"', defs, re.M):
         out.setdefault(path, (wtype, key))
     for key, wtype, path in re.findall(
-            r'^QM_WEAPON_FACE\(\w+, "([^"]+)", (\w+), "[^"]*", "(images/[^"]+)"', defs, re.M):
+            r'^\s*QM_WEAPON_FACE\s*\(\s*\w+\s*,\s*"([^"]+)"\s*,\s*(\w+)\s*,\s*"[^"]*"\s*,\s*"(images/[^"]+)"', defs,
+            re.M):
         out.setdefault(path, (wtype, key))
-    m = re.search(r"kRetiredImages\[\] = \{(.*?)\n\};", text, re.S)
+    # The entries up to the table's closing "};" (the last entry may close on it).
+    m = re.search(r"kRetiredImages\[\]\s*=\s*\{(.*?)\}\s*;", text, re.S)
     if m:
-        for key, path in re.findall(r'\{"([^"]+)", "(images/[^"]+)"\}', m.group(1)):
+        for key, path in re.findall(r'\{\s*"([^"]+)"\s*,\s*"(images/[^"]+)"', m.group(1)):
             out.setdefault(path, (None, key))
     if len(out) < 20:
         sys.exit("gen_images: could not read the weapon picker lists")
