@@ -1,6 +1,6 @@
 #pragma once
-// The theme collection: one theme per character (index 0..28, the colour
-// column of characters.def) and a plain fallback theme. The current index
+// The theme collection: one theme per character (its index the colour column
+// of characters.def) and a plain fallback theme. The current index
 // follows the selected character; it is kept under "selectedThemeId".
 // A switch reaches only the widgets that paint with the theme's colours.
 #include <optional>
@@ -50,7 +50,7 @@ class ThemeStore : public QObject {
   Q_OBJECT
  public:
   // Starts at index 0, then reads "selectedThemeId" (any stored integer,
-  // also one outside 0..28, which shows the fallback theme).
+  // also one that is no character's, which shows the fallback theme).
   explicit ThemeStore(QObject* parent = nullptr);
   // Writes an index not yet stored.
   ~ThemeStore() override;

@@ -417,7 +417,7 @@ void BM_PanelAnalysisOpen(benchmark::State& st) {
   p.state.character = "tervane";
   p.refreshOnce();
 }
-BENCHMARK(BM_PanelAnalysisOpen)->DenseRange(0, kRosterSize - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanelAnalysisOpen)->DenseRange(0, static_cast<int>(kCharacterCount) - 1)->Unit(benchmark::kMillisecond);
 
 // The damage card from a rating reply to its first paint: the reply read and
 // stored, the dialog built from the state and shown, the card painted.

@@ -9,6 +9,7 @@
 // once, on first use, from a table generated from characters.def, so no
 // registration depends on the order static objects start in.
 #include <algorithm>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -49,6 +50,9 @@ inline constexpr int kBurstOnly = 0;
 // character gets.
 inline constexpr int kTalentsBeforeGap = 0, kTalentsAfterGap = 1;
 inline constexpr int kConstellationsBeforeGap = 0, kConstellationsAfterGap = 1;
+// The order of the custom character's items: after every other character's,
+// whatever number a character added later takes.
+inline constexpr int kAfterEveryCharacter = std::numeric_limits<int>::max();
 }  // namespace place
 
 struct CharacterParts {

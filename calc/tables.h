@@ -51,7 +51,7 @@ struct CharacterInfo {
   std::string_view splashimage;
   std::string_view element;  // "cryo", "pyro", ..., or "diy"
   std::string_view wtype;    // "bow", "sword", "claymore", "polearm", "catalyst" or "diy"
-  int color;                 // theme index 0..28
+  int color;                 // theme index, one per row: 0 .. kCharacterCount - 1
   std::string_view en;
   int energy;
   std::string_view tcolor;  // Material hue name, e.g. "blue", "light green"
@@ -66,10 +66,9 @@ struct CharacterInfo {
   AscensionRow ascension;
 };
 
-inline constexpr int kRosterSize = 29;
 inline constexpr int kDiyThemeIndex = 17;
 
-// All 29 rows in drawer order (the custom character "diy" last).
+// All kCharacterCount rows in drawer order (the custom character "diy" last).
 std::span<const CharacterInfo> characterinfo();
 // The row of a character key; nullptr when the key is not in the roster.
 const CharacterInfo* findCharacter(std::string_view key);

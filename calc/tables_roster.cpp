@@ -21,7 +21,7 @@ constexpr std::string_view kDendro = "light green";  // authored
 constexpr std::string_view kCustom = "grey";         // authored
 
 // Drawer order.
-constexpr CharacterInfo kRoster[kRosterSize] = {
+constexpr CharacterInfo kRoster[] = {
 #define QM_CHARACTER(id, ...) {.key = #id, __VA_ARGS__},
 #include "calc/characters.def"
 #undef QM_CHARACTER
@@ -36,11 +36,13 @@ constexpr ElementHue kElementToColor[] = {
     {"anemo", "green"},     {"hydro", "blue"}, {"dendro", "light green"}, {"physical", "grey"},
 };
 
-// Every theme index belongs to exactly one character.
+// Every theme index belongs to exactly one character: the indices are 0 up to
+// the number of rows, in any order (a stored theme index keeps its character).
 constexpr bool themesAreOneToOne() {
-  std::array<bool, kRosterSize> seen{};
+  std::array<bool, kCharacterCount> seen{};
   for (const CharacterInfo& c : kRoster) {
-    if (c.color < 0 || c.color >= kRosterSize || seen[static_cast<std::size_t>(c.color)]) return false;
+    if (c.color < 0 || static_cast<std::size_t>(c.color) >= kCharacterCount || seen[static_cast<std::size_t>(c.color)])
+      return false;
     seen[static_cast<std::size_t>(c.color)] = true;
   }
   return true;

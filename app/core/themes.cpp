@@ -1,24 +1,31 @@
 #include "app/core/themes.h"
 
+#include <array>
+#include <cstddef>
+
 #include "app/core/contrast.h"
+#include "calc/tables.h"
 
 namespace qm {
 
 namespace {
-// Theme index -> swatch, by the element of the character with that index.
-constexpr Hue kThemeHues[kThemeCount] = {
-    Hue::Blue,       Hue::Red,    Hue::Blue,       Hue::Purple, Hue::Red,        Hue::Blue,   Hue::Brown,  Hue::Green,
-    Hue::Brown,      Hue::Purple, Hue::Indigo,     Hue::Indigo, Hue::Red,        Hue::Indigo, Hue::Indigo, Hue::Indigo,
-    Hue::LightGreen, Hue::Grey,   Hue::Indigo,     Hue::Purple, Hue::LightGreen, Hue::Purple, Hue::Purple, Hue::Green,
-    Hue::LightGreen, Hue::Red,    Hue::LightGreen, Hue::Green,  Hue::Brown,
-};
+// Theme index -> swatch, read from the roster rows: each row's theme index
+// (`color`, one per row from 0 up) takes the row's text hue.
+const std::array<std::optional<Hue>, kCharacterCount>& themeHues() {
+  static const std::array<std::optional<Hue>, kCharacterCount> hues = [] {
+    std::array<std::optional<Hue>, kCharacterCount> out{};
+    for (const CharacterInfo& c : characterinfo()) out[static_cast<std::size_t>(c.color)] = hueByName(c.tcolor);
+    return out;
+  }();
+  return hues;
+}
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0x000000;
 }  // namespace
 
 std::optional<Hue> themeHue(int index) {
-  if (index < 0 || index >= kThemeCount) return std::nullopt;
-  return kThemeHues[index];
+  if (index < 0 || static_cast<std::size_t>(index) >= kCharacterCount) return std::nullopt;
+  return themeHues()[static_cast<std::size_t>(index)];
 }
 
 namespace {

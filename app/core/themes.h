@@ -1,5 +1,6 @@
 #pragma once
-// The 29 character themes (one per theme index) and the fallback theme.
+// The character themes (theme index i is the theme of the roster row whose
+// `color` is i) and the fallback theme.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -9,15 +10,13 @@
 
 namespace qm {
 
-inline constexpr int kThemeCount = 29;
-
 struct ThemeColors {
   std::uint32_t primary, onPrimary;
   std::uint32_t secondary, onSecondary;
   std::uint32_t error, onError;
   std::uint32_t background, onBackground;
   std::uint32_t surface, onSurface;
-  bool fallback = false;  // the plain theme of an index outside 0..28
+  bool fallback = false;  // the plain theme of an index that is no character's
   // The primary hue deep enough to read as text on white, and to carry white
   // text as a fill (the ratio is the same both ways); its hover one shade
   // deeper. The light primary stays for bars, sliders and chips.
@@ -37,10 +36,12 @@ struct TextRole {
 inline constexpr std::uint32_t kColumnTints[3] = {0xF1F8E9, 0xFFFDE7, 0xFFEBEE};
 inline constexpr std::uint32_t kCardTextGround = 0xFFEBEE;
 
-// The swatch of a theme index; nullopt outside 0..28.
+// The swatch of a theme index: the text hue (`tcolor`) of the character whose
+// theme it is; nullopt for an index that is no character's.
 std::optional<Hue> themeHue(int index);
 
-// The colours of a theme index; the plain fallback theme outside 0..28.
+// The colours of a theme index; the plain fallback theme for an index that is
+// no character's.
 ThemeColors themeColors(int index);
 
 // Every text of the shell and the page that takes its colours from the

@@ -45,9 +45,9 @@ std::vector<BlockDesc> blocks() {
 }  // namespace
 
 QM_CHARACTER_PARTS(diy) {
-  parts.normalAttack.push_back({place::kNormalAfterGap, na::diy(), 28});
-  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), 29);
-  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), 24);
+  parts.normalAttack.push_back({place::kNormalAfterGap, na::diy(), place::kAfterEveryCharacter});
+  placeAll(parts.skill, place::kSkillLower, skillpanel::blocks(), place::kAfterEveryCharacter);
+  placeAll(parts.burst, place::kBurstOnly, burstpanel::blocks(), place::kAfterEveryCharacter);
 }
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include "app/core/contrast.h"
 #include "app/core/materialcolors.h"
 #include "app/core/themes.h"
+#include "calc/ids.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST(Contrast, PaleColoursDeepenWithinTheirHue) {
 }
 
 TEST(Contrast, EveryTextRoleOfEveryThemeReads) {
-  for (int index = -1; index <= kThemeCount; ++index) {
+  for (int index = -1; index <= static_cast<int>(qm::kCharacterCount); ++index) {
     const ThemeColors t = themeColors(index);
     for (const TextRole& r : themeTextRoles(index)) {
       SCOPED_TRACE(testing::Message() << "theme " << index << ", " << r.name);

@@ -305,12 +305,16 @@ TEST(ShellAssets, EveryPictureTheTablesNameExists) {
   }
 }
 
+// Every row's tint names a swatch (a misspelt one would leave the character
+// with the plain fallback theme), and its theme index shows it.
 TEST(ShellAssets, ThemeSwatchOfEachCharacterIsItsTint) {
   for (const qm::CharacterInfo& c : qm::characterinfo()) {
     SCOPED_TRACE(c.key);
-    ASSERT_TRUE(c.color >= 0 && c.color < qm::kThemeCount);
+    ASSERT_TRUE(qm::hueByName(c.tcolor).has_value()) << c.tcolor;
     EXPECT_EQ(qm::themeHue(c.color), qm::hueByName(c.tcolor));
+    EXPECT_FALSE(qm::themeColors(c.color).fallback);
   }
+  for (int outside : {-1, static_cast<int>(qm::kCharacterCount)}) EXPECT_FALSE(qm::themeHue(outside)) << outside;
 }
 
 }  // namespace

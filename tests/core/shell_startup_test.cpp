@@ -14,6 +14,7 @@
 #include "app/core/themes.h"
 #include "app/core/translations.h"
 #include "app/core/urls.h"
+#include "calc/ids.h"
 
 namespace {
 
@@ -365,7 +366,7 @@ TEST(ShellThemes, EachThemeIsBuiltFromItsSwatch) {
     EXPECT_EQ(t.error, 0xFFEB3Bu);  // yellow
     EXPECT_EQ(t.background, 0xFFFFFFu);
   }
-  for (int outside : {-1, 29, 1000}) EXPECT_TRUE(qm::themeColors(outside).fallback);
+  for (int outside : {-1, static_cast<int>(qm::kCharacterCount), 1000}) EXPECT_TRUE(qm::themeColors(outside).fallback);
   EXPECT_EQ(qm::hueByName("gold"), qm::Hue::Amber);
   EXPECT_EQ(qm::hueByName("Light Green"), qm::Hue::LightGreen);
   EXPECT_EQ(qm::materialAccent(qm::Hue::Grey, 200), std::nullopt);

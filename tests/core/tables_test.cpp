@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/roster.h"
 #include "calc/tables.h"
 
 namespace {
@@ -31,7 +32,7 @@ TEST(TablesRoster, DrawerOrderAndSpoilerFilter) {
     (c.spoiler ? spoilers : shown).push_back(c.key);
   }
   EXPECT_EQ(known, order);
-  EXPECT_EQ(static_cast<int>(all.size()), qm::kRosterSize);
+  EXPECT_EQ(all.size(), qm::kCharacterCount);
   EXPECT_EQ(all.back(), "diy");
   EXPECT_EQ(std::set<std::string_view>(all.begin(), all.end()).size(), all.size());  // keys are unique
   // With the unreleased-content mode off the drawer drops lommen, keeping the order of the rest.
@@ -47,15 +48,37 @@ TEST(TablesRoster, EachCharacterHasAThemeOfItsOwn) {
   std::set<int> colors;
   for (const auto& c : qm::characterinfo()) {
     EXPECT_EQ(qm::findCharacter(c.key), &c);
-    EXPECT_TRUE(c.color >= 0 && c.color < qm::kRosterSize) << c.key;
+    EXPECT_TRUE(c.color >= 0 && c.color < static_cast<int>(qm::kCharacterCount)) << c.key;
     colors.insert(c.color);
   }
   // One theme per row, and every theme index of the roster taken.
   EXPECT_EQ(colors.size(), qm::characterinfo().size());
-  EXPECT_EQ(static_cast<int>(colors.size()), qm::kRosterSize);
+  EXPECT_EQ(colors.size(), qm::kCharacterCount);
   const std::pair<std::string_view, int> cases[] = {
       {"tervane", 0}, {"diy", 17}, {"tarvanne", 28}, {"velnira", 4}, {"brenwyn", 5}};
   for (const auto& [key, index] : cases) EXPECT_EQ(qm::findCharacter(key)->color, index) << key;
+}
+
+// A character added to the roster takes, in each list of parts, the number
+// after the highest the others have; the custom character's parts still come
+// after its.
+TEST(TablesRoster, TheCustomCharactersPartsComeAfterANewCharacters) {
+  using qm::CharacterParts;
+  const CharacterParts& diy = qm::characterParts(qm::CharacterId::diy);
+  auto check = [&](const auto CharacterParts::*list, const char* what) {
+    SCOPED_TRACE(what);
+    int next = 0;
+    for (const CharacterParts& p : qm::allCharacterParts())
+      if (p.id != qm::CharacterId::diy)
+        for (const auto& placed : p.*list) next = std::max(next, placed.order + 1);
+    for (const auto& placed : diy.*list) EXPECT_GT(placed.order, next);
+  };
+  check(&CharacterParts::normalAttack, "normal attack");
+  check(&CharacterParts::skill, "skill");
+  check(&CharacterParts::burst, "burst");
+  check(&CharacterParts::talentOptions, "talents");
+  check(&CharacterParts::constellationOptions, "constellations");
+  EXPECT_FALSE(diy.normalAttack.empty());
 }
 
 TEST(TablesRoster, FieldsAndUnknownKeys) {

@@ -352,7 +352,7 @@ TEST_F(DamageCardTest, BuffLabelsStandApartAndRead) {
       s.holgarc1On = s.corvessaeOn = s.ryndaltOn = s.superconductOn = s.lirabelqOn = s.astrelqOn = c.many;
       s.tavizenqOn = s.teodricsOn = s.stalwen4pOn = s.regalind4pOn = s.tobraske1On = c.many;
       const QStringList holgar = {T("Holgar(burst)"), T("Holgar Basic atk") + ":912", T("Holgar Burst lv") + ":8"};
-      for (int theme = 0; theme < qm::kThemeCount; ++theme) {
+      for (int theme = 0; theme < static_cast<int>(qm::kCharacterCount); ++theme) {
         SCOPED_TRACE(theme);
         const qm::Theme t = qm::makeTheme(theme);
         qm::DamageCardView view;

@@ -229,7 +229,8 @@ TEST_F(FirstUseTest, EveryColouredTextReadsInEveryTheme) {
   auto needed = [](const QLabel* l) { return neededContrast(l->font().pixelSize(), l->font().bold()); };
   auto text = [](const QLabel* l) { return l->palette().color(QPalette::WindowText); };
   int coloured = 0;
-  for (int theme = 0; theme <= kThemeCount; ++theme) {  // kThemeCount: the plain fallback theme
+  // One theme per character; the index after the last is the plain fallback theme.
+  for (int theme = 0; theme <= static_cast<int>(kCharacterCount); ++theme) {
     SCOPED_TRACE(testing::Message() << "theme " << theme);
     // Each character's theme through the character; the plain theme set on its own.
     const auto roster = characterinfo();

@@ -581,7 +581,7 @@ TEST(ThemeFollowers, ASwitchReachesEveryShownReaderWhileMoreAreMade) {
 // theme is the start theme's with those roles of the new one.
 TEST(ThemePalette, OnlyTheFollowedRolesDifferBetweenThemes) {
   for (int start : {0, 13, 99}) {
-    for (int index = -1; index <= qm::kThemeCount; ++index) {
+    for (int index = -1; index <= static_cast<int>(qm::kCharacterCount); ++index) {
       QPalette followed = qm::themePalette(qm::makeTheme(start));
       qm::setThemeRoles(followed, qm::makeTheme(index));
       EXPECT_TRUE(followed == qm::themePalette(qm::makeTheme(index))) << start << " -> " << index;
@@ -654,7 +654,7 @@ TEST_F(ShellTest, ThemeIndexIsStoredAfterARunOfSwitchesAndOnClose) {
 }
 
 TEST_F(ShellTest, StoredThemeIndexOutsideTheRosterShowsTheFallbackTheme) {
-  for (int stored : {99, -1, qm::kRosterSize}) {
+  for (int stored : {99, -1, static_cast<int>(qm::kCharacterCount)}) {
     SCOPED_TRACE(stored);
     QSettings().clear();
     QSettings().setValue("selectedThemeId", stored);
