@@ -13,6 +13,7 @@
 #include "calc/analysis.h"
 #include "calc/engine.h"
 #include "calc/format.h"
+#include "calc/roster.h"
 #include "calc/tables.h"
 #include "calc/talents.h"
 #include "tests/core/damage_states.h"
@@ -150,7 +151,7 @@ TEST(Analysis, RowLabelsOfEachKind) {
 
 // ---- Dispatch ---------------------------------------------------------------------------
 
-TEST(Analysis, BrunovHasTwoBlocksEveryOtherKeyOneAndTheNineTheNotice) {
+TEST(Analysis, BrunovHasTwoBlocksTheOthersTheirOwnAndTheRestTheNotice) {
   const auto brunov = an::blocksFor("brunov");
   ASSERT_EQ(brunov.size(), 2u);
   EXPECT_TRUE(brunov[0]->iconCard);
@@ -163,20 +164,29 @@ TEST(Analysis, BrunovHasTwoBlocksEveryOtherKeyOneAndTheNineTheNotice) {
   EXPECT_EQ(brunov[1]->rows.back().kind, K::res);
   EXPECT_EQ(qm::labelText(an::targetLine(*brunov[1])), "Analysis Target:Ulvemar Normal Attack Damage");
 
-  const std::set<std::string> notice{"morvath", "tamsel",  "sennali", "vorhun",  "diy",
-                                     "karveth", "adrissa", "lommen",  "tarvanne"};
+  // A character that registers no analysis shows the notice alone; one that
+  // does shows its blocks and never the notice. (The characters with an
+  // analysis are pinned one by one in EveryBlockHasItsRowsInOrder.)
+  int notices = 0;
   for (const qm::CharacterInfo& c : qm::characterinfo()) {
     SCOPED_TRACE(c.key);
     const auto blocks = an::blocksFor(c.key);
-    if (c.key == "brunov") continue;
-    ASSERT_EQ(blocks.size(), 1u);
-    EXPECT_EQ(blocks[0]->notice, notice.count(std::string(c.key)) == 1);
-    if (blocks[0]->notice) {
+    const std::size_t own = qm::characterParts(c.key)->analysis.size();
+    if (own == 0) {
+      ++notices;
+      ASSERT_EQ(blocks.size(), 1u);
+      EXPECT_TRUE(blocks[0]->notice);
       EXPECT_EQ(blocks[0]->width, 300);
       EXPECT_EQ(blocks[0]->height, 300);
       EXPECT_TRUE(blocks[0]->rows.empty());
+    } else {
+      ASSERT_EQ(blocks.size(), own);
+      for (const an::AnalysisBlock* b : blocks) EXPECT_FALSE(b->notice);
     }
   }
+  EXPECT_GT(notices, 0);
+  ASSERT_EQ(an::blocksFor("diy").size(), 1u);
+  EXPECT_TRUE(an::blocksFor("diy")[0]->notice);  // the custom character has no analysis
   EXPECT_TRUE(an::blocksFor("nobody").empty());
   EXPECT_TRUE(an::blocksFor("").empty());
 }

@@ -4,6 +4,7 @@
 // step behind every shown hit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -294,7 +295,9 @@ TEST(NormalAttackPanel, OnlyAmplifiedLinesHaveRedTitles) {
 }
 
 // Every character of the roster has exactly one block, and the panel keeps
-// the gap after talvessa's place and the weapon lines for everyone.
+// the gap after talvessa's place and the weapon lines for everyone. The
+// characters named here keep their page order; one added since sits among
+// them by its placement, the custom character's block always last.
 TEST(NormalAttackPanel, OneBlockPerCharacterInPageOrder) {
   const PanelDesc& p = normalAttackPanel();
   std::vector<std::string_view> order;
@@ -304,11 +307,17 @@ TEST(NormalAttackPanel, OneBlockPerCharacterInPageOrder) {
       "pellarn", "morvath",  "quessa",   "marrek",   "pipsa",    "loranth", "siraven", "brunov",
       "dovrasi", "tamsel",   "sennali",  "vorhun",   "faylinne", "strevia", "orzella", "kestrin",
       "zerevan", "karveth",  "tarvanne", "adrissa",  "lommen",   "diy",     ""};
-  EXPECT_EQ(order, want);
-  std::set<std::string_view> roster;
-  for (const CharacterInfo& c : characterinfo()) roster.insert(c.key);
-  EXPECT_EQ(std::set<std::string_view>(want.begin(), want.end()).size() - 1, roster.size());
-  for (const CharacterInfo& c : characterinfo()) EXPECT_EQ(blocksFor(p, c.key).size(), 3u) << c.key;
+  std::vector<std::string_view> known;
+  for (std::string_view k : order)
+    if (std::find(want.begin(), want.end(), k) != want.end()) known.push_back(k);
+  EXPECT_EQ(known, want);
+  ASSERT_EQ(order.size(), characterinfo().size() + 2);  // and the gap and the weapon lines
+  EXPECT_EQ(order[order.size() - 2], "diy");
+  EXPECT_EQ(order.back(), "");
+  for (const CharacterInfo& c : characterinfo()) {
+    EXPECT_EQ(std::count(order.begin(), order.end(), c.key), 1) << c.key;
+    EXPECT_EQ(blocksFor(p, c.key).size(), 3u) << c.key;
+  }
   EXPECT_EQ(blocksFor(p, "nobody").size(), 2u);
 }
 

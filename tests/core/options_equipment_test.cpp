@@ -9,6 +9,7 @@
 #include "calc/options.h"
 #include "calc/statpanels.h"
 #include "calc/tables.h"
+#include "calc/weapontable.h"
 #include "tests/core/built_state.h"
 #include "tests/core/option_views.h"
 
@@ -59,23 +60,26 @@ CalcState withSets(std::string_view a, std::string_view b, std::string_view char
 const Section& W() { return weaponSection(); }
 const Section& A() { return artifactSection(); }
 
-TEST(EquipmentTables, FiftyThreeWeaponBlocksFourOfThemFollowingAFlag) {
-  int blocks = 0, gated = 0;
+TEST(EquipmentTables, EveryWeaponsBlockFourOfThemFollowingAFlag) {
+  int gated = 0;
   std::set<std::string_view> keys;
   for (const Entry& e : W().entries) {
     const Block& b = std::get<Block>(e);
-    ++blocks;
     if (b.keys.empty()) ++gated;
     for (std::string_view k : b.keys) {
       EXPECT_TRUE(keys.insert(k).second) << k;
       EXPECT_NE(findWeapon(k), nullptr) << k;
     }
   }
-  EXPECT_EQ(blocks, 53);
   EXPECT_EQ(gated, 4);
-  EXPECT_EQ(keys.size(), 50u);  // orthevan and grevalis share one block
-  // A weapon without options: the sub-header alone.
-  EXPECT_TRUE(shown(W(), equipped("gastrow")).empty());
+  EXPECT_TRUE(keys.count("orthevan") && keys.count("grevalis"));  // the two share one block
+  // Every weapon of the table shows its block when equipped, but these, which
+  // have no options: their sub-header shows alone.
+  const std::set<std::string_view> withoutOptions = {"gastrow",  "halveric",  "lintrave", "ostavel",  "wendrick",
+                                                     "vaeldrin", "corvillan", "fimbrell", "kaldorin", "halbrenn",
+                                                     "quimbrel", "cobrival",  "tellavoss"};
+  for (const WeaponInfo& w : weaponCatalogue())
+    EXPECT_EQ(shown(W(), equipped(w.key)).empty(), withoutOptions.count(w.key) == 1) << w.key;
   // The gated blocks show with their weapon, also under its other key.
   EXPECT_EQ(labels(W(), equipped("caldrissane"))[0], "Caldrisse's Edge1: Element DMG + 12%");
   for (const char* w : {"quintarel", "aerlith", "skorvane", "caldrisse"})

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -32,13 +33,16 @@ ControlView control(const CalcState& s, std::string_view prefix) {
   return {};
 }
 
-int countControls(const Section& sec, std::set<std::string_view>* keys = nullptr) {
-  int n = 0;
+// The controls of each key's blocks in a section ("" for a block without keys).
+std::map<std::string_view, int> controlsPerKey(const Section& sec) {
+  std::map<std::string_view, int> n;
   for (const Entry& e : sec.entries)
     if (const Block* b = std::get_if<Block>(&e)) {
-      if (keys) keys->insert(b->keys.begin(), b->keys.end());
+      int controls = 0;
       for (const Row& r : b->rows)
-        if (const Line* l = std::get_if<Line>(&r)) n += static_cast<int>(l->controls.size());
+        if (const Line* l = std::get_if<Line>(&r)) controls += static_cast<int>(l->controls.size());
+      if (b->keys.empty()) n[""] += controls;
+      for (std::string_view k : b->keys) n[k] += controls;
     }
   return n;
 }
@@ -49,16 +53,39 @@ void collectKeys(const Text& t, std::set<std::string>& out) {
 }
 
 TEST(OptionTables, BlocksAndControlsOfTheCharacterTile) {
-  std::set<std::string_view> talentKeys, constellationKeys;
-  EXPECT_EQ(countControls(talentSection(), &talentKeys), 73);
-  EXPECT_EQ(countControls(constellationSection(), &constellationKeys), 87);
-  EXPECT_EQ(talentKeys.size(), 26u);
-  EXPECT_EQ(constellationKeys.size(), 25u);
-  for (std::string_view none : {"brunov", "karveth", "diy"}) EXPECT_FALSE(talentKeys.count(none)) << none;
-  for (std::string_view none : {"pellarn", "morvath", "brunov", "diy"}) EXPECT_FALSE(constellationKeys.count(none));
+  const std::map<std::string_view, int> talents = controlsPerKey(talentSection());
+  const std::map<std::string_view, int> constellations = controlsPerKey(constellationSection());
+  // Every character of the roster has its blocks of each kind, but these.
+  const std::set<std::string_view> noTalents{"brunov", "karveth", "diy"};
+  const std::set<std::string_view> noConstellations{"pellarn", "morvath", "brunov", "diy"};
+  for (const CharacterInfo& c : characterinfo()) {
+    EXPECT_EQ(talents.count(c.key), 1 - noTalents.count(c.key)) << c.key;
+    EXPECT_EQ(constellations.count(c.key), 1 - noConstellations.count(c.key)) << c.key;
+  }
   // Every block belongs to a character of the roster.
-  for (const auto* keys : {&talentKeys, &constellationKeys})
-    for (std::string_view k : *keys) EXPECT_NE(findCharacter(k), nullptr) << k;
+  for (const auto* section : {&talents, &constellations})
+    for (const auto& [k, n] : *section) EXPECT_NE(findCharacter(k), nullptr) << k;
+  // The controls of each character listed here, so that a lost one shows (a
+  // character added since has its own tests).
+  struct Case {
+    const char* character;
+    int talents, constellations;
+  } const cases[] = {
+      {"tervane", 0, 0},
+  };
+  auto at = [](const std::map<std::string_view, int>& m, std::string_view k) {
+    const auto it = m.find(k);
+    return it == m.end() ? 0 : it->second;
+  };
+  int talentControls = 0, constellationControls = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(at(talents, c.character), c.talents) << c.character;
+    EXPECT_EQ(at(constellations, c.character), c.constellations) << c.character;
+    talentControls += c.talents;
+    constellationControls += c.constellations;
+  }
+  EXPECT_EQ(talentControls, 73);
+  EXPECT_EQ(constellationControls, 87);
 }
 
 TEST(OptionTables, EveryKeyIsInEveryLanguage) {

@@ -87,7 +87,7 @@ TEST(WeaponTable, EveryCurveCoversTheNineteenLevelsAndRises) {
       }
     }
   }
-  EXPECT_EQ(qm::weaponCatalogue().size(), 67u);
+  EXPECT_EQ(qm::weaponCatalogue().size(), qm::kWeaponCount);  // every row of weapons.def
 }
 
 struct CurveCase {
@@ -334,14 +334,29 @@ TEST(WeaponSelect, NextRunShowsOnlyTheNewWeaponsSubStat) {
   }
 }
 
+// The picker entries each weapon type's rows of weapons.def declare: its
+// weapons and the faces it offers of others.
+std::map<std::string_view, std::size_t> declaredPerType() {
+  std::map<std::string_view, std::size_t> n;
+#define QM_WEAPON(id, altKey, atk, sub, subCurve, type, ...) ++n[#type];
+#define QM_WEAPON_FACE(id, key, type, ...) ++n[#type];
+#include "calc/weapons.def"
+#undef QM_WEAPON_FACE
+#undef QM_WEAPON
+  return n;
+}
+
 TEST(WeaponPicker, ListsMatchTheWeaponTable) {
-  const std::pair<const char*, std::size_t> sizes[] = {
-      {"bow", 16}, {"sword", 16}, {"claymore", 11}, {"polearm", 15}, {"catalyst", 15}};
+  const std::map<std::string_view, std::size_t> declared = declaredPerType();
+  ASSERT_EQ(declared.size(), 5u);  // bow, sword, claymore, polearm, catalyst
   std::set<const qm::WeaponInfo*> reached;
-  for (const auto& [type, size] : sizes) {
+  std::size_t entries = 0;
+  for (const auto& [type, rows] : declared) {
     SCOPED_TRACE(type);
     auto list = qm::weaponPickerList(type);
+    const std::size_t size = rows + 1;  // and "Custom"
     ASSERT_EQ(list.size(), size);
+    entries += size;
     EXPECT_EQ(list.back().name, "Custom");
     EXPECT_EQ(list.back().key, type);
     EXPECT_EQ(qm::findWeapon(type), nullptr);
@@ -355,12 +370,13 @@ TEST(WeaponPicker, ListsMatchTheWeaponTable) {
   // Every entry of the table can be picked.
   EXPECT_EQ(reached.size(), qm::weaponCatalogue().size());
 
+  // The custom character's picker: every type's list, bows first.
   auto all = qm::weaponPickerEntries("diy");
-  ASSERT_EQ(all.size(), 73u);
+  ASSERT_EQ(all.size(), entries);
   EXPECT_EQ(all.front().key, "quintarel");
-  EXPECT_EQ(all[16].key, "caldrisse");
+  EXPECT_EQ(all[qm::weaponPickerList("bow").size()].key, "caldrisse");  // the swords follow
   EXPECT_EQ(all.back().key, "catalyst");
-  EXPECT_EQ(qm::weaponPickerEntries("claymore").size(), 11u);
+  EXPECT_EQ(qm::weaponPickerEntries("claymore").size(), qm::weaponPickerList("claymore").size());
   EXPECT_TRUE(qm::weaponPickerEntries("spear").empty());
   EXPECT_TRUE(qm::weaponPickerList("diy").empty());
 }

@@ -30,6 +30,7 @@
 #include "app/core/reply.h"
 #include "app/mainwindow.h"
 #include "app/navigator.h"
+#include "calc/tables.h"
 #include "pages/app_icon_page.h"
 #include "pages/app_widget_page.h"
 #include "pages/buildcards.h"
@@ -203,9 +204,10 @@ TEST_F(CompanionTest, RequestsAndPagersFollowThePages) {
   server.set(verifiedTarget(1, "sivette"), 200, buildsReply(0, {}));
   server.set(communityTarget(1, "sivette"), 200, buildsReply(0, {}));
   QComboBox* filter = page->filter();
-  ASSERT_EQ(filter->count(), 30);
+  // "ALL", then every character of the roster, the custom one last.
+  ASSERT_EQ(filter->count(), static_cast<int>(qm::characterinfo().size()) + 1);
   EXPECT_EQ(filter->itemData(0).toString(), "ALL");
-  EXPECT_EQ(filter->itemData(29).toString(), "diy");
+  EXPECT_EQ(filter->itemData(filter->count() - 1).toString(), "diy");
   EXPECT_GE(filter->findData("lommen"), 0);
   page->selectCharacter("sivette");
   settle(page, &server, 7);

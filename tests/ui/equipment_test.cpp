@@ -14,6 +14,7 @@
 #include "app/core/translations.h"
 #include "calc/equipment.h"
 #include "calc/tables.h"
+#include "calc/weapontable.h"
 #include "dialogs/setpicker.h"
 #include "dialogs/substateditor.h"
 #include "dialogs/weaponpicker.h"
@@ -341,16 +342,21 @@ TEST_F(EquipmentTest, PickingAWeaponChangesTheStats) {
 }
 
 TEST_F(EquipmentTest, WeaponPickerListsByWeaponType) {
+  // Each character's weapon type's list; the custom character's every type.
   struct Case {
     const char* character;
-    int entries;
-  } cases[] = {{"brenwyn", 11}, {"tervane", 16}, {"diy", 73}, {"nobody", 0}};
+    std::size_t entries;
+  } cases[] = {{"brenwyn", qm::weaponPickerList("claymore").size()},
+               {"tervane", qm::weaponPickerList("bow").size()},
+               {"diy", qm::weaponPickerEntries("diy").size()},
+               {"nobody", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.character);
     state().character = c.character;
     std::unique_ptr<PickerDialog> picker(qm::makeWeaponPicker(state(), app->translator()));
-    EXPECT_EQ(picker->entryCount(), c.entries);
+    EXPECT_EQ(static_cast<std::size_t>(picker->entryCount()), c.entries);
   }
+  EXPECT_GT(qm::weaponPickerEntries("diy").size(), qm::weaponPickerList("bow").size());
   state().character = "diy";
   std::unique_ptr<PickerDialog> picker(qm::makeWeaponPicker(state(), app->translator()));
   const auto entries = picker->findChildren<QWidget*>("pickerEntry");
