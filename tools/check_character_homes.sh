@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Every built-in character and every weapon has one home. An identifier that
-# starts with a character's or weapon's id (`faylinnetalent1On`, `skorvaneOn2`,
-# `Skorvane`) or holds it as a capitalised part (`onLommenPassive1Toggled`)
-# names it; so does a string literal that is such an identifier as a whole (a
-# key looked up by name). Comments do not count, nor other strings (image
-# paths, translation keys). The custom character "diy" is left out: its
-# generic handling is spread by nature.
+# Every character and every weapon has one home. Outside it, the check looks
+# for what names one:
+#  - an identifier that starts with its id, or holds it after a word boundary
+#    (`faylinnetalent1On`, `onLommenPassive1Toggled`, `kTERVANE_C6_CD`,
+#    `x_skorvane`), in any case;
+#  - a string literal holding its id as a word (a key looked up by name, a
+#    display text, an image path), or one of its talent rows' names (the keys
+#    of its table in calc/talents_data.h that no other character's table has);
+#  - a character's showcase avatar id written as a number;
+#  - a roster row taken by position: a table of characters indexed by a
+#    number (`kCharacterNames[0]`), a number made a CharacterId, a switch over
+#    a character value with numbered cases.
+# Comments do not count. Every file under the source folders is read whatever
+# its extension; translation tables (.json) and binary files (pictures) are
+# data, not source, and are left out.
 # usage: check_character_homes.sh <source root>
 set -euo pipefail
 root=${1:-.}
@@ -17,7 +25,10 @@ import sys
 
 # Hand-written source; tests aside.
 FOLDERS = "calc app page dialogs pages widgets shell platform tools".split()
-EXTS = (".cpp", ".h", ".def", ".py", ".sh")
+# Data, not source: the text tables of the languages and of qm-eval.
+DATA_EXTS = (".json",)
+# Files whose comments start with '#'.
+HASH_COMMENTS = (".py", ".sh", ".cmake", ".txt", ".supp")
 
 # Files that may name any character, and why.
 CHARACTER_FILES = {
@@ -28,17 +39,32 @@ CHARACTER_FILES = {
     "calc/statpanels_basic.cpp": "stat rows: the order among all sources is the point",
     "calc/statpanels_bonus.cpp": "stat rows: the order among all sources is the point",
     "calc/statpanels_reaction.cpp": "stat rows: the order among all sources is the point",
-    "calc/engine_enemy.cpp": "the enemy RES table: every source of RES shred in one sum",
+    "calc/engine_enemy.cpp": "the enemy RES table: every source of RES shred in one sum, in a fixed order",
     "calc/options_buffs.cpp": "team buffs belong to the party, not to the buffer",
     "calc/card.cpp": "the card's team-buff chips belong to the party",
-    "calc/tables.h": "a level table of a team buff",
-    "calc/tables_levels.cpp": "a level table of a team buff",
+    "calc/tables.h": "the level tables of the team buffs, most of them from teammates outside the roster",
+    "calc/tables_levels.cpp": "the level tables of the team buffs, most of them from teammates outside the roster",
+    "calc/weapons.def": "a signature weapon's picture file is named after its wielder",
     "tools/check_character_homes.sh": "the allowed names below",
 }
 # Single names allowed in one more file: (file, id) -> why.
 CHARACTER_EXTRA = {
     ("calc/elementpanels_parts.h", "faylinne"): "the reactions turn critical under a party buff",
     ("calc/roster/sennali.cpp", "faylinne"): "its reaction lines turn critical under a party buff",
+}
+# The custom character "diy" has no talents, constellations or weapon type of
+# its own: generic code stands in for them. Its special cases, and why.
+CUSTOM_FILES = {
+    "calc/options_manual.cpp": "its ratio section: the damage ratios the user types",
+    "calc/options_character.cpp": "its ratio tile among the option tiles",
+    "page/optionspanel.cpp": "its ratio tile among the option tiles",
+    "calc/damagepanels.h": "its damage tiles, made from the ratios the user types",
+    "calc/damagepanels.cpp": "its damage tiles, made from the ratios the user types",
+    "calc/statpanels.cpp": "any element: it shows every reaction chip",
+    "calc/equipment.cpp": "any element: its element icon",
+    "calc/weapontable.cpp": "any weapon type: its picker lists every weapon",
+    "calc/tables_roster.cpp": "its base stats stand in for no character",
+    "app/core/showcase.cpp": "an avatar the roster lacks is read as the custom character",
 }
 # Files that may name any weapon, and why.
 WEAPON_FILES = {
@@ -60,64 +86,215 @@ WEAPON_EXTRA = {
 }
 
 TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|R"(?P<d>[^(\s]*)\(.*?\)(?P=d)"|"(?:\\.|[^"\\\n])*"|'
-                   r"'(?:\\.|[^'\\\n])*'|[A-Za-z_][A-Za-z0-9_]*", re.S)
+                   r"'(?:\\.|[^'\\\n])*'|[A-Za-z_][A-Za-z0-9_]*|[0-9][0-9A-Za-z_'.]*", re.S)
 IDENT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
+# Words that may stand before an expression.
+KEYWORDS = {"return", "case", "else", "do", "co_return", "co_yield", "throw", "sizeof", "and", "or", "not"}
 
 
-def names_in(text, python):
-    """The identifiers of `text`, and the strings that are one identifier."""
-    if python:
-        text = re.sub(r"#[^\n]*", "", text)
-    for m in TOKEN.finditer(text):
-        t = m.group(0)
-        if t.startswith(("//", "/*")):
-            continue
-        if t.startswith(("'", '"', 'R"')):
-            body = t[1:-1] if t[0] != "R" else t[len(m.group("d") or "") + 3:-len(m.group("d") or "") - 2]
-            if IDENT.fullmatch(body):
-                yield body
-            continue
-        yield t
+class Source:
+    """A file's identifiers, string bodies and numbers, and its code with
+    comments and strings blanked."""
+
+    def __init__(self, text, hash_comments):
+        if hash_comments:
+            text = re.sub(r"#[^\n]*", "", text)
+        self.text = text
+        self.idents, self.strings, self.numbers = set(), set(), set()
+        for m in TOKEN.finditer(text):
+            t = m.group(0)
+            if t.startswith(("//", "/*")):
+                continue
+            if t.startswith(("'", '"', 'R"')):
+                d = m.group("d") or ""
+                self.strings.add(t[1:-1] if t[0] != "R" else t[len(d) + 3:-len(d) - 2])
+            elif t[0].isdigit():
+                self.numbers.add(t)
+            else:
+                self.idents.add(t)
+        # The code with comments and strings blanked, for the shape rules.
+        self.code = TOKEN.sub(lambda m: blank(m.group(0)), text)
 
 
-def names_id(word, id_):
-    """Whether `word` starts with `id_` or holds it capitalised after a lower-case part."""
-    cap = id_[0].upper() + id_[1:]
-    if word.startswith(id_) or word.startswith(cap):
+def blank(token):
+    if token.startswith(("//", "/*")):
+        return " "
+    return '""' if token.startswith(("'", '"', 'R"')) else token
+
+
+def boundaries(word):
+    """Where a part of `word` may start: its start, after '_', at a capital
+    after a lower-case letter or digit, at the last capital of a capital run."""
+    yield 0
+    for i in range(1, len(word)):
+        a, b = word[i - 1], word[i]
+        if a == "_" and b != "_":
+            yield i
+        elif (a.islower() or a.isdigit()) and b.isupper():
+            yield i
+        elif a.isupper() and b.isupper() and i + 1 < len(word) and word[i + 1].islower():
+            yield i
+
+
+def talent_text(body, key):
+    """Whether a string is a talent row's name, its start, or holds it."""
+    if body == key:
         return True
-    return re.search(r"(?<=[a-z0-9_])" + re.escape(cap), word) is not None or "_" + id_ in word
+    if len(body) >= 6 and key.startswith(body) and key[len(body)] in " :(":
+        return True
+    return len(key) >= 6 and re.search(r"(?<![A-Za-z0-9])" + re.escape(key) + r"(?![A-Za-z0-9])", body) is not None
 
 
-def ids(path, macro):
-    return [i for i in re.findall(r"^%s\((\w+)," % macro, open(path).read(), re.M) if i != "diy"]
+def read_rows():
+    chars = open("calc/characters.def").read()
+    rows = re.split(r"^(?=QM_CHARACTER\()", chars, flags=re.M)
+    characters, avatars = [], {}
+    for row in rows:
+        m = re.match(r"QM_CHARACTER\((\w+),", row)
+        if not m:
+            continue
+        characters.append(m.group(1))
+        a = re.search(r"\.showcaseAvatar\s*=\s*(\d+)", row)
+        if a and int(a.group(1)):
+            avatars[int(a.group(1))] = m.group(1)
+    weapons = {}
+    defs = open("calc/weapons.def").read()
+    for id_, alt in re.findall(r'^QM_WEAPON\((\w+),\s*"(\w*)"', defs, re.M):
+        weapons[id_] = [id_] + ([alt.lower()] if alt else [])
+    for id_, key in re.findall(r'^QM_WEAPON_FACE\((\w+),\s*"(\w+)"', defs, re.M):
+        weapons.setdefault(id_, [id_]).append(key.lower())
+    return characters, avatars, weapons
+
+
+def talent_keys():
+    """The talent rows' names that one character's table alone has."""
+    if not os.path.exists("calc/talents_data.h"):
+        return {}
+    owners = {}
+    text = open("calc/talents_data.h").read()
+    for who, body in re.findall(r"TalentRow (\w+)talents\[\] = \{(.*?)\n\};", text, re.S):
+        for key in re.findall(r'\{"([^"]+)"', body):
+            owners.setdefault(key, set()).add(who)
+    return {k: next(iter(o)) for k, o in owners.items() if len(o) == 1}
+
+
+def roster_tables(sources):
+    """Tables of one entry per character: filled from characters.def, or named so."""
+    found = set()
+    for src in sources.values():
+        found.update(re.findall(r"(\w+)\s*\[[^\]\n]*\]\s*=\s*\{\s*(?:#define[^\n]*\n\s*)?#include \"calc/characters\.def\"",
+                                src.text))
+    return found
+
+
+def by_position(src, tables):
+    """Places that take a roster row by its position."""
+    hits = []
+    for m in re.finditer(r"(\w+)?\s*\b(\w+)\s*(\(\s*\))?\s*\[\s*(\d+)[uUlL]*\s*\]", src.code):
+        before, name, call, n = m.groups()
+        if before and before not in KEYWORDS and not call:
+            continue  # a declaration: `int kCharacterLevels[10]`
+        if name in tables or re.search(r"character|roster", name, re.I):
+            hits.append("%s%s[%s]" % (name, "()" if call else "", n))
+    for m in re.finditer(r"(static_cast\s*<\s*(?:qm::)?CharacterId\s*>|\bCharacterId)\s*[({]\s*(\d+)", src.code):
+        hits.append("CharacterId(%s)" % m.group(2))
+    for m in re.finditer(r"\bswitch\s*\(", src.code):
+        cond, at = balanced(src.code, m.end() - 1, "(", ")")
+        if not re.search(r"character|avatar|roster", cond, re.I):
+            continue
+        brace = src.code.find("{", at)
+        body, _ = balanced(src.code, brace, "{", "}") if brace >= 0 else ("", 0)
+        cases = re.findall(r"\bcase\s+(\d+)", body)
+        if cases:
+            hits.append("switch (%s) case %s" % (" ".join(cond.split()), cases[0]))
+    return hits
+
+
+def balanced(text, start, open_, close):
+    depth = 0
+    for i in range(start, len(text)):
+        if text[i] == open_:
+            depth += 1
+        elif text[i] == close:
+            depth -= 1
+            if depth == 0:
+                return text[start + 1:i], i + 1
+    return text[start + 1:], len(text)
+
+
+def read_sources():
+    """Every text file under the folders; data tables and binary files aside."""
+    out = {}
+    for folder in FOLDERS:
+        for dirpath, dirs, names in os.walk(folder):
+            dirs[:] = [d for d in dirs if d != "__pycache__"]
+            for n in names:
+                path = os.path.join(dirpath, n)
+                if n.endswith(DATA_EXTS):
+                    continue
+                raw = open(path, "rb").read()
+                if b"\0" in raw:
+                    continue
+                try:
+                    text = raw.decode("utf-8")
+                except UnicodeDecodeError:
+                    continue
+                out[path] = Source(text, n.endswith(HASH_COMMENTS) or text.startswith("#!"))
+    return out
 
 
 def main():
-    characters = ids("calc/characters.def", "QM_CHARACTER")
-    weapons = ids("calc/weapons.def", "QM_WEAPON")
+    characters, avatars, weapons = read_rows()
     if not characters or not weapons:
         print("no characters or weapons read: wrong source root?")
         return 1
-    files = []
-    for folder in FOLDERS:
-        for dirpath, _, names in os.walk(folder):
-            files += [os.path.join(dirpath, n) for n in names if n.endswith(EXTS)]
+    keys = talent_keys()
+    sources = read_sources()
+    tables = roster_tables(sources)
     status = 0
-    for path in sorted(files):
-        words = set(names_in(open(path, encoding="utf-8", errors="replace").read(), path.endswith((".py", ".sh"))))
-        for kind, group, common, extra in (("character", characters, CHARACTER_FILES, CHARACTER_EXTRA),
-                                           ("weapon", weapons, WEAPON_FILES, WEAPON_EXTRA)):
-            if path in common:
+    groups = [("character", c, [c]) for c in characters] + [("weapon", w, names) for w, names in weapons.items()]
+    all_names = {n for _, _, names in groups for n in names}
+    lengths = {len(n) for n in all_names}
+
+    def report(kind, id_, path, hits):
+        nonlocal status
+        print("%s %s is named in %s: %s" % (kind, id_, path, " ".join(sorted(hits))))
+        status = 1
+
+    for path, src in sorted(sources.items()):
+        words = set(src.idents)
+        for s in src.strings:
+            words.update(IDENT.findall(s))
+        named = {}
+        for w in words:
+            low = w.lower()
+            for i in boundaries(w):
+                for n in lengths:
+                    if low[i:i + n] in all_names:
+                        named.setdefault(low[i:i + n], set()).add(w)
+        texts = {}
+        for s in src.strings:
+            for k in keys:
+                if talent_text(s, k):
+                    texts.setdefault(keys[k], set()).add('"%s"' % s)
+        for kind, id_, names in groups:
+            if kind == "character":
+                if path in CHARACTER_FILES or path == "calc/roster/%s.cpp" % id_ or (path, id_) in CHARACTER_EXTRA:
+                    continue
+                if id_ == "diy" and path in CUSTOM_FILES:
+                    continue
+            elif path in WEAPON_FILES or (path, id_) in WEAPON_EXTRA:
                 continue
-            for id_ in group:
-                if kind == "character" and path == "calc/roster/%s.cpp" % id_:
-                    continue
-                if (path, id_) in extra:
-                    continue
-                hits = sorted(w for w in words if names_id(w, id_))
-                if hits:
-                    print("%s %s is named in %s: %s" % (kind, id_, path, " ".join(hits)))
-                    status = 1
+            hits = set().union(*(named.get(n, ()) for n in names))
+            if kind == "character":
+                hits |= texts.get(id_, set())
+                hits |= {n for n in src.numbers if n.isdigit() and avatars.get(int(n)) == id_}
+            if hits:
+                report(kind, id_, path, hits)
+        if path not in CHARACTER_FILES:
+            for hit in by_position(src, tables):
+                print("a roster row is taken by position in %s: %s" % (path, hit))
+                status = 1
     return status
 
 

@@ -78,23 +78,30 @@ std::map<std::string, std::vector<std::string>> strays(std::span<const std::stri
   return out;
 }
 
-// The identifier check of tools/check_character_homes.sh (ctest
-// CharacterHomes), run on a small tree: a character and a weapon with their
-// homes, and one generic file that holds the case's text.
-int homeCheckOn(const std::string& genericText, const std::string& genericPath = "calc/engine_x.cpp") {
+// The check of tools/check_character_homes.sh (ctest CharacterHomes), run on
+// a small tree: two characters and a weapon with their homes, a talent table,
+// and one more file that holds the case's text.
+int homeCheckOn(const std::string& text, const std::string& path = "calc/engine_x.cpp") {
   const fs::path root = fs::temp_directory_path() / ("qm_homes_" + std::to_string(::getpid()));
   fs::remove_all(root);
-  const auto write = [&](const std::string& rel, const std::string& text) {
+  const auto write = [&](const std::string& rel, const std::string& body) {
     fs::create_directories((root / rel).parent_path());
-    std::ofstream(root / rel) << text;
+    std::ofstream(root / rel, std::ios::binary) << body;
   };
-  write("calc/characters.def", "QM_CHARACTER(faylinne, x)\nQM_CHARACTER(diy, x)\n");
+  write("calc/characters.def",
+        "QM_CHARACTER(faylinne, .en = \"Faylinne\", .showcaseAvatar = 10000037)\n"
+        "QM_CHARACTER(tervane, .en = \"Tervane\", .showcaseAvatar = 10000049)\n"
+        "QM_CHARACTER(diy, .en = \"Custom\", .showcaseAvatar = 0)\n");
   write("calc/weapons.def", "QM_WEAPON(skorvane, \"\", x)\n");
   write("calc/variables.def",
         "QM_VAR(bool, faylinnetalent1On, false, saved)\nQM_VAR(bool, skorvaneOn2, false, saved)\n");
+  write("calc/talents_data.h",
+        "inline constexpr TalentRow faylinnetalents[] = {\n"
+        "    {\"Orravail Bloom DMG\", {1}},\n    {\"Charged Attack DMG\", {1}},\n};\n"
+        "inline constexpr TalentRow tervanetalents[] = {\n    {\"Charged Attack DMG\", {1}},\n};\n");
   write("calc/roster/faylinne.cpp", "void f(S& s) { s.faylinnetalent1On = true; }\n");
   write("calc/weaponpassives.cpp", "double g(const S& s) { return s.skorvaneOn2; }\n");
-  write(genericPath, genericText);
+  write(path, text);
   const std::string cmd = "bash '" + std::string(QM_SOURCE_DIR) + "/tools/check_character_homes.sh' '" + root.string() +
                           "' >/dev/null 2>&1";
   const int status = std::system(cmd.c_str());
@@ -108,11 +115,12 @@ TEST(OneHome, TheHomeCheckPassesOnTheSource) {
   EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
-TEST(OneHome, TheHomeCheckSeesIdentifiersNotComments) {
+TEST(OneHome, TheHomeCheckFindsEveryWayOfNamingOne) {
   struct Case {
     const char* what;
-    const char* text;
+    std::string text;
     bool fails;
+    const char* path = "calc/engine_x.cpp";
   } cases[] = {
       {"a variable that starts with the id", "int a(S& s) { return s.faylinnetalent1On; }", true},
       {"a weapon's switch", "bool b(S& s) { return s.skorvaneOn2; }", true},
@@ -120,15 +128,34 @@ TEST(OneHome, TheHomeCheckSeesIdentifiersNotComments) {
       {"the id as a word", "auto c = C::faylinne;", true},
       {"a key looked up by name", "find(\"faylinnetalent1On\");", true},
       {"a capitalised type name", "struct SkorvaneRow {};", true},
+      {"an upper-case constant", "constexpr double FAYLINNE_C6_CD = 0.5;", true},
+      {"an upper-case part after a prefix", "constexpr double kSKORVANE = 1;", true},
+      {"a file of another extension", "x += s.faylinnetalent1On;", true, "calc/extra_bonus.inc"},
+      {"a file with no extension", "x += s.faylinnetalent1On;", true, "tools/helper"},
+      {"a showcase avatar id", "if (avatar == 10000037) x = 1;", true},
+      {"a roster table indexed by a number", "auto n = ids::kCharacterNames[0];", true},
+      {"a roster function indexed by a number", "auto r = characterinfo()[1];", true},
+      {"a number made a character", "auto c = static_cast<CharacterId>(1);", true},
+      {"a switch over character indices", "switch (static_cast<int>(s.characterId())) {\n case 3: x = 1;\n}", true},
+      {"a talent's display text", "K(\"Orravail Bloom\");", true},
+      {"a display text that names her", "K(\"Faylinne's burst\");", true},
+      {"an image path", "\"images/weapon/skorvane.png\"", true},
+      {"the custom character in generic code", "s.diyOn = true;", true},
+      {"the custom character where its special case is", "s.diyOn = true;", false, "calc/weapontable.cpp"},
       {"a line comment", "int d; // faylinnetalent1On moves here", false},
       {"a block comment", "/* skorvaneOn2 and\n faylinne */ int e;", false},
-      {"a translation key", "K(\"Faylinne's burst\");", false},
-      {"an image path", "\"images/weapon/skorvane.png\"", false},
-      {"the custom character", "s.diyOn = true;", false},
+      {"a script comment", "# faylinnetalent1On\nx = 1\n", false, "tools/helper.py"},
       {"an id inside another word", "int notfaylinne = 0;", false},
+      {"a talent text two characters share", "K(\"Charged Attack DMG\");", false},
+      {"a number that is no avatar id", "int n = 10000038;", false},
+      {"a roster table indexed by a variable", "auto n = ids::kCharacterNames[i];", false},
+      {"a table of ten levels declared", "constexpr int kCharacterLevels[10] = {1, 10};", false},
+      {"a switch over something else", "switch (level) {\n case 3: x = 1;\n}", false},
+      {"a translation table", "{\"faylinnetalent1On\": \"x\"}", false, "tools/texts.json"},
+      {"a binary file", std::string("PNG\0faylinne", 12), false, "tools/icon.png"},
       {"nothing", "int f;", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(homeCheckOn(c.text) != 0, c.fails) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(homeCheckOn(c.text, c.path) != 0, c.fails) << c.what;
 }
 
 TEST(OneHome, TheHomeCheckAllowsTheHomes) {
@@ -136,7 +163,7 @@ TEST(OneHome, TheHomeCheckAllowsTheHomes) {
   // another character's file may not.
   EXPECT_EQ(homeCheckOn("int x(S& s) { return s.faylinnetalent1On; }", "calc/roster/faylinne.cpp"), 0);
   EXPECT_EQ(homeCheckOn("int x(S& s) { return s.skorvaneOn2; }", "calc/weaponpassives.cpp"), 0);
-  EXPECT_NE(homeCheckOn("int x(S& s) { return s.faylinnetalent1On; }", "calc/roster/other.cpp"), 0);
+  EXPECT_NE(homeCheckOn("int x(S& s) { return s.faylinnetalent1On; }", "calc/roster/tervane.cpp"), 0);
 }
 
 TEST(OneHome, WordSearchFindsWholeWordsOnly) {
