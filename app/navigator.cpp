@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QList>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,8 +61,14 @@ void Navigator::pop() {
 }
 
 void Navigator::popToFirst() {
+  // Qt's own dialogs are windows; the app's are drawn in this one.
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+  QList<QPointer<QDialog>> shown;
+  for (QDialog* d : window()->findChildren<QDialog*>())
+    if (d->isVisible()) shown << d;
+  for (const QPointer<QDialog>& d : shown)
+    if (d && d->isVisible()) d->reject();
   while (count() > 1) pop();
 }
 

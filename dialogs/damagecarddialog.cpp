@@ -76,7 +76,7 @@ CardPlatform desktopCardPlatform(QWidget* dialogParent, const Translator& tr) {
 }
 
 DamageCardDialog::DamageCardDialog(PageContext& page, CardPlatform platform, NoticeSink notices, QWidget* parent)
-    : QDialog(parent), page_(page), platform_(std::move(platform)), notices_(std::move(notices)) {
+    : InWindowDialog(parent), page_(page), platform_(std::move(platform)), notices_(std::move(notices)) {
   setWindowTitle(page_.T("Character Damage Card"));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* outer = new QVBoxLayout(this);

@@ -11,6 +11,7 @@
 
 #include "app/transports.h"
 #include "dialogs/damagecardview.h"
+#include "widgets/inwindowdialog.h"
 
 class QLineEdit;
 class QPushButton;
@@ -30,7 +31,7 @@ CardPlatform desktopCardPlatform(QWidget* dialogParent, const Translator& tr);
 // Where the save dialog starts: the user's pictures folder, else home.
 QString cardSaveFolder();
 
-class DamageCardDialog : public QDialog {
+class DamageCardDialog : public InWindowDialog {
   Q_OBJECT
  public:
   DamageCardDialog(PageContext& page, CardPlatform platform, NoticeSink notices, QWidget* parent = nullptr);

@@ -37,7 +37,7 @@ QFont sized(QFont f, int pixels, QFont::Weight weight = QFont::Normal) {
 }  // namespace
 
 ImportDialog::ImportDialog(PageContext& page, ShowcaseImport& import, QWidget* parent)
-    : QDialog(parent), page_(page), import_(import) {
+    : InWindowDialog(parent), page_(page), import_(import) {
   setObjectName("importDialog");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(page_.T("Import from uid"));

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include "widgets/inwindowdialog.h"
+
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -16,7 +18,7 @@ class CountdownButton;
 struct PageContext;
 class ShowcaseImport;
 
-class ImportDialog : public QDialog {
+class ImportDialog : public InWindowDialog {
   Q_OBJECT
  public:
   ImportDialog(PageContext& page, ShowcaseImport& import, QWidget* parent = nullptr);

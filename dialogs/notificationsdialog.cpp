@@ -6,13 +6,14 @@
 #include <QVBoxLayout>
 
 #include "app/pagecontext.h"
+#include "widgets/inwindowdialog.h"
 #include "widgets/translator.h"
 
 namespace qm {
 
 QDialog* openNotifications(PageContext& page) {
   const CalcState& state = page.state;
-  auto* dlg = new QDialog(page.dialogParent());
+  auto* dlg = new InWindowDialog(page.dialogParent());
   dlg->setObjectName("notificationsDialog");
   dlg->setAttribute(Qt::WA_DeleteOnClose);
   dlg->setWindowTitle(page.T("Notifications"));

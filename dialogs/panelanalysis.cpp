@@ -240,7 +240,7 @@ void AnalysisBlockWidget::leaveEvent(QEvent*) {
 
 PanelAnalysisDialog::PanelAnalysisDialog(const CalcState& state, const Theme& theme, const Translator& tr,
                                          QWidget* parent)
-    : QDialog(parent) {
+    : InWindowDialog(parent) {
   setObjectName("panelAnalysis");
   QVBoxLayout* list = addTitledScrollBody(this, tr.T("Panel Analysis"), QMargins(kSidePadding, 0, kSidePadding, 16), 8);
   body_ = list->parentWidget();

@@ -17,6 +17,7 @@
 #include "calc/analysis.h"
 #include "calc/state.h"
 #include "dialogs/pickerdialog.h"
+#include "widgets/inwindowdialog.h"
 
 namespace qm {
 
@@ -88,7 +89,7 @@ class AnalysisBlockWidget : public QWidget {
   bool pressed_ = false;
 };
 
-class PanelAnalysisDialog : public QDialog {
+class PanelAnalysisDialog : public InWindowDialog {
   Q_OBJECT
  public:
   // `theme` colours the second cell of a row.

@@ -47,7 +47,7 @@ QVBoxLayout* addTitledScrollBody(QDialog* dialog, const QString& title, const QM
 }
 
 PickerDialog::PickerDialog(const Translator& tr, const QString& title, QWidget* parent)
-    : QDialog(parent), tr_(tr), list_(addTitledScrollBody(this, title, QMargins(16, 0, 16, 16), 0)) {
+    : InWindowDialog(parent), tr_(tr), list_(addTitledScrollBody(this, title, QMargins(16, 0, 16, 16), 0)) {
   // The theme's colours reach a dialog when it is polished; the marked entry reads them.
   ensurePolished();
 }

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "widgets/inwindowdialog.h"
+
 class QVBoxLayout;
 
 namespace qm {
@@ -30,7 +32,7 @@ QVBoxLayout* addTitledScrollBody(QDialog* dialog, const QString& title, const QM
 // A modal list over the page: a title and one tappable entry per choice, each
 // a picture card beside its name. Choosing an entry runs its action and closes
 // the dialog with the result "user1".
-class PickerDialog : public QDialog {
+class PickerDialog : public InWindowDialog {
   Q_OBJECT
  public:
   struct EntryLook {

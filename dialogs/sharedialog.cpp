@@ -35,7 +35,7 @@ QPushButton* actionButton(const QString& text, const QString& icon, const QColor
 ShareLinkDialog::ShareLinkDialog(const Translator& tr, const QString& link, const QColor& buttonColor,
                                  std::function<bool(const QUrl&)> openUrl, std::function<void()> copied,
                                  std::function<void(const QString&)> failed, QWidget* parent)
-    : QDialog(parent),
+    : InWindowDialog(parent),
       link_(link),
       openUrl_(std::move(openUrl)),
       copied_(std::move(copied)),

@@ -8,12 +8,14 @@
 #include <QString>
 #include <QUrl>
 
+#include "widgets/inwindowdialog.h"
+
 namespace qm {
 
 struct PageContext;
 class Translator;
 
-class ShareLinkDialog : public QDialog {
+class ShareLinkDialog : public InWindowDialog {
   Q_OBJECT
  public:
   // `openUrl` opens an address (false: it cannot); `copied` runs once the

@@ -84,7 +84,11 @@ class TickStyle : public QProxyStyle {
 }  // namespace
 
 SubStatEditor::SubStatEditor(CalcState& state, int piece, const Translator& tr, LabelSetter setLabel, QWidget* parent)
-    : QDialog(parent), state_(state), piece_(artifactPiece(piece).number), tr_(tr), setLabel_(std::move(setLabel)) {
+    : InWindowDialog(parent),
+      state_(state),
+      piece_(artifactPiece(piece).number),
+      tr_(tr),
+      setLabel_(std::move(setLabel)) {
   setObjectName("subStatEditor");
   // The theme's colours reach a dialog when it is polished; the rows read them.
   ensurePolished();

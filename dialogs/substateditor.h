@@ -9,6 +9,7 @@
 #include "calc/equipment.h"
 #include "calc/state.h"
 #include "dialogs/pickerdialog.h"
+#include "widgets/inwindowdialog.h"
 
 class QCheckBox;
 class QStyle;
@@ -18,7 +19,7 @@ class QToolButton;
 
 namespace qm {
 
-class SubStatEditor : public QDialog {
+class SubStatEditor : public InWindowDialog {
   Q_OBJECT
  public:
   // piece: 1 Flower, 2 Plume, 3 Sands, 4 Goblet, 5 Circlet.

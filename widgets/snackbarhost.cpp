@@ -8,19 +8,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QList>
-#include <QPainterPath>
-#include <QRegion>
 #include <QToolButton>
-#include <QWindow>
 
-#include "widgets/modalbackdrop.h"
+#include "widgets/dialoglayer.h"
 #include "widgets/texts.h"
 
 namespace qm {
 
 namespace {
 constexpr int kRadius = 4;
-// Every host, in the order made: a floating one is no child of its page.
+// Every host, in the order made: one over dialogs is no child of its page.
 QList<SnackBarHost*> g_hosts;
 }  // namespace
 
@@ -45,14 +42,10 @@ SnackBarHost::SnackBarHost(QWidget* over) : QWidget(over), page_(over) {
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, &SnackBarHost::hideCurrent);
   over->installEventFilter(this);
-  // A floating host is no child of its page: it goes with it.
-  connect(over, &QObject::destroyed, this, [this] {
-    if (!parentWidget()) delete this;
+  // Over dialogs it is no child of its page: it goes with it.
+  connect(over, &QObject::destroyed, this, [this, over] {
+    if (parentWidget() != over) delete this;
   });
-  if (ModalBackdrop* backdrop = ModalBackdrop::instance())
-    connect(backdrop, &ModalBackdrop::dialogsChanged, this, [this] {
-      if (isVisible()) restack();
-    });
   QWidget::hide();
 }
 
@@ -92,25 +85,23 @@ void SnackBarHost::hideCurrent() {
 
 void SnackBarHost::restack() {
   if (!page_) return;
-  QDialog* over = ModalBackdrop::topDialogOver(page_);
-  if (over != floatsOver_ || (!over && parentWidget() != page_)) {
+  QDialog* over = DialogLayer::topDialogOver(page_);
+  // Above the dialogs it is a child of the window: the dialogs and their
+  // layers are, and would cover a notice drawn on the page.
+  QWidget* parent = over ? page_->window() : page_.data();
+  if (parentWidget() != parent) {
     QWidget::hide();
-    if (over) {
-      // A tool window of the dialog's, kept above it: the dialog blocks the
-      // page, and would cover a notice drawn on it.
-      setParent(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-      setAttribute(Qt::WA_ShowWithoutActivating);
-      create();
-      windowHandle()->setTransientParent(over->windowHandle());
-    } else {
-      setParent(page_);
-      clearMask();
-    }
-    floatsOver_ = over;
+    setParent(parent);
   }
+  floatsOver_ = over;
   place();
   QWidget::show();
   raise();
+}
+
+void SnackBarHost::restackOn(const QWidget* window) {
+  for (SnackBarHost* h : std::as_const(g_hosts))
+    if (h->page_ && h->page_->window() == window && h->isVisible()) h->restack();
 }
 
 QDialog* SnackBarHost::floatsOver() const { return qobject_cast<QDialog*>(floatsOver_.data()); }
@@ -128,13 +119,7 @@ void SnackBarHost::place() {
   const int w = std::min(p->width() - 16, 600);
   const int h = std::max(48, heightForWidth(w) > 0 ? heightForWidth(w) : sizeHint().height());
   QRect r((p->width() - w) / 2, p->height() - h - 8, w, h);
-  if (floatsOver_) {
-    r.moveTopLeft(p->mapToGlobal(r.topLeft()));
-    // A window has square corners; the notice's are round.
-    QPainterPath round;
-    round.addRoundedRect(QRectF(0, 0, w, h), kRadius, kRadius);
-    setMask(QRegion(round.toFillPolygon().toPolygon()));
-  }
+  if (parentWidget() != p) r.moveTopLeft(p->mapTo(parentWidget(), r.topLeft()));
   setGeometry(r);
 }
 

@@ -11,10 +11,9 @@ class QLabel;
 
 namespace qm {
 
-// Notices at the foot of a window. A new notice replaces the one shown. The
+// Notices at the foot of a page. A new notice replaces the one shown. The
 // "×" action (white) hides the shown notice. While a modal dialog shows over
-// the window, the notice floats above the dialog and its dimmed page, in a
-// window of its own that the dialog does not block.
+// the window, the notice stands above the dialog and its dimmed page.
 class SnackBarHost : public QWidget {
   Q_OBJECT
  public:
@@ -29,15 +28,18 @@ class SnackBarHost : public QWidget {
   QString text() const;
   // The page the notices show on.
   QWidget* page() const { return page_; }
-  // The dialog the notice floats above, else null (it sits on the page).
+  // The dialog the notice stands above, else null (it sits on the page).
   QDialog* floatsOver() const;
+  // Puts the notices shown in `window` back on top, after a dialog showed or
+  // hid there.
+  static void restackOn(const QWidget* window);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void place();
-  // Sits on the page, or floats over the topmost dialog over it.
+  // Sits on the page, or stands on the window above its dialogs.
   void restack();
   QPointer<QWidget> page_;
   // A widget: the dialog may be mid-destruction, no longer a QDialog.

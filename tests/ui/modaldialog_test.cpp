@@ -1,32 +1,39 @@
-// Modal dialogs over the page: a click on the dimmed page closes the dialog
-// without a result and reaches nothing under it; a notice shown meanwhile
-// floats above the dialog and its "×" still works; Qt's own texts follow the
-// app's language.
+// Modal dialogs over the page: drawn inside the window over a dimmed layer,
+// a click on the layer closes the dialog without a result and reaches nothing
+// under it; the dialog keeps the keyboard while it shows and stays centred as
+// the window moves and resizes; a notice shown meanwhile stands above the
+// dialog and its "×" still works; Qt's own dialogs close on a click beside
+// them too and give the focus back; Qt's own texts follow the app's language.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QList>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegion>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/drawerhost.h"
 #include "app/transports.h"
 #include "dialogs/damagecard.h"
+#include "dialogs/damagecarddialog.h"
 #include "dialogs/importdialog.h"
 #include "dialogs/notificationsdialog.h"
 #include "dialogs/panelanalysis.h"
@@ -37,15 +44,19 @@
 #include "page/frame.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/countdownbutton.h"
-#include "widgets/modalbackdrop.h"
+#include "widgets/dialoglayer.h"
 #include "widgets/snackbarhost.h"
 
 namespace {
 
-using qm::ModalBackdrop;
+using qm::DialogLayer;
 using qm::SnackBarHost;
 
 QRect globalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+bool within(const QWidget* w, const QWidget* container) { return w && (w == container || container->isAncestorOf(w)); }
+
+const char* classOf(const QObject* o) { return o ? o->metaObject()->className() : "nothing"; }
 
 class ModalDialogTest : public qmtest::StartedPageTest {
  protected:
@@ -54,15 +65,10 @@ class ModalDialogTest : public qmtest::StartedPageTest {
   QWidget* window() { return &app->window(); }
 
   // The app's window under a global point, topmost first, as the window
-  // system stacks them: a floating notice, the dialog, the window outside
-  // the dialog, the main window.
+  // system stacks them: a dialog of Qt's own, the main window.
   QWidget* windowAt(const QPoint& p, QDialog* dialog) {
     std::vector<QWidget*> stack;
-    if (auto* host = SnackBarHost::of(page().frame()); host->isWindow() && host->isVisible()) stack.push_back(host);
-    if (dialog) {
-      stack.push_back(dialog);
-      if (QWidget* outside = ModalBackdrop::outsideOf(dialog)) stack.push_back(outside);
-    }
+    if (dialog && dialog->isWindow()) stack.push_back(dialog);
     stack.push_back(window());
     for (QWidget* w : stack)
       if (globalRect(w).contains(p)) return w;
@@ -77,14 +83,41 @@ class ModalDialogTest : public qmtest::StartedPageTest {
     QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, w->mapFromGlobal(p));
     QApplication::processEvents();
   }
+  // A key pressed on the main window, through the window system: it goes to
+  // the window's focus, past its shortcuts.
+  void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(window()->windowHandle(), key, modifiers);
+    QApplication::processEvents();
+  }
   // A page button in view that the dialog leaves uncovered.
-  QAbstractButton* pageButtonBeside(QDialog* dialog) {
+  QAbstractButton* pageButtonBeside(QWidget* dialog) {
     for (QAbstractButton* b : page().frame()->findChildren<QAbstractButton*>())
       if (b->isVisible() && b->isEnabled() && b->width() > 8 && b->height() > 8 &&
           !globalRect(b).intersects(globalRect(dialog).adjusted(-4, -4, 4, 4)) &&
           globalRect(window()).contains(globalRect(b)))
         return b;
     return nullptr;
+  }
+  // A page control that takes the focus by Tab.
+  QWidget* pageFocusable() {
+    for (QWidget* w : page().frame()->findChildren<QWidget*>())
+      if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() &&
+          globalRect(window()).contains(globalRect(w)))
+        return w;
+    return nullptr;
+  }
+  // The dialog's centre is the window's, to the pixel, and it is inside.
+  void expectCentred(QWidget* d) {
+    const QRect w = globalRect(window());
+    const QRect r = globalRect(d);
+    EXPECT_LE(std::abs(r.center().x() - w.center().x()), 1) << r.x() << " in " << w.x() << "+" << w.width();
+    EXPECT_LE(std::abs(r.center().y() - w.center().y()), 1) << r.y() << " in " << w.y() << "+" << w.height();
+    EXPECT_TRUE(w.contains(r));
+  }
+  void closeLeftOvers() {
+    for (QDialog* left : window()->findChildren<QDialog*>())
+      if (left->isVisible()) left->reject();
+    settle();
   }
 };
 
@@ -138,9 +171,17 @@ const std::vector<DialogKind>& dialogKinds() {
   return kinds;
 }
 
-// Every dialog the page opens: a click on the dimmed page beside it closes it
-// as Escape does, and the page button under the pointer is not pressed.
+// Every dialog the page opens: drawn inside the window, no window of its own,
+// over a layer that covers the window; a click on the dimmed page beside it
+// closes it as Escape does, and the page button under the pointer is not
+// pressed.
 TEST_F(ModalDialogTest, AClickOnTheDimmedPageClosesEachDialogWithNoResult) {
+  auto shownWindows = [] {
+    QList<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) shown << w;
+    return shown;
+  };
   for (const DialogKind& kind : dialogKinds()) {
     SCOPED_TRACE(kind.name);
     QPointer<QDialog> d = kind.open(*this, page(), *frame);
@@ -148,22 +189,32 @@ TEST_F(ModalDialogTest, AClickOnTheDimmedPageClosesEachDialogWithNoResult) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
     qmtest::settleLayouts();
-    ASSERT_NE(ModalBackdrop::scrimOf(window()), nullptr);
+    EXPECT_FALSE(d->isWindow());
+    EXPECT_EQ(d->window(), window());
+    EXPECT_EQ(shownWindows(), QList<QWidget*>{window()});
+    DialogLayer* layer = DialogLayer::of(d);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->isVisible());
+    EXPECT_EQ(layer->geometry(), window()->rect());
+    EXPECT_EQ(DialogLayer::topDialogOver(page().frame()), d.data());
+    expectCentred(d);
     QAbstractButton* under = pageButtonBeside(d);
     ASSERT_NE(under, nullptr);
-    // The button is what the page has under the pointer.
-    QWidget* at = window()->childAt(window()->mapFromGlobal(globalRect(under).center()));
-    ASSERT_TRUE(at == under || under->isAncestorOf(at)) << under->metaObject()->className();
+    // The button is what the page has under the pointer, and the layer is
+    // what the window has there.
+    const QPoint spot = globalRect(under).center();
+    ASSERT_TRUE(within(page().frame()->childAt(page().frame()->mapFromGlobal(spot)), under));
+    EXPECT_EQ(window()->childAt(window()->mapFromGlobal(spot)), layer);
     QSignalSpy pressed(under, &QAbstractButton::pressed);
     QSignalSpy clicked(under, &QAbstractButton::clicked);
     QSignalSpy finished(d.data(), &QDialog::finished);
     const std::string weaponBefore = state().weapon;
 
-    // A click inside the dialog's own frame leaves it open.
+    // A click inside the dialog, on its edge, leaves it open.
     clickAt(globalRect(d).topLeft() + QPoint(3, 3), d);
     EXPECT_TRUE(!d.isNull() && d->isVisible());
 
-    clickAt(globalRect(under).center(), d);
+    clickAt(spot, d);
     ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, 3000));
     ASSERT_EQ(finished.size(), 1);
     EXPECT_EQ(finished[0][0].toInt(), QDialog::Rejected);
@@ -171,46 +222,156 @@ TEST_F(ModalDialogTest, AClickOnTheDimmedPageClosesEachDialogWithNoResult) {
     qmtest::runPosted();
     EXPECT_EQ(pressed.size(), 0);
     EXPECT_EQ(clicked.size(), 0);
-    EXPECT_EQ(ModalBackdrop::scrimOf(window()), nullptr);
+    EXPECT_TRUE(DialogLayer::shownOver(window()).isEmpty());
+    EXPECT_EQ(DialogLayer::topDialogOver(page().frame()), nullptr);
     if (!d.isNull()) d->deleteLater();
     settle();
-
-    for (QDialog* left : window()->findChildren<QDialog*>())
-      if (left->isVisible()) left->reject();
-    settle();
+    closeLeftOvers();
   }
 }
 
-// The window that takes the clicks covers the whole main window and follows
-// it, and a block of the panel analysis still closes it with its result.
-TEST_F(ModalDialogTest, TheOutsideCoversTheWindowAndInsideClicksKeepTheirResult) {
+// Every dialog takes the keyboard while it shows: the focus goes to it, Tab
+// and Shift+Tab go round its own controls only, Escape closes it even where
+// the page has an Escape shortcut of its own (the open drawer), and the focus
+// goes back to the page's control. Assistive technology is told of a dialog
+// with the dialog's title.
+TEST_F(ModalDialogTest, EachDialogKeepsTheKeyboardAndGivesTheFocusBack) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  page().drawerHost().openDrawer();
+  for (const DialogKind& kind : dialogKinds()) {
+    SCOPED_TRACE(kind.name);
+    QWidget* control = pageFocusable();
+    ASSERT_NE(control, nullptr);
+    control->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), control);
+    QPointer<QDialog> d = kind.open(*this, page(), *frame);
+    ASSERT_FALSE(d.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+    qmtest::settleLayouts();
+    EXPECT_TRUE(within(QApplication::focusWidget(), d)) << classOf(QApplication::focusWidget());
+
+    QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(d);
+    ASSERT_NE(announced, nullptr);
+    EXPECT_EQ(announced->role(), QAccessible::Dialog);
+    EXPECT_FALSE(d->windowTitle().isEmpty());
+    EXPECT_EQ(announced->text(QAccessible::Name), d->windowTitle());
+
+    for (int i = 0; i < 40; ++i) {
+      press(i % 5 == 4 ? Qt::Key_Backtab : Qt::Key_Tab, i % 5 == 4 ? Qt::ShiftModifier : Qt::NoModifier);
+      ASSERT_TRUE(within(QApplication::focusWidget(), d))
+          << "after " << i + 1 << " Tabs: " << classOf(QApplication::focusWidget());
+    }
+    QSignalSpy finished(d.data(), &QDialog::finished);
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, 3000));
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished[0][0].toInt(), QDialog::Rejected);
+    EXPECT_EQ(QApplication::focusWidget(), control);
+    EXPECT_TRUE(page().drawerHost().isDrawerOpen());  // the Escape was the dialog's
+    settle();
+    closeLeftOvers();
+  }
+}
+
+// Every dialog stays in the middle of the window as the window moves, resizes
+// and maximises, fitted inside it when the window is smaller than the dialog,
+// and back at its own size when there is room again.
+TEST_F(ModalDialogTest, EachDialogStaysCentredAsTheWindowMovesAndResizes) {
+  for (const DialogKind& kind : dialogKinds()) {
+    SCOPED_TRACE(kind.name);
+    window()->showNormal();
+    window()->setGeometry(QRect(QPoint(40, 40), QSize(1280, 900)));
+    qmtest::settleLayouts();
+    QPointer<QDialog> d = kind.open(*this, page(), *frame);
+    ASSERT_FALSE(d.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+    qmtest::settleLayouts();
+    expectCentred(d);
+    const QSize own = d->size();
+
+    window()->move(window()->pos() + QPoint(130, 70));
+    QApplication::processEvents();
+    expectCentred(d);
+
+    window()->resize(1000, 600);
+    qmtest::settleLayouts();
+    expectCentred(d);
+    EXPECT_LE(d->height(), 600 - 2 * DialogLayer::kInset);
+    EXPECT_LE(d->width(), 1000 - 2 * DialogLayer::kInset);
+
+    window()->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window()->isMaximized(); }, 3000));
+    qmtest::settleLayouts();
+    expectCentred(d);
+    window()->showNormal();
+    window()->resize(1280, 900);
+    qmtest::settleLayouts();
+    expectCentred(d);
+    EXPECT_EQ(d->size(), own);
+    d->reject();
+    settle();
+    closeLeftOvers();
+  }
+}
+
+// A dialog opened from a dialog stacks on it: a click outside both, or on the
+// part of the first that shows, closes only the top one, and the first
+// dialog's control under the pointer is not touched; Escape then closes the
+// first.
+TEST_F(ModalDialogTest, ADialogOpenedFromADialogStacksAndClosesAlone) {
+  QPointer<qm::SubStatEditor> editor = qm::openSubStatEditor(page().context(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible(); }, 5000));
+  qmtest::settleLayouts();
+  QPointer<QDialog> top = qm::openNotifications(page().context());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return top->isVisible(); }, 5000));
+  qmtest::settleLayouts();
+  ASSERT_EQ(DialogLayer::shownOver(window()).size(), 2);
+  EXPECT_EQ(DialogLayer::topDialogOver(window()), top.data());
+  EXPECT_TRUE(within(QApplication::focusWidget(), top));
+
+  // A tick box of the editor that the top dialog leaves uncovered.
+  QCheckBox* tick = nullptr;
+  for (int i = 0; i < qm::kSubStatCount && !tick; ++i)
+    if (QCheckBox* t = editor->row(i).tick;
+        !globalRect(t).intersects(globalRect(top)) && globalRect(window()).contains(globalRect(t)))
+      tick = t;
+  ASSERT_NE(tick, nullptr);
+  const bool ticked = tick->isChecked();
+  clickAt(globalRect(tick).center(), top);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return top.isNull() || !top->isVisible(); }, 3000));
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(tick->isChecked(), ticked);
+  EXPECT_EQ(DialogLayer::shownOver(window()).size(), 1);
+  EXPECT_TRUE(within(QApplication::focusWidget(), editor));
+
+  // Again, with a click on the page outside both.
+  top = qm::openNotifications(page().context());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return top->isVisible(); }, 5000));
+  qmtest::settleLayouts();
+  clickAt(globalRect(window()).topLeft() + QPoint(6, 6), top);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return top.isNull() || !top->isVisible(); }, 3000));
+  EXPECT_TRUE(editor->isVisible());
+
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor.isNull() || !editor->isVisible(); }, 3000));
+  EXPECT_TRUE(DialogLayer::shownOver(window()).isEmpty());
+  settle();
+}
+
+// The layer covers the whole window and follows it, and a block of the panel
+// analysis still closes it with its result.
+TEST_F(ModalDialogTest, TheLayerCoversTheWindowAndInsideClicksKeepTheirResult) {
   QPointer<qm::PanelAnalysisDialog> d = qm::openPanelAnalysis(page().context());
   ASSERT_FALSE(d.isNull());
   ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
   qmtest::settleLayouts();
-  QWidget* outside = ModalBackdrop::outsideOf(d);
-  ASSERT_NE(outside, nullptr);
-  EXPECT_EQ(globalRect(outside), globalRect(window()));
-  // The dialog does not block it: it is the dialog's own.
-  EXPECT_EQ(outside->windowHandle()->transientParent(), d->windowHandle());
-  // The dialog shows through it, the page does not.
-  auto expectHole = [&] {
-    const QRegion shape = outside->mask();
-    EXPECT_FALSE(shape.contains(outside->mapFromGlobal(globalRect(d).center())));
-    EXPECT_FALSE(shape.contains(outside->mapFromGlobal(globalRect(d).topLeft())));
-    // The window manager's frame of the dialog shows too.
-    EXPECT_FALSE(shape.contains(outside->mapFromGlobal(d->frameGeometry().topLeft())));
-    EXPECT_TRUE(shape.contains(outside->mapFromGlobal(d->frameGeometry().topLeft() - QPoint(2, 2))));
-    EXPECT_TRUE(shape.contains(QPoint(2, 2)));
-    EXPECT_TRUE(shape.contains(QPoint(outside->width() - 3, outside->height() - 3)));
-  };
-  expectHole();
+  DialogLayer* layer = DialogLayer::of(d);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(globalRect(layer), globalRect(window()));
   window()->resize(1100, 800);
   qmtest::settleLayouts();
-  EXPECT_EQ(globalRect(outside), globalRect(window()));
-  d->move(d->pos() + QPoint(-30, 20));
-  QApplication::processEvents();
-  expectHole();
+  EXPECT_EQ(globalRect(layer), globalRect(window()));
+  expectCentred(d);
 
   auto* block = d->findChild<qm::AnalysisBlockWidget*>();
   ASSERT_NE(block, nullptr);
@@ -228,8 +389,10 @@ TEST_F(ModalDialogTest, TheOutsideCoversTheWindowAndInsideClicksKeepTheirResult)
 }
 
 // Qt's own dialogs that the app opens (a confirmation, a file dialog), each
-// run in a loop of its own until it ends, close the same way.
+// run in a loop of its own until it ends, stay windows of their own and close
+// the same way; the page's control gets the focus back.
 TEST_F(ModalDialogTest, QtsOwnDialogsCloseOnAClickBeside) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
   struct Case {
     const char* name;
     std::function<QDialog*()> make;
@@ -245,7 +408,7 @@ TEST_F(ModalDialogTest, QtsOwnDialogsCloseOnAClickBeside) {
        }},
       {"file dialog",
        [&]() -> QDialog* {
-         auto* f = new QFileDialog(window(), "Export Data", QDir::tempPath());
+         auto* f = new QFileDialog(page().frame(), "Export Data", QDir::tempPath());
          f->setOption(QFileDialog::DontUseNativeDialog);
          f->setAcceptMode(QFileDialog::AcceptSave);
          return f;
@@ -253,12 +416,17 @@ TEST_F(ModalDialogTest, QtsOwnDialogsCloseOnAClickBeside) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    QWidget* control = pageFocusable();
+    ASSERT_NE(control, nullptr);
+    control->setFocus(Qt::OtherFocusReason);
     QPointer<QDialog> d = c.make();
     bool clicked = false;
     QTimer::singleShot(0, [&] {
       ASSERT_TRUE(QTest::qWaitFor([&] { return d && d->isVisible(); }, 5000));
       ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
       QApplication::processEvents();
+      EXPECT_TRUE(d->isWindow());
+      EXPECT_NE(DialogLayer::of(d), nullptr);
       clickAt(globalRect(window()).topLeft() + QPoint(6, 6), d);
       clicked = true;
     });
@@ -268,33 +436,86 @@ TEST_F(ModalDialogTest, QtsOwnDialogsCloseOnAClickBeside) {
     const int result = d->exec();
     EXPECT_TRUE(clicked);
     EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_TRUE(DialogLayer::shownOver(window()).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == control; }, 3000));
     delete d.data();
   }
 }
 
-// A notice shown while a dialog is open floats above the dialog and its
-// dimmed page, in the notice's own colour, and its "×" hides it; once the
-// dialog is gone it is back on the page.
+// The damage card's save dialog is Qt's file dialog: once it is closed, the
+// focus is back in the card and Escape closes the card.
+TEST_F(ModalDialogTest, TheFocusIsBackInTheCardAfterItsFileDialogCloses) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  frame->actions().openDamageCard();
+  QPointer<qm::DamageCardDialog> card = qobject_cast<qm::DamageCardDialog*>(
+      waitForDialog([&]() -> QDialog* { return findIn<qm::DamageCardDialog>(window()); }));
+  ASSERT_FALSE(card.isNull());
+  qmtest::settleLayouts();
+  QPushButton* save = card->saveButton();
+  save->setFocus(Qt::OtherFocusReason);
+  QPointer<QFileDialog> files;
+  bool escaped = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (escaped) return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<QFileDialog*>(w);
+          f && f->isVisible() && f->windowHandle() && f->windowHandle()->isExposed()) {
+        files = f;
+        escaped = true;
+        QTest::keyClick(f->windowHandle(), Qt::Key_Escape);
+        return;
+      }
+  });
+  watch.start(20);
+  press(Qt::Key_Space);  // the focused Save Card button
+  ASSERT_TRUE(QTest::qWaitFor([&] { return escaped && (files.isNull() || !files->isVisible()); }, 8000));
+  watch.stop();
+  qmtest::runPosted();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return within(QApplication::focusWidget(), card); }, 3000))
+      << classOf(QApplication::focusWidget());
+  EXPECT_EQ(QApplication::focusWidget(), save);
+  QSignalSpy finished(card.data(), &QDialog::finished);
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return card.isNull() || !card->isVisible(); }, 3000));
+  EXPECT_EQ(finished.size(), 1);
+  settle();
+}
+
+// A notice shown while a dialog is open stands above the dialog and its
+// dimmed page, in the notice's own colour, follows the window as it moves and
+// resizes, and its "×" hides it; once the dialog is gone it is back on the
+// page.
 TEST_F(ModalDialogTest, ANoticeShowsAboveTheDialogAndItsCloseWorks) {
   QPointer<QDialog> d = qm::openSubStatEditor(page().context(), 2);
   ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
   SnackBarHost* host = SnackBarHost::of(page().frame());
   const QColor background(0x32, 0x32, 0x32);
   host->show("Copied to your clipboard !", background, SnackBarHost::kOneDay, true);
-  QApplication::processEvents();
+  qmtest::settleLayouts();
 
   ASSERT_TRUE(host->isVisible());
-  EXPECT_TRUE(host->isWindow());
+  EXPECT_FALSE(host->isWindow());
   EXPECT_EQ(host->floatsOver(), d.data());
-  ASSERT_NE(host->windowHandle(), nullptr);
-  EXPECT_EQ(host->windowHandle()->transientParent(), d->windowHandle());
-  // At the foot of the page, whole, and undimmed.
-  const QRect pageRect = globalRect(page().frame());
-  EXPECT_TRUE(pageRect.contains(globalRect(host)));
-  EXPECT_LE(pageRect.bottom() - globalRect(host).bottom(), 16);
-  EXPECT_EQ(host->grab().toImage().pixelColor(host->width() / 2, host->height() / 2), background);
-  // Where the notice and the dialog overlap, the notice is on top.
-  EXPECT_EQ(windowAt(globalRect(host).center(), d), host);
+  // At the foot of the page, whole, undimmed and on top of everything, also
+  // after the window moved and resized.
+  auto expectAtTheFoot = [&] {
+    const QRect pageRect = globalRect(page().frame());
+    EXPECT_TRUE(pageRect.contains(globalRect(host)));
+    EXPECT_LE(pageRect.bottom() - globalRect(host).bottom(), 16);
+    EXPECT_LE(std::abs(globalRect(host).center().x() - pageRect.center().x()), 1);
+    const QPoint middle = window()->mapFromGlobal(globalRect(host).center());
+    EXPECT_TRUE(within(window()->childAt(middle), host));
+    EXPECT_EQ(window()->grab().toImage().pixelColor(middle), background);
+  };
+  expectAtTheFoot();
+  window()->move(window()->pos() + QPoint(90, 60));
+  QApplication::processEvents();
+  expectAtTheFoot();
+  window()->resize(1040, 720);
+  qmtest::settleLayouts();
+  expectAtTheFoot();
+  expectCentred(d);
 
   auto* close = host->findChild<QToolButton*>();
   ASSERT_NE(close, nullptr);
@@ -304,12 +525,12 @@ TEST_F(ModalDialogTest, ANoticeShowsAboveTheDialogAndItsCloseWorks) {
 
   host->show("Copied to your clipboard !", background, SnackBarHost::kOneDay, true);
   QApplication::processEvents();
-  EXPECT_TRUE(host->isWindow());
+  EXPECT_EQ(host->parentWidget(), window());
   d->reject();
   QApplication::processEvents();
   EXPECT_TRUE(host->isVisible());
-  EXPECT_FALSE(host->isWindow());
   EXPECT_EQ(host->parentWidget(), host->page());
+  EXPECT_EQ(host->floatsOver(), nullptr);
   EXPECT_EQ(SnackBarHost::of(page().frame()), host);
   host->hideCurrent();
 }
@@ -332,13 +553,16 @@ TEST_F(ImportNoticeTest, TheImportDialogsEmptyIdErrorShowsAboveIt) {
   d->uidField()->clear();
   state().uid.clear();
   qm::CountdownButton* button = d->importButton();
-  QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, button->mapTo(d.data(), button->rect().center()));
+  QTest::mouseClick(app->window().windowHandle(), Qt::LeftButton, {},
+                    button->mapTo(&app->window(), button->rect().center()));
   SnackBarHost* host = SnackBarHost::of(page().frame());
   ASSERT_TRUE(QTest::qWaitFor([&] { return host->isVisible(); }, 3000));
   EXPECT_TRUE(host->text().contains(T("enter a UID first"))) << host->text().toStdString();
-  EXPECT_TRUE(host->isWindow());
+  EXPECT_EQ(host->parentWidget(), &app->window());
   EXPECT_EQ(host->floatsOver(), d.data());
   EXPECT_TRUE(globalRect(&app->window()).contains(globalRect(host)));
+  const QPoint middle = app->window().mapFromGlobal(globalRect(host).center());
+  EXPECT_TRUE(within(app->window().childAt(middle), host));
   host->hideCurrent();
   d->reject();
 }

@@ -2,7 +2,10 @@
 // that closes it with a refresh, dismissal and the scaled-down box.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QDir>
+#include <QImage>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -18,7 +21,7 @@
 #include "tests/ui/app_fixture.h"
 #include "tests/ui/paintedtext.h"
 #include "widgets/console.h"
-#include "widgets/modalbackdrop.h"
+#include "widgets/dialoglayer.h"
 #include "widgets/texts.h"
 #include "widgets/translator.h"
 
@@ -27,7 +30,7 @@ namespace {
 using qm::AnalysisBlockWidget;
 using qm::Application;
 using qm::DamageCardDialog;
-using qm::ModalBackdrop;
+using qm::DialogLayer;
 using qm::PanelAnalysisDialog;
 
 class PanelAnalysisTest : public qmtest::StartedPageTest {
@@ -185,33 +188,44 @@ TEST_F(PanelAnalysisTest, DialogsOverThePageAreFramedDimmedAndFitTheWindow) {
   window->resize(1000, 700);
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  auto expectOverThePage = [&](QDialog* d) {
+  auto expectOverThePage = [&](QDialog* d, const QImage& before) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
     QApplication::processEvents();
-    QWidget* scrim = ModalBackdrop::scrimOf(window);
-    ASSERT_NE(scrim, nullptr);
-    EXPECT_TRUE(scrim->isVisible());
-    EXPECT_EQ(scrim->geometry(), window->rect());
-    QWidget* dialogFrame = ModalBackdrop::frameOf(d);
-    ASSERT_NE(dialogFrame, nullptr);
-    EXPECT_TRUE(dialogFrame->isVisible());
-    EXPECT_EQ(dialogFrame->geometry(), d->rect());
-    EXPECT_LE(d->width(), window->width() - 2 * ModalBackdrop::kInset);
-    EXPECT_LE(d->height(), window->height() - 2 * ModalBackdrop::kInset);
+    DialogLayer* layer = DialogLayer::of(d);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->isVisible());
+    EXPECT_EQ(layer->geometry(), window->rect());
+    EXPECT_LE(d->width(), window->width() - 2 * DialogLayer::kInset);
+    EXPECT_LE(d->height(), window->height() - 2 * DialogLayer::kInset);
     const QRect inside = QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
-    EXPECT_TRUE(inside.contains(QRect(d->mapToGlobal(QPoint(0, 0)), d->size())));
+    const QRect box(d->mapToGlobal(QPoint(0, 0)), d->size());
+    EXPECT_TRUE(inside.contains(box));
+    // As drawn: the page dimmed beside the dialog, a line of the frame's
+    // colour around it.
+    const QImage shot = window->grab().toImage();
+    const QRect r = box.translated(-inside.topLeft());
+    for (const QPoint p : {QPoint(r.left() - 1, r.center().y()), QPoint(r.right() + 1, r.center().y()),
+                           QPoint(r.center().x(), r.top() - 1), QPoint(r.center().x(), r.bottom() + 1)})
+      EXPECT_EQ(shot.pixel(p), DialogLayer::kFrameColour) << p.x() << "," << p.y();
+    const QColor was = before.pixelColor(3, 3);
+    const QColor dimmed = shot.pixelColor(3, 3);
+    for (const auto& [a, b] : {std::pair{was.red(), dimmed.red()}, std::pair{was.green(), dimmed.green()},
+                               std::pair{was.blue(), dimmed.blue()}})
+      EXPECT_NEAR(b, a * (255 - 82) / 255, 2) << was.name().toStdString() << " -> " << dimmed.name().toStdString();
   };
+  QImage before = window->grab().toImage();
   QPointer<PanelAnalysisDialog> analysis = open();
   ASSERT_FALSE(analysis.isNull());
-  expectOverThePage(analysis);
+  expectOverThePage(analysis, before);
   analysis->reject();
   ASSERT_TRUE(QTest::qWaitFor([&] { return analysis.isNull(); }, 5000));
-  EXPECT_EQ(ModalBackdrop::scrimOf(window), nullptr);  // the page is back
+  EXPECT_TRUE(DialogLayer::shownOver(window).isEmpty());  // the page is back
 
+  before = window->grab().toImage();
   frame->actions().openDamageCard();
   QPointer<DamageCardDialog> card;
   ASSERT_TRUE(QTest::qWaitFor([&] { return (card = window->findChild<DamageCardDialog*>()) != nullptr; }, 5000));
-  expectOverThePage(card);
+  expectOverThePage(card, before);
   // Nothing is cut off: the card scrolls sideways, the dialog's page down.
   EXPECT_GT(card->cardScroller()->horizontalScrollBar()->maximum(), 0);
   auto* pageScroll = card->findChild<QScrollArea*>();
@@ -219,7 +233,7 @@ TEST_F(PanelAnalysisTest, DialogsOverThePageAreFramedDimmedAndFitTheWindow) {
   EXPECT_GT(pageScroll->verticalScrollBar()->maximum(), 0);
   card->reject();
   ASSERT_TRUE(QTest::qWaitFor([&] { return card.isNull(); }, 5000));
-  EXPECT_EQ(ModalBackdrop::scrimOf(window), nullptr);
+  EXPECT_TRUE(DialogLayer::shownOver(window).isEmpty());
 }
 
 }  // namespace
