@@ -32,8 +32,10 @@ AppSettings loadAppSettings() {
   if (qEnvironmentVariableIsEmpty(kSettingsFileEnv) && QFile::exists(deeper))
     consoleLine("settings file not read: " + deeper + "; the settings file is " + f.fileName());
   if (f.exists()) {
+    // One byte past the cap is enough to refuse it: a huge file is never read
+    // whole (a device or a growing file reports no size).
     if (f.open(QIODevice::ReadOnly))
-      text = f.readAll().toStdString();
+      text = f.read(static_cast<qint64>(kMaxSettingsFileBytes) + 1).toStdString();
     else
       consoleLine("settings file unreadable: " + f.fileName());
   }

@@ -16,6 +16,7 @@
 #include "app/themestore.h"
 #include "platform/platforminfo.h"
 #include "widgets/console.h"
+#include "widgets/snackbarhost.h"
 #include "widgets/translator.h"
 
 namespace qm {
@@ -23,6 +24,11 @@ namespace qm {
 namespace {
 
 constexpr const char* kSavedStateKey = "savedstate";
+// A stored build that could not be restored is kept here, out of the
+// autosave's way, until the user has mended it by hand; the mark says that
+// the user closed the notice about it.
+constexpr const char* kRefusedStateKey = "refusedstate";
+constexpr const char* kRefusedToldKey = "refusedstateTold";
 // The stored text that stands for "nothing saved".
 constexpr const char* kNothingSaved = "999";
 constexpr const char* kAutosaveFailedText = QM_KEY("Error: your build could not be saved automatically");
@@ -110,14 +116,24 @@ void StartupTasks::fetchsavedstate() {
   QSettings settings;
   QVariant stored = settings.value(kSavedStateKey);
   QString text = stored.isValid() ? stored.toString() : QString(kNothingSaved);
-  if (text == kNothingSaved) return;
+  if (text != kNothingSaved) restoreSavedBuild(text);
+  tellRefusedBuild();
+}
+
+void StartupTasks::restoreSavedBuild(const QString& text) {
   BuildResult r = setbuild(page_.state, text.toStdString());
   if (!r.ok) {
     // The inputs keep their start values; the stored text is kept for the
-    // user until a change of theirs is autosaved. The stored text is the
-    // user's: the reader's lines that quote it stay off the console.
+    // user until a change of theirs is autosaved, and aside for good. The
+    // stored text is the user's: the reader's lines that quote it stay off
+    // the console.
     keepStoredBuild_ = true;
     consoleLine("saved build not restored: " + fromStd(withoutEchoedInput(r.error)));
+    QSettings prefs;
+    if (prefs.value(kRefusedStateKey).toString() != text) {
+      prefs.setValue(kRefusedStateKey, text);
+      prefs.remove(kRefusedToldKey);
+    }
     return;
   }
   for (const std::string& line : r.log) debugLine(fromStd(line));
@@ -126,6 +142,23 @@ void StartupTasks::fetchsavedstate() {
     if (TextController* c = page_.model.controller(f.key)) c->setText(fromStd(f.text));
   refresher_.scheduleRefresh();
 }
+
+void StartupTasks::tellRefusedBuild() {
+  QSettings prefs;
+  const QString refused = prefs.value(kRefusedStateKey).toString();
+  if (refused.isEmpty() || prefs.value(kRefusedToldKey).toBool()) return;
+  // Read again for the key to name; a version that reads it has nothing to say.
+  CalcState scratch;
+  const BuildResult r = setbuild(scratch, refused.toStdString());
+  if (r.ok) return;
+  showNotice(notices_, refusedBuildNotice(r, refused.toStdString()));
+  if (!dismissWatch_)
+    dismissWatch_ = connect(SnackBarHost::of(&page_.host), &SnackBarHost::dismissed, this, [this](const QString& s) {
+      if (s == fromStd(std::string(kRefusedBuildSource))) refusedBuildDismissed();
+    });
+}
+
+void StartupTasks::refusedBuildDismissed() { QSettings().setValue(kRefusedToldKey, true); }
 
 void StartupTasks::counter() {
   const AppSettings& settings = page_.settings;

@@ -37,7 +37,12 @@ class StartupTasks : public QObject {
   // builds the page once, so that the first frame shows the restored build.
   void initState();
   void fetchserverversion();
+  // Restores the stored build. One that cannot be read is kept aside, and the
+  // user is told which key was refused, with its text to copy, until they
+  // close that notice.
   void fetchsavedstate();
+  // The user closed the notice about the refused build: it is not told again.
+  void refusedBuildDismissed();
   void counter();
   VersionCheck versionCheck() const { return versionCheck_; }
   // Writes the build code under "savedstate" unless a broken stored build is
@@ -61,6 +66,8 @@ class StartupTasks : public QObject {
 
  private:
   void applyStartupReplies(const HttpReply& version, const HttpReply& notice);
+  void restoreSavedBuild(const QString& text);
+  void tellRefusedBuild();
 
   PageContext& page_;
   PageRefresher& refresher_;
@@ -73,6 +80,7 @@ class StartupTasks : public QObject {
   // A failure is told on every tick otherwise: the folder stays unwritable.
   bool failureTold_ = false;
   NoticeSink notices_;
+  QMetaObject::Connection dismissWatch_;
   QTimer autosaveTimer_;
 };
 

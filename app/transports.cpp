@@ -27,18 +27,28 @@ namespace qm {
 namespace {
 
 constexpr const char* kItemsKey = "items";
+// The actions whose errors a later success of theirs takes away.
+constexpr const char* kPaste = "paste";
+constexpr const char* kImport = "import";
+constexpr const char* kExport = "export";
 // Replies of the content server are small JSON texts.
 constexpr qint64 kMaxShareReplyBytes = 1024 * 1024;
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
+
+Notice from(const char* source, Notice n) {
+  n.source = source;
+  return n;
+}
 
 }  // namespace
 
 NoticeSink pageNoticeSink(PageContext& page) {
   QPointer<QWidget> guard(&page.host);
   ThemeStore* themes = &page.themes;
+  const Translator* tr = &page.translator;
   NoticeSink sink;
-  sink.show = [guard, themes](const Notice& n, const QString& text) {
+  sink.show = [guard, themes, tr](const Notice& n, const QString& text) {
     if (!guard) return;
     QColor background;
     switch (n.colour) {
@@ -48,11 +58,25 @@ NoticeSink pageNoticeSink(PageContext& page) {
       case NoticeColour::Primary: background = themes->current().primaryText; break;
       case NoticeColour::Default: background = QColor(0x32, 0x32, 0x32); break;
     }
-    SnackBarHost::of(guard)->show(text, background, n.durationMs, n.closeAction);
+    SnackBarHost::Action action;
+    if (!n.copyText.empty()) {
+      action.label = tr->T("Copy");
+      action.run = [guard, tr, copy = fromStd(n.copyText)] {
+        QGuiApplication::clipboard()->setText(copy);
+        const Notice copied = copiedNotice();
+        if (guard)
+          SnackBarHost::of(guard)->show(tr->T(fromStd(copied.text)), QColor(0x32, 0x32, 0x32), copied.durationMs,
+                                        copied.closeAction);
+      };
+    }
+    SnackBarHost::of(guard)->show(text, background, n.durationMs, n.closeAction, fromStd(n.source), std::move(action));
   };
   sink.translator = &page.translator;
   sink.hide = [guard] {
     if (guard) SnackBarHost::of(guard)->hideCurrent();
+  };
+  sink.hideFrom = [guard](const std::string& source) {
+    if (guard) SnackBarHost::of(guard)->hideFrom(fromStd(source));
   };
   return sink;
 }
@@ -78,6 +102,10 @@ void showNotice(const NoticeSink& sink, const Notice& notice) {
 
 void hideNotice(const NoticeSink& sink) {
   if (sink.hide) sink.hide();
+}
+
+void hideNoticeFrom(const NoticeSink& sink, const std::string& source) {
+  if (sink.hideFrom) sink.hideFrom(source);
 }
 
 TransportPlatform desktopPlatform(QWidget* dialogParent, const Translator& tr) {
@@ -137,7 +165,7 @@ void BuildTransports::paste(bool acceptUnreleasedCode) {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   if (!data || !data->hasText()) {
     consoleLine("clipboard holds no text");
-    showNotice(notices_, errorNotice("the clipboard holds no text"));
+    showNotice(notices_, from(kPaste, errorNotice("the clipboard holds no text")));
     return;
   }
   const QString text = data->text();
@@ -147,10 +175,10 @@ void BuildTransports::paste(bool acceptUnreleasedCode) {
     activateUnreleasedMode();
     return;
   }
-  applyText(text);
+  applyText(text, kPaste);
 }
 
-void BuildTransports::applyText(const QString& text) {
+void BuildTransports::applyText(const QString& text, const char* source) {
   BuildResult r = setbuild(page_.state, text.toStdString());
   // The reader's diagnostic lines quote the text's values: the text is the
   // user's, so they stay off the console here.
@@ -158,9 +186,10 @@ void BuildTransports::applyText(const QString& text) {
     // Nothing changed, so nothing is refreshed: a refresh request counts as
     // the user's change and would let the autosave replace a kept build.
     consoleLine(fromStd(withoutEchoedInput(r.error)));
-    showNotice(notices_, buildErrorNotice(r));
+    showNotice(notices_, from(source, buildErrorNotice(r)));
     return;
   }
+  hideNoticeFrom(notices_, source);
   applyBuildToPage(page_, r);
   page_.refresher.requestRefresh();
   debugLine("build applied");
@@ -269,9 +298,10 @@ void BuildTransports::onExportData() {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
     consoleLine("export failed: " + file.errorString());
-    showNotice(notices_, errorNotice(file.errorString().toStdString()));
+    showNotice(notices_, from(kExport, errorNotice(file.errorString().toStdString())));
     return;
   }
+  hideNoticeFrom(notices_, kExport);
   debugLine(QString("exported %1 bytes").arg(bytes.size()));
 }
 
@@ -281,7 +311,7 @@ void BuildTransports::onImportData() {
   // Every refusal is shown: the user picked a file and expects a build or a reason.
   auto refuse = [this](const QString& console, std::string_view shown) {
     consoleLine(console);
-    showNotice(notices_, errorNotice(shown));
+    showNotice(notices_, from(kImport, errorNotice(shown)));
   };
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
@@ -303,7 +333,7 @@ void BuildTransports::onImportData() {
   }
   // The file's text is the user's: only its length is logged.
   debugLine(QString("import: %1 characters").arg(text.size()));
-  applyText(text);
+  applyText(text, kImport);
 }
 
 }  // namespace qm

@@ -28,6 +28,8 @@ struct NoticeSink {
   std::function<void(const Notice& notice, const QString& shownText)> show;
   std::function<void()> hide;
   const Translator* translator = nullptr;
+  // Hides the shown notice if its source is this one; none: nothing to hide.
+  std::function<void(const std::string& source)> hideFrom = {};
 };
 
 // The page's snack bars (at the foot of its window): red, blue, the theme's
@@ -37,6 +39,8 @@ NoticeSink pageNoticeSink(PageContext& page);
 // Shows a notice through the sink, its whole text passed through the sink's translator.
 void showNotice(const NoticeSink& sink, const Notice& notice);
 void hideNotice(const NoticeSink& sink);
+// A success of `source`: its own error, if still shown, goes.
+void hideNoticeFrom(const NoticeSink& sink, const std::string& source);
 
 // The platform facilities behind the actions; tests replace them.
 struct TransportPlatform {
@@ -95,7 +99,8 @@ class BuildTransports : public QObject {
 
  private:
   void paste(bool acceptUnreleasedCode);
-  void applyText(const QString& text);
+  // `source` is the action whose notices these are ("paste", "import").
+  void applyText(const QString& text, const char* source);
   void activateUnreleasedMode();
 
   PageContext& page_;

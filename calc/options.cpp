@@ -1,6 +1,7 @@
 #include "calc/options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -106,12 +107,13 @@ Control wholeField(Text hint, int CalcState::*v, int maxLength) {
   return c;
 }
 
-Control decimalField(Text hint, double CalcState::*v) {
+Control decimalField(Text hint, double CalcState::*v, double maxValue) {
   Control c;
   c.kind = Kind::field;
   c.label = std::move(hint);
   c.var = v;
   c.decimal = true;
+  c.maxValue = maxValue;
   c.tap = Tap::value;
   return c;
 }
@@ -287,6 +289,13 @@ std::string filterFieldText(const Control& c, std::string_view text) {
         out += ch;
       } else if (digit && (!point || decimals < 2)) {
         out += ch;
+        // Digits and one point after them: the text reads as a number.
+        double v = 0;
+        std::from_chars(out.data(), out.data() + out.size(), v);
+        if (c.maxValue > 0 && v > c.maxValue) {
+          out.pop_back();
+          break;
+        }
         if (point) ++decimals;
       }
     } else if (digit) {

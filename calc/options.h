@@ -116,6 +116,7 @@ struct Control {
   // of that name holds the text.
   int maxLength = 0;
   bool decimal = false;
+  double maxValue = 0;  // a decimal field: the largest number it takes; 0 for none
   std::string_view controller;
   int pixelSize = 15;  // text
 
@@ -189,8 +190,8 @@ std::vector<Item> numberItems(int a, int b);
 Control checkbox(Text caption, bool CalcState::*v);
 // A whole-number field (digits only, at most maxLength) with a hint.
 Control wholeField(Text hint, int CalcState::*v, int maxLength);
-// A decimal field (^\d+\.?\d{0,2}) with a hint.
-Control decimalField(Text hint, double CalcState::*v);
+// A decimal field (^\d+\.?\d{0,2}) with a hint, taking at most maxValue.
+Control decimalField(Text hint, double CalcState::*v, double maxValue);
 // A plain text.
 Control text(Text t, int pixelSize = 15);
 
@@ -279,7 +280,8 @@ bool applyTap(const Control& c, CalcState& s, const Report& r);
 
 // A field's text as the field keeps it: digits only (and one point with at
 // most two decimals for a decimal field), cut to maxLength; characters that
-// do not fit the pattern are dropped, never the whole edit.
+// do not fit the pattern are dropped, never the whole edit. A decimal field
+// stops at the digit that would take it past its maxValue.
 std::string filterFieldText(const Control& c, std::string_view text);
 
 // ---- The card ---------------------------------------------------------------------

@@ -71,8 +71,8 @@ Section makeManual() {
 // A ratio of the custom character: a chip that is always selected and its
 // decimal field, both named tr(key) + "%".
 Line ratio(std::string_view key, double S::*v, std::string_view controller) {
-  return centredLine(
-      {displayChip({K(key), L("%")}).colored(kChipOn, kChipOff), decimalField({K(key), L("%")}, v).bind(controller)});
+  return centredLine({displayChip({K(key), L("%")}).colored(kChipOn, kChipOff),
+                      decimalField({K(key), L("%")}, v, kMaxCustomRatio).bind(controller)});
 }
 
 Section makeCustomRatios() {

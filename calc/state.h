@@ -47,6 +47,11 @@ struct VarProps {
   }
 };
 
+// The largest ratio of the custom character, in percent: about ten times the
+// largest damage ratio of a real talent (1,037%), so that every damage it
+// gives stays finite and fits its bar and the card.
+inline constexpr double kMaxCustomRatio = 10000;
+
 // The property words of variables.def.
 namespace varprops {
 inline constexpr VarProps none{};
@@ -79,8 +84,8 @@ constexpr VarProps digits(int n) {
 // A party member's talent drop-down offers 1 to 13; codes of the tables'
 // full 1 to 15 load as they are.
 inline constexpr VarProps teamTalentLevel = range(1, 15);
-// A decimal field: any finite number it can hold, none below zero.
-inline constexpr VarProps anyDecimal = range(0, std::numeric_limits<double>::max());
+// A ratio of the custom character (see kMaxCustomRatio).
+inline constexpr VarProps customRatio = range(0, kMaxCustomRatio);
 constexpr VarProps ownEffectOf(CharacterId c) {
   VarProps p = teamBuff;
   p.ownEffectOf = c;

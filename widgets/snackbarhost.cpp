@@ -31,6 +31,21 @@ SnackBarHost::SnackBarHost(QWidget* over) : QWidget(over), page_(over) {
   text_->setWordWrap(true);
   setTextColor(text_, Qt::white);
   h->addWidget(text_, 1);
+  auto* action = new QToolButton(this);
+  action->setAutoRaise(true);
+  action->setStyleSheet(QStringLiteral("QToolButton{color:white;font-size:15px;font-weight:700;border:none;}"));
+  action->setCursor(Qt::PointingHandCursor);
+  action->hide();
+  h->addWidget(action);
+  action_ = action;
+  connect(action, &QToolButton::clicked, this, [this] {
+    // The action may show a notice of its own, which replaces this one's.
+    const std::function<void()> run = run_;
+    const QString source = source_;
+    hideCurrent();
+    emit dismissed(source);
+    if (run) run();
+  });
   auto* close = new QToolButton(this);
   close->setText(QStringLiteral("\u00D7"));
   close->setAutoRaise(true);
@@ -38,7 +53,10 @@ SnackBarHost::SnackBarHost(QWidget* over) : QWidget(over), page_(over) {
   close->setCursor(Qt::PointingHandCursor);
   h->addWidget(close);
   close_ = close;
-  connect(close, &QToolButton::clicked, this, &SnackBarHost::hideCurrent);
+  connect(close, &QToolButton::clicked, this, [this] {
+    hideCurrent();
+    emit dismissed(source_);
+  });
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, &SnackBarHost::hideCurrent);
   over->installEventFilter(this);
@@ -69,8 +87,13 @@ SnackBarHost* SnackBarHost::of(QWidget* w) {
   return new SnackBarHost(top);
 }
 
-void SnackBarHost::show(const QString& text, const QColor& background, int durationMs, bool closeAction) {
+void SnackBarHost::show(const QString& text, const QColor& background, int durationMs, bool closeAction,
+                        const QString& source, Action action) {
   text_->setText(text);
+  source_ = source;
+  run_ = std::move(action.run);
+  action_->setText(action.label);
+  action_->setVisible(!action.label.isEmpty());
   setStyleSheet(
       QStringLiteral("#qmSnackBarHost{background:%1;border-radius:%2px;}").arg(background.name()).arg(kRadius));
   close_->setVisible(closeAction);
@@ -81,6 +104,10 @@ void SnackBarHost::show(const QString& text, const QColor& background, int durat
 void SnackBarHost::hideCurrent() {
   timer_.stop();
   QWidget::hide();
+}
+
+void SnackBarHost::hideFrom(const QString& source) {
+  if (!source.isEmpty() && source == source_) hideCurrent();
 }
 
 void SnackBarHost::restack() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -18,12 +20,22 @@ class SnackBarHost : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kOneDay = 86400 * 1000;
+  // A white text button beside the "×": a click runs it and hides the notice.
+  struct Action {
+    QString label;
+    std::function<void()> run;
+  };
   explicit SnackBarHost(QWidget* over);
   ~SnackBarHost() override;
   // The host of the page in view in the window that holds `w` (made on first use).
   static SnackBarHost* of(QWidget* w);
-  void show(const QString& text, const QColor& background, int durationMs, bool closeAction);
+  // `source` names what showed the notice, for hideFrom and dismissed.
+  void show(const QString& text, const QColor& background, int durationMs, bool closeAction, const QString& source = {},
+            Action action = {});
   void hideCurrent();
+  // Hides the shown notice if `source` showed it: a later success of an
+  // action takes its own error away, and nothing else.
+  void hideFrom(const QString& source);
   bool isShowing() const { return isVisible(); }
   QString text() const;
   // The page the notices show on.
@@ -33,6 +45,10 @@ class SnackBarHost : public QWidget {
   // Puts the notices shown in `window` back on top, after a dialog showed or
   // hid there.
   static void restackOn(const QWidget* window);
+
+ signals:
+  // The user closed the shown notice, with the "×" or its action.
+  void dismissed(const QString& source);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -45,8 +61,11 @@ class SnackBarHost : public QWidget {
   // A widget: the dialog may be mid-destruction, no longer a QDialog.
   QPointer<QWidget> floatsOver_;
   QLabel* text_;
+  QAbstractButton* action_;
   QAbstractButton* close_;
   QTimer timer_;
+  QString source_;
+  std::function<void()> run_;
 };
 
 }  // namespace qm

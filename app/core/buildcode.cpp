@@ -155,6 +155,8 @@ std::string tooLong(std::string_view key, const json& v) {
   return "key " + quoted(key) + " is longer than " + std::to_string(kMaxKeyText) + " characters";
 }
 
+std::string notFinite(std::string_view key) { return "key " + quoted(key) + " is not a finite number"; }
+
 std::string dumpScalar(const json& v) { return v.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 class Reader {
@@ -235,7 +237,7 @@ class Reader {
         // fraction or exponent.
         if (required ? !v->is_number() : !v->is_number_float())
           return wrongType(k.name, required ? "a number" : "a number with a fraction, such as 100.0", *v);
-        if (!std::isfinite(v->get<double>())) return "key " + quoted(k.name) + " is out of range";
+        if (!std::isfinite(v->get<double>())) return notFinite(k.name);
         break;
       case VarType::Bool:
         if (!v->is_boolean()) return wrongType(k.name, "true or false", *v);
@@ -261,6 +263,44 @@ class Reader {
   const json& code_;
   BuildResult& out_;
 };
+
+bool isBuildCodeKey(std::string_view k) {
+  const auto keys = buildCodeKeys();
+  return std::find(keys.begin(), keys.end(), k) != keys.end();
+}
+
+// The key whose value stopped the parser at byte `end`, when that value is
+// a number JSON cannot hold: NaN, Infinity (as some writers put them) or one
+// that overflows (1e400). Empty for any other fault.
+std::string nonFiniteKey(std::string_view text, std::size_t end, bool overflow) {
+  end = std::min(end, text.size());
+  if (!overflow) {
+    auto inWord = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' || c == '-'; };
+    std::size_t from = end > 0 ? end - 1 : 0, to = end;
+    while (from > 0 && inWord(text[from - 1])) --from;
+    while (to < text.size() && inWord(text[to])) ++to;
+    std::string word(text.substr(from, to - from));
+    if (!word.empty() && (word[0] == '+' || word[0] == '-')) word.erase(0, 1);
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    if (word != "nan" && word != "inf" && word != "infinity") return {};
+    // Only a key's value: the word follows its colon.
+    std::size_t before = from;
+    while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t' || text[before - 1] == '\n' ||
+                          text[before - 1] == '\r'))
+      --before;
+    if (before == 0 || text[before - 1] != ':') return {};
+  }
+  // The last key of the outer object read before the parser stops again at
+  // the same fault.
+  std::string key;
+  const json::parser_callback_t lastKey = [&key](int depth, json::parse_event_t event, json& parsed) {
+    if (event == json::parse_event_t::key && depth == 1) key = parsed.get<std::string>();
+    return true;
+  };
+  if (!json::parse(text, lastKey, false).is_discarded()) return {};
+  return isBuildCodeKey(key) ? key : std::string();
+}
 
 // The parser's message without its "[json.exception...] " tag.
 std::string parseMessage(const std::exception& e) {
@@ -321,6 +361,22 @@ BuildResult setbuild(CalcState& s, std::string_view text) {
   json code;
   try {
     code = json::parse(text);
+  } catch (const json::exception& e) {
+    // A number too large comes as out of range, the other faults as parse errors.
+    BuildResult failed;
+    const std::string message = parseMessage(e);
+    const auto* parse = dynamic_cast<const json::parse_error*>(&e);
+    if (std::string key =
+            nonFiniteKey(text, parse ? parse->byte : text.size(), message.find("number overflow") != std::string::npos);
+        !key.empty()) {
+      failed.error = "Error: " + notFinite(key);
+      failed.fault = BuildFault::badValue;
+      failed.faultKey = std::move(key);
+      return failed;
+    }
+    failed.error = "Error: " + message;
+    failed.fault = BuildFault::notBuildCode;
+    return failed;
   } catch (const std::exception& e) {
     BuildResult failed;
     failed.error = "Error: " + parseMessage(e);

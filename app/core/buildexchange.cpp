@@ -134,6 +134,23 @@ Notice buildErrorNotice(const BuildResult& r) {
   return failureNotice("Error: this build code is damaged");
 }
 
+Notice refusedBuildNotice(const BuildResult& r, std::string storedText) {
+  Notice n;
+  if (r.fault == BuildFault::missingKey && !r.faultKey.empty()) {
+    n = failureNotice("Your saved build could not be restored: \"%1\" is missing. Copy it to mend it by hand");
+    n.arg = r.faultKey;
+  } else if (r.fault == BuildFault::badValue && !r.faultKey.empty()) {
+    n = failureNotice(
+        "Your saved build could not be restored: \"%1\" has a value it cannot use. Copy it to mend it by hand");
+    n.arg = r.faultKey;
+  } else {
+    n = failureNotice("Your saved build could not be restored: it is not a build code. Copy it to mend it by hand");
+  }
+  n.source = std::string(kRefusedBuildSource);
+  n.copyText = std::move(storedText);
+  return n;
+}
+
 Notice sharingNotSetUpNotice() { return failureNotice("Sharing is not set up on this device"); }
 
 Notice sharingNeedsSecureServerNotice() { return failureNotice("Sharing needs a secure (https) content server"); }

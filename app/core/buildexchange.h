@@ -84,6 +84,11 @@ struct Notice {
   bool closeAction = false;
   // Put in for "%1" after the text is translated (a key name, a number).
   std::string arg = {};
+  // The action that showed it ("paste"): a later success of that action
+  // takes it away (hideNoticeFrom).
+  std::string source = {};
+  // Offered with a "Copy" action that puts it on the clipboard; empty for none.
+  std::string copyText = {};
 
   bool operator==(const Notice&) const = default;
 };
@@ -117,5 +122,10 @@ Notice importNotSetUpNotice();
 Notice webSiteNotSetUpNotice();
 // A refused build code in a player's words; the reader's detail is for the console.
 Notice buildErrorNotice(const BuildResult& r);
+// The stored build that could not be restored at start (`r`, the reader's
+// result): which key was refused, and its text offered to copy so that it
+// can be mended by hand. Red, one day, "×"; its source is kRefusedBuildSource.
+inline constexpr std::string_view kRefusedBuildSource = "refusedBuild";
+Notice refusedBuildNotice(const BuildResult& r, std::string storedText);
 
 }  // namespace qm

@@ -17,6 +17,31 @@ struct Entry {
   std::string AppSettings::*text;  // null for the time-out
 };
 
+// The longest value each kind takes, in characters: far above any real one,
+// low enough that a hostile value cannot slow the start or reach a header.
+std::size_t maxChars(Kind k) {
+  switch (k) {
+    case Kind::Address: return 2048;
+    case Kind::Name: return 64;
+    // The deployment's upload token is 256 hexadecimal characters.
+    case Kind::Token: return kMaxShareTokenChars;
+    case Kind::Secret: return 64;
+    // A whole number up to 600000, with room for leading zeros.
+    case Kind::Millis: return 16;
+    // A button's text on the web-links page.
+    case Kind::Text: return 64;
+  }
+  return 64;
+}
+
+// Characters, not bytes: UTF-8 continuation bytes do not count.
+std::size_t charCount(const std::string& v) {
+  std::size_t n = 0;
+  for (unsigned char c : v)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
 const Entry kEntries[] = {
     {{"QM_CONTENT_SERVER", "contentServer"}, Kind::Address, &AppSettings::contentServer},
     {{"QM_SHOWCASE_SERVER", "showcaseServer"}, Kind::Address, &AppSettings::showcaseServer},
@@ -54,6 +79,10 @@ void addWarning(std::string& w, const std::string& text) {
 // Stores one value; the warning names the setting, never the value of a secret.
 void apply(AppSettings& s, const Entry& e, const std::string& raw, const char* from, std::string& warning) {
   std::string where = std::string(from) + " " + (from[0] == 'f' ? e.name.fileKey : e.name.env);
+  if (const std::size_t cap = maxChars(e.kind); raw.size() > cap && charCount(raw) > cap) {
+    addWarning(warning, where + " is longer than " + std::to_string(cap) + " characters; ignored");
+    return;
+  }
   switch (e.kind) {
     case Kind::Address: {
       std::string v = trimSlashes(raw);
@@ -114,7 +143,9 @@ const SettingName* settingNames(int* count) {
 SettingsResult readSettings(const std::string& fileText,
                             const std::function<std::optional<std::string>(const char*)>& env) {
   SettingsResult r;
-  if (!fileText.empty()) {
+  if (fileText.size() > kMaxSettingsFileBytes) {
+    addWarning(r.warning, "settings file is larger than " + std::to_string(kMaxSettingsFileBytes) + " bytes; ignored");
+  } else if (!fileText.empty()) {
     nlohmann::json j = nlohmann::json::parse(fileText, nullptr, false);
     if (!j.is_object()) {
       addWarning(r.warning, "settings file is not a JSON object; ignored");

@@ -1,6 +1,7 @@
 #pragma once
 // Where the app talks to: every endpoint and the share token come from the
 // environment or an optional settings file, never from the code.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,6 +42,13 @@ struct SettingName {
 // the platform's configuration folder.
 inline constexpr const char* kSettingsFileEnv = "QM_SETTINGS_FILE";
 
+// A settings file above this size is not read: every value at its longest
+// fits many times over.
+inline constexpr std::size_t kMaxSettingsFileBytes = 256 * 1024;
+
+// The longest share token taken (longer values are refused when read).
+inline constexpr std::size_t kMaxShareTokenChars = 256;
+
 // Every setting in the order of AppSettings.
 const SettingName* settingNames(int* count);
 
@@ -50,9 +58,10 @@ struct SettingsResult {
 };
 
 // Reads the file text (a JSON object of strings; empty text = no file) and then
-// the environment, which wins over the file. An unreadable file or a value of
-// the wrong type is skipped with a warning; addresses lose trailing slashes;
-// an address that is not http or https is dropped with a warning.
+// the environment, which wins over the file. An unreadable or too large file,
+// a value of the wrong type and a value longer than its setting's cap are
+// skipped with a warning; addresses lose trailing slashes; an address that is
+// not http or https is dropped with a warning.
 SettingsResult readSettings(const std::string& fileText,
                             const std::function<std::optional<std::string>(const char*)>& env);
 

@@ -393,6 +393,63 @@ TEST(BuildCodeRead, GarbageIsRefusedWithoutHarm) {
   }
 }
 
+// A number no double holds, as some writers put it or too large, is refused
+// naming its key, like any other bad value; elsewhere it is no build code.
+TEST(BuildCodeRead, NonFiniteNumbersAreRefusedNamingTheirKey) {
+  const std::string start = qm::exportdata(qm::CalcState{});
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string code = start;
+    const std::size_t at = code.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return code.replace(at, from.size(), to);
+  };
+  struct Case {
+    std::string code;
+    const char* key;  // empty: not a build code
+  };
+  const Case cases[] = {
+      {with(R"("manualnormalatk":100.0)", R"("manualnormalatk":NaN)"), "manualnormalatk"},
+      {with(R"("manualnormalatk":100.0)", R"("manualnormalatk": nan)"), "manualnormalatk"},
+      {with(R"("manualchargedatk":200.0)", R"("manualchargedatk":Infinity)"), "manualchargedatk"},
+      {with(R"("manualplungeatk":200.0)", R"("manualplungeatk":-Infinity)"), "manualplungeatk"},
+      {with(R"("manualelementalskill":300.0)", R"("manualelementalskill":1e400)"), "manualelementalskill"},
+      {with(R"("manualelementalburst":500.0)", R"("manualelementalburst":-1e400)"), "manualelementalburst"},
+      {with(R"("stat1atkpercent":0.0)", R"("stat1atkpercent":1E999)"), "stat1atkpercent"},
+      {with(R"("level":80)", R"("level":1e400)"), "level"},
+      {with(R"("level":80)", R"("level":inf)"), "level"},
+      // Not the value of a build code's key.
+      {R"({"note":NaN,"level":80})", ""},
+      {R"({"level":80,NaN})", ""},
+      {"NaN", ""},
+      {"1e400", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code.substr(0, 60));
+    qm::CalcState s;
+    s.level = 60;
+    const json before = wholeState(s);
+    const qm::BuildResult r = qm::setbuild(s, c.code);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(wholeState(s), before);
+    if (*c.key) {
+      EXPECT_EQ(r.error, "Error: key \"" + std::string(c.key) + "\" is not a finite number");
+      EXPECT_EQ(r.fault, qm::BuildFault::badValue);
+      EXPECT_EQ(r.faultKey, c.key);
+    } else {
+      EXPECT_EQ(r.fault, qm::BuildFault::notBuildCode) << r.error;
+    }
+  }
+  // A decoded code (qm-eval's) holding one says the same.
+  for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    json code = json::parse(start);
+    code["manualnormalatk"] = bad;
+    qm::CalcState s;
+    const qm::BuildResult r = qm::setbuildJson(s, code);
+    EXPECT_EQ(r.error, "Error: key \"manualnormalatk\" is not a finite number");
+    EXPECT_EQ(r.faultKey, "manualnormalatk");
+  }
+}
+
 TEST(BuildCodeRead, DuplicateKeyTakesTheLastValue) {
   std::string code = qm::exportdata(qm::CalcState{});
   code.insert(1, R"("level":1,)");
@@ -567,8 +624,10 @@ TEST(BuildCodeRead, NumbersOutsideTheirControlsRangeAreRefused) {
       {"manualresdebuff", 100, "(0 to 99)"},
       {"manualCRpercent", -1, "(0 to 99)"},
       {"manualEM", INT_MAX, "(0 to 999)"},
-      {"manualnormalatk", -0.5, "(0 to 1.7976931348623157e+308)"},
-      {"manualelementalburst", -1e300, "(0 to 1.7976931348623157e+308)"},
+      {"manualnormalatk", -0.5, "(0 to 10000)"},
+      {"manualelementalburst", -1e300, "(0 to 10000)"},
+      {"manualchargedatk", 10000.01, "(0 to 10000)"},
+      {"manualelementalskill", 1.7976931348623157e308, "(0 to 10000)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + "=" + c.value.dump());
@@ -663,7 +722,7 @@ TEST(BuildCodeRead, DeclaredRangesHoldWhatTheCardControlsWrite) {
                 hi = std::max<double>(it.value, hi);
               }
             } else if (c.kind == qm::opt::Kind::field && c.decimal) {
-              hi = std::numeric_limits<double>::max();
+              hi = c.maxValue;
             } else if (c.kind == qm::opt::Kind::field) {
               hi = std::pow(10.0, c.maxLength) - 1;
             } else if (c.kind == qm::opt::Kind::slider && !c.rangeOf) {

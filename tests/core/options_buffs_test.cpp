@@ -209,12 +209,22 @@ TEST(BuffTaps, FieldsFilterAndReadEveryEdit) {
       {"Charged Attack DMG%", "12.5", [](const CalcState& s) { return s.manualchargedatk == 12.5; }},
       {"Plunge Damage%", "1.2.3", [](const CalcState& s) { return s.manualplungeatk == 1.23; }},
       {"Elemental Burst DMG%", "", [](const CalcState& s) { return s.manualelementalburst == 0.0; }},
+      // A ratio stops at its cap: the digit that would pass it is not taken.
+      {"Normal Attack DMG%", "10000.00", [](const CalcState& s) { return s.manualnormalatk == 10000; }},
+      {"Charged Attack DMG%", "100001", [](const CalcState& s) { return s.manualchargedatk == 10000; }},
+      {"Plunge Damage%", "10000.01", [](const CalcState& s) { return s.manualplungeatk == 10000; }},
+      {"Elemental Skill DMG%", "9999.99", [](const CalcState& s) { return s.manualelementalskill == 9999.99; }},
+      {"Elemental Burst DMG%", "179769313486231570000000000000000000000000000000",
+       [](const CalcState& s) { return s.manualelementalburst == 1797; }},
   };
   for (const Case& c : cases) {
     CalcState s = stateOf("diy");
     tap(s, c.label, {false, 0, c.typed}, Kind::field);
     EXPECT_TRUE(c.stored(s)) << c.label << " " << c.typed;
   }
+  // The field itself keeps what the state gets.
+  EXPECT_EQ(filterFieldText(*control(stateOf("diy"), "Plunge Damage%", Kind::field).desc, "123456.78"), "1234");
+  EXPECT_EQ(filterFieldText(*control(stateOf("diy"), "Plunge Damage%", Kind::field).desc, "10000.5"), "10000.");
   // The custom character's chips stay selected whatever is tapped, and write nothing.
   CalcState s = stateOf("diy");
   const nlohmann::json before = *getVar(s, "manualnormalatk");

@@ -232,6 +232,7 @@ TEST(ShellAssets, EveryTextTheAppCanShowIsInEveryLanguage) {
     r.fault = f;
     r.faultKey = "level";
     shown.push_back(qm::buildErrorNotice(r).text);
+    shown.push_back(qm::refusedBuildNotice(r, "{}").text);
   }
   const qm::HttpReply replies[] = {
       {404, "", "", HttpFailure::None},

@@ -69,6 +69,83 @@ TEST(ShellSettings, BadValuesAreSkippedWithAWarningThatHoldsNoSecret) {
   }
 }
 
+// Each setting takes a value up to its cap and refuses a longer one from the
+// file and from the environment alike: the default stays, and the warning
+// names the setting and its cap, never the value.
+TEST(ShellSettings, ValuesLongerThanTheirCapAreRefused) {
+  struct Case {
+    const char* env;
+    const char* fileKey;
+    std::size_t cap;
+    std::string (*ofLength)(std::size_t chars);
+    std::string qm::AppSettings::*text;  // null for the time-out
+  };
+  auto address = [](std::size_t n) { return "https://h.example/" + std::string(n - 18, 'p'); };
+  auto name = [](std::size_t n) { return std::string(n, 'n'); };
+  // Two bytes a character: the cap counts characters.
+  auto wide = [](std::size_t n) {
+    std::string v;
+    for (std::size_t i = 0; i < n; ++i) v += "\u00e9";
+    return v;
+  };
+  auto millis = [](std::size_t n) { return std::string(n - 4, '0') + "2500"; };
+  const Case cases[] = {
+      {"QM_CONTENT_SERVER", "contentServer", 2048, address, &qm::AppSettings::contentServer},
+      {"QM_SHOWCASE_SERVER", "showcaseServer", 2048, address, &qm::AppSettings::showcaseServer},
+      {"QM_RATING_SERVER", "ratingServer", 2048, address, &qm::AppSettings::ratingServer},
+      {"QM_HIT_COUNTER", "hitCounter", 2048, address, &qm::AppSettings::hitCounter},
+      {"QM_HIT_COUNTER_NAMESPACE", "hitCounterNamespace", 64, name, &qm::AppSettings::hitCounterNamespace},
+      {"QM_WEB_SITE", "webSite", 2048, address, &qm::AppSettings::webSite},
+      {"QM_SHARE_TOKEN", "shareToken", 256, name, &qm::AppSettings::shareToken},
+      {"QM_UNRELEASED_CODE", "unreleasedCode", 64, name, &qm::AppSettings::unreleasedCode},
+      {"QM_HTTP_TIMEOUT_MS", "httpTimeoutMs", 16, millis, nullptr},
+      {"QM_WIKI_TOOL", "wikiTool", 2048, address, &qm::AppSettings::wikiTool},
+      {"QM_WIKI_PICTURE", "wikiPicture", 2048, address, &qm::AppSettings::wikiPicture},
+      {"QM_TRACKER_TOOL", "trackerTool", 2048, address, &qm::AppSettings::trackerTool},
+      {"QM_TRACKER_PICTURE", "trackerPicture", 2048, address, &qm::AppSettings::trackerPicture},
+      {"QM_TRACKER_NAME", "trackerName", 64, wide, &qm::AppSettings::trackerName},
+      {"QM_STATS_TOOL", "statsTool", 2048, address, &qm::AppSettings::statsTool},
+      {"QM_STATS_PICTURE", "statsPicture", 2048, address, &qm::AppSettings::statsPicture},
+  };
+  int count = 0;
+  qm::settingNames(&count);
+  ASSERT_EQ(std::size(cases), static_cast<std::size_t>(count));  // every setting has its row
+  const qm::AppSettings defaults;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileKey);
+    // The file holds JSON escapes; the environment the text they stand for.
+    auto plain = [](std::string v) { return nlohmann::json::parse("\"" + v + "\"").get<std::string>(); };
+    auto value = [&](const qm::AppSettings& s) { return c.text ? s.*c.text : std::to_string(s.httpTimeoutMs); };
+    const std::string atCap = plain(c.ofLength(c.cap)), overCap = plain(c.ofLength(c.cap + 1));
+    for (const auto& r :
+         {read("{\"" + std::string(c.fileKey) + "\":\"" + c.ofLength(c.cap) + "\"}", {}), read("", {{c.env, atCap}})}) {
+      EXPECT_EQ(r.warning, "");
+      EXPECT_EQ(value(r.settings), c.text ? atCap : "2500");
+    }
+    const std::string longer = " is longer than " + std::to_string(c.cap) + " characters; ignored";
+    for (const auto& [r, where] :
+         {std::pair{read("{\"" + std::string(c.fileKey) + "\":\"" + c.ofLength(c.cap + 1) + "\"}", {}),
+                    "file " + std::string(c.fileKey)},
+          std::pair{read("", {{c.env, overCap}}), "environment " + std::string(c.env)}}) {
+      EXPECT_EQ(r.warning, where + longer);
+      EXPECT_EQ(value(r.settings), value(defaults));
+      EXPECT_EQ(r.warning.find(overCap.substr(overCap.size() - 8)), std::string::npos);
+    }
+  }
+}
+
+// A settings file larger than any real one is not read at all; the
+// environment still counts.
+TEST(ShellSettings, AHugeSettingsFileIsIgnoredWhole) {
+  const std::string huge = R"({"contentServer":"https://file.example","trackerName":")" +
+                           std::string(qm::kMaxSettingsFileBytes, 'n') + "\"}";
+  const auto r = read(huge, {{"QM_WEB_SITE", "https://site.example"}});
+  EXPECT_EQ(r.warning, "settings file is larger than " + std::to_string(qm::kMaxSettingsFileBytes) + " bytes; ignored");
+  EXPECT_EQ(r.settings.contentServer, "");
+  EXPECT_EQ(r.settings.trackerName, qm::AppSettings{}.trackerName);
+  EXPECT_EQ(r.settings.webSite, "https://site.example");
+}
+
 TEST(ShellSettings, UnreleasedCodeHasItsDefaultAndCanBeChanged) {
   EXPECT_EQ(read("", {}).settings.unreleasedCode, "vqz");
   EXPECT_EQ(read(R"({"unreleasedCode":"abc"})", {}).settings.unreleasedCode, "abc");

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -75,6 +76,27 @@ TEST_F(SettingsFileTest, IsReadFromTheDocumentedPlaceOnly) {
   write(own, R"({"contentServer":"https://own.example"})");
   qputenv(qm::kSettingsFileEnv, own.toLocal8Bit());
   EXPECT_EQ(qm::loadAppSettings().contentServer, "https://own.example");
+}
+
+// A hostile file of 10 MB is refused by its size, not parsed; a value over
+// its cap in a file of normal size is refused alone.
+TEST_F(SettingsFileTest, AHugeFileOrAnOverlongValueIsRefusedWithAWarning) {
+  const QString path = home.path() + "/.config/Quellmark/settings.json";
+  write(path, R"({"contentServer":"https://file.example","trackerName":")" + QByteArray(10 * 1024 * 1024, 'n') + "\"}");
+  QElapsedTimer clock;
+  clock.start();
+  qm::AppSettings s = qm::loadAppSettings();
+  EXPECT_LT(clock.elapsed(), 2000);
+  EXPECT_EQ(s.contentServer, "");
+  EXPECT_EQ(s.trackerName, qm::AppSettings{}.trackerName);
+  EXPECT_EQ(console.filter("settings: settings file is larger than 262144 bytes; ignored").size(), 1)
+      << console.join("\n").toStdString();
+
+  write(path, R"({"contentServer":"https://file.example","trackerName":")" + QByteArray(65, 'n') + "\"}");
+  s = qm::loadAppSettings();
+  EXPECT_EQ(s.contentServer, "https://file.example");
+  EXPECT_EQ(s.trackerName, qm::AppSettings{}.trackerName);
+  EXPECT_EQ(console.filter("settings: file trackerName is longer than 64 characters; ignored").size(), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -36,6 +37,7 @@
 #include "widgets/console.h"
 #include "widgets/expansiontile.h"
 #include "widgets/scrollbehavior.h"
+#include "widgets/snackbarhost.h"
 #include "widgets/translator.h"
 
 namespace {
@@ -240,6 +242,76 @@ TEST_F(ShellTest, UnreadableSavedBuildStartsCleanAndIsKeptUntilTheUserChangesSom
         QTest::qWaitFor([] { return QSettings().value("savedstate").toString().contains(R"("level":70)"); }, 3000));
     app.reset();
   }
+}
+
+// A stored build this version refuses (one an older version took) is kept
+// aside for good, and the user is told which key was refused, with its text
+// to copy, at each start until they close that notice.
+TEST_F(ShellTest, ARefusedStoredBuildIsKeptAsideAndToldUntilClosed) {
+  const std::string start = qm::exportdata(qm::CalcState{});
+  auto storedWith = [&](const std::string& from, const std::string& to) {
+    std::string code = start;
+    return QString::fromStdString(code.replace(code.find(from), from.size(), to));
+  };
+  const QString outOfRange = storedWith(R"("lommenhp":50000)", R"("lommenhp":123456)");
+  const QString missing = storedWith(R"("level":80,)", "");
+  qm::SnackBarHost* snack = nullptr;
+  auto told = [&] { return snack->isVisibleTo(app->page().window()); };
+  auto button = [&](const QString& text) -> QAbstractButton* {
+    for (QAbstractButton* b : snack->findChildren<QAbstractButton*>())
+      if (b->text() == text && b->isVisibleTo(snack)) return b;
+    ADD_FAILURE() << "no button " << text.toStdString();
+    return nullptr;
+  };
+  auto restart = [&] {
+    app.reset();
+    makeApp(qmtest::testAppOptions());
+    snack = qm::SnackBarHost::of(&app->page());
+  };
+
+  QSettings().setValue("savedstate", outOfRange);
+  restart();
+  EXPECT_EQ(console.filter("saved build not restored: ").size(), 1);
+  ASSERT_TRUE(told());
+  EXPECT_EQ(
+      snack->text(),
+      "Your saved build could not be restored: \"lommenhp\" has a value it cannot use. Copy it to mend it by hand");
+  // A change of the user's is autosaved over the stored build; the text aside stays.
+  app->state().level = 70;
+  app->page().refresher().requestRefresh();
+  app->page().startup().autosave();
+  EXPECT_TRUE(QSettings().value("savedstate").toString().contains(R"("level":70)"));
+  EXPECT_EQ(QSettings().value("refusedstate").toString(), outOfRange);
+
+  // Not closed: told again at the next start, though the stored build now loads.
+  restart();
+  EXPECT_EQ(app->state().level, 70);
+  ASSERT_TRUE(told());
+  EXPECT_TRUE(snack->text().contains("\"lommenhp\"")) << snack->text().toStdString();
+  QGuiApplication::clipboard()->clear();
+  QAbstractButton* copy = button("Copy");
+  ASSERT_TRUE(copy);
+  copy->click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), outOfRange);
+  EXPECT_EQ(snack->text(), "Copied to your clipboard!");
+  restart();
+  EXPECT_FALSE(told());
+
+  // Another refused build takes the place aside and is told anew; the "×" closes it too.
+  QSettings().setValue("savedstate", missing);
+  restart();
+  ASSERT_TRUE(told());
+  EXPECT_TRUE(snack->text().contains("\"level\" is missing")) << snack->text().toStdString();
+  EXPECT_EQ(QSettings().value("refusedstate").toString(), missing);
+  QAbstractButton* close = button(QStringLiteral("\u00D7"));
+  ASSERT_TRUE(close);
+  close->click();
+  EXPECT_FALSE(told());
+  restart();
+  EXPECT_FALSE(told());
+  EXPECT_EQ(QSettings().value("refusedstate").toString(), missing);
+  // Its text never reaches the console.
+  for (const QString& line : console) EXPECT_FALSE(line.contains("123456")) << line.toStdString();
 }
 
 // While it lives, the preferences sit under a plain file: no folder can be

@@ -1,6 +1,7 @@
 // Save, paste, share, export and import of builds; the showcase import dialog;
 // the countdown button and the swipe detector.
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -384,6 +385,70 @@ TEST_F(TransportsTest, NoticesReachThePageSnackBarTranslated) {
   EXPECT_FALSE(snack->isVisibleTo(app->page().window()));
 }
 
+// A success of an action takes its own error away from the page's snack
+// bar, and leaves any other notice where it is.
+TEST_F(TransportsTest, ALaterSuccessOfAnActionTakesItsOwnErrorAway) {
+  start();
+  transports->setNotices(qm::pageNoticeSink(app->page().context()));
+  qm::SnackBarHost* snack = qm::SnackBarHost::of(&app->page());
+  QTemporaryDir dir;
+  const QString good = QString::fromStdString(qm::exportdata(qm::CalcState{}));
+  const QString goodFile = dir.filePath("good.txt"), badFile = dir.filePath("bad.txt");
+  for (const auto& [path, text] : {std::pair{goodFile, good}, std::pair{badFile, QString("not a build")}}) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.toUtf8());
+  }
+  auto paste = [&](const QString& text) {
+    setClipboard(text);
+    transports->onPasteBuild();
+  };
+  auto dialPaste = [&](const QString& text) {
+    setClipboard(text);
+    transports->onDialPasteBuild();
+  };
+  auto importFrom = [&](const QString& path) {
+    openPath = path;
+    transports->onImportData();
+  };
+  auto exportTo = [&](const QString& path) {
+    savePath = path;
+    transports->onExportData();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* shownAfter;  // the start of the notice shown after it; null: none
+  };
+  const Step steps[] = {
+      {"a bad paste", [&] { paste("not a build"); }, "Error: "},
+      {"a good paste from the other button", [&] { dialPaste(good); }, nullptr},
+      {"an empty clipboard",
+       [&] {
+         QGuiApplication::clipboard()->clear();
+         transports->onPasteBuild();
+       },
+       "Error: "},
+      {"a good paste", [&] { paste(good); }, nullptr},
+      {"a bad import", [&] { importFrom(badFile); }, "Error: "},
+      {"a good paste leaves the import's error", [&] { paste(good); }, "Error: "},
+      {"a good import", [&] { importFrom(goodFile); }, nullptr},
+      {"an export that cannot be written", [&] { exportTo(dir.filePath("no/such/folder/x.txt")); }, "Error: "},
+      {"an export", [&] { exportTo(dir.filePath("out.txt")); }, nullptr},
+      {"a saved build", [&] { transports->onSaveBuild(); }, "Your build is saved"},
+      {"a good paste leaves the saved-build notice", [&] { paste(good); }, "Your build is saved"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(snack->isVisibleTo(app->page().window()), step.shownAfter != nullptr);
+    if (step.shownAfter) {
+      EXPECT_TRUE(snack->text().startsWith(step.shownAfter)) << snack->text().toStdString();
+    }
+  }
+}
+
+// ---- Share ----------------------------------------------------------------------------------
 // ---- Share ----------------------------------------------------------------------------------
 
 TEST_F(TransportsTest, ShareUploadsWithTheTokenAndShowsTheLink) {
