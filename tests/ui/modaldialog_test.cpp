@@ -430,9 +430,9 @@ TEST_F(ModalDialogTest, QtsOwnDialogsCloseOnAClickBeside) {
       clickAt(globalRect(window()).topLeft() + QPoint(6, 6), d);
       clicked = true;
     });
-    QTimer::singleShot(8000, [&] {
-      if (d) d->done(99);  // not closed by the click: end the loop anyway
-    });
+    // Not closed by the click: the loop ends anyway (with the dialog, the
+    // timer goes too).
+    QTimer::singleShot(8000, d, [&] { d->done(99); });
     const int result = d->exec();
     EXPECT_TRUE(clicked);
     EXPECT_EQ(result, QDialog::Rejected);

@@ -35,7 +35,8 @@ using qm::PanelAnalysisDialog;
 
 class PanelAnalysisTest : public qmtest::StartedPageTest {
  protected:
-  PanelAnalysisTest() : StartedPageTest({1280, 900}, false) {}
+  // Shown: the dialog is drawn in the window.
+  PanelAnalysisTest() : StartedPageTest({1280, 900}) {}
 
   void select(const std::string& character) {
     page().drawerHost().onSelectCharacter(character);
