@@ -205,7 +205,8 @@ bool openOutsideLink(const QString& address, bool askFirst) {
     consoleLine("link not opened: only http and https addresses open");
     return false;
   }
-  const QUrl url(address);
+  // The user information of an address never goes out with it.
+  const QUrl url(QString::fromStdString(outwardUrl(address.toStdString()).value_or("")));
   const platform::UrlLauncher& launcher = platform::urlLauncher();
   if (askFirst && !launcher.canLaunch(url)) {
     consoleLine("Could not launch " + printed);
