@@ -1,6 +1,5 @@
 #include "app/drawerhost.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QUrl>
 #include <QWidget>
@@ -12,6 +11,7 @@
 #include "app/themestore.h"
 #include "app/transports.h"
 #include "calc/tables.h"
+#include "platform/urllauncher.h"
 #include "widgets/console.h"
 #include "widgets/translator.h"
 
@@ -91,9 +91,10 @@ void DrawerHost::onOfficialWebsite() {
     return;
   }
   // Each language may name its own page: the address is a translation key.
-  QString url = page_.T(settings.webSite);
-  if (!isWebUrl(url.toStdString()) || !QDesktopServices::openUrl(QUrl(url)))
-    consoleLine("Could not launch " + QString::fromStdString(printableUrl(url.toStdString())));
+  const std::string url = page_.T(settings.webSite).toStdString();
+  const std::optional<std::string> outward = outwardUrl(url);
+  if (!isWebUrl(url) || !outward || !platform::urlLauncher().launch(QUrl(QString::fromStdString(*outward))))
+    consoleLine("Could not launch " + QString::fromStdString(printableUrl(url)));
 }
 
 void DrawerHost::onRecommendedVideo() { openCompanion(CompanionPage::Video); }

@@ -1,5 +1,6 @@
 #include "app/http.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QHostAddress>
@@ -20,9 +21,35 @@ namespace {
 // At most this many redirects, all on the first address's origin.
 constexpr int kMaxRedirects = 5;
 
-// The address as the console may show it: scheme, host, port and path.
-QString shown(const QUrl& url) {
-  return QString::fromStdString(printableUrl(url.toString(QUrl::FullyEncoded).toStdString()));
+// Qt's buffer of a reply (compressed as it came, when it did). Smaller
+// buffers stall Qt's unpacking of a compressed reply before its own bomb
+// check (at 10 MB unpacked) can end it.
+constexpr qint64 kReadBufferBytes = 16 * 1024 * 1024;
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+std::optional<QUrl> builtUrl(const WebUrl& u) {
+  QUrl url;
+  url.setScheme(qs(u.scheme));
+  if (!u.userInfo.empty()) url.setUserInfo(qs(u.userInfo), QUrl::TolerantMode);
+  url.setHost(qs(u.host), QUrl::StrictMode);
+  const int port = u.port.empty() ? -1 : std::stoi(u.port);
+  url.setPort(port);
+  url.setPath(qs(u.path), QUrl::TolerantMode);
+  if (!u.query.empty()) url.setQuery(qs(u.query), QUrl::TolerantMode);
+  if (!url.isValid() || url.host().isEmpty()) return std::nullopt;
+  // An IPv6 address may come back written another way; a name only in
+  // another case.
+  bool sameHost = false;
+  if (u.host.front() == '[') {
+    const QHostAddress given(qs(u.host.substr(1, u.host.size() - 2)));
+    sameHost = !given.isNull() && given.isEqual(QHostAddress(url.host()));
+  } else {
+    sameHost = url.host(QUrl::FullyEncoded).compare(qs(u.host), Qt::CaseInsensitive) == 0;
+  }
+  const bool samePath = url.path(QUrl::FullyDecoded) == QUrl::fromPercentEncoding(QByteArray::fromStdString(u.path));
+  if (!sameHost || url.port() != port || !samePath) return std::nullopt;
+  return url;
 }
 
 }  // namespace
@@ -49,6 +76,11 @@ bool HttpClient::isSecureAddress(const QUrl& url) {
   return address.setAddress(host) && address.isLoopback();
 }
 
+std::optional<QUrl> HttpClient::requestUrl(const QString& address) {
+  const std::optional<WebUrl> u = parseWebUrl(address.toStdString());
+  return u ? builtUrl(*u) : std::nullopt;
+}
+
 bool HttpClient::sameOrigin(const QUrl& from, const QUrl& to) {
   const QString scheme = from.scheme().toLower();
   const int defaultPort = scheme == "https" ? 443 : 80;
@@ -68,14 +100,18 @@ void HttpClient::fail(HttpFailure failure, const QString& why, QObject* context,
 
 void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, QObject* context, Callback done,
                       const HttpOptions& options) {
-  if (!isWebUrl(url.toStdString())) {
+  // One reading of the address builds both what is printed of it and what is asked.
+  const std::optional<WebUrl> parsed = parseWebUrl(url.toStdString());
+  const std::optional<QUrl> built = parsed ? builtUrl(*parsed) : std::nullopt;
+  if (!built) {
     consoleLine("request refused: not an http or https address");
     fail(HttpFailure::BadAddress, "not an http or https address", context, std::move(done));
     return;
   }
-  const QUrl target(url);
+  const QUrl target = *built;
+  const QString shown = qs(outwardForm(*parsed, false));
   if (options.secureOnly && !isSecureAddress(target)) {
-    consoleLine("request refused: " + shown(target) + " is not a secure address");
+    consoleLine("request refused: " + shown + " is not a secure address");
     fail(HttpFailure::Insecure, "not a secure address", context, std::move(done));
     return;
   }
@@ -90,6 +126,11 @@ void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, Q
   req.setMaximumRedirectsAllowed(kMaxRedirects + 1);
 
   QNetworkReply* reply = isPost ? nam_->post(req, body) : nam_->get(req);
+  const qint64 maxBytes = options.maxBytes;
+  // Qt tells of a body framed in chunks only once its buffer is full: without
+  // a bound it would keep all of an endless one, and the checks below would
+  // never run.
+  reply->setReadBufferSize(std::max(maxBytes + 1, kReadBufferBytes));
 
   // Why this client ended the exchange itself; None while it runs.
   auto refusal = std::make_shared<HttpFailure>(HttpFailure::None);
@@ -98,7 +139,6 @@ void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, Q
     *refusal = why;
     reply->abort();
   };
-  const qint64 maxBytes = options.maxBytes;
 
   // One time-out for the whole exchange: a server that drips a byte at a time
   // cannot keep it open.
@@ -125,7 +165,8 @@ void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, Q
     if (received > maxBytes) refuse(HttpFailure::TooLarge);
   });
   // What is buffered counts after decompression: a small compressed reply
-  // may unpack to far more.
+  // may unpack to far more. It is read only once the reply is whole: Qt
+  // stalls a compressed reply whose buffer was read from while it came.
   connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBytes, refuse] {
     if (reply->bytesAvailable() > maxBytes) refuse(HttpFailure::TooLarge);
   });
@@ -134,7 +175,7 @@ void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, Q
   const int maxDepth = options.maxJsonDepth;
   connect(
       reply, &QNetworkReply::finished, this,
-      [reply, guard, done = std::move(done), refusal, maxBytes, maxDepth, target, redirects] {
+      [reply, guard, done = std::move(done), refusal, maxBytes, maxDepth, shown, redirects] {
         reply->deleteLater();
         HttpReply r;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -145,6 +186,13 @@ void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, Q
         // decompression bomb). Every other error means there is no usable reply.
         const bool contentError = err > 200 && err < 300;
         if (*refusal == HttpFailure::None && contentError && status < 400) *refusal = HttpFailure::Unreadable;
+        // A redirect status with nowhere to go is no answer, and says so
+        // (the network layer calls it an unknown protocol).
+        if (*refusal == HttpFailure::None && status >= 300 && status < 400 && status != 304 &&
+            reply->rawHeader("Location").trimmed().isEmpty()) {
+          *refusal = HttpFailure::NoRedirectAddress;
+          r.refusedStatus = status;
+        }
         // A redirect loop ends here, however the network layer gave up on it:
         // with its own error, or with a last hop that is no answer (a 1xx or
         // 3xx status after redirects were followed).
@@ -168,7 +216,7 @@ void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, Q
           r.body.clear();
           r.failure = *refusal;
           r.error = failureReason(r);
-          consoleLine("request refused: " + shown(target) + ": " + QString::fromStdString(r.error));
+          consoleLine("request refused: " + shown + ": " + QString::fromStdString(r.error));
         } else if (r.status == 0) {
           r.failure = HttpFailure::Network;
           r.error = reply->errorString().toStdString();

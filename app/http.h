@@ -1,7 +1,8 @@
 #pragma once
 // The one HTTP client of the app (UI thread). Every request goes through it,
 // and it applies the same rules to all of them:
-//  - only http and https addresses are requested;
+//  - only http and https addresses are requested, each as it is printed:
+//    one reading of it builds both;
 //  - the user agent (the client's, or the request's own);
 //  - one time-out for the whole request, from send to last byte;
 //  - a size limit on the body (a larger reply fails as "too large");
@@ -10,6 +11,7 @@
 // The reply comes to the callback as a plain record; the callback does not run
 // once its context object is gone. See also app/core/reply.h.
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include <QByteArray>
@@ -58,6 +60,10 @@ class HttpClient : public QObject {
   static bool isSecureAddress(const QUrl& url);
   // True when a redirect from `from` to `to` stays on one scheme, host and port.
   static bool sameOrigin(const QUrl& from, const QUrl& to);
+  // What is requested for an address: a QUrl built from the parts
+  // parseWebUrl reads, where the network layer holds them as read (the same
+  // host, port and path); nullopt for any other address.
+  static std::optional<QUrl> requestUrl(const QString& address);
 
  private:
   void send(bool isPost, const QString& url, const QByteArray& body, QObject* context, Callback done,

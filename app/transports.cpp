@@ -269,10 +269,18 @@ void BuildTransports::onShareBuild() {
 }
 
 QDialog* BuildTransports::openShareDialog(const QString& id) {
-  // Each language may name its own build page: the address is a translation key.
-  const QString link = page_.T(fromStd(shareLinkPrefix(page_.settings.webSite))) + id;
+  // Each language may name its own build page: the address is a translation
+  // key. What is shown, copied and opened is its outward form.
+  const std::string written =
+      page_.T(fromStd(shareLinkPrefix(page_.settings.webSite))).toStdString() + id.toStdString();
+  const std::optional<std::string> outward = outwardUrl(written);
+  if (!outward) {
+    consoleLine("no share link to show: the web site is not a web address");
+    return nullptr;
+  }
+  const QString link = fromStd(*outward);
   if (!page_.makeShareDialog) {
-    consoleLine("no share dialog to show " + fromStd(printableUrl(link.toStdString())));
+    consoleLine("no share dialog to show " + fromStd(printableUrl(written)));
     return nullptr;
   }
   QDialog* dlg = page_.makeShareDialog(

@@ -8,6 +8,7 @@
 
 #include "app/assets.h"
 #include "app/core/contrast.h"
+#include "app/core/urls.h"
 #include "calc/artifactsets.h"
 #include "calc/tables.h"
 #include "calc/weapontable.h"
@@ -448,7 +449,9 @@ CardModel makeCardModel(const CalcState& s, const QColor& cardColour, const QCol
   m.footer1 = translator.T("Character Damage Card") + " Made by " + translator.T("title") + " ver " +
               translator.T(s.character) + qs(s.appversion);
   m.footer2 = "\"" + translator.T("title") + " " + translator.T("Orvanta") + "\"";
-  m.footer3 = webSite.isEmpty() ? QString() : translator.T(webSite);
+  // The card is shared as a picture: the site's address goes on it in its outward form.
+  m.footer3 = webSite.isEmpty() ? QString()
+                                : QString::fromStdString(outwardUrl(translator.T(webSite).toStdString()).value_or(""));
   return m;
 }
 

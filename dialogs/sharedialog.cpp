@@ -36,7 +36,8 @@ ShareLinkDialog::ShareLinkDialog(const Translator& tr, const QString& link, cons
                                  std::function<bool(const QUrl&)> openUrl, std::function<void()> copied,
                                  std::function<void(const QString&)> failed, QWidget* parent)
     : InWindowDialog(parent),
-      link_(link),
+      // Shown, copied and opened without its user information.
+      link_(QString::fromStdString(printableUrl(link.toStdString(), true))),
       openUrl_(std::move(openUrl)),
       copied_(std::move(copied)),
       failed_(std::move(failed)) {

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/materialcolors.h"
+#include "app/core/urls.h"
 #include "app/pagecontext.h"
 #include "app/themestore.h"
 #include "calc/damagelines.h"
@@ -582,8 +583,8 @@ void PageFrame::refresh(const CalcState& state) {
   statSlider_->setValue(page_.model.statScale);
   dmgSlider_->setValue(page_.model.dmgScale);
   QString credit = page_.T("Made by the Quellmark team");
-  if (!page_.settings.webSite.empty())
-    credit += QStringLiteral(" \u00B7 ") + QString::fromStdString(page_.settings.webSite);
+  if (const std::optional<std::string> site = outwardUrl(page_.settings.webSite))
+    credit += QStringLiteral(" \u00B7 ") + QString::fromStdString(*site);
   setTextIfChanged(credit_, credit);
   dial_->retranslate();
   applyActions();

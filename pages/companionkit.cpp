@@ -205,7 +205,8 @@ bool openOutsideLink(const QString& address, bool askFirst) {
     consoleLine("link not opened: only http and https addresses open");
     return false;
   }
-  const QUrl url(address);
+  // The user information of an address never goes out with it.
+  const QUrl url(QString::fromStdString(outwardUrl(address.toStdString()).value_or("")));
   const platform::UrlLauncher& launcher = platform::urlLauncher();
   if (askFirst && !launcher.canLaunch(url)) {
     consoleLine("Could not launch " + printed);
@@ -244,22 +245,33 @@ struct CheckedReader {
     reader.setDevice(&buffer);
     full = reader.size();
   }
-  bool acceptable() const {
+  bool acceptable(QString* why = nullptr) const {
     constexpr int kMaxSide = 4096;
     constexpr int kMaxShape = 16;
-    if (!full.isValid() || full.isEmpty() || full.width() > kMaxSide || full.height() > kMaxSide) return false;
+    auto refuse = [why](const QString& reason) {
+      if (why) *why = reason;
+      return false;
+    };
+    const QString sides = QString("%1x%2").arg(full.width()).arg(full.height());
+    if (!full.isValid() || full.isEmpty()) return refuse("not a picture it can read (" + reader.errorString() + ")");
+    if (full.width() > kMaxSide || full.height() > kMaxSide)
+      return refuse(sides + " is larger than " + QString::number(kMaxSide) + " on a side");
     const int longSide = std::max(full.width(), full.height());
     const int shortSide = std::min(full.width(), full.height());
-    return longSide <= kMaxShape * shortSide;
+    if (longSide > kMaxShape * shortSide)
+      return refuse(sides + " is more than " + QString::number(kMaxShape) + " times as long as it is wide");
+    return true;
   }
 };
 
 }  // namespace
 
-QImage decodePicture(const std::string& bytes) {
+QImage decodePicture(const std::string& bytes, QString* why) {
   CheckedReader r(bytes);
-  if (!r.acceptable()) return {};
-  return r.reader.read();
+  if (!r.acceptable(why)) return {};
+  QImage img = r.reader.read();
+  if (img.isNull() && why) *why = "the picture could not be decoded (" + r.reader.errorString() + ")";
+  return img;
 }
 
 QImage decodeCovering(const std::string& bytes, QSize size) {

@@ -82,8 +82,9 @@ void copyToClipboard(QWidget* context, const QString& text, const Translator& tr
 
 // The picture of downloaded bytes; a null image when they are no picture, a
 // picture wider or higher than 4096 or one more than 16 times as long as it
-// is wide (or the reverse); all checked before it is decoded.
-QImage decodePicture(const std::string& bytes);
+// is wide (or the reverse); all checked before it is decoded. On a null
+// image `why` (when given) says which, for the console.
+QImage decodePicture(const std::string& bytes, QString* why = nullptr);
 // The same picture decoded straight to `size`, covering it: the middle part
 // of the picture with the shape of `size`, scaled while it is decoded, so
 // that no more pixels are ever made than are shown.

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -93,16 +94,27 @@ void WebsitePage::retranslate() {
 }
 
 void WebsitePage::loadPicture(int tab, const std::string& address) {
-  if (address.empty() || !isWebUrl(address)) return;
+  if (address.empty()) return;
+  if (!isWebUrl(address)) {
+    consoleLine(QString("web links: picture %1 not loaded: not an http or https address").arg(tab + 1));
+    return;
+  }
   HttpOptions o;
   o.maxBytes = kMaxPictureBytes;
   o.maxJsonDepth = 0;
   home_.http.get(
       QString::fromStdString(address), this,
       [this, tab](const HttpReply& r) {
-        const QImage img = r.status == 200 ? decodePicture(r.body) : QImage();
+        QString why;
+        QImage img;
+        if (r.status == 0)
+          why = QString::fromStdString(failureReason(r)).remove(QRegularExpression("^Error: "));
+        else if (r.status != 200)
+          why = QString("status %1").arg(r.status);
+        else
+          img = decodePicture(r.body, &why);
         if (img.isNull()) {
-          consoleLine(QString("web links: picture %1 not loaded").arg(tab + 1));
+          consoleLine(QString("web links: picture %1 not loaded: %2").arg(tab + 1).arg(why));
           return;
         }
         tabViews_[static_cast<std::size_t>(tab)].loaded = QPixmap::fromImage(img);

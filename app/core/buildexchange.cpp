@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/core/urls.h"
+
 namespace qm {
 
 std::optional<std::string> failedReplyText(const HttpReply& reply, std::string_view prefix) {
@@ -74,9 +76,9 @@ ShareReply parseShareReply(const HttpReply& reply) {
 }
 
 std::string shareLinkPrefix(std::string_view webSite) {
-  while (!webSite.empty() && webSite.back() == '/') webSite.remove_suffix(1);
-  if (webSite.empty()) return {};
-  return std::string(webSite) + "/build.html?id=";
+  const std::optional<std::string> site = outwardUrl(webSite, false);
+  if (!site) return {};
+  return trimSlashes(*site) + "/build.html?id=";
 }
 
 std::string exportFileName(std::string_view character) {

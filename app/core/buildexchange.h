@@ -58,8 +58,9 @@ struct ShareReply {
 // other status reads "Failed to post " + status.
 ShareReply parseShareReply(const HttpReply& reply);
 
-// The build page address before the id: the site's address + "/build.html?id=".
-// Empty when no site is configured.
+// The build page address before the id: the site's outward address (scheme,
+// host, port and path) + "/build.html?id=". Empty when no site is configured
+// or its address does not read as one.
 std::string shareLinkPrefix(std::string_view webSite);
 
 // ---- Export --------------------------------------------------------------------------
@@ -101,8 +102,8 @@ struct NoticeLead {
   std::string detail;  // "404"
 };
 // The leads, the longer of two that start alike first.
-inline constexpr std::string_view kNoticeLeads[] = {"Error: Could not launch ", "Error: ", "Failed to get ",
-                                                    "Failed to post "};
+inline constexpr std::string_view kNoticeLeads[] = {"Error: Could not launch ", kNoRedirectAddressLead,
+                                                    "Error: ", "Failed to get ", "Failed to post "};
 // The first lead the text starts with, when something follows it.
 std::optional<NoticeLead> noticeLead(std::string_view text);
 

@@ -15,15 +15,16 @@ namespace qm {
 // Why an exchange gave no usable reply.
 enum class HttpFailure {
   None,
-  BadAddress,        // not an http or https address
-  Insecure,          // a secret would go over plain http
-  Network,           // no connection, reset, refused
-  TimedOut,          // the whole request took longer than its time-out
-  TooLarge,          // the body passed its size limit
-  Redirect,          // a redirect to another scheme, host or port
-  TooManyRedirects,  // more redirects than the client follows (a loop)
-  TooDeep,           // the body nests deeper than kMaxJsonDepth
-  Unreadable,        // a body that could not be unpacked (a refused decompression)
+  BadAddress,         // not an http or https address
+  Insecure,           // a secret would go over plain http
+  Network,            // no connection, reset, refused
+  TimedOut,           // the whole request took longer than its time-out
+  TooLarge,           // the body passed its size limit
+  Redirect,           // a redirect to another scheme, host or port
+  TooManyRedirects,   // more redirects than the client follows (a loop)
+  TooDeep,            // the body nests deeper than kMaxJsonDepth
+  Unreadable,         // a body that could not be unpacked (a refused decompression)
+  NoRedirectAddress,  // a redirect status without an address to go to
 };
 
 // status 0 means no reply; then `failure` and `error` say why.
@@ -32,7 +33,11 @@ struct HttpReply {
   std::string body;
   std::string error;
   HttpFailure failure = HttpFailure::None;
+  int refusedStatus = 0;  // the status of a reply refused as no answer (NoRedirectAddress)
 };
+
+// The text of NoRedirectAddress leads its status.
+inline constexpr std::string_view kNoRedirectAddressLead = "Error: the server sent a redirect with no address, status ";
 
 // Replies of the app are small JSON texts.
 inline constexpr std::size_t kDefaultMaxReplyBytes = 8 * 1024 * 1024;

@@ -92,7 +92,7 @@ void apply(AppSettings& s, const Entry& e, const std::string& raw, const char* f
         // Nothing of the value is repeated: it may hold a password.
         addWarning(warning, where +
                                 " is not an http or https address that reads clearly "
-                                "(host, port of digits, no raw '@' in the path); ignored");
+                                "(a host, a port of digits, a raw '@' only before the host); ignored");
       } else {
         s.*e.text = v;
       }

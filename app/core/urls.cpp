@@ -15,6 +15,84 @@ int hexValue(char c) {
 }  // namespace
 
 namespace {
+
+// A decimal number 0 to 255 without a leading zero.
+bool isOctet(std::string_view s) {
+  if (s.empty() || s.size() > 3 || (s.size() > 1 && s[0] == '0')) return false;
+  int n = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  return n <= 255;
+}
+
+bool isDottedQuad(std::string_view s) {
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t dot = s.find('.');
+    if (dot == std::string_view::npos || !isOctet(s.substr(0, dot))) return false;
+    s.remove_prefix(dot + 1);
+  }
+  return isOctet(s);
+}
+
+// An IPv6 address in its text form: up to eight groups of 1 to 4 hex digits,
+// at most one "::" for a run of zero groups, the last two may be a dotted quad.
+bool isIpv6(std::string_view s) {
+  int groups = 0;
+  bool gap = false;
+  if (s.starts_with("::")) {
+    gap = true;
+    s.remove_prefix(2);
+  } else if (s.starts_with(':')) {
+    return false;
+  }
+  while (!s.empty()) {
+    const std::size_t colon = s.find(':');
+    const std::string_view group = s.substr(0, colon);
+    if (colon == std::string_view::npos && group.find('.') != std::string_view::npos) {
+      if (!isDottedQuad(group)) return false;
+      groups += 2;
+      break;
+    }
+    if (group.empty() || group.size() > 4) return false;
+    for (char c : group)
+      if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    ++groups;
+    if (colon == std::string_view::npos) break;
+    s.remove_prefix(colon + 1);
+    if (s.starts_with(':')) {
+      if (gap) return false;
+      gap = true;
+      s.remove_prefix(1);
+    } else if (s.empty()) {
+      return false;  // a single ':' at the end
+    }
+  }
+  return gap ? groups < 8 : groups == 8;
+}
+
+// A host name as the network layer takes it unchanged: labels of letters,
+// digits, '-' and '_' (no '-' at either end) between single dots, one dot may
+// end it. One whose last label starts with a digit is an IPv4 address and
+// must be written as four decimal numbers: a shorter or hex form would be
+// read as another text than the one printed.
+bool isHostName(std::string_view host) {
+  if (host.ends_with('.')) host.remove_suffix(1);
+  if (host.empty()) return false;
+  std::string_view rest = host, last;
+  while (true) {
+    const std::size_t dot = rest.find('.');
+    last = rest.substr(0, dot);
+    if (last.empty() || last.front() == '-' || last.back() == '-') return false;
+    for (char c : last)
+      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')) return false;
+    if (dot == std::string_view::npos) break;
+    rest.remove_prefix(dot + 1);
+  }
+  return !std::isdigit(static_cast<unsigned char>(last.front())) || isDottedQuad(host);
+}
+
 // parseWebUrl's rules for an address of any scheme (letters, digits, "+",
 // "-" and "." after a first letter).
 std::optional<WebUrl> parseAddress(std::string_view url) {
@@ -34,21 +112,20 @@ std::optional<WebUrl> parseAddress(std::string_view url) {
   const std::size_t authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
   std::string_view authority = rest.substr(0, authorityEnd);
   std::string_view tail = rest.substr(authorityEnd);
-  // A raw "@" in the path is a user info cut short by a "/" of its own (a
-  // "?" or "#" leaves the rest in a part that is never printed).
-  if (tail.substr(0, tail.find_first_of("?#")).find('@') != std::string_view::npos) return std::nullopt;
-
-  if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
-    if (at == 0) return std::nullopt;
+  // A raw "@" stands only between the user info and the host. One after the
+  // host is a user info cut short by a "/", "?" or "#" of its own, and a
+  // second one is a user info that holds a raw "@": readers differ on where
+  // such a host starts.
+  if (tail.find('@') != std::string_view::npos) return std::nullopt;
+  if (const std::size_t at = authority.find('@'); at != std::string_view::npos) {
+    if (at == 0 || authority.find('@', at + 1) != std::string_view::npos) return std::nullopt;
     u.userInfo = std::string(authority.substr(0, at));
     authority.remove_prefix(at + 1);
   }
   std::string_view host = authority, port;
   if (!host.empty() && host.front() == '[') {
     const std::size_t close = host.find(']');
-    if (close == std::string_view::npos || close == 1) return std::nullopt;
-    for (char c : host.substr(1, close - 1))
-      if (!(std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.')) return std::nullopt;
+    if (close == std::string_view::npos || !isIpv6(host.substr(1, close - 1))) return std::nullopt;
     std::string_view after = host.substr(close + 1);
     host = host.substr(0, close + 1);
     if (!after.empty()) {
@@ -62,16 +139,7 @@ std::optional<WebUrl> parseAddress(std::string_view url) {
       host = host.substr(0, colon);
       if (port.empty()) return std::nullopt;
     }
-    if (host.empty()) return std::nullopt;
-    for (std::size_t i = 0; i < host.size(); ++i) {
-      const auto c = static_cast<unsigned char>(host[i]);
-      if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') continue;
-      if (c == '%' && i + 2 < host.size() && hexValue(host[i + 1]) >= 0 && hexValue(host[i + 2]) >= 0) {
-        i += 2;
-        continue;
-      }
-      return std::nullopt;
-    }
+    if (!isHostName(host)) return std::nullopt;
   }
   if (!port.empty()) {
     if (port.size() > 5) return std::nullopt;
@@ -121,14 +189,23 @@ std::string joinUrl(std::string_view base, std::string_view path) {
   return out;
 }
 
-std::string printableUrl(std::string_view url, bool withQuery) {
-  const std::optional<WebUrl> u = parseAddress(url);
-  if (!u) return "(not a valid address)";
-  std::string out = u->scheme + "://" + u->host;
-  if (!u->port.empty()) out += ":" + u->port;
-  out += u->path;
-  if (withQuery && !u->query.empty()) out += "?" + u->query;
+std::string outwardForm(const WebUrl& u, bool withQuery) {
+  std::string out = u.scheme + "://" + u.host;
+  if (!u.port.empty()) out += ":" + u.port;
+  out += u.path;
+  if (withQuery && !u.query.empty()) out += "?" + u.query;
+  if (withQuery && !u.fragment.empty()) out += "#" + u.fragment;
   return out;
+}
+
+std::optional<std::string> outwardUrl(std::string_view url, bool withQuery) {
+  const std::optional<WebUrl> u = parseAddress(url);
+  if (!u) return std::nullopt;
+  return outwardForm(*u, withQuery);
+}
+
+std::string printableUrl(std::string_view url, bool withQuery) {
+  return outwardUrl(url, withQuery).value_or("(not a valid address)");
 }
 
 std::string queryEncode(std::string_view s) {

@@ -8,10 +8,11 @@ namespace qm {
 
 // An http or https address read strictly: scheme "://" [user info "@"] host
 // [":" port] [path] ["?" query] ["#" fragment], where the host is a name of
-// letters, digits, "-", ".", "_", "~" and %XX escapes or a bracketed IPv6
-// address, the port 1 to 5 digits up to 65535, and no part holds a blank,
-// a control character or a backslash, the user info is not empty, and the
-// path holds no raw "@" (a password written with a raw "/" reads so).
+// labels of letters, digits, "-" and "_" (an IPv4 address as four decimal
+// numbers) or a bracketed IPv6 address, the port 1 to 5 digits up to 65535,
+// no part holds a blank, a control character or a backslash, and the user
+// info is not empty. A raw "@" stands only before the host: a user info that
+// holds a raw "@", "/", "?" or "#" does not read as one address.
 struct WebUrl {
   std::string scheme;  // "http" or "https", lower case
   std::string userInfo;
@@ -32,11 +33,18 @@ std::string trimSlashes(std::string_view s);
 // Base address + path; the path starts with '/'. Slashes between them are not doubled.
 std::string joinUrl(std::string_view base, std::string_view path);
 
-// What may be printed of an address: its scheme, host, port and path, built
-// from the parsed parts ("http://user:pw@host:8/x?q" -> "http://host:8/x").
-// Any scheme is read the same way. A text that does not parse prints as
-// "(not a valid address)", never as it stands. With `withQuery` (for a link
-// shown on screen, not the console) the query follows the path.
+// What of an address may be shown, handed out or opened: its scheme, host,
+// port and path as parsed, then (with `withQuery`) its query and fragment;
+// never its user information ("http://user:pw@host:8/x?q" -> "http://host:8/x").
+// Every place that shows or hands out an address builds it here.
+std::string outwardForm(const WebUrl& u, bool withQuery);
+// The outward form of a text of any scheme, read as parseWebUrl reads; nullopt
+// for one that does not parse.
+std::optional<std::string> outwardUrl(std::string_view url, bool withQuery = true);
+
+// For the console: the outward form without the query, and a text that does
+// not parse as "(not a valid address)", never as it stands. With `withQuery`
+// (for a link shown on screen) the query and fragment follow the path.
 std::string printableUrl(std::string_view url, bool withQuery = false);
 
 // Encodes a text as a URI query component: letters, digits and "-._~" stay,

@@ -247,6 +247,7 @@ TEST(ShellAssets, EveryTextTheAppCanShowIsInEveryLanguage) {
       failed(HttpFailure::Redirect),
       failed(HttpFailure::TooDeep),
       failed(HttpFailure::Unreadable),
+      {0, "", "", HttpFailure::NoRedirectAddress, 302},
   };
   for (const qm::HttpReply& r : replies) {
     if (qm::ShareReply s = qm::parseShareReply(r); !s.ok) shown.push_back(s.error);

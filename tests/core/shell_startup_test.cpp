@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/core/buildexchange.h"
 #include "app/core/deeplink.h"
 #include "app/core/jsonfields.h"
 #include "app/core/settings.h"
@@ -190,7 +191,7 @@ TEST(ShellSettings, ShareTokenWithAControlCharacterOrBlankIsRefused) {
 TEST(ShellSettings, AddressesArePrintedWithoutUserInformation) {
   qm::AppSettings s;
   s.contentServer = "http://user:pw@127.0.0.1:9";
-  s.ratingServer = "https://token@rate.example/r?x=a@b";
+  s.ratingServer = "https://token@rate.example/r?x=a%40b";
   s.webSite = "https://site.example/%40me";
   s.wikiTool = "http://dave:12/34@127.0.0.1:9";  // set directly: the settings reader refuses it
   const std::string d = qm::describeSettings(s);
@@ -204,13 +205,14 @@ TEST(ShellSettings, AddressesArePrintedWithoutUserInformation) {
 
   const std::pair<const char*, const char*> cases[] = {
       {"http://user:pw@h:9/p?q=1", "http://h:9/p"},
-      {"https://a@b@h/x", "https://h/x"},
       {"HTTP://H.example:8080/A/b/", "http://H.example:8080/A/b/"},
       {"http://[::1]:9/x", "http://[::1]:9/x"},
       {"http://h/a%40b", "http://h/a%40b"},
-      {"http://h?u=a@b", "http://h"},
-      {"http://h#a@b", "http://h"},
-      // A password with a raw "/", "?" or "#" does not parse; nothing of it prints.
+      {"http://h?u=a%40b#f", "http://h"},
+      // A password with a raw "@", "/", "?" or "#" does not parse; nothing of it prints.
+      {"https://a@b@h/x", "(not a valid address)"},
+      {"http://h?u=a@b", "(not a valid address)"},
+      {"http://h#a@b", "(not a valid address)"},
       {"http://dave:Rate/PW@127.0.0.1:9", "(not a valid address)"},
       {"http://dave:12/34@127.0.0.1:9", "(not a valid address)"},
       {"http://h/a@b", "(not a valid address)"},
@@ -234,7 +236,7 @@ TEST(ShellUrls, WebAddressesAndQueryParameters) {
                           "http://[zz]/", "http://[::1]x", "http://h^/", "http://dave:Rate/PW@127.0.0.1:9",
                           "http://dave:12/34@127.0.0.1:9", "http://h/a@b"})
     EXPECT_FALSE(qm::isWebUrl(bad)) << bad;
-  for (const char* good : {"http://[::1]:8080/x", "http://u:p@h:65535/a%40b?c=d@e#f@g", "https://h.example/%7Eme"})
+  for (const char* good : {"http://[::1]:8080/x", "http://u:p@h:65535/a%40b?c=d%40e#f%40g", "https://h.example/%7Eme"})
     EXPECT_TRUE(qm::isWebUrl(good)) << good;
 
   // The settings reader refuses such an address with a warning that names
@@ -262,6 +264,56 @@ TEST(ShellUrls, WebAddressesAndQueryParameters) {
   EXPECT_EQ(qm::queryParameter("x://y?uid=1#frag", "uid"), "1");
   EXPECT_EQ(qm::queryParameter("x://y?uid=%zz", "uid"), std::nullopt);
   EXPECT_EQ(qm::queryParameter("x://y#uid=1", "uid"), std::nullopt);
+}
+
+// The address check reads a host as the network layer does: a user info
+// that holds a raw "@", "?", "#" or "/" could hand the request to another
+// host than the one printed, and a host the network layer would rewrite
+// (an IPv4 address in short or hex form, an escape) prints as another text.
+TEST(ShellUrls, AnAddressReadsOneWayOnly) {
+  const char* refused[] = {
+      "http://user:Pw5SEC@RETx@127.0.0.1:9/",
+      "http://user:4242?Pw8SECRETx@127.0.0.1:9/",
+      "http://user:4242#Pw8SECRETx@127.0.0.1:9/",
+      "http://user:42/Pw8SECRETx@127.0.0.1:9/",
+      "http://127.0.0.1:9/x?mail=a@b",
+      "http://127.0.0.1:9/x#a@b",
+      "http://127.1:9/",
+      "http://0x7f.0.0.1/",
+      "http://0177.0.0.1/",
+      "http://256.1.1.1/",
+      "http://ex%61mple.com/",
+      "http://a~b/",
+      "http://a..b/",
+      "http://-a.example/",
+      "http://a-.example/",
+      "http://[1::2::3]/",
+      "http://[1:2:3:4:5:6:7:8:9]/",
+      "http://[::1:]/",
+      "http://[]/",
+  };
+  for (const char* url : refused) {
+    EXPECT_FALSE(qm::isWebUrl(url)) << url;
+    EXPECT_EQ(qm::printableUrl(url), "(not a valid address)") << url;
+    EXPECT_EQ(qm::outwardUrl(url), std::nullopt) << url;
+  }
+  const std::pair<const char*, const char*> kept[] = {
+      {"http://user:Pw%40x@127.0.0.1:9/a?m=a%40b#top", "http://127.0.0.1:9/a?m=a%40b#top"},
+      {"http://a_b.example.:8080/x", "http://a_b.example.:8080/x"},
+      {"http://1.2.3.4./", "http://1.2.3.4./"},
+      {"https://x1.example/", "https://x1.example/"},
+      {"http://[::ffff:127.0.0.1]:9/", "http://[::ffff:127.0.0.1]:9/"},
+      {"http://[2001:db8::8:800:200c:417a]/", "http://[2001:db8::8:800:200c:417a]/"},
+      {"http://[0:0:0:0:0:0:0:1]/", "http://[0:0:0:0:0:0:0:1]/"},
+  };
+  for (const auto& [url, outward] : kept) {
+    EXPECT_TRUE(qm::isWebUrl(url)) << url;
+    EXPECT_EQ(qm::outwardUrl(url), outward) << url;
+  }
+  // The share link is built on the site's outward address.
+  EXPECT_EQ(qm::shareLinkPrefix("http://siteuser:WebSECRET9@127.0.0.1:18089/"),
+            "http://127.0.0.1:18089/build.html?id=");
+  EXPECT_EQ(qm::shareLinkPrefix("http://siteuser:Web@SECRET9@127.0.0.1:18089"), "");
 }
 
 // ---- Deep links -----------------------------------------------------------------------

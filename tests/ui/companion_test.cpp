@@ -5,6 +5,7 @@
 #include <httplib.h>
 #include <zlib.h>
 
+#include <map>
 #include <set>
 
 #include <QApplication>
@@ -748,6 +749,57 @@ TEST_F(CompanionTest, WebLinkPicturesHaveThePictureLimits) {
   EXPECT_TRUE(console.filter("picture 2 not loaded").isEmpty());
   EXPECT_FALSE(console.join("\n").contains("nested too deeply"));
   EXPECT_TRUE(console.join("\n").contains("/big.png: Error: the reply is too large"));
+}
+
+// A web-links picture that does not show says why on the console.
+TEST_F(CompanionTest, WebLinkPictureThatDoesNotShowSaysWhy) {
+  // Its header reads, its pixel data does not.
+  std::string brokenPng = pngBytes();
+  for (std::size_t i = brokenPng.size() - 30; i < brokenPng.size() - 12; ++i) brokenPng[i] = '\x5a';
+  qmtest::LoopbackHttp server;
+  const std::map<std::string, std::string> bodies = {
+      {"/text.png", "no picture here"},
+      {"/long.png", pngBytes(17, 1)},
+      {"/wide.png", pngBytes(4097, 2)},
+      {"/broken.png", brokenPng},
+  };
+  server.routes().Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
+    auto it = bodies.find(req.path);
+    if (it == bodies.end()) {
+      res.status = 404;
+      return;
+    }
+    res.set_content(it->second, "image/png");
+  });
+  server.start();
+  const std::string base = server.base();
+  struct Round {
+    std::string pictures[3];
+    const char* why[3];
+  };
+  const Round rounds[] = {
+      {{base + "/missing.png", base + "/text.png", base + "/long.png"},
+       {"status 404", "not a picture it can read (", "17x1 is more than 16 times as long as it is wide"}},
+      {{base + "/wide.png", "ftp://127.0.0.1/x.png", base + "/broken.png"},
+       {"4097x2 is larger than 4096 on a side", "not an http or https address", "could not be decoded ("}},
+  };
+  for (const Round& round : rounds) {
+    qm::AppOptions o = qmtest::serverAppOptions(20000);
+    o.settings.wikiPicture = round.pictures[0];
+    o.settings.trackerPicture = round.pictures[1];
+    o.settings.statsPicture = round.pictures[2];
+    makeApp(o);
+    console.clear();
+    ASSERT_NE(open<qm::WebsitePage>(&qm::DrawerHost::onToolbox), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return console.filter(" not loaded: ").size() == 3; }, 20000))
+        << console.join("\n").toStdString();
+    for (int tab = 0; tab < 3; ++tab) {
+      const QStringList lines = console.filter(QString("web links: picture %1 not loaded: ").arg(tab + 1));
+      ASSERT_EQ(lines.size(), 1) << tab;
+      EXPECT_TRUE(lines[0].contains(round.why[tab])) << lines[0].toStdString();
+    }
+    app.reset();
+  }
 }
 
 // ---- Widget and launcher icon ---------------------------------------------------------------------

@@ -3,6 +3,8 @@
 // action, and the build unchanged. Also the one HTTP client's own rules.
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -21,6 +23,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QUrl>
@@ -30,10 +33,12 @@
 #include "app/core/contentlists.h"
 #include "app/core/rating.h"
 #include "app/core/settings.h"
+#include "app/core/urls.h"
 #include "app/drawerhost.h"
 #include "app/http.h"
 #include "app/transports.h"
 #include "dialogs/damagecard.h"
+#include "dialogs/damagecardview.h"
 #include "dialogs/importdialog.h"
 #include "dialogs/sharedialog.h"
 #include "dialogs/showcaseimport.h"
@@ -68,11 +73,13 @@ enum class Hostile {
   Redirect,
   Loop,
   Bomb,
+  NoLocation,
 };
 
 constexpr Hostile kAllHostile[] = {Hostile::Status500, Hostile::Truncated, Hostile::WrongTypes, Hostile::Html,
                                    Hostile::BadUtf8,   Hostile::OverLimit, Hostile::DeepNest,   Hostile::Stall,
-                                   Hostile::SlowDrip,  Hostile::Redirect,  Hostile::Loop,       Hostile::Bomb};
+                                   Hostile::SlowDrip,  Hostile::Redirect,  Hostile::Loop,       Hostile::Bomb,
+                                   Hostile::NoLocation};
 
 const char* name(Hostile h) {
   switch (h) {
@@ -88,6 +95,7 @@ const char* name(Hostile h) {
     case Hostile::Redirect: return "redirect to another host";
     case Hostile::Loop: return "redirect to itself";
     case Hostile::Bomb: return "decompression bomb";
+    case Hostile::NoLocation: return "redirect without an address";
   }
   return "?";
 }
@@ -247,6 +255,7 @@ class HostileServer {
         res.set_content(gzipBomb(), "application/octet-stream");
         res.set_header("Content-Encoding", "gzip");
         break;
+      case Hostile::NoLocation: res.status = 302; break;
     }
   }
 
@@ -327,6 +336,14 @@ TEST_F(HostileServerTest, VersionCheckStopsQuietlyAndClaimsNothing) {
     EXPECT_FALSE(app->state().newversionOn);
     EXPECT_EQ(app->state().emergencytext, "");
     EXPECT_EQ(console.filter("version check failed").size(), 1) << console.join("\n").toStdString();
+    if (h == Hostile::NoLocation) {
+      EXPECT_EQ(console
+                    .filter("version check failed: Failed to load: the server sent a redirect with no address, "
+                            "status 302")
+                    .size(),
+                1)
+          << console.join("\n").toStdString();
+    }
     EXPECT_EQ(s.elsewhere.hits(kVersion.path), 0);
     EXPECT_TRUE(notices.empty());
     stop();
@@ -446,6 +463,7 @@ TEST_F(HostileServerTest, RefusalsNameTheirReason) {
       {Hostile::WrongTypes, "Error: the showcase reply has the wrong shape"},
       {Hostile::Status500, "Failed to get 500"},
       {Hostile::Bomb, "Error: the reply could not be unpacked"},
+      {Hostile::NoLocation, "Error: the server sent a redirect with no address, status 302"},
   };
   Servers s;
   start(s.home.base(), false);
@@ -581,6 +599,189 @@ TEST(HttpClientRules, ARedirectLoopFailsAsTooManyRedirects) {
               "request refused: " + server.base() + "/loop: Error: the server redirected too many times");
   }
   qm::setConsoleSink(nullptr);
+}
+
+// A loopback server that keeps the Host and target of every request it gets.
+struct RecordingServer {
+  explicit RecordingServer(const std::string& host) {
+    http.routes().Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex);
+      seen.push_back(req.get_header_value("Host") + " " + req.target);
+      res.set_content("{}", "application/json");
+    });
+    http.start(host);
+  }
+  std::vector<std::string> requests() {
+    std::lock_guard lock(mutex);
+    return seen;
+  }
+  std::string authority() const { return http.base().substr(std::strlen("http://")); }
+  std::mutex mutex;
+  std::vector<std::string> seen;
+  qmtest::LoopbackHttp http;
+};
+
+// The check and the request read an address once and alike: a user info that
+// could be read as another host is refused, and a kept address is asked of
+// the host, port and path it is printed with. Both hosts here are loopback
+// servers, so whichever reading wins, nothing leaves the machine.
+TEST(HttpClientRules, AnAddressIsAskedAsItIsPrinted) {
+  RecordingServer home("127.0.0.1"), other("127.0.0.2");
+  const std::string a = home.authority(), b = other.authority();
+  struct Case {
+    std::string address;
+    std::string printed;  // empty: refused
+    std::string asked;    // Host and target the home server sees
+  };
+  const Case cases[] = {
+      {"http://user:pw@" + a + "/x?q=1", "http://" + a + "/x", a + " /x?q=1"},
+      {"http://" + b + "@" + a + "/x", "http://" + a + "/x", a + " /x"},
+      {"http://user:p%40w@" + a + "/x%20y?m=a%40b", "http://" + a + "/x%20y", a + " /x%20y?m=a%40b"},
+      // A raw "@", "?", "#" or "/" in the user info.
+      {"http://user:Pw5SEC@RETx@" + a + "/x", "", ""},
+      {"http://" + b + "?Pw8SECRETx@" + a + "/x", "", ""},
+      {"http://" + b + "#Pw8SECRETx@" + a + "/x", "", ""},
+      {"http://" + b + "/Pw8SECRETx@" + a + "/x", "", ""},
+      {"http://" + a + "/x?mail=a@b", "", ""},
+      // A host the network layer would read as another text.
+      {"http://127.1:" + a.substr(a.find(':') + 1) + "/x", "", ""},
+      {"http://0x7f.0.0.1:" + a.substr(a.find(':') + 1) + "/x", "", ""},
+      {"http://127.0.0.%31:" + a.substr(a.find(':') + 1) + "/x", "", ""},
+  };
+  QStringList lines;
+  qm::setConsoleSink([&](const QString& l) { lines << l; });
+  qm::HttpClient client(kTimeoutMs + kSlackMs, "Quellmark/test");
+  QObject context;
+  std::size_t asked = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    const std::string printed = qm::printableUrl(c.address);
+    EXPECT_EQ(qm::isWebUrl(c.address), !c.printed.empty());
+    EXPECT_EQ(printed, c.printed.empty() ? "(not a valid address)" : c.printed);
+    const std::optional<QUrl> url = qm::HttpClient::requestUrl(QString::fromStdString(c.address));
+    ASSERT_EQ(url.has_value(), !c.printed.empty());
+    if (url) {
+      EXPECT_EQ(url->toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::FullyEncoded).toStdString(), c.printed);
+    }
+    lines.clear();
+    std::optional<qm::HttpReply> got;
+    client.get(QString::fromStdString(c.address), &context, [&](const qm::HttpReply& r) { got = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, kTimeoutMs + kSlackMs));
+    if (c.printed.empty()) {
+      EXPECT_EQ(got->failure, qm::HttpFailure::BadAddress);
+      EXPECT_EQ(lines, QStringList{"request refused: not an http or https address"});
+    } else {
+      EXPECT_EQ(got->status, 200);
+      ++asked;
+      ASSERT_EQ(home.requests().size(), asked);
+      EXPECT_EQ(home.requests().back(), c.asked);
+    }
+    EXPECT_EQ(home.requests().size(), asked);
+    EXPECT_TRUE(other.requests().empty());
+    EXPECT_FALSE(lines.join("\n").contains("SEC")) << lines.join("\n").toStdString();
+  }
+  qm::setConsoleSink(nullptr);
+}
+
+// This process's resident memory now and at its peak since the last reset, in MB.
+long memoryMb(const char* key) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with(key)) return std::stol(line.substr(std::strlen(key))) / 1024;
+  return -1;
+}
+void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// A body without end, however it is framed, ends as too large as soon as it
+// passes its limit (under the longest time-out the settings allow, nothing
+// else would end it), with this process's memory bounded.
+TEST(HttpClientRules, EndlessRepliesEndAsTooLargeWithMemoryBounded) {
+  struct Case {
+    const char* path;
+    bool gzip = false;
+  };
+  const Case cases[] = {{"/chunked"}, {"/nolength"}, {"/lyinglength"}, {"/gzipchunked", true}};
+  std::atomic<bool> stopping{false};
+  // Each stream stops by itself after a while or a gigabyte.
+  auto endless = [&stopping](bool gzip) {
+    auto z = std::make_shared<z_stream>();
+    if (gzip) deflateInit2(z.get(), 1, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    return [&stopping, gzip, z, until](std::size_t offset, httplib::DataSink& sink) {
+      if (stopping || Clock::now() > until || offset > (std::size_t{1} << 30) || !sink.is_writable()) {
+        if (gzip) deflateEnd(z.get());
+        return false;
+      }
+      std::string piece(64 * 1024, 'q');
+      if (gzip) {
+        // A megabyte of zeros at a time, in a few bytes.
+        std::vector<unsigned char> zeros(1024 * 1024, 0), out(64 * 1024);
+        z->next_in = zeros.data();
+        z->avail_in = static_cast<uInt>(zeros.size());
+        piece.clear();
+        do {
+          z->next_out = out.data();
+          z->avail_out = static_cast<uInt>(out.size());
+          deflate(z.get(), Z_SYNC_FLUSH);
+          piece.append(reinterpret_cast<const char*>(out.data()), out.size() - z->avail_out);
+        } while (z->avail_out == 0);
+      }
+      return sink.write(piece.data(), piece.size());
+    };
+  };
+  qmtest::LoopbackHttp server;
+  server.routes().Get("/chunked", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/octet-stream", endless(false));
+  });
+  server.routes().Get("/gzipchunked", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Content-Encoding", "gzip");
+    res.set_chunked_content_provider("application/octet-stream", endless(true));
+  });
+  server.routes().Get("/nolength", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider("application/octet-stream", endless(false));
+  });
+  // It claims a gigabyte: the claim alone ends it.
+  server.routes().Get("/lyinglength", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(std::size_t{1} << 30, "application/octet-stream",
+                             [send = endless(false)](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                               return send(offset, sink);
+                             });
+  });
+  server.start();
+  struct Stop {
+    std::atomic<bool>& flag;
+    ~Stop() { flag = true; }
+  } stop{stopping};
+
+  qm::HttpClient client(600000, "Quellmark/test");
+  QObject context;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    resetPeakMemory();
+    const long before = memoryMb("VmRSS:");
+    std::optional<qm::HttpReply> got;
+    QElapsedTimer t;
+    t.start();
+    // A compressed stream is held back by Qt's buffer, compressed, and may
+    // end only at the time-out: that one is short here.
+    client.setTimeoutMs(c.gzip ? 3000 : 600000);
+    client.get(QString::fromStdString(server.base() + c.path), &context, [&](const qm::HttpReply& r) { got = r; });
+    // Gives up early on a process that grows: the test must end by itself.
+    (void)QTest::qWaitFor([&] { return got.has_value() || memoryMb("VmRSS:") > before + 400; }, 30000);
+    ASSERT_TRUE(got.has_value()) << "still open after " << t.elapsed() << " ms, " << memoryMb("VmRSS:") << " MB";
+    EXPECT_LT(t.elapsed(), 20000);
+    EXPECT_EQ(got->status, 0);
+    EXPECT_EQ(got->body, "");
+    // A stream of zeros may instead be refused as a decompression bomb.
+    if (c.gzip) {
+      EXPECT_TRUE(got->failure == qm::HttpFailure::TooLarge || got->failure == qm::HttpFailure::Unreadable ||
+                  got->failure == qm::HttpFailure::TimedOut)
+          << got->error;
+    } else {
+      EXPECT_EQ(got->failure, qm::HttpFailure::TooLarge);
+    }
+    EXPECT_LT(memoryMb("VmHWM:") - before, 100) << "MB more at the peak";
+  }
 }
 
 // ---- Clean exits and what the user keeps --------------------------------------------------
@@ -756,7 +957,7 @@ TEST_F(HostileServerTest, PrintedAddressesCarryNoUserInformation) {
          EXPECT_EQ(transports->openShareDialog("57"), nullptr);
        },
        "no share dialog to show ftp://site.example/build.html"},
-      {"outside link", [&] { EXPECT_FALSE(qm::openOutsideLink("https://user:pw@video.example/v?x=a@b", false)); },
+      {"outside link", [&] { EXPECT_FALSE(qm::openOutsideLink("https://user:pw@video.example/v?x=a%40b", false)); },
        "Could not launch https://video.example/v"},
       {"share dialog",
        [&] {
@@ -776,6 +977,58 @@ TEST_F(HostileServerTest, PrintedAddressesCarryNoUserInformation) {
     EXPECT_FALSE(console.join("\n").contains("pw")) << console.join("\n").toStdString();
   }
   EXPECT_EQ(failures.join("\n").toStdString(), "Could not launch https://site.example/build.html?id=57");
+}
+
+// An address's user information goes nowhere the user or someone else sees
+// it: not on the page, the card, the share dialog or the clipboard, nor in a
+// link handed to the browser.
+TEST_F(HostileServerTest, ShownAndOpenedAddressesCarryNoUserInformation) {
+  qm::AppOptions o = qmtest::serverAppOptions(kTimeoutMs + kSlackMs);
+  o.settings.webSite = "http://siteuser:WebSECRET9@127.0.0.1:18089";
+  makeApp(o, false);
+  makeTransports();
+  QList<QUrl> opened;
+  qm::TransportPlatform platform;
+  platform.openUrl = [&](const QUrl& u) {
+    opened << u;
+    return true;
+  };
+  transports->setPlatform(platform);
+  qm::platform::UrlLauncher recording;
+  recording.canLaunch = [](const QUrl&) { return true; };
+  recording.launch = [&](const QUrl& u) {
+    opened << u;
+    return true;
+  };
+  qm::platform::setUrlLauncher(recording);
+  struct RestoreLauncher {
+    ~RestoreLauncher() { qm::platform::setUrlLauncher({}); }
+  } restore;
+  refresh();
+
+  QStringList shown;
+  for (QLabel* l : app->page().frame()->findChildren<QLabel*>())
+    if (l->text().startsWith("Made by")) shown << l->text();
+  EXPECT_EQ(shown, QStringList{QString::fromUtf8("Made by the Quellmark team \u00B7 http://127.0.0.1:18089")});
+  const qm::CardModel card = qm::makeCardModel(app->state(), Qt::black, Qt::white,
+                                               QString::fromStdString(o.settings.webSite), app->translator());
+  EXPECT_EQ(card.footer3, "http://127.0.0.1:18089");
+
+  const QString link = "http://127.0.0.1:18089/build.html?id=42";
+  QDialog* dialog = transports->openShareDialog("42");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->findChild<QLabel*>("shareLink")->text(), link);
+  QTest::mouseClick(dialog->findChild<QPushButton*>("copyLinkButton"), Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), link);
+  QTest::mouseClick(dialog->findChild<QPushButton*>("openLinkButton"), Qt::LeftButton);
+  dialog->close();
+
+  page().drawerHost().onOfficialWebsite();
+  EXPECT_TRUE(qm::openOutsideLink("https://user:pw@video.example/v?x=1#t=3", true));
+  const QList<QUrl> expected = {QUrl(link), QUrl("http://127.0.0.1:18089"), QUrl("https://video.example/v?x=1#t=3")};
+  EXPECT_EQ(opened, expected);
+  for (const QUrl& u : opened) EXPECT_TRUE(u.userInfo().isEmpty()) << u.toString().toStdString();
+  EXPECT_FALSE(console.join("\n").contains("SECRET")) << console.join("\n").toStdString();
 }
 
 const Endpoint kRating{
