@@ -71,7 +71,12 @@ TEST(OptionTables, BlocksAndControlsOfTheCharacterTile) {
     const char* character;
     int talents, constellations;
   } const cases[] = {
-      {"tervane", 0, 0},
+      {"tervane", 2, 1}, {"callisra", 1, 1}, {"sivette", 3, 2},  {"talvessa", 2, 1}, {"brenwyn", 4, 2},
+      {"velnira", 2, 2}, {"gummel", 2, 1},   {"pellarn", 12, 0}, {"morvath", 4, 0},  {"quessa", 2, 3},
+      {"marrek", 3, 3},  {"loranth", 1, 2},  {"pipsa", 1, 3},    {"siraven", 4, 4},  {"brunov", 0, 0},
+      {"dovrasi", 2, 3}, {"tamsel", 2, 5},   {"sennali", 2, 4},  {"vorhun", 3, 6},   {"faylinne", 6, 5},
+      {"strevia", 2, 6}, {"orzella", 2, 4},  {"kestrin", 3, 4},  {"zerevan", 2, 10}, {"karveth", 0, 7},
+      {"lommen", 4, 3},  {"adrissa", 1, 2},  {"tarvanne", 1, 3},
   };
   auto at = [](const std::map<std::string_view, int>& m, std::string_view k) {
     const auto it = m.find(k);
