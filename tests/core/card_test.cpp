@@ -515,12 +515,15 @@ TEST(CardRegions, EveryFlagAndCodeOfThePanels) {
   s.stat##N##ERpercent = 7.5;                                                                                  \
   s.stat##N##atk = 8;                                                                                          \
   s.stat##N##hp = 9;                                                                                           \
-  s.stat##N##def = 10;
+  s.stat##N##def = 10
   CalcState s;
-  QM_ALL_SUBS(1)
-  QM_ALL_SUBS(2) QM_ALL_SUBS(3) QM_ALL_SUBS(4) QM_ALL_SUBS(5)
+  QM_ALL_SUBS(1);
+  QM_ALL_SUBS(2);
+  QM_ALL_SUBS(3);
+  QM_ALL_SUBS(4);
+  QM_ALL_SUBS(5);
 #undef QM_ALL_SUBS
-      s.artifact3mainstatcat = s.artifact4mainstatcat = s.artifact5mainstatcat = 0;
+  s.artifact3mainstatcat = s.artifact4mainstatcat = s.artifact5mainstatcat = 0;
   const std::vector<std::pair<std::string_view, std::string>> subs{{"ATK", "1.5%"},
                                                                    {"HP", "2.5%"},
                                                                    {"DEF", "3.5%"},
