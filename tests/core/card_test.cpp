@@ -610,12 +610,13 @@ TEST(CardRegions, ChipLabelsEnemyAndNote) {
   s.holgarbasicatk = 500;
   s.holgarqlv = 8;
   const auto labels = cardChipLabels(s, [](std::string_view k) { return "<" + std::string(k) + ">"; });
-  EXPECT_EQ(labels, (std::vector<std::string>{
-                        "<2 Geo>: <DMG> +15% <Enemy GEO res> -20%",
-                        "<Holgar(burst)><Holgar Basic atk>:500<Holgar Burst lv>:8",
-                        "<Lirabel(burst)><Lirabel def>:2000<Lirabel Burst lv>:8<Party Elemental Types>:3",
-                        "<Bonus atk>:-50",
-                        "<Bonus atk>:12%",
+  // A key right after a key or a number starts the chip's next label.
+  EXPECT_EQ(labels, (std::vector<std::vector<std::string>>{
+                        {"<2 Geo>: <DMG> +15% <Enemy GEO res> -20%"},
+                        {"<Holgar(burst)>", "<Holgar Basic atk>:500", "<Holgar Burst lv>:8"},
+                        {"<Lirabel(burst)>", "<Lirabel def>:2000", "<Lirabel Burst lv>:8", "<Party Elemental Types>:3"},
+                        {"<Bonus atk>:-50"},
+                        {"<Bonus atk>:12%"},
                     }));
   s.enemylv = 93;
   EXPECT_EQ(cardEnemyTexts(s)[1], "EnemyLv: 93");
