@@ -259,13 +259,25 @@ const std::vector<CardChipDesc>& cardChips() {
   return chips;
 }
 
-std::vector<std::string> cardChipLabels(const CalcState& s, const Translate& tr) {
-  std::vector<std::string> out;
+std::vector<std::vector<std::string>> cardChipLabels(const CalcState& s, const Translate& tr) {
+  std::vector<std::vector<std::string>> out;
   for (const CardChipDesc& c : cardChips()) {
     if (!(s.*c.flag) || (!c.notFor.empty() && s.character == c.notFor)) continue;
-    std::string label;
-    appendText(c.pieces, s, tr, label);
-    out.push_back(std::move(label));
+    std::vector<std::string> labels;
+    Text label;
+    auto close = [&] {
+      if (label.empty()) return;
+      std::string text;
+      appendText(label, s, tr, text);
+      if (!text.empty()) labels.push_back(std::move(text));
+      label.clear();
+    };
+    for (const TextPiece& piece : c.pieces) {
+      if (piece.kind == TextPiece::Kind::key && !label.empty() && label.back().kind != TextPiece::Kind::text) close();
+      label.push_back(piece);
+    }
+    close();
+    out.push_back(std::move(labels));
   }
   return out;
 }

@@ -52,8 +52,9 @@ struct CardChipDesc {
 };
 // The 51 chips in card order.
 const std::vector<CardChipDesc>& cardChips();
-// The labels of the chips that are on, in card order.
-std::vector<std::string> cardChipLabels(const CalcState& s, const Translate& tr = {});
+// The chips that are on, in card order, each split into its labels: a key
+// right after a key or a number starts the next label. The card draws these.
+std::vector<std::vector<std::string>> cardChipLabels(const CalcState& s, const Translate& tr = {});
 // The enemy row's two texts: type and level.
 std::array<std::string, 2> cardEnemyTexts(const CalcState& s, const Translate& tr = {});
 // tr("Note:") + the note; empty for no note.

@@ -218,6 +218,11 @@ double partSum(Stat stat, std::int16_t part, const CalcState& s);
 // The kBase rows as whole numbers, summed in 64 bits.
 long long baseSumInt(Stat stat, const CalcState& s);
 
+// The bellanth cores' share of max HP above 30,000 (0.009 % a point, at most
+// 400 %), as a fraction the way their reaction row adds it; the cores' option
+// text shows it in percent.
+double bellanthCoreShare(const CalcState& s);
+
 // The block with this id in any of the four panels; nullptr when none has it.
 const BlockDef* findBlock(std::string_view id);
 

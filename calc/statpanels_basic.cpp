@@ -1,6 +1,7 @@
 // The Basic and Crit panels: ATK, HP, DEF, Energy Recharge, Shield and
 // Healing; Critical Rate, Critical Damage and the burst-only Critical Rate.
 #include <algorithm>
+#include <type_traits>
 
 #include "calc/equipment.h"
 #include "calc/format.h"
@@ -17,6 +18,15 @@ namespace {
 
 // ---- Odd amounts with a name ----------------------------------------------------
 
+// A percent as the rows multiply it: a passive's whole amount as the double of its int.
+template <class T>
+constexpr double percent(T p) {
+  if constexpr (std::is_same_v<T, Num>)
+    return p.v;
+  else
+    return static_cast<double>(p);
+}
+
 double evertholmPercent(const CalcState& s) { return ossadelAtkPercent(s, s.finalER); }
 
 // A share of max HP as ATK, never more than four times base ATK.
@@ -27,21 +37,12 @@ double ivoressaAtk(const CalcState& s) {
 
 // (r + 3) % per stack, doubled while shielded.
 Num brossamundPercent(const CalcState& s, int stack, bool shielded) {
-  return product(static_cast<long long>(s.weaponref) + 3, static_cast<long long>(stack) * (shielded ? 2 : 1));
+  return product(brossamundStep(s).i, static_cast<long long>(stack) * (shielded ? 2 : 1));
 }
 
 // base ATK x (r + 3) x stacks, doubled while shielded, as a percent.
 double brossamundAtk(const CalcState& s, int stack, bool shielded) {
-  const long long r = s.weaponref;
-  return static_cast<double>(s.baseATK) * static_cast<double>(r + 3) * static_cast<double>(stack) * (shielded ? 2 : 1) /
-         100.0;
-}
-
-// Full stacks give 12r + 36, more than four single stacks would.
-double tessarinPercent(const CalcState& s) {
-  const long long r = s.weaponref;
-  if (s.tessarinstack == 4) return static_cast<double>(12 * r + 36);
-  return (7.5 + 2.5 * r) * s.tessarinstack;
+  return static_cast<double>(s.baseATK) * brossamundStep(s).v * static_cast<double>(stack) * (shielded ? 2 : 1) / 100.0;
 }
 
 double gummelDefToAtk(const CalcState& s) {
@@ -64,7 +65,7 @@ double breskalonAtk(const CalcState& s) {
 // ---- ATK ----------------------------------------------------------------------
 
 // p % of base ATK, the integer product formed first.
-#define QM_OF_BASE(p) QM_NUM(static_cast<double>(s.baseATK) * static_cast<double>(p) / 100.0)
+#define QM_OF_BASE(p) QM_NUM(static_cast<double>(s.baseATK) * percent(p) / 100.0)
 
 // The two team weapon buffs do not add up: one entry, named after the buffs
 // that are on; one buff counts its own refinement, the two the larger one.
@@ -119,14 +120,14 @@ constexpr Row kAtk[] = {
             QM_OF_BASE(10 * static_cast<long long>(s.roussane4stack) + 8), Fmt::oneDecimal, &on<&S::roussane4On>}),
     at(22, {C("red"), K("Wistarel2", "%(18)"), QM_OF_BASE(18), Fmt::oneDecimal, &on<&S::wistarel2On>}),
     at(27, {C("blue"), K("Regalind4", "%(20)"), QM_OF_BASE(20), Fmt::oneDecimal, &on<&S::regalind4On>}),
-    at(15, {A("teal"), P("Nevaroth", QM_NUM(9 * r + 27), Fmt::oneDecimal), QM_OF_BASE(9 * r + 27), Fmt::oneDecimal,
-            &on<&S::umbriskOn>}),
-    at(16, {A("teal"), P("Valorane", QM_NUM(4 * r + 12), Fmt::oneDecimal), QM_OF_BASE(4 * r + 12), Fmt::oneDecimal,
-            &on<&S::tovariskOn>}),
-    at(17, {A("teal"), P("Valorane", QM_NUM(6 * r + 18), Fmt::oneDecimal), QM_OF_BASE(6 * r + 18), Fmt::oneDecimal,
-            &on<&S::tovariskOn2>}),
-    at(34, {A("teal"), P("Aquilorne", QM_NUM(2.5 + 0.7 * r), Fmt::oneDecimal),
-            QM_NUM(s.baseATK*(2.5 + 0.7 * r) / 100.0 * s.calvoranstack), Fmt::oneDecimal, &on<&S::calvoranOn>}),
+    at(15, {A("teal"), P("Nevaroth", &umbriskAtkPercent, Fmt::oneDecimal), QM_OF_BASE(umbriskAtkPercent(s)),
+            Fmt::oneDecimal, &on<&S::umbriskOn>}),
+    at(16, {A("teal"), P("Valorane", &tovariskAtkDefPercent, Fmt::oneDecimal), QM_OF_BASE(tovariskAtkDefPercent(s)),
+            Fmt::oneDecimal, &on<&S::tovariskOn>}),
+    at(17, {A("teal"), P("Valorane", &tovariskLoneAtkPercent, Fmt::oneDecimal), QM_OF_BASE(tovariskLoneAtkPercent(s)),
+            Fmt::oneDecimal, &on<&S::tovariskOn2>}),
+    at(34, {A("teal"), P("Aquilorne", &calvoranAtkStep, Fmt::oneDecimal),
+            QM_NUM(s.baseATK* calvoranAtkStep(s) / 100.0 * s.calvoranstack), Fmt::oneDecimal, &on<&S::calvoranOn>}),
     at(28, {C("grey"), K("Tellavoss", "%(48)"), QM_OF_BASE(48), Fmt::oneDecimal, &on<&S::tellavossOn>}),
     at(29, {C("red"), K("Holgar(burst)"),
             QM_NUM(s.holgarbasicatk*(supportTable(SupportTable::holgarqlvtoratio).at(s.holgarqlv) +
@@ -139,34 +140,34 @@ constexpr Row kAtk[] = {
     at(31, {C("red", 300), Label{"Manual", "ATK"}, &get<&S::manualatk>, Fmt::oneDecimal, &on<&S::manualatkOn>}),
     at(32, {C("red", 300), Label{"Manual", "ATK", "%(", &get<&S::manualatkpercent>, Fmt::asIs, ")"},
             QM_OF_BASE(s.manualatkpercent), Fmt::oneDecimal, &on<&S::manualatkpercentOn>}),
-    at(35, {C("purple"), P("Brellavon1", QM_NUM(5 * r + 15), Fmt::oneDecimal), QM_OF_BASE(5 * r + 15), Fmt::oneDecimal,
-            &on<&S::skorvaneOn>}),
-    at(33, hideZero({kBlack, P("Mirravolt", QM_NUM(product(3 * r + 9, s.merrivanestack)), Fmt::oneDecimal),
-                     QM_NUM(static_cast<double>(s.baseATK) * static_cast<double>(3 * r + 9) / 100.0 * s.merrivanestack),
+    at(35, {C("purple"), P("Brellavon1", &skorvaneAtkPercent, Fmt::oneDecimal), QM_OF_BASE(skorvaneAtkPercent(s)),
+            Fmt::oneDecimal, &on<&S::skorvaneOn>}),
+    at(33, hideZero({kBlack, P("Mirravolt", &merrivaneAtkPercent, Fmt::oneDecimal),
+                     QM_NUM(static_cast<double>(s.baseATK) * merrivaneAtkStep(s).v / 100.0 * s.merrivanestack),
                      Fmt::oneDecimal, &on<&S::merrivaneOn>})),
     at(36,
-       {C("green"), K("Dorvansel"), QM_NUM(s.finalHP*(0.9 + 0.3 * r) / 100.0), Fmt::oneDecimal, &on<&S::vintaraOn>}),
+       {C("green"), K("Dorvansel"), QM_NUM(s.finalHP* vintaraHpToAtk(s) / 100.0), Fmt::oneDecimal, &on<&S::vintaraOn>}),
     at(41, {C("purple", 300), Label{"Evertholm%(", {}, {}, QM_NUM(evertholmPercent(s)), Fmt::oneDecimal, ")"},
             QM_NUM(s.baseATK / 100.0 * evertholmPercent(s)), Fmt::oneDecimal, &on<&S::ossadelOn>}),
-    at(37, {C("red"), K("Roskander1"), QM_NUM(s.finalHP*(0.6 + 0.2 * r) / 100.0), Fmt::oneDecimal,
+    at(37, {C("red"), K("Roskander1"), QM_NUM(s.finalHP* cindravelHpAtk(s) / 100.0), Fmt::oneDecimal,
             QM_WHEN(isWeapon(s, WeaponId::cindravel))}),
-    at(38, {C("gold"), K("Roskander2"), QM_NUM(s.finalHP*(0.8 + 0.2 * r) / 100.0), Fmt::oneDecimal,
+    at(38, {C("gold"), K("Roskander2"), QM_NUM(s.finalHP* cindravelLowHpAtk(s) / 100.0), Fmt::oneDecimal,
             QM_WHEN(isWeapon(s, WeaponId::cindravel) && s.lowHPOn)}),
     at(40, {C("red"), K("Ivoressa"), QM_NUM(ivoressaAtk(s)), Fmt::oneDecimal,
             QM_WHEN(isChar(s, CharacterId::velnira) && s.velniraeOn)}),
-    at(42, {A("light blue"), P("Ballardon1", QM_NUM(4 * r + 12), Fmt::oneDecimal), QM_OF_BASE(4 * r + 12),
+    at(42, {A("light blue"), P("Ballardon1", &hollisantAtkPercent, Fmt::oneDecimal), QM_OF_BASE(hollisantAtkPercent(s)),
             Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::hollisant))}),
-    at(43, {A("teal"), P("Ballardon2", QM_NUM(5 * r + 15), Fmt::oneDecimal), QM_OF_BASE(5 * r + 15), Fmt::oneDecimal,
-            &on<&S::hollisantOn>}),
+    at(43, {A("teal"), P("Ballardon2", &hollisantSwitchedAtkPercent, Fmt::oneDecimal),
+            QM_OF_BASE(hollisantSwitchedAtkPercent(s)), Fmt::oneDecimal, &on<&S::hollisantOn>}),
     at(44, hideZero({C("blue grey", 300), K("ashvane4"), QM_OF_BASE(9 * static_cast<long long>(s.ashvane4stack)),
                      Fmt::oneDecimal, &on<&S::ashvane4On>})),
-    at(45, {C("red", 300), P("Lupressa1", QM_NUM(5 * r + 15), Fmt::oneDecimal), QM_OF_BASE(5 * r + 15), Fmt::oneDecimal,
-            QM_WHEN(isWeapon(s, WeaponId::marguth))}),
-    at(46, {C("red", 400), P("Lupressa2", QM_NUM(10 * r + 30), Fmt::oneDecimal), QM_OF_BASE(10 * r + 30),
-            Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::marguth) && s.marguthOn)}),
-    at(26, {C("blue", 300), P("Brannoch", QM_NUM((4.5 + 1.5 * r) * s.brannochstack), Fmt::oneDecimal),
-            QM_NUM(s.baseATK*((4.5 + 1.5 * r) * s.brannochstack) / 100.0), Fmt::oneDecimal,
-            QM_WHEN(isWeapon(s, WeaponId::brannoch))}),
+    at(45, {C("red", 300), P("Lupressa1", &marguthAtkPercent, Fmt::oneDecimal), QM_OF_BASE(marguthAtkPercent(s)),
+            Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::marguth))}),
+    at(46,
+       {C("red", 400), P("Lupressa2", &marguthPartyAtkPercent, Fmt::oneDecimal), QM_OF_BASE(marguthPartyAtkPercent(s)),
+        Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::marguth) && s.marguthOn)}),
+    at(26, {C("blue", 300), P("Brannoch", &brannochPercent, Fmt::oneDecimal),
+            QM_NUM(s.baseATK* brannochPercent(s) / 100.0), Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::brannoch))}),
     // orthevan shows even at no stack; the second weapon of its kind only with stacks.
     at(47, {C("yellow"),
             P("Brossamund", QM_NUM(brossamundPercent(s, s.orthevanstack, s.orthevanshieldOn)), Fmt::oneDecimal),
@@ -182,13 +183,13 @@ constexpr Row kAtk[] = {
                  P("Brossamund", QM_NUM(brossamundPercent(s, s.stralmontstack, s.stralmontshieldOn)), Fmt::oneDecimal),
                  QM_NUM(brossamundAtk(s, s.stralmontstack, s.stralmontshieldOn)), Fmt::oneDecimal,
                  QM_WHEN(isWeapon(s, WeaponId::stralmont))})),
-    at(50, hideZero({C("blue", 300), P("Tessarin", QM_NUM(tessarinPercent(s)), Fmt::oneDecimal),
-                     QM_NUM(s.baseATK* tessarinPercent(s) / 100.0), Fmt::oneDecimal,
+    at(50, hideZero({C("blue", 300), P("Tessarin", &tessarinAtkPercent, Fmt::oneDecimal),
+                     QM_NUM(s.baseATK* tessarinAtkPercent(s).v / 100.0), Fmt::oneDecimal,
                      QM_WHEN(isWeapon(s, WeaponId::tessarin))})),
     at(51, {C("yellow"),
             Label{"Varrowmont:Witness Gummel the Terrible", {}, "(", QM_NUM(gummelDefToAtk(s)), Fmt::oneDecimal, ")"},
             QM_NUM(gummelDefToAtk(s)), Fmt::oneDecimal, QM_WHEN(isChar(s, CharacterId::gummel) && s.gummelqOn)}),
-    at(39, {C("grey"), K("Tarrisel"), QM_OF_BASE(15 * r + 45), Fmt::oneDecimal,
+    at(39, {C("grey"), K("Tarrisel"), QM_OF_BASE(tarriselAtkPercent(s)), Fmt::oneDecimal,
             QM_WHEN(isWeapon(s, WeaponId::tarrisel) && s.tarriselmode == 1)}),
     at(52, {C("red"), K("Scovinne", "%(10)"), QM_OF_BASE(10), Fmt::oneDecimal,
             QM_WHEN(isChar(s, CharacterId::pipsa) && s.pipsatalent4On)}),
@@ -196,21 +197,22 @@ constexpr Row kAtk[] = {
             QM_WHEN(s.halvericbuffOn || s.corvaignebuffOn)}),
     at(54, {C("blue grey"), P("aurivane4", QM_NUM(14 * static_cast<long long>(s.aurivane4num))),
             QM_OF_BASE(14 * static_cast<long long>(s.aurivane4num)), Fmt::oneDecimal, &on<&S::aurivane4On>}),
-    at(55, {C("yellow", 400), K("Sahvrenne"),
-            QM_NUM((static_cast<double>(13 * r + 39) * s.finalEM +
-                    static_cast<double>(7 * r + 21) * s.finalEM * s.sahvrennestack) /
-                   100.0),
-            Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::sahvrenne))}),
-    at(56, {C("teal"), K("Nocterre"), QM_NUM(static_cast<double>(6 * r + 18) * s.finalEM / 100.0), Fmt::oneDecimal,
+    at(55,
+       {C("yellow", 400), K("Sahvrenne"),
+        QM_NUM((sahvrenneEmShare(s).v * s.finalEM + sahvrenneStackEmShare(s).v * s.finalEM * s.sahvrennestack) / 100.0),
+        Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::sahvrenne))}),
+    at(56, {C("teal"), K("Nocterre"), QM_NUM(nocterreEmShare(s).v* s.finalEM / 100.0), Fmt::oneDecimal,
             QM_WHEN(isWeapon(s, WeaponId::nocterre))}),
     at(57, {C("purple", 300), K("Strevia(Constellation4)", "%(25)"), QM_OF_BASE(25), Fmt::oneDecimal,
             QM_WHEN(isChar(s, CharacterId::strevia) && s.streviac4On)}),
     at(58, {C("red", 300), K("Pellacine(Pyro)", "%(30)"), QM_OF_BASE(30), Fmt::oneDecimal,
             QM_WHEN(isChar(s, CharacterId::kestrin) && s.kestrinPyroOn)}),
-    at(59, {C("brown", 300), Label{"Tovrenna", {}, "1%(", QM_NUM(5 * r + 15), Fmt::oneDecimal, ")"},
-            QM_OF_BASE(5 * r + 15), Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::tovrenna) && s.tovrennaOn)}),
-    at(60, {C("brown", 400), Label{"Tovrenna", {}, "2%(", QM_NUM(5 * r + 15), Fmt::oneDecimal, ")"},
-            QM_OF_BASE(5 * r + 15), Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::tovrenna) && s.tovrennaOn2)}),
+    at(59,
+       {C("brown", 300), Label{"Tovrenna", {}, "1%(", &tovrennaAtkPercent, Fmt::oneDecimal, ")"},
+        QM_OF_BASE(tovrennaAtkPercent(s)), Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::tovrenna) && s.tovrennaOn)}),
+    at(60,
+       {C("brown", 400), Label{"Tovrenna", {}, "2%(", &tovrennaAtkPercent, Fmt::oneDecimal, ")"},
+        QM_OF_BASE(tovrennaAtkPercent(s)), Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::tovrenna) && s.tovrennaOn2)}),
     at(61, {C("green", 600), P("Oshavelle4", QM_NUM(oshavelleAtkPercent(s))), QM_OF_BASE(oshavelleAtkPercent(s)),
             Fmt::oneDecimal, &on<&S::oshavelle4On>, Show::both, C("green", 400)}),
     at(62, {C("yellow", 400), P("Breskalon", QM_NUM(breskalonAtk(s)), Fmt::oneDecimal), QM_NUM(breskalonAtk(s)),
@@ -221,7 +223,7 @@ QM_STAT_TABLE(kAtkTable, kAtk);
 // ---- HP -----------------------------------------------------------------------
 
 // p % of base HP, as (p / 100) x base HP.
-#define QM_OF_HP(p) QM_NUM(static_cast<double>(p) / 100.0 * s.baseHP)
+#define QM_OF_HP(p) QM_NUM(percent(p) / 100.0 * s.baseHP)
 
 constexpr Row kHp[] = {
     base({C("red"), K("level"), &get<&S::baseHP>, Fmt::asIs, always}),
@@ -251,16 +253,16 @@ constexpr Row kHp[] = {
     at(14, {C("teal"), P("a5", &get<&S::stat5hppercent>), &get<&S::stat5hppercentvalue>, Fmt::oneDecimal,
             &on<&S::stat5hppercentOn>}),
     at(15, {C("teal", 700), K("a5"), &get<&S::stat5hp>, Fmt::oneDecimal, &on<&S::stat5hpOn>}),
-    at(16, {C("green"), P("Dorvansel", QM_NUM(5 * r + 15), Fmt::oneDecimal), QM_OF_HP(5 * r + 15), Fmt::oneDecimal,
-            &on<&S::vintaraOn>}),
-    at(19, {C("red"), P("Roskander1", QM_NUM(5 * r + 15), Fmt::oneDecimal), QM_OF_HP(5 * r + 15), Fmt::oneDecimal,
-            QM_WHEN(isWeapon(s, WeaponId::cindravel))}),
+    at(16, {C("green"), P("Dorvansel", &vintaraHpPercent, Fmt::oneDecimal), QM_OF_HP(vintaraHpPercent(s)),
+            Fmt::oneDecimal, &on<&S::vintaraOn>}),
+    at(19, {C("red"), P("Roskander1", &cindravelHpPercent, Fmt::oneDecimal), QM_OF_HP(cindravelHpPercent(s)),
+            Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::cindravel))}),
     at(17, {C("yellow", 300), K("Stalwen2", "%(20)"), QM_NUM(0.2 * s.baseHP), Fmt::oneDecimal, &on<&S::stalwen2On>}),
     at(18, {C("pink", 300), K("Lumarra2", "%(20)"), QM_NUM(0.2 * s.baseHP), Fmt::oneDecimal, &on<&S::lumarra2On>}),
     at(20, {C("blue", 300), K("Marrek Constellation2", "%(50)"), QM_NUM(0.5 * s.baseHP), Fmt::oneDecimal,
             QM_WHEN(isChar(s, CharacterId::marrek) && s.marrekc2On && s.marrekTalviquestack >= 3)}),
-    at(21, {C("indigo", 200), P("Lumivesk", QM_NUM(4 * r + 12), Fmt::oneDecimal),
-            QM_NUM(static_cast<double>(s.baseHP) * static_cast<double>(4 * r + 12) / 100.0), Fmt::oneDecimal,
+    at(21, {C("indigo", 200), P("Lumivesk", &lumiveskHpPercent, Fmt::oneDecimal),
+            QM_NUM(static_cast<double>(s.baseHP) * lumiveskHpPercent(s).v / 100.0), Fmt::oneDecimal,
             QM_WHEN(isWeapon(s, WeaponId::lumivesk))}),
     at(22, {C("blue", 300), P("Vespillon", QM_NUM(6 * static_cast<long long>(s.siraventalent1num)), Fmt::oneDecimal),
             QM_OF_HP(static_cast<long long>(s.siraventalent1num) * 6), Fmt::oneDecimal,
@@ -272,10 +274,10 @@ constexpr Row kHp[] = {
             QM_OF_HP(static_cast<long long>(s.siravenc4stack) * 10), Fmt::oneDecimal,
             QM_WHEN(isChar(s, CharacterId::siraven) && s.siravenc4On)}),
     at(25, {C("blue"), K("2 Hydro", "%(25)"), QM_NUM(0.25 * s.baseHP), Fmt::oneDecimal, &on<&S::hydro2On>}),
-    at(26, {C("yellow", 400), P("Vedrossin", QM_NUM(5 * r + 15), Fmt::oneDecimal), QM_OF_HP(5 * r + 15),
+    at(26, {C("yellow", 400), P("Vedrossin", &vedrossinHpPercent, Fmt::oneDecimal), QM_OF_HP(vedrossinHpPercent(s)),
             Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::vedrossin))}),
-    at(27, {C("yellow", 400), P("Tovrenna", QM_NUM(8 * r + 24), Fmt::oneDecimal), QM_OF_HP(8 * r + 24), Fmt::oneDecimal,
-            QM_WHEN(isWeapon(s, WeaponId::tovrenna) && s.tovrennaOn3)}),
+    at(27, {C("yellow", 400), P("Tovrenna", &tovrennaHpPercent, Fmt::oneDecimal), QM_OF_HP(tovrennaHpPercent(s)),
+            Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::tovrenna) && s.tovrennaOn3)}),
     at(28, {C("red", 300), K("Constellation1", "%(20)"), QM_NUM(0.2 * s.baseHP), Fmt::oneDecimal,
             QM_WHEN(isChar(s, CharacterId::karveth) && s.karvethc1On)}),
     at(29, {C("red", 300), Label{"Manual", "HP", "%(", &get<&S::manualhppercent>, Fmt::asIs, ")"},
@@ -287,7 +289,7 @@ QM_STAT_TABLE(kHpTable, kHp);
 // ---- DEF ----------------------------------------------------------------------
 
 // p % of base DEF, the integer product formed first.
-#define QM_OF_DEF(p) QM_NUM(static_cast<double>(s.baseDEF) * static_cast<double>(p) / 100.0)
+#define QM_OF_DEF(p) QM_NUM(static_cast<double>(s.baseDEF) * percent(p) / 100.0)
 
 constexpr Row kDef[] = {
     base({C("red"), K("level"), &get<&S::baseDEF>, Fmt::asIs, always}),
@@ -316,13 +318,12 @@ constexpr Row kDef[] = {
     at(13, {C("teal"), P("a5", &get<&S::stat5defpercent>), &get<&S::stat5defpercentvalue>, Fmt::oneDecimal,
             &on<&S::stat5defpercentOn>}),
     at(14, {C("teal", 700), K("a5"), &get<&S::stat5def>, Fmt::oneDecimal, &on<&S::stat5defOn>}),
-    at(15, {A("teal"), P("Valorane", QM_NUM(4 * r + 12), Fmt::oneDecimal), QM_OF_DEF(4 * r + 12), Fmt::oneDecimal,
-            &on<&S::tovariskOn>}),
-    at(16, {C("brown", 200), P("Tanvarelle", QM_NUM(7 * r + 21), Fmt::oneDecimal), QM_OF_DEF(7 * r + 21),
+    at(15, {A("teal"), P("Valorane", &tovariskAtkDefPercent, Fmt::oneDecimal), QM_OF_DEF(tovariskAtkDefPercent(s)),
+            Fmt::oneDecimal, &on<&S::tovariskOn>}),
+    at(16, {C("brown", 200), P("Tanvarelle", &dunvekarDefPercent, Fmt::oneDecimal), QM_OF_DEF(dunvekarDefPercent(s)),
             Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::dunvekar))}),
-    at(17, {C("blue", 300), P("Brannoch", QM_NUM((4.5 + 1.5 * r) * s.brannochstack), Fmt::oneDecimal),
-            QM_NUM(s.baseDEF*((4.5 + 1.5 * r) * s.brannochstack) / 100.0), Fmt::oneDecimal,
-            QM_WHEN(isWeapon(s, WeaponId::brannoch))}),
+    at(17, {C("blue", 300), P("Brannoch", &brannochPercent, Fmt::oneDecimal),
+            QM_NUM(s.baseDEF* brannochPercent(s) / 100.0), Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::brannoch))}),
     at(18, {C("yellow", 800), K("lustrovar2", "%(30)"), QM_OF_DEF(30), Fmt::oneDecimal, &on<&S::lustrovar2On>}),
     at(19, hideZero({C("yellow", 900),
                      P("lustrovar4", QM_NUM(6 * static_cast<long long>(s.lustrovar4stack)), Fmt::oneDecimal),
@@ -355,7 +356,7 @@ constexpr Row kEr[] = {
     at(5, {C("purple"), K("a4", "%"), &get<&S::stat4ERpercent>, Fmt::asIs, &on<&S::stat4ERpercentOn>}),
     at(6, {C("teal"), K("a5", "%"), &get<&S::stat5ERpercent>, Fmt::asIs, &on<&S::stat5ERpercentOn>}),
     at(7, {C("deep purple"), K("Coravenne", "%"), QM_NUM(20), Fmt::asIs, &on<&S::coravenne2On>}),
-    at(9, {C("gold"), K("Evertholm"), QM_NUM(5 * r + 25), Fmt::asIs, &on<&S::ossadelOn2>}),
+    at(9, {C("gold"), K("Evertholm"), &ossadelEnergyRecharge, Fmt::asIs, &on<&S::ossadelOn2>}),
     at(10, {C("purple", 300), K("Merrovance"), QM_NUM(15), Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::strevia) && s.streviatalent4On)}),
     at(8, {C("red", 300), K("Manual"), &get<&S::manualERpercent>, Fmt::oneDecimal, &on<&S::manualERpercentOn>}),
@@ -365,7 +366,8 @@ QM_STAT_TABLE(kErTable, kEr);
 constexpr Row kShield[] = {
     at(1, {C("yellow", 300), K("Stalwen4"), QM_NUM(30), Fmt::asIs, &on<&S::stalwen4On>}),
     at(2, {C("orange", 300), K("Meteorel2"), QM_NUM(35), Fmt::asIs, &on<&S::meteorel2On>}),
-    at(3, {C("yellow"), K("Brossamund"), QM_NUM(5 * r + 15), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::stralmont))}),
+    at(3,
+       {C("yellow"), K("Brossamund"), &stralmontShieldStrength, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::stralmont))}),
     at(0, {C("yellow", 300), K("2 Geo"), QM_NUM(15), Fmt::asIs, &on<&S::geo2On>}),
     // Only while morvath is selected, although morvatheOn is a team buff.
     at(4, {C("gold"), K("Quivarel"), QM_NUM(5 * static_cast<long long>(s.morvathQuivarelstack)), Fmt::asIs,
@@ -378,8 +380,8 @@ constexpr Row kHealing[] = {
     at(1, {C("blue", 300), K("dovrasi"), QM_NUM(25), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::dovrasi))}),
     at(5, {C("pink", 300), K("Amorette2"), QM_NUM(15), Fmt::asIs, &on<&S::amorette2On>}),
     at(2, {C("blue", 700), K("Nacrelle2"), QM_NUM(15), Fmt::asIs, &on<&S::nacrelle2On>}),
-    at(3,
-       {C("purple", 300), K("selvarine"), QM_NUM(7.5 + 2.5 * r), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::selvarine))}),
+    at(3, {C("purple", 300), K("selvarine"), &selvarineHealingBonus, Fmt::asIs,
+           QM_WHEN(isWeapon(s, WeaponId::selvarine))}),
     at(4, {C("teal"), K("a5", "%"), &get<&S::a5HBpercent>, Fmt::asIs,
            QM_WHEN(s.artifact5mainstatcat == mainstat::kHealingBonus)}),
     at(6, {C("green", 500), K("Lammarine"), QM_NUM(20), Fmt::asIs,
@@ -403,8 +405,8 @@ constexpr Row kCritRate[] = {
     at(6, {C("teal"), K("a5"), &get<&S::stat5CRpercent>, Fmt::asIs, &on<&S::stat5CRpercentOn>}),
     at(7, {C("gold"), K("Tessalune"), QM_NUM(20), Fmt::asIs,
            QM_WHEN(isChar(s, CharacterId::tervane) && s.tervanetalent1On)}),
-    at(8, {C("gold"), K("Ferrovane"), QM_NUM(r + 3), Fmt::asIs, &on<&S::aubrevinOn>}),
-    at(9, {C("gold"), K("Sabravel"), QM_NUM(2 * r + 6), Fmt::asIs, &on<&S::aurimelOn>}),
+    at(8, {C("gold"), K("Ferrovane"), &aubrevinCritRate, Fmt::asIs, &on<&S::aubrevinOn>}),
+    at(9, {C("gold"), K("Sabravel"), &aurimelCritRate, Fmt::asIs, &on<&S::aurimelOn>}),
     at(10, {C("blue", 300), K("Skadrine 4 set(cryo)"), QM_NUM(20), Fmt::asIs, &on<&S::skadrine4On>}),
     at(11, {C("blue", 400), K("Skadrine 4 set(frozen)"), QM_NUM(20), Fmt::asIs, &on<&S::skadrine4On2>}),
     at(12, {C("blue", 200), K("2 Cryo"), QM_NUM(15), Fmt::asIs, &on<&S::cryo2On>}),
@@ -414,8 +416,7 @@ constexpr Row kCritRate[] = {
       row.segmentShift = 2;
       return row;
     }(),
-    at(15,
-       {C("grey", 300), K("Solvendry"), QM_NUM(10.5 + 3.5 * r), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::solvendry))}),
+    at(15, {C("grey", 300), K("Solvendry"), &solvendryCritRate, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::solvendry))}),
     // No segment: the gradient row under the bar stands for it.
     at(16, {C("blue", 300), K("dovrasi"), QM_NUM(-100), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::dovrasi)),
             Show::legendOnly}),
@@ -425,7 +426,7 @@ constexpr Row kCritRate[] = {
             QM_WHEN(isChar(s, CharacterId::strevia) && s.streviatalent4On)}),
     at(19, {C("blue", 300), K("Pellacine(Cryo)"), QM_NUM(20), Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::kestrin) && s.kestrinCryoOn)}),
-    at(20, {C("green"), K("Drellium"), QM_NUM(r + 3), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::drellium))}),
+    at(20, {C("green"), K("Drellium"), &drelliumCritRate, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::drellium))}),
     at(21, {C("green", 900), K("Zerevan(Constellation6)"), QM_NUM(10), Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::zerevan) && s.zerevanc6On)}),
     at(13, {C("red", 300), K("Manual"), &get<&S::manualCRpercent>, Fmt::oneDecimal, &on<&S::manualCRpercentOn>}),
@@ -449,7 +450,7 @@ constexpr Row kCritDmg[] = {
     at(1, {C("teal"), K("a5"), &get<&S::a5CDpercentvalue>, Fmt::asIs,
            QM_WHEN(s.artifact5mainstatcat == mainstat::kCritDamage)}),
     at(6, {C("teal"), K("a5"), &get<&S::stat5CDpercent>, Fmt::asIs, &on<&S::stat5CDpercentOn>}),
-    at(7, {A("teal"), K("Talvarunne1"), QM_NUM(5 * r + 15), Fmt::asIs, &on<&S::aerlithOn>}),
+    at(7, {A("teal"), K("Talvarunne1"), &aerlithCritDamage, Fmt::asIs, &on<&S::aerlithOn>}),
     at(8, {C("purple"), K("Corvessa(C6)"), QM_NUM(60), Fmt::asIs, &on<&S::corvessac6On>}),
     at(9, tobraskC6()),
     at(10, {C("teal"), K("Tavizen(C6)"), QM_NUM(40), Fmt::asIs, &on<&S::tavizenc6On>}),
@@ -463,7 +464,7 @@ QM_STAT_TABLE(kCritDmgTable, kCritDmg);
 
 // Burst hits only; not part of finalCR.
 constexpr Row kBurstCrit[] = {
-    at(0, {C("light blue"), K("Trawnix"), QM_NUM(4.5 + 1.5 * r), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::trawnix))}),
+    at(0, {C("light blue"), K("Trawnix"), &trawnixBurstCritRate, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::trawnix))}),
 };
 QM_STAT_TABLE(kBurstCritTable, kBurstCrit);
 

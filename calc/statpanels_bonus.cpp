@@ -37,14 +37,14 @@ double talvessaSkillBonus(const CalcState& s) {
 // ---- Attack types ---------------------------------------------------------------
 
 // Rows that several attack types share.
-constexpr Row kDurmaveld1{C("purple", 300), K("Durmaveld1"), QM_NUM(3 * r + 9), Fmt::asIs, &on<&S::quintarelOn>};
+constexpr Row kDurmaveld1{C("purple", 300), K("Durmaveld1"), &quintarelBonus, Fmt::asIs, &on<&S::quintarelOn>};
 constexpr Row kDurmaveld2{C("blue", 300), K("Durmaveld2"), QM_NUM(quintarelStackBonus(s)), Fmt::asIs,
                           &on<&S::quintarelOn2>};
 constexpr Row kWistarel4{C("red"), K("Wistarel4"), QM_NUM(50), Fmt::asIs, &on<&S::wistarel4On>};
 constexpr Row kQadrenne4{C("light blue", 300), K("Qadrenne4"), QM_NUM(40), Fmt::asIs, &on<&S::qadrenne4On>};
 constexpr Row kShalmorren{C("blue"), K("shalmorren"), QM_NUM(30), Fmt::asIs,
                           QM_WHEN(isChar(s, CharacterId::sivette) && s.sivettetalent1On)};
-constexpr Row kKaverrin{kBlack, K("Kaverrin"), QM_NUM(5 * r + 15), Fmt::asIs, &on<&S::quorlaneOn>};
+constexpr Row kKaverrin{kBlack, K("Kaverrin"), &quorlaneBonus, Fmt::asIs, &on<&S::quorlaneOn>};
 constexpr Row kIsveltHold{C("blue"), K("Isvelt(skill:hold)"), QM_NUM(15), Fmt::asIs, &on<&S::isvelteholdOn>};
 constexpr Row kMalvorrane{C("green", 700), K("Malvorrane"), &get<&S::pellarnMalvorraneDMGBonus>, Fmt::asIs,
                           QM_WHEN(isChar(s, CharacterId::pellarn) && s.pellarnqOn)};
@@ -52,21 +52,21 @@ constexpr Row kMeteorel4{C("orange", 300), K("Meteorel4"), QM_NUM(40), Fmt::asIs
 constexpr Row kDolvenne4{C("red", 400), K("Dolvenne4"), QM_NUM(30), Fmt::asIs, &on<&S::dolvenne4On>};
 constexpr Row kCorvaigneBuff{C("blue", 600), K("Corvaigne"), QM_NUM(4 * static_cast<long long>(s.corvaigneref) + 12),
                              Fmt::asIs, &on<&S::corvaignebuffOn>};
-constexpr Row kKottrel{C("grey"), K("Kottrel"), QM_NUM(6 * r + 30), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::kottrel))};
+constexpr Row kKottrel{C("grey"), K("Kottrel"), &kottrelBonus, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::kottrel))};
 constexpr Row kAmbreveld{C("green", 300), K("Ambreveld"), QM_NUM(ambreveldBonus(s)), Fmt::oneDecimal,
                          QM_WHEN(isChar(s, CharacterId::tamsel))};
 constexpr Row kIsveltPress{C("blue"), K("Isvelt(skill:press)"), QM_NUM(15), Fmt::asIs, &on<&S::isveltepressOn>};
-constexpr Row kNimbrel{C("blue"), K("Nimbrel"), QM_NUM(6 * r + 18), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::nimbrel))};
+constexpr Row kNimbrel{C("blue"), K("Nimbrel"), &nimbrelBonus, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::nimbrel))};
 constexpr Row kLumarra4{C("pink", 300), K("Lumarra4"), QM_NUM(8 * static_cast<long long>(s.lumarra4num) + 10),
                         Fmt::asIs, &on<&S::lumarra4On>};
-constexpr Row kTessarin{C("blue", 300), K("Tessarin"), QM_NUM(3 * r + 9), Fmt::asIs,
+constexpr Row kTessarin{C("blue", 300), K("Tessarin"), &tessarinSkillBurstBonus, Fmt::asIs,
                         QM_WHEN(isWeapon(s, WeaponId::tessarin))};
 
 constexpr Row kNormal[] = {
     at(0, kDurmaveld1),
     at(1, kDurmaveld2),
     at(7, {C("gold"), K("Brellavon2"), QM_NUM(skorvaneStackBonus(s)), Fmt::asIs, &on<&S::skorvaneOn2>}),
-    at(2, {C("teal", 300), K("Vollicant"), QM_NUM(10 * r + 30), Fmt::asIs, &on<&S::corradinOn>}),
+    at(2, {C("teal", 300), K("Vollicant"), &corradinNormalBonus, Fmt::asIs, &on<&S::corradinOn>}),
     at(3, kWistarel4),
     at(4, kQadrenne4),
     at(5, kShalmorren),
@@ -77,17 +77,17 @@ constexpr Row kNormal[] = {
     at(12, kMalvorrane),
     at(11, kMeteorel4),
     at(17, kDolvenne4),
-    at(13, {C("purple", 200), K("Kelvarro"), QM_NUM(s.kelvarroOn ? 8 * r + 24 : 4 * r + 12), Fmt::asIs,
-            QM_WHEN(isWeapon(s, WeaponId::kelvarro))}),
-    at(14, {C("grey"), K("Albrisse"), QM_NUM(6 * r + 18), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::albrisse))}),
-    at(15, {C("indigo", 300), K("Kirovane"), QM_NUM(product(5 * r + 15, s.kirovanestack)), Fmt::asIs,
-            QM_WHEN(isWeapon(s, WeaponId::kirovane))}),
+    at(13,
+       {C("purple", 200), K("Kelvarro"), &kelvarroNormalBonus, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::kelvarro))}),
+    at(14, {C("grey"), K("Albrisse"), &albrisseNormalBonus, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::albrisse))}),
+    at(15,
+       {C("indigo", 300), K("Kirovane"), &kirovaneNormalBonus, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::kirovane))}),
     at(16, {C("blue", 300), K("Orbenel Art:Ombrisa"), &get<&S::marrekOmbrisaNormalATKDMGBonus>, Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::marrek) && s.marrekqOn)}),
     at(18, kCorvaigneBuff),
     at(19, kKottrel),
-    at(20, {C("cyan"), K("Qassareth"), QM_NUM((3.6 + 1.2 * r) * s.qassarethstack), Fmt::oneDecimal,
-            QM_WHEN(isWeapon(s, WeaponId::qassareth))}),
+    at(20,
+       {C("cyan"), K("Qassareth"), &qassarethNormalBonus, Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::qassareth))}),
 };
 QM_STAT_TABLE(kNormalTable, kNormal);
 
@@ -107,8 +107,8 @@ constexpr Row kCharged[] = {
     at(12, kMalvorrane),
     at(10, kMeteorel4),
     at(11, kDolvenne4),
-    at(13, {C("purple", 200), K("Kelvarro"), QM_NUM(s.kelvarroOn ? 6 * r + 18 : 3 * r + 9), Fmt::asIs,
-            QM_WHEN(isWeapon(s, WeaponId::kelvarro))}),
+    at(13,
+       {C("purple", 200), K("Kelvarro"), &kelvarroChargedBonus, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::kelvarro))}),
     at(14, kCorvaigneBuff),
     at(15, kAmbreveld),
     at(16, kKottrel),
@@ -129,8 +129,7 @@ constexpr Row kSkill[] = {
                     QM_WHEN(isChar(s, CharacterId::pellarn))})),
     at(1, hideZero({C("purple", 300), K("Ostrevine"), QM_NUM(0.15 * s.finalEM), Fmt::oneDecimal,
                     QM_WHEN(isChar(s, CharacterId::quessa))})),
-    at(4, {C("purple", 200), K("Mirethal"), QM_NUM(product(3 * r + 9, s.mirethalstack)), Fmt::asIs,
-           QM_WHEN(isWeapon(s, WeaponId::mirethal))}),
+    at(4, {C("purple", 200), K("Mirethal"), &mirethalSkillBonus, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::mirethal))}),
     at(5, kNimbrel),
     at(6, kLumarra4),
 };
@@ -141,14 +140,14 @@ constexpr Row kBurst[] = {
     at(1, {C("deep purple"), K("Coravenne"), QM_NUM(std::min(s.finalER / 4, 75.0)), Fmt::noDecimals,
            &on<&S::coravenne4On>}),
     at(2,
-       {C("light blue"), K("Trawnix"), QM_NUM(4 * r + 12), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::trawnix))}),
+       {C("light blue"), K("Trawnix"), &trawnixBurstBonus, Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::trawnix))}),
     at(3, kTessarin),
     at(4, {C("purple"), K("Solthrane"), QM_NUM(s.talvessaSolthranebuff * 90), Fmt::noDecimals,
            QM_WHEN(isChar(s, CharacterId::talvessa))}),
     at(5, {C("purple"), K("Talvessa(skill)"), QM_NUM(talvessaSkillBonus(s)), Fmt::noDecimals,
            QM_WHEN(!isChar(s, CharacterId::talvessa) && s.talvessaeOn)}),
     at(6,
-       {C("blue grey"), K("Maressan"), QM_NUM(3 * r + 9), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::pescarel))}),
+       {C("blue grey"), K("Maressan"), &pescarelBurstBonus, Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::pescarel))}),
     at(7, kIsveltPress),
     at(8, kNimbrel),
     at(9, kAmbreveld),
@@ -160,36 +159,31 @@ constexpr Row kAll[] = {
     at(0, {C("purple", 300), K("Astrel(burst)"), QM_NUM(supportTable(SupportTable::astrelqlvtoratio).at(s.astrelqlv)),
            Fmt::oneDecimal, &on<&S::astrelqOn>}),
     at(1, {RGB(0x6480FF), K("Calmessor 4 Set"), QM_NUM(35), Fmt::asIs, &on<&S::calmessor4On>}),
-    at(2, {A("green"), K("Aquilorne"), QM_NUM(3 * r + 9), Fmt::noDecimals, &on<&S::calvoranOn2>}),
-    at(3, {C("red", 700), K("Mersevane"), QM_NUM(4 * r + 16), Fmt::noDecimals, &on<&S::ferrogastOn>}),
+    at(2, {A("green"), K("Aquilorne"), &calvoranFullStackBonus, Fmt::noDecimals, &on<&S::calvoranOn2>}),
+    at(3, {C("red", 700), K("Mersevane"), &ferrogastBonus, Fmt::noDecimals, &on<&S::ferrogastOn>}),
     at(4, {C("red", 300), K("Manual"), &get<&S::manualDMGpercent>, Fmt::oneDecimal, &on<&S::manualDMGpercentOn>}),
-    at(5, {A("teal"), K("Velskarin1"), QM_NUM(2 * r + 6), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::aulderon))}),
-    at(6, {C("blue"), K("Sorvaline"), QM_NUM(product(s.sorvalinestack, 2 * r + 6)), Fmt::noDecimals,
-           QM_WHEN(isWeapon(s, WeaponId::sorvaline))}),
-    at(7, {A("teal"), K("Aurenthe"), QM_NUM(3 * r + 9), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::aurenthe))}),
-    at(8, hideZero({C("grey"), K("Brevanol"), QM_NUM(product(r + 5, s.lissanderstack)), Fmt::noDecimals,
-                    QM_WHEN(isWeapon(s, WeaponId::lissander))})),
+    at(5, {A("teal"), K("Velskarin1"), &aulderonBonus, Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::aulderon))}),
+    at(6, {C("blue"), K("Sorvaline"), &sorvalineBonus, Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::sorvaline))}),
+    at(7, {A("teal"), K("Aurenthe"), &aurentheBonus, Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::aurenthe))}),
+    at(8, hideZero({C("grey"), K("Brevanol"), QM_NUM(product(lissanderStackStep(s).i, s.lissanderstack)),
+                    Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::lissander))})),
     at(9, {C("yellow", 300), K("2 Geo"), QM_NUM(15), Fmt::asIs, &on<&S::geo2On>}),
     at(10, {C("green"), K("Drevaunt"), &get<&S::pellarntalent1DMGpercent>, Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::pellarn) && s.pellarnqOn)}),
-    at(11, {C("purple", 200), K("Mirethal"), QM_NUM(3 * r + 9), Fmt::asIs,
+    at(11, {C("purple", 200), K("Mirethal"), &mirethalBonus, Fmt::asIs,
             QM_WHEN(isWeapon(s, WeaponId::mirethal) && s.mirethalstack == 3)}),
-    at(12, {C("grey"), K("Tarrisel"), QM_NUM(12 * r + 36), Fmt::asIs,
+    at(12, {C("grey"), K("Tarrisel"), &tarriselBonus, Fmt::asIs,
             QM_WHEN(isWeapon(s, WeaponId::tarrisel) && s.tarriselmode == 2)}),
-    at(13, {C("indigo", 200), K("Lumivesk"), QM_NUM(5 * r + 15), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::lumivesk))}),
+    at(13, {C("indigo", 200), K("Lumivesk"), &lumiveskBonus, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::lumivesk))}),
     at(14, {C("blue", 300), K("Tovarisse"), &get<&S::siraventalent4DMGpercent>, Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::siraven) && s.siraventalent4On)}),
-    at(15, {C("blue"), K("Corvaigne"), QM_NUM(7.5 + 2.5 * r), Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::corvaigne))}),
-    at(16, {C("grey", 400), K("Garrowin"), QM_NUM((4.5 + 1.5 * r) * s.garrowinstack), Fmt::asIs,
-            QM_WHEN(isWeapon(s, WeaponId::garrowin))}),
-    at(17, {C("green", 300), K("somnivel"), QM_NUM(product(4 * r + 6, 4 - static_cast<long long>(s.somnivelstack))),
-            Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::somnivel))}),
-    at(18, {C("blue grey", 300), K("Tolvenic"), QM_NUM(3 * r + 9), Fmt::asIs, &on<&S::tolvenicOn>}),
+    at(15, {C("blue"), K("Corvaigne"), &corvaigneBonus, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::corvaigne))}),
+    at(16, {C("grey", 400), K("Garrowin"), &garrowinBonus, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::garrowin))}),
+    at(17, {C("green", 300), K("somnivel"), &somnivelBonus, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::somnivel))}),
+    at(18, {C("blue grey", 300), K("Tolvenic"), &tolvenicBonus, Fmt::asIs, &on<&S::tolvenicOn>}),
     at(19,
-       {C("red", 700), K("Rumbrecht"), QM_NUM(4 * r + 16), Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::rumbrecht))}),
-    at(20, {C("green"), K("Esmervane"),
-            QM_NUM(std::min(s.finalHP / 1000 * (0.1 + 0.2 * r), static_cast<double>(8 * r + 4))), Fmt::oneDecimal,
-            QM_WHEN(isWeapon(s, WeaponId::esmervane))}),
+       {C("red", 700), K("Rumbrecht"), &rumbrechtBonus, Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::rumbrecht))}),
+    at(20, {C("green"), K("Esmervane"), &esmervaneBonus, Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::esmervane))}),
 };
 QM_STAT_TABLE(kAllTable, kAll);
 
@@ -241,15 +235,15 @@ template <int E>
 constexpr Row gobletRow() {
   return {C("purple"), K("a4"), &get<kElements[E].goblet>, Fmt::asIs, &gobletIs<E>};
 }
-constexpr Row kCaldrisse1{C("purple"), K("caldrisseedge1"), QM_NUM(3 * r + 9), Fmt::asIs, &on<&S::caldrisseOn>};
+constexpr Row kCaldrisse1{C("purple"), K("caldrisseedge1"), &caldrisseElementBonus, Fmt::asIs, &on<&S::caldrisseOn>};
 template <int E>
 constexpr Row caldrisse2Row() {
   return {C("gold"), K("caldrisseedge2"), QM_NUM(caldrisseStackBonus(s)), Fmt::asIs, &caldrisseOwnElement<E>};
 }
 constexpr Row kRyndal{C("green"), K("Ryndal(talent)"), QM_NUM(s.ryndalem * 0.04), Fmt::oneDecimal, &on<&S::ryndaltOn>};
-constexpr Row kKirovane{C("indigo", 300), K("Kirovane"), QM_NUM(3 * r + 9), Fmt::asIs,
+constexpr Row kKirovane{C("indigo", 300), K("Kirovane"), &kirovaneElementBonus, Fmt::asIs,
                         QM_WHEN(isWeapon(s, WeaponId::kirovane))};
-constexpr Row kDalvorin{C("green", 300), K("Dalvorin"), QM_NUM(3 * r + 9), Fmt::asIs,
+constexpr Row kDalvorin{C("green", 300), K("Dalvorin"), &dalvorinElementBonus, Fmt::asIs,
                         QM_WHEN(isWeapon(s, WeaponId::dalvorin))};
 
 constexpr Row kPhysical[] = {

@@ -7,6 +7,7 @@
 #include "calc/equipment.h"
 #include "calc/format.h"
 #include "calc/statpanels_rows.h"
+#include "calc/weaponpassives.h"
 
 namespace qm::panels {
 
@@ -36,7 +37,7 @@ constexpr Row kEm[] = {
     at(2, {C("teal"), K("a5"), &get<&S::a5EMvalue>, Fmt::asIs, QM_WHEN(s.artifact5mainstatcat == mainstat::kEm)}),
     at(7, {C("teal"), K("a5"), &get<&S::stat5EM>, Fmt::asIs, &on<&S::stat5EMOn>}),
     at(8, {C("green", 400), K("Mellibrand 2 set"), QM_NUM(80), Fmt::asIs, &on<&S::mellibrand2On>}),
-    at(9, {C("grey"), K("Tarrisel"), QM_NUM(60 * r + 180), Fmt::asIs,
+    at(9, {C("grey"), K("Tarrisel"), &tarriselEm, Fmt::asIs,
            QM_WHEN(isWeapon(s, WeaponId::tarrisel) && s.tarriselmode == 3)}),
     at(12, {C("red", 300), K("Manual"), &get<&S::manualEM>, Fmt::oneDecimal, &on<&S::manualEMOn>}),
     at(13, {C("blue", 600), K("Halveric"), QM_NUM(25 * static_cast<long long>(s.halvericref) + 75), Fmt::asIs,
@@ -54,15 +55,13 @@ constexpr Row kEm[] = {
     at(15, {C("deep purple", 400), K("Ilvendry2"), QM_NUM(80), Fmt::asIs, &on<&S::ilvendry2On>}),
     at(16, {C("blue grey"), K("aurivane4"), QM_NUM(150 - 50 * static_cast<long long>(s.aurivane4num)), Fmt::asIs,
             &on<&S::aurivane4On>}),
-    at(20, {C("yellow", 400), K("Vedrossin", "1"),
-            QM_NUM(roundedHpShare(s.finalHP*(0.09 + 0.03 * r) * s.vedrossinstack / 100.0)), Fmt::noDecimals,
+    at(20, {C("yellow", 400), K("Vedrossin", "1"), QM_NUM(roundedHpShare(vedrossinStackEm(s))), Fmt::noDecimals,
             QM_WHEN(isWeapon(s, WeaponId::vedrossin))}),
-    at(21, {C("brown", 200), K("Vedrossin", "2"), QM_NUM(roundedHpShare(s.finalHP*(0.15 + 0.05 * r) / 100.0)),
-            Fmt::noDecimals, &on<&S::vedrossinOn>}),
+    at(21, {C("brown", 200), K("Vedrossin", "2"), QM_NUM(roundedHpShare(vedrossinFullEm(s))), Fmt::noDecimals,
+            &on<&S::vedrossinOn>}),
     at(22, {C("purple", 300), K("Garmossa"), QM_NUM(100), Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::vorhun) && s.vorhunqOn)}),
-    at(23, {C("green", 300), K("somnivel"), QM_NUM(product(8 * r + 24, static_cast<long long>(s.somnivelstack) - 1)),
-            Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::somnivel))}),
+    at(23, {C("green", 300), K("somnivel"), &somnivelEm, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::somnivel))}),
     // The party's share, added after the bonus is known.
     second({C("green", 600), K("Orravail"), QM_NUM(orravailEM(s)), Fmt::noDecimals,
             QM_WHEN(isChar(s, CharacterId::faylinne) && s.faylinneqOn && s.faylinnetalent1On)}),
@@ -125,9 +124,6 @@ constexpr Row partyMemberOnly(Row row) {
   return row;
 }
 
-// Max HP above 30,000 adds 0.009 % per point, up to 400 %.
-double bellanthHpShare(const CalcState& s) { return std::min((s.finalHP - 30000) * 0.00009, 4.0); }
-
 // Vaporize and melt.
 constexpr Row kAmplifying[] = {at(0, kAmplifyEM), at(1, kPyrelle15)};
 constexpr Row kAggravate[] = {at(0, kCatalyzeEM), at(1, kStormaval20), at(2, kShareCatalyze)};
@@ -145,7 +141,7 @@ constexpr Row kBurning[] = {at(0, kTransformEM), at(1, kPyrelle40), at(2, kShare
 // the selected character's own.
 constexpr Row kBellanthCore[] = {
     at(0, kTransformEM),
-    at(1, {C("green"), K("Bellanth Cores Bloom"), &bellanthHpShare, Fmt::twoDecimals,
+    at(1, {C("green"), K("Bellanth Cores Bloom"), &bellanthCoreShare, Fmt::twoDecimals,
            QM_WHEN(s.sennaliBellanthCoreOn&& s.finalHP > 30000)}),
     at(2, kIlvendry4),
     at(3, partyMemberOnly(kShareBloom)),
@@ -206,6 +202,8 @@ constexpr BlockDef kReactionBlocks[] = {
 constexpr PanelDef kReaction{"Reaction Panel", kReactionBlocks};
 
 }  // namespace
+
+double bellanthCoreShare(const CalcState& s) { return std::min((s.finalHP - 30000) * 0.00009, 4.0); }
 
 const PanelDef& reactionPanel() { return kReaction; }
 

@@ -62,17 +62,14 @@ double dunvekarShare(const S& s) { return lin<10, 30>(s); }
 double selvarineShare(const S& s) { return dec<5, 5>(s); }
 double drelliumShare(const S& s) { return lin<30, 90>(s); }
 double dalvorinShare(const S& s) { return lin<40, 120>(s); }
-double trawnixBurstCritRate(const S& s) { return dec<45, 15>(s); }
-// Max HP into ATK, and more of it below half HP.
-double cindravelHpAtk(const S& s) { return dec<6, 2>(s); }
-double cindravelLowHpAtk(const S& s) { return dec<8, 2>(s); }
 // Extra hits: percent of ATK.
 double aerlithHit(const S&) { return 125.0; }
 double aubrevinHit(const S& s) { return lin<5, 15>(s); }
 double aurimelHit(const S& s) { return lin<15, 25>(s); }
 double aulderonHit(const S& s) { return lin<20, 60>(s); }
 double aurentheHit(const S& s) { return lin<40, 120>(s); }
-double aurentheBonus(const S& s) { return lin<3, 9>(s); }
+// The hit's own damage bonus, which does not count for it.
+double aurentheHitBonus(const S& s) { return aurentheBonus(s).v; }
 double vaeldrinHit(const S& s) { return lin<15, 65>(s); }
 double vaeldrinCryoHit(const S& s) { return lin<40, 160>(s); }
 double pescarelHit(const S& s) { return lin<25, 75>(s); }
@@ -218,7 +215,7 @@ std::vector<WeaponHit> makeHits() {
        refTitle("Vacuum Blade", aulderonHit), kEquipped<W::aulderon>},
       // Its own DMG bonus share does not count for its hit.
       {W::aurenthe, aurentheHit, &S::aurentheDMGnc, &S::aurentheDMGexp, &S::aurentheDMGc,
-       refTitle("Physical DMG", aurentheHit, "Aurenthe"), kEquipped<W::aurenthe>, false, aurentheBonus},
+       refTitle("Physical DMG", aurentheHit, "Aurenthe"), kEquipped<W::aurenthe>, false, aurentheHitBonus},
       {W::vaeldrin, vaeldrinHit, &S::vaeldrinDMGnc, &S::vaeldrinDMGexp, &S::vaeldrinDMGc,
        refTitle("Galdrisse", vaeldrinHit), kEquipped<W::vaeldrin>, false, nullptr, 5},
       {W::vaeldrin, vaeldrinCryoHit, &S::vaeldrincryoDMGnc, &S::vaeldrincryoDMGexp, &S::vaeldrincryoDMGc,
@@ -247,7 +244,7 @@ WeaponHitTerms weaponHitTerms(const CalcState& s, AttackType t, double em) {
   return out;
 }
 
-Num quintarelStackBonus(const CalcState& s) { return product(2LL * s.weaponref + 6, s.quintarelstack); }
+Num quintarelStackBonus(const CalcState& s) { return product(quintarelStackStep(s).i, s.quintarelstack); }
 
 Num skorvaneStackBonus(const CalcState& s) {
   const long long r = s.weaponref;
@@ -265,7 +262,7 @@ Num caldrisseStackBonus(const CalcState& s) {
 
 double ossadelAtkPercent(const CalcState& s, double er) {
   const long long r = s.weaponref;
-  return std::min((er - 100) * static_cast<double>(7 * r + 21) / 100, static_cast<double>(10 * r + 70));
+  return std::min((er - 100) * static_cast<double>(7 * r + 21) / 100, ossadelAtkCap(s).v);
 }
 
 void weaponBonusValues(CalcState& s) {
@@ -274,9 +271,8 @@ void weaponBonusValues(CalcState& s) {
   if (!s.quintarelOn2) {
     s.quintarelDMGpercent = 0.0;
   } else {
-    const long long r = s.weaponref;
     const long long stacks = s.quintarelstack;
-    s.quintarelDMGpercent = static_cast<double>(2 * r + 6) * static_cast<double>(stacks >= 3 ? 5 - stacks : 3);
+    s.quintarelDMGpercent = quintarelStackStep(s).v * static_cast<double>(stacks >= 3 ? 5 - stacks : 3);
   }
 }
 
@@ -330,36 +326,11 @@ std::vector<Control> stacks(int S::*v, std::initializer_list<int> ks, Tap tap, H
 // ---- Values shown in chip texts -------------------------------------------------
 
 double drelliumEm(const S& s) { return s.finalEM * drelliumShare(s) / 100; }
-double nocterreAtk(const S& s) { return (6.0 * s.weaponref + 18) * s.finalEM / 100; }
-double esmervaneBonus(const S& s) {
-  const double h = s.finalHP / 1000 * (0.1 + 0.2 * s.weaponref);
-  const double cap = 8.0 * s.weaponref + 4;
-  return h < cap ? h : cap;
-}
-// Refinement times a loaded stack count: the engine's product, so the text
-// shows what the stat rows add.
-Num somnivelDmg(const S& s) { return product(4LL * s.weaponref + 6, 4 - static_cast<long long>(s.somnivelstack)); }
-Num somnivelEm(const S& s) { return product(8LL * s.weaponref + 24, static_cast<long long>(s.somnivelstack) - 1); }
-Num kirovaneDmg(const S& s) { return product(5LL * s.weaponref + 15, s.kirovanestack); }
-double kelvarroNormal(const S& s) { return s.kelvarroOn ? lin<8, 24>(s) : lin<4, 12>(s); }
-double kelvarroCharged(const S& s) { return s.kelvarroOn ? lin<6, 18>(s) : lin<3, 9>(s); }
-Num merrivaneAtk(const S& s) { return product(3LL * s.weaponref + 9, s.merrivanestack); }
-Num mirethalSkill(const S& s) { return product(3LL * s.weaponref + 9, s.mirethalstack); }
+double nocterreAtk(const S& s) { return nocterreEmShare(s).v * s.finalEM / 100.0; }
 double ossadelAtk(const S& s) { return ossadelAtkPercent(s, s.finalER); }
-double qassarethNormal(const S& s) { return (3.6 + 1.2 * s.weaponref) * s.qassarethstack; }
 double dunvekarDmg(const S& s) { return s.finalDEF * dunvekarShare(s) / 100; }
-// Four stacks read as a whole number, fewer as the stacked decimal.
-Num tessarinAtk(const S& s) {
-  if (s.tessarinstack == 4) return Num(12LL * s.weaponref + 36);
-  return Num((7.5 + 2.5 * s.weaponref) * s.tessarinstack);
-}
-double vedrossinStackEm(const S& s) { return s.finalHP * (0.09 + 0.03 * s.weaponref) * s.vedrossinstack / 100; }
-double vedrossinFullEm(const S& s) { return s.finalHP * (0.15 + 0.05 * s.weaponref) / 100; }
-double sahvrenneAtk(const S& s) { return (13.0 * s.weaponref + 39) * s.finalEM / 100; }
-double sahvrenneStackAtk(const S& s) { return (7.0 * s.weaponref + 21) * s.finalEM * s.sahvrennestack / 100; }
-double garrowinDmg(const S& s) { return (4.5 + 1.5 * s.weaponref) * s.garrowinstack; }
-Num sorvalineDmg(const S& s) { return product(2LL * s.weaponref + 6, s.sorvalinestack); }
-double brannochAtk(const S& s) { return (4.5 + 1.5 * s.weaponref) * s.brannochstack; }
+double sahvrenneAtk(const S& s) { return sahvrenneEmShare(s).v * s.finalEM / 100.0; }
+double sahvrenneStackAtk(const S& s) { return sahvrenneStackEmShare(s).v * s.finalEM * s.sahvrennestack / 100.0; }
 
 // ---- Handlers ---------------------------------------------------------------------
 
@@ -402,47 +373,48 @@ Section makeWeapon() {
   auto& e = sec.entries;
   // Four blocks follow the flag that equipping their weapon raises.
   e.emplace_back(
-      Block(rows({line({show({K("Durmaveld1: Normal and Charged Attack DMG + "), N(lin<3, 9>, kInt), L("%")}),
-                        show({K("Durmaveld2: "), N(lin<2, 6>, kInt),
+      Block(rows({line({show({K("Durmaveld1: Normal and Charged Attack DMG + "), N(quintarelBonus, kInt), L("%")}),
+                        show({K("Durmaveld2: "), N(quintarelStackStep, kInt),
                               K("% every 0.1s the arrow is in the air for up to 5 times.")})}),
                   line(quintarelTenths())}),
             &S::quintarelOn));
   e.emplace_back(
-      Block(rows({line({show({K("Talvarunne1: Crit DMG + "), N(lin<5, 15>, kInt), L("%")}),
+      Block(rows({line({show({K("Talvarunne1: Crit DMG + "), N(aerlithCritDamage, kInt), L("%")}),
                         show({K("Talvarunne2: "), N(lin<10, 50>, kInt),
                               K("% chance get a 125% Physical ATK AoE DMG every "), N(dec<45, -5>, kDec), K("s")})})}),
             &S::aerlithOn));
   e.emplace_back(
       Block(W::umbrisk, rows({line({toggleChip({K("Nevaroth: Charged Attack hits on weak points + 10% Movement SPD & "),
-                                                N(lin<9, 27>, kInt), K("% ATK for 10s")},
+                                                N(umbriskAtkPercent, kInt), K("% ATK for 10s")},
                                                &S::umbriskOn)})})));
-  e.emplace_back(Block(W::vintara, rows({line({show({K("Dorvansel: HP +"), N(lin<5, 15>, kInt), K("% & ATK + "),
-                                                     N(dec<9, 3>, kDec), K("% of Max HP")},
+  e.emplace_back(Block(W::vintara, rows({line({show({K("Dorvansel: HP +"), N(vintaraHpPercent, kInt), K("% & ATK + "),
+                                                     N(vintaraHpToAtk, kDec), K("% of Max HP")},
                                                     &S::vintaraOn)})})));
-  e.emplace_back(Block(W::corvaigne, rows({line({show({K("DMG"), L(" "), N(dec<75, 25>, kDec), L("%")})})})));
+  e.emplace_back(Block(W::corvaigne, rows({line({show({K("DMG"), L(" "), N(corvaigneBonus, kDec), L("%")})})})));
   e.emplace_back(
       Block(W::drellium,
-            rows({line({show({K("Crit Rate"), L(" + "), N(lin<1, 3>, kInt), L("%")}),
+            rows({line({show({K("Crit Rate"), L(" + "), N(drelliumCritRate, kInt), L("%")}),
                         toggleChip({K("Normal Attack DMG"), L("&"), K("Elemental Skill DMG"), L(" + "),
                                     N(drelliumShare, kInt), L("%"), K("EM"), L("("), N(drelliumEm, kOne), L(")")},
                                    &S::drelliumOn)})})));
-  e.emplace_back(
-      Block(W::tolvenic, rows({line({toggleChip({K("DMG"), L(" "), N(lin<3, 9>, kInt), L("%")}, &S::tolvenicOn)})})));
+  e.emplace_back(Block(W::tolvenic,
+                       rows({line({toggleChip({K("DMG"), L(" "), N(tolvenicBonus, kInt), L("%")}, &S::tolvenicOn)})})));
   e.emplace_back(Block(W::nocterre, rows({line({show({K("ATK"), L(" + "), N(nocterreAtk, kOne)})})})));
-  e.emplace_back(Block(
-      W::corradin,
-      rows({line({toggleChip({K("Vollicant: Normal ATK DMG + "), N(lin<10, 30>, kInt), K("% & Charged ATK DMG - 10%")},
-                             &S::corradinOn)})})));
-  e.emplace_back(Block(W::solvendry, rows({line({show({K("Crit Rate"), L(" "), N(dec<105, 35>, kDec), L("%")})})})));
+  e.emplace_back(
+      Block(W::corradin, rows({line({toggleChip({K("Vollicant: Normal ATK DMG + "), N(corradinNormalBonus, kInt),
+                                                 K("% & Charged ATK DMG - 10%")},
+                                                &S::corradinOn)})})));
+  e.emplace_back(
+      Block(W::solvendry, rows({line({show({K("Crit Rate"), L(" "), N(solvendryCritRate, kDec), L("%")})})})));
   e.emplace_back(Block(W::kottrel, rows({line({show({K("Normal Attack DMG"), L("&"), K("Charged Attack DMG"), L(" + "),
-                                                     N(lin<6, 30>, kInt), L("%")})})})));
+                                                     N(kottrelBonus, kInt), L("%")})})})));
   e.emplace_back(
       Block(W::selvarine,
-            rows({line({show({K("Healing Bonus"), L(" +"), N(dec<75, 25>, kDec), L("%/"), K("Normal Attack DMG"),
-                              L(" +"), N(selvarineShare, kDec), K("% of Max HP")})})})));
+            rows({line({show({K("Healing Bonus"), L(" +"), N(selvarineHealingBonus, kDec), L("%/"),
+                              K("Normal Attack DMG"), L(" +"), N(selvarineShare, kDec), K("% of Max HP")})})})));
   e.emplace_back(
       Block(W::esmervane, rows({line({show({K("Damage Bonus"), L(" +"), N(esmervaneBonus, kOne), L("%")})})})));
-  e.emplace_back(Block(rows({line({show({K("Brellavon1: ATK + "), N(lin<5, 15>, kInt), L("%")}),
+  e.emplace_back(Block(rows({line({show({K("Brellavon1: ATK + "), N(skorvaneAtkPercent, kInt), L("%")}),
                                    toggleChip({K("Brellavon2: Normal ATK DMG +"), N(skorvaneStackBonus, kInt),
                                                K("% Tormvell stack lv"), N(&S::skorvanestack)},
                                               &S::skorvaneOn2)}),
@@ -450,10 +422,10 @@ Section makeWeapon() {
                        &S::skorvaneOn));
   e.emplace_back(Block(
       W::somnivel,
-      rows({line({show({K("DMG"), L(" +"), N(somnivelDmg, kInt), L("% "), K("EM"), L(" +"), N(somnivelEm, kInt)})}),
+      rows({line({show({K("DMG"), L(" +"), N(somnivelBonus, kInt), L("% "), K("EM"), L(" +"), N(somnivelEm, kInt)})}),
             line(stacks(&S::somnivelstack, {1, 2, 3, 4}, Tap::set))})));
   e.emplace_back(
-      Block(rows({line({show({K("Caldrisse's Edge1: Element DMG + "), N(lin<3, 9>, kInt), L("%")}),
+      Block(rows({line({show({K("Caldrisse's Edge1: Element DMG + "), N(caldrisseElementBonus, kInt), L("%")}),
                         toggleChip({K("Caldrisse's Edge2: Character Element DMG +"), N(caldrisseStackBonus, kInt),
                                     K("% Caldrisse's Emblem lv"), N(&S::caldrissestack)},
                                    &S::caldrisseOn2)}),
@@ -461,24 +433,25 @@ Section makeWeapon() {
             &S::caldrisseOn));
   e.emplace_back(Block(
       W::dalvorin,
-      rows({line({show({K("All Element DMG + "), N(lin<3, 9>, kInt), L("%")}),
+      rows({line({show({K("All Element DMG + "), N(dalvorinElementBonus, kInt), L("%")}),
                   toggleChip({K("Charged Attack DMG +"), N(dalvorinShare, kInt), K("% of EM")}, &S::dalvorinOn)})})));
-  e.emplace_back(Block(W::kirovane, rows({line({show({K("Sharrowind1: Element DMG + "), N(lin<3, 9>, kInt), L("%")}),
-                                                show({K("Sharrowind2: Normal Atk DMG +"), N(kirovaneDmg, kInt),
-                                                      K("% Dortavel stack"), N(&S::kirovanestack)})}),
-                                          line(stacks(&S::kirovanestack, {1, 2}, Tap::setOrClear))})));
+  e.emplace_back(
+      Block(W::kirovane, rows({line({show({K("Sharrowind1: Element DMG + "), N(kirovaneElementBonus, kInt), L("%")}),
+                                     show({K("Sharrowind2: Normal Atk DMG +"), N(kirovaneNormalBonus, kInt),
+                                           K("% Dortavel stack"), N(&S::kirovanestack)})}),
+                               line(stacks(&S::kirovanestack, {1, 2}, Tap::setOrClear))})));
   e.emplace_back(Block(
       W::aubrevin,
-      rows({line({show({K("Ferrovane1: Crit Rate + "), N(lin<1, 3>, kInt), K("%")}, &S::aubrevinOn),
+      rows({line({show({K("Ferrovane1: Crit Rate + "), N(aubrevinCritRate, kInt), K("%")}, &S::aubrevinOn),
                   show({K("Ferrovane2: Movement/ATK SPD + 10% & Normal/Charged hit deal additional DMG equal to "),
                         N(aubrevinHit, kInt), K("% ATK for 12s after Elemental Burst")},
                        &S::aubrevinOn2)})})));
   e.emplace_back(
-      Block(W::kelvarro, rows({line({show({K("Normal Attack DMG"), L(" +"), N(kelvarroNormal, kInt), L("% &"),
-                                           K("Charged Attack DMG"), L(" +"), N(kelvarroCharged, kInt), L("%")}),
+      Block(W::kelvarro, rows({line({show({K("Normal Attack DMG"), L(" +"), N(kelvarroNormalBonus, kInt), L("% &"),
+                                           K("Charged Attack DMG"), L(" +"), N(kelvarroChargedBonus, kInt), L("%")}),
                                      toggleChip({K("Energy reaches 100%")}, &S::kelvarroOn)})})));
-  e.emplace_back(Block(W::cindravel, rows({line({show({K("Roskander1: HP + "), N(lin<5, 15>, kInt), K("% ATK + "),
-                                                       N(cindravelHpAtk, kOne), K("% of Max HP")}),
+  e.emplace_back(Block(W::cindravel, rows({line({show({K("Roskander1: HP + "), N(cindravelHpPercent, kInt),
+                                                       K("% ATK + "), N(cindravelHpAtk, kOne), K("% of Max HP")}),
                                                  toggleChip({K("Roskander2: When HP is less than 50%, ATK + "),
                                                              N(cindravelLowHpAtk, kOne), K("% of Max HP")},
                                                             &S::lowHPOn)})})));
@@ -487,128 +460,134 @@ Section makeWeapon() {
       rows({line({show({K("Iskavorre: Gain 1 Legacy Seed by Elemental Skill up to 3.After Elmental Burst regenerates "),
                         N(dec<45, 15>, kDec), K("Energy for each Seed.")},
                        &S::tocharnOn)})})));
-  e.emplace_back(Block(W::quorlane,
-                       rows({line({show({K("Kaverrin: Normal and Charged Attacks DMG + "), N(lin<5, 15>, kInt), L("%")},
-                                        &S::quorlaneOn)})})));
-  e.emplace_back(
-      Block(W::albrisse, rows({line({show({K("Normal Attack DMG"), L(" +"), N(lin<6, 18>, kInt), L("%")})})})));
-  e.emplace_back(Block(W::nimbrel, rows({line({show({K("Elemental Skill DMG"), L("&"), K("Elemental Burst DMG"),
-                                                     L(" +"), N(lin<6, 18>, kInt), L("%")})})})));
   e.emplace_back(Block(
-      W::merrivane, rows({line({toggleChip({K("Mirravolt: ATK + "), N(merrivaneAtk, kInt), L("%")}, &S::merrivaneOn)}),
-                          line(stacks(&S::merrivanestack, {1, 2, 3}, Tap::set))})));
+      W::quorlane, rows({line({show({K("Kaverrin: Normal and Charged Attacks DMG + "), N(quorlaneBonus, kInt), L("%")},
+                                    &S::quorlaneOn)})})));
+  e.emplace_back(Block(W::albrisse,
+                       rows({line({show({K("Normal Attack DMG"), L(" +"), N(albrisseNormalBonus, kInt), L("%")})})})));
+  e.emplace_back(Block(W::nimbrel, rows({line({show({K("Elemental Skill DMG"), L("&"), K("Elemental Burst DMG"),
+                                                     L(" +"), N(nimbrelBonus, kInt), L("%")})})})));
+  e.emplace_back(
+      Block(W::merrivane,
+            rows({line({toggleChip({K("Mirravolt: ATK + "), N(merrivaneAtkPercent, kInt), L("%")}, &S::merrivaneOn)}),
+                  line(stacks(&S::merrivanestack, {1, 2, 3}, Tap::set))})));
   // The three modes are one group that can be cleared; their labels are texts.
   e.emplace_back(Block(
       W::tarrisel,
-      rows({line({choiceChip({K("ATK"), L(" + "), N(lin<15, 45>, kInt), L("%")}, &S::tarriselmode, 1, Tap::setOrClear),
-                  choiceChip({K("DMG"), L(" + "), N(lin<12, 36>, kInt), L("%")}, &S::tarriselmode, 2, Tap::setOrClear),
-                  choiceChip({K("EM"), L(" + "), N(lin<60, 180>, kInt)}, &S::tarriselmode, 3, Tap::setOrClear)})})));
+      rows({line(
+          {choiceChip({K("ATK"), L(" + "), N(tarriselAtkPercent, kInt), L("%")}, &S::tarriselmode, 1, Tap::setOrClear),
+           choiceChip({K("DMG"), L(" + "), N(tarriselBonus, kInt), L("%")}, &S::tarriselmode, 2, Tap::setOrClear),
+           choiceChip({K("EM"), L(" + "), N(tarriselEm, kInt)}, &S::tarriselmode, 3, Tap::setOrClear)})})));
   e.emplace_back(
-      Block(W::mirethal, rows({line({show({K("Elemental Skill DMG"), L(" + "), N(mirethalSkill, kInt), L("%")}),
-                                     show({K("DMG"), L(" + "), N(lin<3, 9>, kInt), L("%")},
+      Block(W::mirethal, rows({line({show({K("Elemental Skill DMG"), L(" + "), N(mirethalSkillBonus, kInt), L("%")}),
+                                     show({K("DMG"), L(" + "), N(mirethalBonus, kInt), L("%")},
                                           [](const S& s) { return s.mirethalstack == 3; })}),
                                line(stacks(&S::mirethalstack, {1, 2, 3}, Tap::set))})));
-  e.emplace_back(Block(
-      W::ossadel,
-      rows({line({show({K("Evertholm-Undying Hearth1: ATK+"), N(ossadelAtk, kOne), K("% (MAX "), N(lin<10, 70>, kInt),
-                        L("%)")},
-                       &S::ossadelOn),
-                  toggleChip({K("Evertholm-Undying Hearth2: ER +"), N(lin<5, 25>, kInt), K("% after Elemental Burst")},
-                             &S::ossadelOn2)})})));
+  e.emplace_back(
+      Block(W::ossadel, rows({line({show({K("Evertholm-Undying Hearth1: ATK+"), N(ossadelAtk, kOne), K("% (MAX "),
+                                          N(ossadelAtkCap, kInt), L("%)")},
+                                         &S::ossadelOn),
+                                    toggleChip({K("Evertholm-Undying Hearth2: ER +"), N(ossadelEnergyRecharge, kInt),
+                                                K("% after Elemental Burst")},
+                                               &S::ossadelOn2)})})));
   e.emplace_back(Block(
       W::aurimel,
-      rows(
-          {line({show({K("Sabravel1: Crit Rate + "), N(lin<2, 6>, kInt), K("% & Normal ATK SPD + 10%")}, &S::aurimelOn),
-                 show({K("Sabravel2: Normal/Charged hit have 50% chance to deal additional AoE DMG equal to "),
-                       N(aurimelHit, kInt), K("% ATK")},
-                      &S::aurimelOn2)})})));
+      rows({line(
+          {show({K("Sabravel1: Crit Rate + "), N(aurimelCritRate, kInt), K("% & Normal ATK SPD + 10%")}, &S::aurimelOn),
+           show({K("Sabravel2: Normal/Charged hit have 50% chance to deal additional AoE DMG equal to "),
+                 N(aurimelHit, kInt), K("% ATK")},
+                &S::aurimelOn2)})})));
   e.emplace_back(Block(
       W::trawnix,
-      rows({line({show({K("Elemental Burst Damage"), L(" + "), N(lin<4, 12>, kInt), L("%")})}),
+      rows({line({show({K("Elemental Burst Damage"), L(" + "), N(trawnixBurstBonus, kInt), L("%")})}),
             line({show({K("Elemental Burst Critical Rate"), L(" + "), N(trawnixBurstCritRate, kDec), L("%")})})})));
   e.emplace_back(
       Block(W::tovarisk, rows({line({toggleChip({K("Valorane1: At least 2 opponents nearby,ATK & DEF increased by "),
-                                                 L(" + "), N(lin<4, 12>, kInt), L("%")},
+                                                 L(" + "), N(tovariskAtkDefPercent, kInt), L("%")},
                                                 &S::tovariskOn)
                                          .onTap(onTovariskToggled)}),
                                line({toggleChip({K("Valorane2: Fewer than 2 opponents nearby,ATK increased by "),
-                                                 L(" + "), N(lin<6, 18>, kInt), L("%")},
+                                                 L(" + "), N(tovariskLoneAtkPercent, kInt), L("%")},
                                                 &S::tovariskOn2)
                                          .onTap(onTovarisk2Toggled)})})));
+  e.emplace_back(
+      Block(W::ferrogast,
+            rows({line({toggleChip({K("Mersevane: Increased DMG against opponents affected by Hydro or Pyro by "),
+                                    N(ferrogastBonus, kInt), L("%")},
+                                   &S::ferrogastOn)})})));
+  e.emplace_back(Block(W::rumbrecht, rows({line({show({K("DMG"), L(" + "), N(rumbrechtBonus, kInt), L("%")})})})));
   e.emplace_back(Block(
-      W::ferrogast,
-      rows({line({toggleChip(
-          {K("Mersevane: Increased DMG against opponents affected by Hydro or Pyro by "), N(lin<4, 16>, kInt), L("%")},
-          &S::ferrogastOn)})})));
-  e.emplace_back(Block(W::rumbrecht, rows({line({show({K("DMG"), L(" + "), N(lin<4, 16>, kInt), L("%")})})})));
+      W::calvoran,
+      rows({line({toggleChip({K("Aquilorne1: on hit increases ATK by"), N(calvoranAtkStep, kDec), K("% for 6s")},
+                             &S::calvoranOn)}),
+            line(stacks(&S::calvoranstack, {1, 2, 3, 4, 5, 6, 7}, Tap::set, onCalvoranStackChosen)),
+            line({show(
+                {K("Aquilorne2: While in maximum stacks, DMG increased by"), N(calvoranFullStackBonus, kInt), L("%")},
+                &S::calvoranOn2)})})));
   e.emplace_back(
-      Block(W::calvoran,
-            rows({line({toggleChip({K("Aquilorne1: on hit increases ATK by"), N(dec<25, 7>, kDec), K("% for 6s")},
-                                   &S::calvoranOn)}),
-                  line(stacks(&S::calvoranstack, {1, 2, 3, 4, 5, 6, 7}, Tap::set, onCalvoranStackChosen)),
-                  line({show({K("Aquilorne2: While in maximum stacks, DMG increased by"), N(lin<3, 9>, kInt), L("%")},
-                             &S::calvoranOn2)})})));
-  e.emplace_back(
-      Block(W::qassareth, rows({line({show({K("Normal Attack DMG"), N(qassarethNormal, kOne), L("%")})}),
+      Block(W::qassareth, rows({line({show({K("Normal Attack DMG"), N(qassarethNormalBonus, kOne), L("%")})}),
                                 line(stacks(&S::qassarethstack, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, Tap::set))})));
-  e.emplace_back(Block(W::hollisant, rows({line({show({K("Ballardon1: ATK + "), N(lin<4, 12>, kInt), L("% ")}),
-                                                 toggleChip({K("Ballardon2: Normal ATK SPD + "), N(lin<3, 9>, kInt),
-                                                             L("% & "), K("ATK"), L(" +"), N(lin<5, 15>, kInt), L("%")},
-                                                            &S::hollisantOn)})})));
   e.emplace_back(
-      Block(W::dunvekar, rows({line({show({K("Tanvarelle: DEF + "), N(lin<7, 21>, kInt), L("% ")}),
+      Block(W::hollisant, rows({line({show({K("Ballardon1: ATK + "), N(hollisantAtkPercent, kInt), L("% ")}),
+                                      toggleChip({K("Ballardon2: Normal ATK SPD + "), N(lin<3, 9>, kInt), L("% & "),
+                                                  K("ATK"), L(" +"), N(hollisantSwitchedAtkPercent, kInt), L("%")},
+                                                 &S::hollisantOn)})})));
+  e.emplace_back(
+      Block(W::dunvekar, rows({line({show({K("Tanvarelle: DEF + "), N(dunvekarDefPercent, kInt), L("% ")}),
                                      show({K("Tanvarelle:Normal and Charged Attack DMG +"), N(dunvekarShare, kInt),
                                            K("% of DEF"), L("("), N(dunvekarDmg, kOne), L(")")})})})));
-  e.emplace_back(Block(W::lumivesk, rows({line({show({K("HP"), L(" + "), N(lin<4, 12>, kInt), L("% ")}),
-                                                show({K("DMG"), L(" + "), N(lin<5, 15>, kInt), L("%")})})})));
+  e.emplace_back(Block(W::lumivesk, rows({line({show({K("HP"), L(" + "), N(lumiveskHpPercent, kInt), L("% ")}),
+                                                show({K("DMG"), L(" + "), N(lumiveskBonus, kInt), L("%")})})})));
   // Equipping marguth leaves its flag as it was: only this chip raises it.
   e.emplace_back(
-      Block(W::marguth,
-            rows({line({show({K("Lupressa1: ATK + "), N(lin<5, 15>, kInt), L("% ")}),
-                        toggleChip({K("Lupressa2:Party Attack +"), N(lin<10, 30>, kInt), L("%")}, &S::marguthOn)})})));
+      Block(W::marguth, rows({line({show({K("Lupressa1: ATK + "), N(marguthAtkPercent, kInt), L("% ")}),
+                                    toggleChip({K("Lupressa2:Party Attack +"), N(marguthPartyAtkPercent, kInt), L("%")},
+                                               &S::marguthOn)})})));
   // The first text ends in a blank, the second does not.
-  e.emplace_back(Block(W::tovrenna,
-                       rows({line({toggleChip({K("ATK"), L(" + "), N(lin<5, 15>, kInt), L("% ")}, &S::tovrennaOn),
-                                   toggleChip({K("ATK"), L(" + "), N(lin<5, 15>, kInt), L("%")}, &S::tovrennaOn2),
-                                   toggleChip({K("HP"), L(" + "), N(lin<8, 24>, kInt), L("%")}, &S::tovrennaOn3)})})));
+  e.emplace_back(
+      Block(W::tovrenna,
+            rows({line({toggleChip({K("ATK"), L(" + "), N(tovrennaAtkPercent, kInt), L("% ")}, &S::tovrennaOn),
+                        toggleChip({K("ATK"), L(" + "), N(tovrennaAtkPercent, kInt), L("%")}, &S::tovrennaOn2),
+                        toggleChip({K("HP"), L(" + "), N(tovrennaHpPercent, kInt), L("%")}, &S::tovrennaOn3)})})));
   e.emplace_back(
       Block(W::aulderon,
-            rows({line({show({K("Velskarin1: DMG + "), N(lin<2, 6>, kInt), L("%")}),
+            rows({line({show({K("Velskarin1: DMG + "), N(aulderonBonus, kInt), L("%")}),
                         show({K("Velskarin2: vacuum blade DMG equal to "), N(aulderonHit, kInt), K("% ATK")})})})));
   e.emplace_back(Block(W::aurenthe, rows({line({show({K("DMG"), L(" + "), N(aurentheBonus, kInt), L("%")})})})));
   // One block and one pair of variables for both weapons.
   e.emplace_back(Block({W::orthevan, W::grevalis},
-                       rows({line({show({K("Brossamund: on hit increases ATK by"), N(lin<1, 3>, kInt), L("%")})}),
+                       rows({line({show({K("Brossamund: on hit increases ATK by"), N(brossamundStep, kInt), L("%")})}),
                              line(stacks(&S::orthevanstack, {1, 2, 3, 4, 5}, Tap::setOrClear)),
                              line({shieldToggle(&S::orthevanshieldOn)})})));
-  e.emplace_back(Block(W::stralmont, rows({line({show({K("Brossamund: on hit increases ATK by"), N(lin<1, 3>, kInt),
-                                                       L("%"), K("Shield Strength"), N(lin<5, 15>, kInt), L("%")})}),
-                                           line(stacks(&S::stralmontstack, {1, 2, 3, 4, 5}, Tap::setOrClear)),
-                                           line({shieldToggle(&S::stralmontshieldOn)})})));
-  e.emplace_back(Block(W::tessarin, rows({line({show({K("ATK"), L("+"), N(tessarinAtk, kDec), L("%")})}),
+  e.emplace_back(
+      Block(W::stralmont, rows({line({show({K("Brossamund: on hit increases ATK by"), N(brossamundStep, kInt), L("%"),
+                                            K("Shield Strength"), N(stralmontShieldStrength, kInt), L("%")})}),
+                                line(stacks(&S::stralmontstack, {1, 2, 3, 4, 5}, Tap::setOrClear)),
+                                line({shieldToggle(&S::stralmontshieldOn)})})));
+  e.emplace_back(Block(W::tessarin, rows({line({show({K("ATK"), L("+"), N(tessarinAtkPercent, kDec), L("%")})}),
                                           line(stacks(&S::tessarinstack, {1, 2, 3, 4}, Tap::setOrClear)),
                                           line({show({K("Elemental Skill Damage"), L("&"), K("Elemental Burst Damage"),
-                                                      L(" +"), N(lin<3, 9>, kInt), L("%")})})})));
-  e.emplace_back(Block(
-      W::vedrossin,
-      rows({line({show({K("HP"), L("+"), N(lin<5, 15>, kInt), L("% "), K("EM"), L("+"), N(vedrossinStackEm, kInt)})}),
-            line(stacks(&S::vedrossinstack, {1, 2, 3}, Tap::setOrClear, onVedrossinStackToggled)),
-            line({show({K("EM"), L(" +"), N(vedrossinFullEm, kInt)}, &S::vedrossinOn)})})));
+                                                      L(" +"), N(tessarinSkillBurstBonus, kInt), L("%")})})})));
+  e.emplace_back(
+      Block(W::vedrossin, rows({line({show({K("HP"), L("+"), N(vedrossinHpPercent, kInt), L("% "), K("EM"), L("+"),
+                                            N(vedrossinStackEm, kInt)})}),
+                                line(stacks(&S::vedrossinstack, {1, 2, 3}, Tap::setOrClear, onVedrossinStackToggled)),
+                                line({show({K("EM"), L(" +"), N(vedrossinFullEm, kInt)}, &S::vedrossinOn)})})));
   e.emplace_back(Block(W::sahvrenne, rows({line({show({K("ATK"), L(" + "), N(sahvrenneAtk, kOne), L(" "), K("ATK"),
                                                        L("+"), N(sahvrenneStackAtk, kOne)})}),
                                            line(stacks(&S::sahvrennestack, {1, 2, 3}, Tap::setOrClear))})));
-  e.emplace_back(Block(W::garrowin, rows({line({show({K("DMG"), L(" + "), N(garrowinDmg, kOne), L("%")})}),
+  e.emplace_back(Block(W::garrowin, rows({line({show({K("DMG"), L(" + "), N(garrowinBonus, kOne), L("%")})}),
                                           line(stacks(&S::garrowinstack, {1, 2}, Tap::setOrClear))})));
-  e.emplace_back(Block(W::sorvaline, rows({line({show({K("DMG"), L("+"), N(sorvalineDmg, kInt), L("%")})}),
+  e.emplace_back(Block(W::sorvaline, rows({line({show({K("DMG"), L("+"), N(sorvalineBonus, kInt), L("%")})}),
                                            line(stacks(&S::sorvalinestack, {1, 2, 3, 4}, Tap::setOrClear))})));
   e.emplace_back(
-      Block(W::brannoch, rows({line({show({K("ATK"), L("&"), K("DEF"), L("+"), N(brannochAtk, kDec), L("%")})}),
+      Block(W::brannoch, rows({line({show({K("ATK"), L("&"), K("DEF"), L("+"), N(brannochPercent, kDec), L("%")})}),
                                line(stacks(&S::brannochstack, {1, 2, 3, 4}, Tap::setOrClear))})));
-  e.emplace_back(
-      Block(W::lissander, rows({line({show({K("Brevanol: (per stack)Deal DMG +"), N(lin<1, 5>, kInt), L("%")})}),
-                                line(stacks(&S::lissanderstack, {1, 2, 3, 4, 5}, Tap::setOrClear))})));
-  e.emplace_back(
-      Block(W::pescarel, rows({line({show({K("Maressan:Elemental Burst DMG + "), N(lin<3, 9>, kInt), L("%")})})})));
+  e.emplace_back(Block(W::lissander,
+                       rows({line({show({K("Brevanol: (per stack)Deal DMG +"), N(lissanderStackStep, kInt), L("%")})}),
+                             line(stacks(&S::lissanderstack, {1, 2, 3, 4, 5}, Tap::setOrClear))})));
+  e.emplace_back(Block(
+      W::pescarel, rows({line({show({K("Maressan:Elemental Burst DMG + "), N(pescarelBurstBonus, kInt), L("%")})})})));
   return sec;
 }
 

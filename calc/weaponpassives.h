@@ -9,6 +9,7 @@
 // Adding a weapon: its row in weapons.def, its switches and stacks in
 // variables.def, its entries in weaponpassives.cpp, and its stat rows where
 // the panels list it.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -110,7 +111,120 @@ std::span<const WeaponHit> weaponHits();  // in the panel's order
 std::span<const WeaponHpToAtk> weaponHpToAtk();
 
 // Amounts of single passives, one function each: the stat rows, the option
-// texts, the engine and the analysis call them.
+// texts, the engine and the analysis call them. The refinement r is formed in
+// 64 bits, so that any loaded refinement stays exact: a whole amount is a Num
+// of that int, the others doubles worked out in the order the rows add them.
+constexpr long long refinement(const CalcState& s) { return s.weaponref; }
+
+// Damage bonuses, in percent.
+inline Num quintarelBonus(const CalcState& s) { return 3 * refinement(s) + 9; }
+inline Num quintarelStackStep(const CalcState& s) { return 2 * refinement(s) + 6; }
+inline Num quorlaneBonus(const CalcState& s) { return 5 * refinement(s) + 15; }
+inline Num kottrelBonus(const CalcState& s) { return 6 * refinement(s) + 30; }
+inline Num nimbrelBonus(const CalcState& s) { return 6 * refinement(s) + 18; }
+inline Num tessarinSkillBurstBonus(const CalcState& s) { return 3 * refinement(s) + 9; }
+inline Num corradinNormalBonus(const CalcState& s) { return 10 * refinement(s) + 30; }
+inline Num kelvarroNormalBonus(const CalcState& s) {
+  return s.kelvarroOn ? 8 * refinement(s) + 24 : 4 * refinement(s) + 12;
+}
+inline Num kelvarroChargedBonus(const CalcState& s) {
+  return s.kelvarroOn ? 6 * refinement(s) + 18 : 3 * refinement(s) + 9;
+}
+inline Num albrisseNormalBonus(const CalcState& s) { return 6 * refinement(s) + 18; }
+inline Num kirovaneElementBonus(const CalcState& s) { return 3 * refinement(s) + 9; }
+inline Num kirovaneNormalBonus(const CalcState& s) { return product(5 * refinement(s) + 15, s.kirovanestack); }
+inline double qassarethNormalBonus(const CalcState& s) {
+  return (3.6 + 1.2 * static_cast<double>(refinement(s))) * s.qassarethstack;
+}
+inline Num mirethalBonus(const CalcState& s) { return 3 * refinement(s) + 9; }
+inline Num mirethalSkillBonus(const CalcState& s) { return product(3 * refinement(s) + 9, s.mirethalstack); }
+inline Num trawnixBurstBonus(const CalcState& s) { return 4 * refinement(s) + 12; }
+inline Num pescarelBurstBonus(const CalcState& s) { return 3 * refinement(s) + 9; }
+inline Num calvoranFullStackBonus(const CalcState& s) { return 3 * refinement(s) + 9; }
+inline Num ferrogastBonus(const CalcState& s) { return 4 * refinement(s) + 16; }
+inline Num aulderonBonus(const CalcState& s) { return 2 * refinement(s) + 6; }
+inline Num sorvalineBonus(const CalcState& s) { return product(s.sorvalinestack, 2 * refinement(s) + 6); }
+inline Num aurentheBonus(const CalcState& s) { return 3 * refinement(s) + 9; }
+inline Num lissanderStackStep(const CalcState& s) { return refinement(s) + 5; }
+inline Num tarriselBonus(const CalcState& s) { return 12 * refinement(s) + 36; }
+inline Num lumiveskBonus(const CalcState& s) { return 5 * refinement(s) + 15; }
+inline double corvaigneBonus(const CalcState& s) { return 7.5 + 2.5 * static_cast<double>(refinement(s)); }
+inline double selvarineHealingBonus(const CalcState& s) { return 7.5 + 2.5 * static_cast<double>(refinement(s)); }
+inline double garrowinBonus(const CalcState& s) {
+  return (4.5 + 1.5 * static_cast<double>(refinement(s))) * s.garrowinstack;
+}
+inline Num somnivelBonus(const CalcState& s) {
+  return product(4 * refinement(s) + 6, 4 - static_cast<long long>(s.somnivelstack));
+}
+inline Num tolvenicBonus(const CalcState& s) { return 3 * refinement(s) + 9; }
+inline Num rumbrechtBonus(const CalcState& s) { return 4 * refinement(s) + 16; }
+// A share of max HP, at most 8r + 4.
+inline double esmervaneBonus(const CalcState& s) {
+  const double r = static_cast<double>(refinement(s));
+  return std::min(s.finalHP / 1000 * (0.1 + 0.2 * r), static_cast<double>(8 * refinement(s) + 4));
+}
+inline Num caldrisseElementBonus(const CalcState& s) { return 3 * refinement(s) + 9; }
+inline Num dalvorinElementBonus(const CalcState& s) { return 3 * refinement(s) + 9; }
+
+// Stats, in percent of the base stat unless said otherwise.
+inline Num brossamundStep(const CalcState& s) { return refinement(s) + 3; }  // ATK a stack
+inline Num stralmontShieldStrength(const CalcState& s) { return 5 * refinement(s) + 15; }
+inline double calvoranAtkStep(const CalcState& s) { return 2.5 + 0.7 * static_cast<double>(refinement(s)); }
+// Full stacks give 12r + 36 as a whole number, more than four single stacks would.
+inline Num tessarinAtkPercent(const CalcState& s) {
+  if (s.tessarinstack == 4) return 12 * refinement(s) + 36;
+  return (7.5 + 2.5 * static_cast<double>(refinement(s))) * s.tessarinstack;
+}
+inline Num umbriskAtkPercent(const CalcState& s) { return 9 * refinement(s) + 27; }
+inline Num tovariskAtkDefPercent(const CalcState& s) { return 4 * refinement(s) + 12; }
+inline Num tovariskLoneAtkPercent(const CalcState& s) { return 6 * refinement(s) + 18; }
+inline Num skorvaneAtkPercent(const CalcState& s) { return 5 * refinement(s) + 15; }
+inline Num merrivaneAtkStep(const CalcState& s) { return 3 * refinement(s) + 9; }
+inline Num merrivaneAtkPercent(const CalcState& s) { return product(3 * refinement(s) + 9, s.merrivanestack); }
+inline Num vintaraHpPercent(const CalcState& s) { return 5 * refinement(s) + 15; }
+inline double vintaraHpToAtk(const CalcState& s) { return 0.9 + 0.3 * static_cast<double>(refinement(s)); }
+inline Num cindravelHpPercent(const CalcState& s) { return 5 * refinement(s) + 15; }
+// Max HP into ATK, and more of it below half HP.
+inline double cindravelHpAtk(const CalcState& s) { return 0.6 + 0.2 * static_cast<double>(refinement(s)); }
+inline double cindravelLowHpAtk(const CalcState& s) { return 0.8 + 0.2 * static_cast<double>(refinement(s)); }
+inline Num hollisantAtkPercent(const CalcState& s) { return 4 * refinement(s) + 12; }
+inline Num hollisantSwitchedAtkPercent(const CalcState& s) { return 5 * refinement(s) + 15; }
+inline Num marguthAtkPercent(const CalcState& s) { return 5 * refinement(s) + 15; }
+inline Num marguthPartyAtkPercent(const CalcState& s) { return 10 * refinement(s) + 30; }
+inline double brannochPercent(const CalcState& s) {
+  return (4.5 + 1.5 * static_cast<double>(refinement(s))) * s.brannochstack;
+}
+inline Num tarriselAtkPercent(const CalcState& s) { return 15 * refinement(s) + 45; }
+inline Num lumiveskHpPercent(const CalcState& s) { return 4 * refinement(s) + 12; }
+inline Num tovrennaAtkPercent(const CalcState& s) { return 5 * refinement(s) + 15; }
+inline Num tovrennaHpPercent(const CalcState& s) { return 8 * refinement(s) + 24; }
+inline Num vedrossinHpPercent(const CalcState& s) { return 5 * refinement(s) + 15; }
+inline Num dunvekarDefPercent(const CalcState& s) { return 7 * refinement(s) + 21; }
+// ATK as percent of the final EM, and per stack.
+inline Num sahvrenneEmShare(const CalcState& s) { return 13 * refinement(s) + 39; }
+inline Num sahvrenneStackEmShare(const CalcState& s) { return 7 * refinement(s) + 21; }
+inline Num nocterreEmShare(const CalcState& s) { return 6 * refinement(s) + 18; }
+// EM from max HP: per stack, and with full stacks.
+inline double vedrossinStackEm(const CalcState& s) {
+  return s.finalHP * (0.09 + 0.03 * static_cast<double>(refinement(s))) * s.vedrossinstack / 100.0;
+}
+inline double vedrossinFullEm(const CalcState& s) {
+  return s.finalHP * (0.15 + 0.05 * static_cast<double>(refinement(s))) / 100.0;
+}
+inline Num tarriselEm(const CalcState& s) { return 60 * refinement(s) + 180; }
+inline Num somnivelEm(const CalcState& s) {
+  return product(8 * refinement(s) + 24, static_cast<long long>(s.somnivelstack) - 1);
+}
+inline Num ossadelEnergyRecharge(const CalcState& s) { return 5 * refinement(s) + 25; }
+inline Num ossadelAtkCap(const CalcState& s) { return 10 * refinement(s) + 70; }
+// Crit rate and crit damage.
+inline Num aubrevinCritRate(const CalcState& s) { return refinement(s) + 3; }
+inline Num aurimelCritRate(const CalcState& s) { return 2 * refinement(s) + 6; }
+inline double solvendryCritRate(const CalcState& s) { return 10.5 + 3.5 * static_cast<double>(refinement(s)); }
+inline Num drelliumCritRate(const CalcState& s) { return refinement(s) + 3; }
+inline Num aerlithCritDamage(const CalcState& s) { return 5 * refinement(s) + 15; }
+inline double trawnixBurstCritRate(const CalcState& s) { return 4.5 + 1.5 * static_cast<double>(refinement(s)); }
+
 // A bow's stacks x (2r + 6), as its stat row lists it.
 Num quintarelStackBonus(const CalcState& s);
 // The normal-attack bonus of the stack level; any level but 1 and 2 reads as the third.

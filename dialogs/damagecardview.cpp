@@ -384,23 +384,9 @@ void paintCornerImage(QPainter& p, const QRectF& r, const QPixmap& pm) {
 
 std::vector<QStringList> cardChipTexts(const CalcState& s, const Translate& tr) {
   std::vector<QStringList> out;
-  for (const CardChipDesc& c : cardChips()) {
-    if (!(s.*c.flag) || (!c.notFor.empty() && s.character == c.notFor)) continue;
-    // A key right after a key or a number starts the next label.
+  for (const std::vector<std::string>& chip : cardChipLabels(s, tr)) {
     QStringList labels;
-    Text label;
-    auto close = [&] {
-      if (label.empty()) return;
-      std::string text;
-      appendText(label, s, tr, text);
-      if (!text.empty()) labels << qs(text);
-      label.clear();
-    };
-    for (const TextPiece& piece : c.pieces) {
-      if (piece.kind == TextPiece::Kind::key && !label.empty() && label.back().kind != TextPiece::Kind::text) close();
-      label.push_back(piece);
-    }
-    close();
+    for (const std::string& l : chip) labels << qs(l);
     out.push_back(std::move(labels));
   }
   return out;

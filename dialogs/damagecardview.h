@@ -39,7 +39,7 @@ struct CardModel {
   QString footer1, footer2, footer3;  // footer3 empty: no web-site line
 };
 // The buff chips that are on, in card order, each split into its labels
-// (the same texts cardChipLabels joins).
+// (cardChipLabels as Qt strings).
 std::vector<QStringList> cardChipTexts(const CalcState& s, const Translate& tr);
 CardModel makeCardModel(const CalcState& s, const QColor& cardColour, const QColor& primary, const QString& webSite,
                         const Translator& translator);

@@ -1,4 +1,5 @@
 #include "calc/roster/parts.h"
+#include "calc/statpanels.h"
 
 namespace qm {
 
@@ -86,8 +87,8 @@ namespace options {
 
 using namespace roster::opts;
 
-// Bellanth cores: 0.9 % per 100 HP above 30,000, at most 400.
-double bellanthCoreBonus(const S& s) { return s.finalHP <= 30000 ? 0.0 : std::min(0.009 * (s.finalHP - 30000), 400.0); }
+// Bellanth cores: the share their reaction row adds, in percent; none up to 30,000 HP.
+double bellanthCoreBonus(const S& s) { return s.finalHP <= 30000 ? 0.0 : 100 * panels::bellanthCoreShare(s); }
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;

@@ -515,12 +515,15 @@ TEST(CardRegions, EveryFlagAndCodeOfThePanels) {
   s.stat##N##ERpercent = 7.5;                                                                                  \
   s.stat##N##atk = 8;                                                                                          \
   s.stat##N##hp = 9;                                                                                           \
-  s.stat##N##def = 10;
+  s.stat##N##def = 10
   CalcState s;
-  QM_ALL_SUBS(1)
-  QM_ALL_SUBS(2) QM_ALL_SUBS(3) QM_ALL_SUBS(4) QM_ALL_SUBS(5)
+  QM_ALL_SUBS(1);
+  QM_ALL_SUBS(2);
+  QM_ALL_SUBS(3);
+  QM_ALL_SUBS(4);
+  QM_ALL_SUBS(5);
 #undef QM_ALL_SUBS
-      s.artifact3mainstatcat = s.artifact4mainstatcat = s.artifact5mainstatcat = 0;
+  s.artifact3mainstatcat = s.artifact4mainstatcat = s.artifact5mainstatcat = 0;
   const std::vector<std::pair<std::string_view, std::string>> subs{{"ATK", "1.5%"},
                                                                    {"HP", "2.5%"},
                                                                    {"DEF", "3.5%"},
@@ -607,12 +610,13 @@ TEST(CardRegions, ChipLabelsEnemyAndNote) {
   s.holgarbasicatk = 500;
   s.holgarqlv = 8;
   const auto labels = cardChipLabels(s, [](std::string_view k) { return "<" + std::string(k) + ">"; });
-  EXPECT_EQ(labels, (std::vector<std::string>{
-                        "<2 Geo>: <DMG> +15% <Enemy GEO res> -20%",
-                        "<Holgar(burst)><Holgar Basic atk>:500<Holgar Burst lv>:8",
-                        "<Lirabel(burst)><Lirabel def>:2000<Lirabel Burst lv>:8<Party Elemental Types>:3",
-                        "<Bonus atk>:-50",
-                        "<Bonus atk>:12%",
+  // A key right after a key or a number starts the chip's next label.
+  EXPECT_EQ(labels, (std::vector<std::vector<std::string>>{
+                        {"<2 Geo>: <DMG> +15% <Enemy GEO res> -20%"},
+                        {"<Holgar(burst)>", "<Holgar Basic atk>:500", "<Holgar Burst lv>:8"},
+                        {"<Lirabel(burst)>", "<Lirabel def>:2000", "<Lirabel Burst lv>:8", "<Party Elemental Types>:3"},
+                        {"<Bonus atk>:-50"},
+                        {"<Bonus atk>:12%"},
                     }));
   s.enemylv = 93;
   EXPECT_EQ(cardEnemyTexts(s)[1], "EnemyLv: 93");

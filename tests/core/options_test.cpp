@@ -172,6 +172,10 @@ TEST(OptionTexts, BellanthCoresAndSennaliC6FollowMaxHpUpToTheirCaps) {
       {"sennali", hp(35000), "Ilsomarre", "Ilsomarre: Bellanth Cores DMG +45.0%"},
       {"sennali", hp(80000), "Ilsomarre", "Ilsomarre: Bellanth Cores DMG +400.0%"},
       {"sennali", hp(30000), "Ilsomarre", "Ilsomarre: Bellanth Cores DMG +0.0%"},
+      // The share the cores' reaction row adds (0.0045 at 30,050 HP), shown in
+      // percent: a product of its own would round these the other way.
+      {"sennali", hp(30050), "Ilsomarre", "Ilsomarre: Bellanth Cores DMG +0.5%"},
+      {"sennali", hp(30250), "Ilsomarre", "Ilsomarre: Bellanth Cores DMG +2.3%"},
       {"sennali", hp(20000), "Constellation6", "Constellation6: Crit Rate +12.0% & Crit Damage +24.0%"},
       {"sennali", hp(40000), "Constellation6", "Constellation6: Crit Rate +24.0% & Crit Damage +48.0%"},
       {"sennali", hp(50000), "Constellation6", "Constellation6: Crit Rate +30.0% & Crit Damage +60.0%"},
