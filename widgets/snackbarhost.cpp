@@ -31,21 +31,6 @@ SnackBarHost::SnackBarHost(QWidget* over) : QWidget(over), page_(over) {
   text_->setWordWrap(true);
   setTextColor(text_, Qt::white);
   h->addWidget(text_, 1);
-  auto* action = new QToolButton(this);
-  action->setAutoRaise(true);
-  action->setStyleSheet(QStringLiteral("QToolButton{color:white;font-size:15px;font-weight:700;border:none;}"));
-  action->setCursor(Qt::PointingHandCursor);
-  action->hide();
-  h->addWidget(action);
-  action_ = action;
-  connect(action, &QToolButton::clicked, this, [this] {
-    // The action may show a notice of its own, which replaces this one's.
-    const std::function<void()> run = run_;
-    const QString source = source_;
-    hideCurrent();
-    emit dismissed(source);
-    if (run) run();
-  });
   auto* close = new QToolButton(this);
   close->setText(QStringLiteral("\u00D7"));
   close->setAutoRaise(true);
@@ -56,6 +41,22 @@ SnackBarHost::SnackBarHost(QWidget* over) : QWidget(over), page_(over) {
   connect(close, &QToolButton::clicked, this, [this] {
     hideCurrent();
     emit dismissed(source_);
+  });
+  auto* action = new QToolButton(this);
+  action->setAutoRaise(true);
+  action->setStyleSheet(QStringLiteral("QToolButton{color:white;font-size:15px;font-weight:700;border:none;}"));
+  action->setCursor(Qt::PointingHandCursor);
+  action->hide();
+  // Before the "×", made after it: the "×" stays the first button child.
+  h->insertWidget(h->indexOf(close), action);
+  action_ = action;
+  connect(action, &QToolButton::clicked, this, [this] {
+    // The action may show a notice of its own, which replaces this one's.
+    const std::function<void()> run = run_;
+    const QString source = source_;
+    hideCurrent();
+    emit dismissed(source);
+    if (run) run();
   });
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, &SnackBarHost::hideCurrent);
