@@ -650,6 +650,9 @@ TEST(HttpClientRules, AnAddressIsAskedAsItIsPrinted) {
   };
   QStringList lines;
   qm::setConsoleSink([&](const QString& l) { lines << l; });
+  struct DropSink {
+    ~DropSink() { qm::setConsoleSink(nullptr); }
+  } dropSink;
   qm::HttpClient client(kTimeoutMs + kSlackMs, "Quellmark/test");
   QObject context;
   std::size_t asked = 0;
@@ -680,7 +683,6 @@ TEST(HttpClientRules, AnAddressIsAskedAsItIsPrinted) {
     EXPECT_TRUE(other.requests().empty());
     EXPECT_FALSE(lines.join("\n").contains("SEC")) << lines.join("\n").toStdString();
   }
-  qm::setConsoleSink(nullptr);
 }
 
 // This process's resident memory now and at its peak since the last reset, in MB.
@@ -707,18 +709,20 @@ TEST(HttpClientRules, EndlessRepliesEndAsTooLargeWithMemoryBounded) {
     auto z = std::make_shared<z_stream>();
     if (gzip) deflateInit2(z.get(), 1, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
     const auto until = Clock::now() + std::chrono::seconds(30);
-    return [&stopping, gzip, z, until](std::size_t offset, httplib::DataSink& sink) {
+    // Written as fast as it goes: a slow writer lets the client catch up.
+    auto plain = std::make_shared<const std::string>(1024 * 1024, 'q');
+    return [&stopping, gzip, z, until, plain](std::size_t offset, httplib::DataSink& sink) {
       if (stopping || Clock::now() > until || offset > (std::size_t{1} << 30) || !sink.is_writable()) {
         if (gzip) deflateEnd(z.get());
         return false;
       }
-      std::string piece(64 * 1024, 'q');
-      if (gzip) {
+      if (!gzip) return sink.write(plain->data(), plain->size());
+      std::string piece;
+      {
         // A megabyte of zeros at a time, in a few bytes.
         std::vector<unsigned char> zeros(1024 * 1024, 0), out(64 * 1024);
         z->next_in = zeros.data();
         z->avail_in = static_cast<uInt>(zeros.size());
-        piece.clear();
         do {
           z->next_out = out.data();
           z->avail_out = static_cast<uInt>(out.size());
