@@ -1,5 +1,6 @@
 #include "app/drawer.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -98,9 +99,22 @@ void DrawerTile::setSubtitle(const QString& text, bool red) {
 
 void DrawerTile::paintEvent(QPaintEvent*) {
   // A flat row: only a light shade under the pointer; the labels draw themselves.
-  if (!underMouse() && !hasFocus()) return;
+  const bool focusShown = hasFocus() && keyboardFocus_;
+  if (!underMouse() && !focusShown) return;
   QPainter p(this);
-  p.fillRect(rect(), QColor(0, 0, 0, hasFocus() && !underMouse() ? 10 : 16));
+  p.fillRect(rect(), QColor(0, 0, 0, focusShown && !underMouse() ? 10 : 16));
+}
+
+void DrawerTile::focusInEvent(QFocusEvent* e) {
+  switch (e->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason: keyboardFocus_ = true; break;
+    case Qt::MouseFocusReason: keyboardFocus_ = false; break;
+    default:  // back from a dialog or another window: as it was
+      break;
+  }
+  QPushButton::focusInEvent(e);
 }
 
 void DrawerTile::setMarked(bool on, const QString& inUse) {

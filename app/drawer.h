@@ -36,9 +36,14 @@ class DrawerTile : public QPushButton {
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
 
  private:
   bool red_ = false;
+  // The focus came from the keyboard: only then does the row show it. A row
+  // tapped with the mouse keeps the focus, and gets it back when a dialog it
+  // opened closes, but is not marked for it.
+  bool keyboardFocus_ = false;
   QLabel* icon_;
   QLabel* title_;
   QLabel* subtitle_;

@@ -2,13 +2,16 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFile>
-#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMimeData>
 #include <QSaveFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringDecoder>
 
 #include "app/core/buildcode.h"
@@ -19,6 +22,7 @@
 #include "app/http.h"
 #include "app/themestore.h"
 #include "widgets/console.h"
+#include "widgets/filedialog.h"
 #include "widgets/snackbarhost.h"
 #include "widgets/translator.h"
 
@@ -108,13 +112,19 @@ void hideNoticeFrom(const NoticeSink& sink, const std::string& source) {
   if (sink.hideFrom) sink.hideFrom(source);
 }
 
+QString exportFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
 TransportPlatform desktopPlatform(QWidget* dialogParent, const Translator& tr) {
   QPointer<QWidget> parent(dialogParent);
   TransportPlatform p;
   p.chooseSaveFile = [parent, &tr](const QString& name) {
-    return QFileDialog::getSaveFileName(parent, tr.T("Export Data"), name);
+    return chooseSaveFileName(parent, tr.T("Export Data"), QDir(exportFolder()).filePath(name));
   };
-  p.chooseOpenFile = [parent, &tr] { return QFileDialog::getOpenFileName(parent, tr.T("Import Data")); };
+  p.chooseOpenFile = [parent, &tr] { return chooseOpenFileName(parent, tr.T("Import Data")); };
   p.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   return p;
 }

@@ -52,6 +52,9 @@ struct TransportPlatform {
   std::function<bool(const QUrl& url)> openUrl;
 };
 TransportPlatform desktopPlatform(QWidget* dialogParent, const Translator& tr);
+// Where Export Data's file dialog opens: the user's documents folder, or the
+// home folder when there is none.
+QString exportFolder();
 
 // Applies a read build to the page: the theme of its character and the text
 // fields of the keys it held. The state itself was written by setbuild.

@@ -4,7 +4,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +22,7 @@
 #include "calc/card.h"
 #include "dialogs/cardpaintkit.h"
 #include "widgets/console.h"
+#include "widgets/filedialog.h"
 #include "widgets/translator.h"
 
 namespace qm {
@@ -68,8 +68,8 @@ CardPlatform desktopCardPlatform(QWidget* dialogParent, const Translator& tr) {
   QPointer<QWidget> parent(dialogParent);
   CardPlatform p;
   p.chooseSaveFile = [parent, &tr](const QString& name) {
-    return QFileDialog::getSaveFileName(parent, tr.T("Save Card"), QDir(cardSaveFolder()).filePath(name),
-                                        QStringLiteral("PNG (*.png)"));
+    return chooseSaveFileName(parent, tr.T("Save Card"), QDir(cardSaveFolder()).filePath(name),
+                              QStringLiteral("PNG (*.png)"));
   };
   p.now = [] { return QDateTime::currentDateTime(); };
   return p;
