@@ -55,18 +55,12 @@ void collectKeys(const Text& t, std::set<std::string>& out) {
 TEST(OptionTables, BlocksAndControlsOfTheCharacterTile) {
   const std::map<std::string_view, int> talents = controlsPerKey(talentSection());
   const std::map<std::string_view, int> constellations = controlsPerKey(constellationSection());
-  // Every character of the roster has its blocks of each kind, but these.
-  const std::set<std::string_view> noTalents{"brunov", "karveth", "diy"};
-  const std::set<std::string_view> noConstellations{"pellarn", "morvath", "brunov", "diy"};
-  for (const CharacterInfo& c : characterinfo()) {
-    EXPECT_EQ(talents.count(c.key), 1 - noTalents.count(c.key)) << c.key;
-    EXPECT_EQ(constellations.count(c.key), 1 - noConstellations.count(c.key)) << c.key;
-  }
-  // Every block belongs to a character of the roster.
+  // Every block belongs to a character of the roster; the custom character has none.
+  EXPECT_FALSE(talents.count("diy") || constellations.count("diy"));
   for (const auto* section : {&talents, &constellations})
     for (const auto& [k, n] : *section) EXPECT_NE(findCharacter(k), nullptr) << k;
-  // The controls of each character listed here, so that a lost one shows (a
-  // character added since has its own tests).
+  // The controls of each character listed here (0: no block of that kind), so
+  // that a lost one shows; a character added since has its own tests.
   struct Case {
     const char* character;
     int talents, constellations;
