@@ -12,7 +12,7 @@ namespace qm {
 namespace {
 
 // Side bar, name, size, type and date columns at the default font.
-constexpr QSize kPreferred(960, 600);
+constexpr QSize kPreferred(1024, 640);
 // Kept free around a dialog that would fill the screen.
 constexpr int kScreenMargin = 48;
 

@@ -321,3 +321,54 @@ TEST_F(FirstUseTest, PickersMarkTheCurrentChoice) {
 }
 
 }  // namespace
+
+// A drawer row shows the focus shade only for focus from the keyboard: tapped
+// with the mouse, the Notifications row gets the focus back when its dialog
+// closes but is drawn as the rows beside it.
+TEST_F(FirstUseTest, DrawerRowIsShadedAfterItsDialogOnlyWhenReachedByKeyboard) {
+  struct Case {
+    const char* name;
+    bool byKeyboard;
+    bool shaded;
+  };
+  const Case cases[] = {{"tapped", false, false}, {"tabbed to", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app->page().drawerHost().openDrawer();
+    refresh();
+    Drawer* drawer = app->window().findChild<Drawer*>();
+    ASSERT_NE(drawer, nullptr);
+    app->window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&app->window()));
+    DrawerTile* row = drawer->notificationsBottom();
+    DrawerTile* neighbour = drawer->officialWebsite();
+    ASSERT_TRUE(row->isVisible() && neighbour->isVisible());
+    if (c.byKeyboard) {
+      row->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(row, Qt::Key_Space);
+    } else {
+      QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
+    }
+    QWidget* dialog = app->window().findChild<QWidget*>("notificationsDialog");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "reject"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    // The window system gives the focus back to the row as the window is
+    // active again (offscreen it does not).
+    app->window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&app->window()));
+    row->setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_TRUE(row->hasFocus());
+    // The pointer rests elsewhere, as after a tap on the dialog's button.
+    QTest::mouseMove(&app->window(), QPoint(app->window().width() - 5, app->window().height() - 5));
+    QApplication::processEvents();
+    ASSERT_FALSE(row->underMouse());
+
+    // The same point of each row, right of its texts.
+    auto pixel = [](QWidget* w) { return w->grab().toImage().pixel(w->width() - 4, w->height() / 2); };
+    EXPECT_EQ(pixel(row) != pixel(neighbour), c.shaded);
+    app->page().drawerHost().closeDrawer();
+    refresh();
+  }
+}

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -33,6 +35,7 @@
 #include "dialogs/showcaseimport.h"
 #include "page/frame.h"
 #include "page/mainpage.h"
+#include "widgets/filedialog.h"
 #include "platform/platforminfo.h"
 #include "shell/application.h"
 #include "tests/ui/shell_loopback.h"
@@ -832,3 +835,34 @@ TEST(TransportsWidgets, SwipeOverThePageButNotOverItsControls) {
 }
 
 }  // namespace
+
+// Export's dialog starts in the documents folder, or at home without one.
+TEST(ExportFolder, DocumentsThenHome) {
+  QTemporaryDir home;
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", home.path().toUtf8());
+  EXPECT_EQ(QDir(qm::exportFolder()), QDir(home.path()));
+  ASSERT_TRUE(QDir(home.path()).mkdir("Documents"));
+  EXPECT_EQ(QDir(qm::exportFolder()), QDir(home.filePath("Documents")));
+  qputenv("HOME", oldHome);
+}
+
+// A file dialog is as large as its columns need where the screen has room,
+// and fits a small screen.
+TEST(FileDialogSize, FitsItsColumnsAndTheScreen) {
+  struct Case {
+    const char* name;
+    QSize available, minimum;
+    QSize expected;
+  };
+  const Case cases[] = {
+      {"full HD", {1920, 1080}, {400, 300}, {1024, 640}},
+      {"small screen", {1024, 600}, {400, 300}, {976, 552}},
+      {"tiny screen", {640, 480}, {400, 300}, {592, 432}},
+      {"smaller than the dialog's minimum", {300, 200}, {400, 300}, {400, 300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(qm::fileDialogSize(c.available, c.minimum), c.expected);
+  }
+}
