@@ -1022,9 +1022,9 @@ TEST_F(HostileServerTest, ShownAndOpenedAddressesCarryNoUserInformation) {
   QDialog* dialog = transports->openShareDialog("42");
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->findChild<QLabel*>("shareLink")->text(), link);
-  QTest::mouseClick(dialog->findChild<QPushButton*>("copyLinkButton"), Qt::LeftButton);
+  dialog->findChild<QPushButton*>("copyLinkButton")->click();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), link);
-  QTest::mouseClick(dialog->findChild<QPushButton*>("openLinkButton"), Qt::LeftButton);
+  dialog->findChild<QPushButton*>("openLinkButton")->click();
   dialog->close();
 
   page().drawerHost().onOfficialWebsite();
