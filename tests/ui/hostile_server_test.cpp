@@ -694,6 +694,21 @@ long memoryMb(const char* key) {
 }
 void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// AddressSanitizer keeps freed blocks resident a while (256 MB by default) to
+// catch late uses: under it, a peak holds that much memory that is no longer
+// the program's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kHeldFreedMb = 256;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long kHeldFreedMb = 256;
+#else
+constexpr long kHeldFreedMb = 0;
+#endif
+#else
+constexpr long kHeldFreedMb = 0;
+#endif
+
 // A body without end, however it is framed, ends as too large as soon as it
 // passes its limit (under the longest time-out the settings allow, nothing
 // else would end it), with this process's memory bounded.
@@ -784,7 +799,7 @@ TEST(HttpClientRules, EndlessRepliesEndAsTooLargeWithMemoryBounded) {
     } else {
       EXPECT_EQ(got->failure, qm::HttpFailure::TooLarge);
     }
-    EXPECT_LT(memoryMb("VmHWM:") - before, 100) << "MB more at the peak";
+    EXPECT_LT(memoryMb("VmHWM:") - before, 100 + kHeldFreedMb) << "MB more at the peak";
   }
 }
 
