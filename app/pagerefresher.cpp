@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
 
 #include "app/themestore.h"
@@ -42,6 +44,10 @@ void PageRefresher::refreshNow() {
     if (std::find(panels_.begin(), panels_.end(), p) != panels_.end()) p->refresh(state_);
   ++refreshCount_;
   emit refreshed();
+  // The page lays out now, before anything paints it: a paint already asked
+  // for in this window (a dialog's, over the page) would come first, show
+  // the new values in their old places and paint the page again after.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void PageRefresher::themeFollowsCharacter() {

@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
@@ -356,6 +357,41 @@ TEST_F(ModalDialogTest, ADialogOpenedFromADialogStacksAndClosesAlone) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return editor.isNull() || !editor->isVisible(); }, 3000));
   EXPECT_TRUE(DialogLayer::shownOver(window()).isEmpty());
   settle();
+}
+
+// A step in the sub-stat editor changes the page behind it: the window
+// paints once, with the page laid out, not once before its layouts and again
+// after them.
+TEST_F(ModalDialogTest, AStepInTheEditorPaintsTheWindowOnce) {
+  QPointer<qm::SubStatEditor> editor = qm::openSubStatEditor(page().context(), 3);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible(); }, 5000));
+  // ATK% ticked: each step changes every damage line.
+  const qm::SubStatEditor::Row& row = editor->row(0);
+  if (!row.tick->isChecked()) row.tick->click();
+  settle();
+  qmtest::settleLayouts();
+  struct Paints : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++count;
+      return false;
+    }
+  } paints;
+  DialogLayer* layer = DialogLayer::of(editor);
+  ASSERT_NE(layer, nullptr);
+  layer->installEventFilter(&paints);
+  for (int step = 0; step < 4; ++step) {
+    SCOPED_TRACE(step);
+    const QString before = row.text->text();
+    paints.count = 0;
+    (step % 2 ? row.left : row.right)->click();
+    settle();
+    qmtest::settleLayouts();
+    ASSERT_NE(row.text->text(), before);
+    EXPECT_EQ(paints.count, 1);
+  }
+  press(Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor.isNull() || !editor->isVisible(); }, 3000));
 }
 
 // The layer covers the whole window and follows it, and a block of the panel
