@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
@@ -140,6 +141,9 @@ BenchApp* benchApp() {
   QApplication::setStyle("Fusion");
   QCoreApplication::setOrganizationName("QuellmarkBench");
   QCoreApplication::setApplicationName("QuellmarkBench");
+  // Each run starts from the first build: the last run's autosave would
+  // change what a step paints.
+  QSettings().clear();
   return a;
 }
 
@@ -148,6 +152,9 @@ BenchApp* benchApp() {
 bool waitIdle(BenchApp& a) {
   for (;;) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // As the app's event loop does: outside exec() Qt keeps what was
+    // deleted later, and a replaced panel would still paint.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const auto now = Clock::now();
     if (msBetween(a.watch.lastEvent, now) >= kQuietMs) return true;
     if (msBetween(a.watch.start, now) >= kGiveUpMs) return false;
@@ -293,6 +300,6 @@ void BM_DialogSubStatEditorStep(benchmark::State& st) {
   if (editor) rejectDialog(editor);
   s.settle();
 }
-BENCHMARK(BM_DialogSubStatEditorStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_DialogSubStatEditorStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
