@@ -248,14 +248,10 @@ bool applyTap(const Control& c, CalcState& s, const Report& r) {
       if (c.kind == Kind::field) {
         const std::string t = filterFieldText(c, r.text);
         if (c.var.d) {
+          // '.' is the point whatever the process's locale: stod would stop
+          // at it where the point is a comma. Out of range leaves 0.
           double v = 0.0;
-          if (!t.empty()) {
-            try {
-              v = std::stod(t);
-            } catch (...) {
-              v = 0.0;
-            }
-          }
+          std::from_chars(t.data(), t.data() + t.size(), v);
           s.*c.var.d = std::isfinite(v) ? v : 0.0;
         } else if (c.var.i) {
           long long v = 0;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -231,6 +233,30 @@ TEST(BuffTaps, FieldsFilterAndReadEveryEdit) {
   tap(s, "Normal Attack DMG%", {false, 0, {}});
   EXPECT_TRUE(control(s, "Normal Attack DMG%").selected);
   EXPECT_EQ(*getVar(s, "manualnormalatk"), before);
+}
+
+// A typed ratio reads "." as its point in any locale: the app runs in the
+// user's (LC_NUMERIC included), where the point may be a comma.
+TEST(BuffTaps, DecimalFieldsReadThePointInAnyLocale) {
+  // A locale with a decimal comma, built here: the machine may have none.
+  const std::string dir = testing::TempDir() + "qm-comma-locale";
+  const std::string built = "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
+  (void)std::system(("mkdir -p '" + dir + "'").c_str());
+  (void)std::system(built.c_str());  // warnings make a non-zero status
+  setenv("LOCPATH", dir.c_str(), 1);
+  struct Restore {
+    ~Restore() {
+      std::setlocale(LC_NUMERIC, "C");
+      unsetenv("LOCPATH");
+    }
+  } restore;
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE locale could be built";
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+  CalcState s = stateOf("diy");
+  tap(s, "Charged Attack DMG%", {false, 0, "12.5"}, Kind::field);
+  tap(s, "Elemental Skill DMG%", {false, 0, "9999.99"}, Kind::field);
+  EXPECT_EQ(s.manualchargedatk, 12.5);
+  EXPECT_EQ(s.manualelementalskill, 9999.99);
 }
 
 // ---- What the engine does with them ------------------------------------------
