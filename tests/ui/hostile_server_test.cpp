@@ -721,16 +721,17 @@ TEST(HttpClientRules, EndlessRepliesEndAsTooLargeWithMemoryBounded) {
   std::atomic<bool> stopping{false};
   // Each stream stops by itself after a while or a gigabyte.
   auto endless = [&stopping](bool gzip) {
-    auto z = std::make_shared<z_stream>();
+    // Freed with the stream: a client that hangs up is never asked for more.
+    std::shared_ptr<z_stream> z(new z_stream{}, [gzip](z_stream* s) {
+      if (gzip) deflateEnd(s);
+      delete s;
+    });
     if (gzip) deflateInit2(z.get(), 1, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
     const auto until = Clock::now() + std::chrono::seconds(30);
     // Written as fast as it goes: a slow writer lets the client catch up.
     auto plain = std::make_shared<const std::string>(1024 * 1024, 'q');
     return [&stopping, gzip, z, until, plain](std::size_t offset, httplib::DataSink& sink) {
-      if (stopping || Clock::now() > until || offset > (std::size_t{1} << 30) || !sink.is_writable()) {
-        if (gzip) deflateEnd(z.get());
-        return false;
-      }
+      if (stopping || Clock::now() > until || offset > (std::size_t{1} << 30) || !sink.is_writable()) return false;
       if (!gzip) return sink.write(plain->data(), plain->size());
       std::string piece;
       {
