@@ -57,6 +57,9 @@ void DialogLayer::cover() {
 
 void DialogLayer::uncover() {
   hide();
+  // Qt repaints a child's place in the window when it is deleted, hidden or
+  // not: a layer left covering the window would repaint all of the page.
+  setGeometry(QRect());
   SnackBarHost::restackOn(parentWidget());
 }
 
@@ -104,7 +107,7 @@ void DialogLayer::wheelEvent(QWheelEvent* e) { e->accept(); }
 bool DialogLayer::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() != QEvent::Resize) return QWidget::eventFilter(watched, e);
   if (watched == parentWidget()) {
-    setGeometry(parentWidget()->rect());
+    if (!isHidden()) setGeometry(parentWidget()->rect());
     place();
   } else if (QWidget* d = inside(); d && watched == d && d->size() != fitted_) {
     // The dialog's own code gave it a new size: that is the one it asks for now.

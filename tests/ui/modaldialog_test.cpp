@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -392,6 +393,32 @@ TEST_F(ModalDialogTest, AStepInTheEditorPaintsTheWindowOnce) {
   }
   press(Qt::Key_Escape);
   ASSERT_TRUE(QTest::qWaitFor([&] { return editor.isNull() || !editor->isVisible(); }, 3000));
+}
+
+// A closed dialog goes with its layer; what that repaints of the window is
+// no more than the dialog's own place, not the whole page again.
+TEST_F(ModalDialogTest, AClosedDialogsDeletionRepaintsOnlyItsPlace) {
+  QPointer<QDialog> d = qm::openWeaponPicker(page().context());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+  qmtest::settleLayouts();
+  const QRect place = d->geometry().adjusted(-1, -1, 1, 1);  // with its frame
+  d->reject();
+  qmtest::settleLayouts();
+  ASSERT_FALSE(d.isNull()) << "deleted at once: nothing to look at";
+  struct Painted : QObject {
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+      return false;
+    }
+  } painted;
+  window()->installEventFilter(&painted);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  qmtest::settleLayouts();
+  window()->removeEventFilter(&painted);
+  EXPECT_TRUE(d.isNull());
+  const QRect beyond = (painted.region - QRegion(place)).boundingRect();
+  EXPECT_TRUE(beyond.isEmpty()) << "repainted beyond it: " << beyond.width() << "x" << beyond.height();
 }
 
 // The layer covers the whole window and follows it, and a block of the panel
