@@ -60,6 +60,24 @@ bool within(const QWidget* w, const QWidget* container) { return w && (w == cont
 
 const char* classOf(const QObject* o) { return o ? o->metaObject()->className() : "nothing"; }
 
+// The paint events a widget gets while watched: how many, and what they cover.
+struct PaintWatch : QObject {
+  explicit PaintWatch(QWidget* w) : widget(w) { w->installEventFilter(this); }
+  ~PaintWatch() override {
+    if (widget) widget->removeEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      ++count;
+      region += static_cast<QPaintEvent*>(e)->region();
+    }
+    return false;
+  }
+  QPointer<QWidget> widget;
+  int count = 0;
+  QRegion region;
+};
+
 class ModalDialogTest : public qmtest::StartedPageTest {
  protected:
   ModalDialogTest() : StartedPageTest({1280, 900}) {}
@@ -371,16 +389,9 @@ TEST_F(ModalDialogTest, AStepInTheEditorPaintsTheWindowOnce) {
   if (!row.tick->isChecked()) row.tick->click();
   settle();
   qmtest::settleLayouts();
-  struct Paints : QObject {
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Paint) ++count;
-      return false;
-    }
-  } paints;
   DialogLayer* layer = DialogLayer::of(editor);
   ASSERT_NE(layer, nullptr);
-  layer->installEventFilter(&paints);
+  PaintWatch paints(layer);
   for (int step = 0; step < 4; ++step) {
     SCOPED_TRACE(step);
     const QString before = row.text->text();
@@ -405,17 +416,9 @@ TEST_F(ModalDialogTest, AClosedDialogsDeletionRepaintsOnlyItsPlace) {
   d->reject();
   qmtest::settleLayouts();
   ASSERT_FALSE(d.isNull()) << "deleted at once: nothing to look at";
-  struct Painted : QObject {
-    QRegion region;
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
-      return false;
-    }
-  } painted;
-  window()->installEventFilter(&painted);
+  PaintWatch painted(window());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   qmtest::settleLayouts();
-  window()->removeEventFilter(&painted);
   EXPECT_TRUE(d.isNull());
   const QRect beyond = (painted.region - QRegion(place)).boundingRect();
   EXPECT_TRUE(beyond.isEmpty()) << "repainted beyond it: " << beyond.width() << "x" << beyond.height();
