@@ -4,14 +4,20 @@
 //  - only http and https addresses are requested, each as it is printed:
 //    one reading of it builds both;
 //  - the user agent (the client's, or the request's own);
-//  - one time-out for the whole request, from send to last byte;
-//  - a size limit on the body (a larger reply fails as "too large");
+//  - one time-out for the whole request, from send to last byte, redirects
+//    included;
+//  - a size limit on the body, unpacked (a larger reply fails as "too large"),
+//    and on the header section;
 //  - a nesting check on the body before any caller parses it as JSON;
-//  - redirects only to the same scheme, host and port.
-// The reply comes to the callback as a plain record; the callback does not run
-// once its context object is gone. See also app/core/reply.h.
+//  - redirects only to http or https on the same scheme, host and port.
+// Whatever ends a request, its connection is closed unless its reply came
+// whole (app/curltransport.h). The reply comes to the callback as a plain
+// record; the callback does not run once its context object is gone, nor
+// once the client is. See also app/core/reply.h.
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <QByteArray>
@@ -21,12 +27,12 @@
 
 #include "app/core/reply.h"
 
-class QNetworkAccessManager;
-class QNetworkReply;
-class QNetworkRequest;
 class QUrl;
 
 namespace qm {
+
+class CurlTransport;
+struct TransferResult;
 
 struct HttpOptions {
   // A body larger than this fails with HttpFailure::TooLarge.
@@ -46,6 +52,8 @@ class HttpClient : public QObject {
   Q_OBJECT
  public:
   HttpClient(int timeoutMs, const QString& userAgent, QObject* parent = nullptr);
+  // Ends every request still open, closing its connection.
+  ~HttpClient() override;
 
   using Callback = std::function<void(const HttpReply&)>;
   void get(const QString& url, QObject* context, Callback done, HttpOptions options = {});
@@ -54,25 +62,32 @@ class HttpClient : public QObject {
   int timeoutMs() const { return timeoutMs_; }
   void setTimeoutMs(int ms) { timeoutMs_ = ms; }
   const QString& userAgent() const { return userAgent_; }
+  // Requests sent whose callback has not run yet (or would have, had its
+  // context stayed).
+  int inFlight() const { return inFlight_; }
 
   // True when a secret may be sent to the address: https, or http to a
   // loopback address.
   static bool isSecureAddress(const QUrl& url);
   // True when a redirect from `from` to `to` stays on one scheme, host and port.
   static bool sameOrigin(const QUrl& from, const QUrl& to);
-  // What is requested for an address: a QUrl built from the parts
-  // parseWebUrl reads, where the network layer holds them as read (the same
-  // host, port and path); nullopt for any other address.
-  static std::optional<QUrl> requestUrl(const QString& address);
+  // What is requested for an address: the parts parseWebUrl reads, put
+  // together again without the fragment; nullopt for any other address.
+  static std::optional<std::string> requestUrl(const QString& address);
 
  private:
+  struct Exchange;
   void send(bool isPost, const QString& url, const QByteArray& body, QObject* context, Callback done,
             const HttpOptions& options);
   void fail(HttpFailure failure, const QString& why, QObject* context, Callback done);
+  void ask(const std::shared_ptr<Exchange>& ex);
+  void settle(const std::shared_ptr<Exchange>& ex, TransferResult result);
+  void finish(const std::shared_ptr<Exchange>& ex, HttpReply reply);
 
-  QNetworkAccessManager* nam_;
+  std::unique_ptr<CurlTransport> transport_;
   int timeoutMs_;
   QString userAgent_;
+  int inFlight_ = 0;
 };
 
 }  // namespace qm

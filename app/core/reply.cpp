@@ -39,6 +39,7 @@ std::string failureReason(const HttpReply& reply) {
     case HttpFailure::TooManyRedirects: return "Error: the server redirected too many times";
     case HttpFailure::TooDeep: return "Error: the reply is nested too deeply";
     case HttpFailure::Unreadable: return "Error: the reply could not be unpacked";
+    case HttpFailure::RedirectNotWeb: return "Error: the server redirected to an address that is not http or https";
     case HttpFailure::NoRedirectAddress:
       return std::string(kNoRedirectAddressLead) + std::to_string(reply.refusedStatus);
     case HttpFailure::None:

@@ -25,6 +25,7 @@ enum class HttpFailure {
   TooDeep,            // the body nests deeper than kMaxJsonDepth
   Unreadable,         // a body that could not be unpacked (a refused decompression)
   NoRedirectAddress,  // a redirect status without an address to go to
+  RedirectNotWeb,     // a redirect to an address that is not http or https
 };
 
 // status 0 means no reply; then `failure` and `error` say why.

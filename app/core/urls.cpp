@@ -93,6 +93,132 @@ bool isHostName(std::string_view host) {
   return !std::isdigit(static_cast<unsigned char>(last.front())) || isDottedQuad(host);
 }
 
+// True when every "%" of the text starts an escape of two hex digits.
+bool escapesWhole(std::string_view s) {
+  for (std::size_t i = s.find('%'); i != std::string_view::npos; i = s.find('%', i + 1))
+    if (i + 2 >= s.size() || hexValue(s[i + 1]) < 0 || hexValue(s[i + 2]) < 0) return false;
+  return true;
+}
+
+// True when a segment of the path is "." or "..", written plainly or escaped:
+// the network layer would ask another path than the one printed.
+bool hasDotSegment(std::string_view path) {
+  while (!path.empty()) {
+    if (path.front() == '/') path.remove_prefix(1);
+    const std::size_t slash = path.find('/');
+    std::string_view segment = path.substr(0, slash);
+    int dots = 0;
+    bool onlyDots = true;
+    while (!segment.empty() && onlyDots) {
+      if (segment.front() == '.') {
+        segment.remove_prefix(1);
+      } else if (segment.size() >= 3 && segment[0] == '%' && segment[1] == '2' &&
+                 (segment[2] == 'e' || segment[2] == 'E')) {
+        segment.remove_prefix(3);
+      } else {
+        onlyDots = false;
+        break;
+      }
+      ++dots;
+    }
+    if (onlyDots && (dots == 1 || dots == 2)) return true;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash);
+  }
+  return false;
+}
+
+// Characters that change how a text shows without showing themselves: C1
+// controls, format characters (direction marks and overrides among them),
+// and the line and paragraph separators.
+bool isInvisible(char32_t c) {
+  struct Range {
+    char32_t from, to;
+  };
+  static constexpr Range kRanges[] = {
+      {0x80, 0x9F},       {0xAD, 0xAD},       {0x600, 0x605},     {0x61C, 0x61C},     {0x6DD, 0x6DD},
+      {0x70F, 0x70F},     {0x890, 0x891},     {0x8E2, 0x8E2},     {0x180E, 0x180E},   {0x200B, 0x200F},
+      {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
+      {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+      {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+  };
+  for (const Range& r : kRanges)
+    if (c >= r.from && c <= r.to) return true;
+  return false;
+}
+
+// The length of the UTF-8 sequence at the start of `s` and its code point;
+// 0 when it is not one.
+std::size_t utf8At(std::string_view s, char32_t& cp) {
+  const auto b = static_cast<unsigned char>(s[0]);
+  std::size_t n = 0;
+  if (b < 0x80) {
+    cp = b;
+    return 1;
+  } else if (b >= 0xC2 && b <= 0xDF) {
+    n = 2;
+    cp = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3;
+    cp = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4;
+    cp = b & 0x07;
+  } else {
+    return 0;
+  }
+  if (s.size() < n) return 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if ((c & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
+  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+void appendEscaped(std::string& out, unsigned char c) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out += '%';
+  out += kHex[c >> 4];
+  out += kHex[c & 15];
+}
+
+// The text with every byte past ASCII written as a %XX escape.
+std::string asciiOnly(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char ch : s) {
+    if (static_cast<unsigned char>(ch) < 0x80)
+      out += ch;
+    else
+      appendEscaped(out, static_cast<unsigned char>(ch));
+  }
+  return out;
+}
+
+// The text with every invisible character and every byte that is not UTF-8
+// written as %XX escapes: an address shows as what it is.
+std::string escapeInvisible(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  while (!s.empty()) {
+    char32_t cp = 0;
+    std::size_t n = utf8At(s, cp);
+    const bool escape = n == 0 || isInvisible(cp);
+    if (n == 0) n = 1;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (escape)
+        appendEscaped(out, static_cast<unsigned char>(s[i]));
+      else
+        out += s[i];
+    }
+    s.remove_prefix(n);
+  }
+  return out;
+}
+
 // parseWebUrl's rules for an address of any scheme (letters, digits, "+",
 // "-" and "." after a first letter).
 std::optional<WebUrl> parseAddress(std::string_view url) {
@@ -164,6 +290,7 @@ std::optional<WebUrl> parseAddress(std::string_view url) {
     tail = tail.substr(0, question);
   }
   u.path = std::string(tail);
+  if (!escapesWhole(url) || hasDotSegment(u.path)) return std::nullopt;
   return u;
 }
 
@@ -192,9 +319,19 @@ std::string joinUrl(std::string_view base, std::string_view path) {
 std::string outwardForm(const WebUrl& u, bool withQuery) {
   std::string out = u.scheme + "://" + u.host;
   if (!u.port.empty()) out += ":" + u.port;
-  out += u.path;
-  if (withQuery && !u.query.empty()) out += "?" + u.query;
-  if (withQuery && !u.fragment.empty()) out += "#" + u.fragment;
+  out += escapeInvisible(u.path);
+  if (withQuery && !u.query.empty()) out += "?" + escapeInvisible(u.query);
+  if (withQuery && !u.fragment.empty()) out += "#" + escapeInvisible(u.fragment);
+  return out;
+}
+
+std::string requestForm(const WebUrl& u) {
+  std::string out = u.scheme + "://";
+  if (!u.userInfo.empty()) out += asciiOnly(u.userInfo) + "@";
+  out += u.host;
+  if (!u.port.empty()) out += ":" + u.port;
+  out += asciiOnly(u.path);
+  if (!u.query.empty()) out += "?" + asciiOnly(u.query);
   return out;
 }
 
@@ -209,7 +346,6 @@ std::string printableUrl(std::string_view url, bool withQuery) {
 }
 
 std::string queryEncode(std::string_view s) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (char ch : s) {
     const auto c = static_cast<unsigned char>(ch);
@@ -219,9 +355,7 @@ std::string queryEncode(std::string_view s) {
     } else if (c == ' ') {
       out += '+';
     } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
+      appendEscaped(out, c);
     }
   }
   return out;

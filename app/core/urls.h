@@ -12,7 +12,9 @@ namespace qm {
 // numbers) or a bracketed IPv6 address, the port 1 to 5 digits up to 65535,
 // no part holds a blank, a control character or a backslash, and the user
 // info is not empty. A raw "@" stands only before the host: a user info that
-// holds a raw "@", "/", "?" or "#" does not read as one address.
+// holds a raw "@", "/", "?" or "#" does not read as one address. Every "%"
+// starts an escape of two hex digits, and no path segment is "." or ".."
+// (plain or escaped): the address asked is the address printed.
 struct WebUrl {
   std::string scheme;  // "http" or "https", lower case
   std::string userInfo;
@@ -36,8 +38,13 @@ std::string joinUrl(std::string_view base, std::string_view path);
 // What of an address may be shown, handed out or opened: its scheme, host,
 // port and path as parsed, then (with `withQuery`) its query and fragment;
 // never its user information ("http://user:pw@host:8/x?q" -> "http://host:8/x").
-// Every place that shows or hands out an address builds it here.
+// Control, format (direction marks among them) and separator characters, and
+// bytes that are not UTF-8, are written as %XX escapes, so the address shows
+// as what it is. Every place that shows or hands out an address builds it here.
 std::string outwardForm(const WebUrl& u, bool withQuery);
+// What is asked of the network for an address: all of it but the fragment,
+// its user information included, with bytes past ASCII as %XX escapes.
+std::string requestForm(const WebUrl& u);
 // The outward form of a text of any scheme, read as parseWebUrl reads; nullopt
 // for one that does not parse.
 std::optional<std::string> outwardUrl(std::string_view url, bool withQuery = true);

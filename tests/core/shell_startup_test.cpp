@@ -245,6 +245,8 @@ TEST(ShellUrls, WebAddressesAndQueryParameters) {
       {"QM_RATING_SERVER", "http://dave:Rate/PW@127.0.0.1:9"},
       {"QM_CONTENT_SERVER", "http://[::1"},
       {"QM_WEB_SITE", "http://x@/"},
+      {"QM_SHOWCASE_SERVER", "http://127.0.0.1:9/%ZZ"},
+      {"QM_WIKI_TOOL", "http://127.0.0.1:9/x/%2e%2e/y"},
   };
   const qm::SettingsResult r = qm::readSettings("", [&](const char* name) -> std::optional<std::string> {
     auto it = env.find(name);
@@ -253,7 +255,10 @@ TEST(ShellUrls, WebAddressesAndQueryParameters) {
   EXPECT_EQ(r.settings.ratingServer, "");
   EXPECT_EQ(r.settings.contentServer, "");
   EXPECT_EQ(r.settings.webSite, "");
-  for (const char* name : {"QM_RATING_SERVER", "QM_CONTENT_SERVER", "QM_WEB_SITE"})
+  EXPECT_EQ(r.settings.showcaseServer, "");
+  EXPECT_EQ(r.settings.wikiTool, "");
+  for (const char* name :
+       {"QM_RATING_SERVER", "QM_CONTENT_SERVER", "QM_WEB_SITE", "QM_SHOWCASE_SERVER", "QM_WIKI_TOOL"})
     EXPECT_NE(r.warning.find(std::string("environment ") + name + " is not"), std::string::npos) << r.warning;
   for (const char* secret : {"Rate", "PW", "dave", "::1", "x@"})
     EXPECT_EQ(r.warning.find(secret), std::string::npos) << r.warning;
@@ -291,6 +296,19 @@ TEST(ShellUrls, AnAddressReadsOneWayOnly) {
       "http://[1:2:3:4:5:6:7:8:9]/",
       "http://[::1:]/",
       "http://[]/",
+      // A dot segment, plain or escaped, would be asked as another path than
+      // the one printed; a broken escape cannot be asked at all.
+      "http://127.0.0.1:9/x/%2e%2e/y",
+      "http://127.0.0.1:9/a/../b",
+      "http://127.0.0.1:9/a/..",
+      "http://127.0.0.1:9/./a",
+      "http://127.0.0.1:9/a/%2E./b",
+      "http://127.0.0.1:9/a/.%2e?q=1",
+      "http://127.0.0.1:9/%ZZ",
+      "http://127.0.0.1:9/a%4",
+      "http://127.0.0.1:9/a?q=%G1",
+      "http://127.0.0.1:9/a#%",
+      "http://u%zz:p@127.0.0.1:9/",
   };
   for (const char* url : refused) {
     EXPECT_FALSE(qm::isWebUrl(url)) << url;
@@ -305,6 +323,13 @@ TEST(ShellUrls, AnAddressReadsOneWayOnly) {
       {"http://[::ffff:127.0.0.1]:9/", "http://[::ffff:127.0.0.1]:9/"},
       {"http://[2001:db8::8:800:200c:417a]/", "http://[2001:db8::8:800:200c:417a]/"},
       {"http://[0:0:0:0:0:0:0:1]/", "http://[0:0:0:0:0:0:0:1]/"},
+      {"http://h.example/.../a..b/.x/x.?q=%2e%2e", "http://h.example/.../a..b/.x/x.?q=%2e%2e"},
+      // Shown as what it is: a direction override, a line separator or a byte
+      // that is not UTF-8 cannot turn the text round or break it.
+      {"https://site.example/\u202Egnp.exe", "https://site.example/%E2%80%AEgnp.exe"},
+      {"https://site.example/a\u2028b?x=\u2066y#\u200F", "https://site.example/a%E2%80%A8b?x=%E2%81%A6y#%E2%80%8F"},
+      {"https://site.example/caf\xc3\xa9/\xff", "https://site.example/caf\xc3\xa9/%FF"},
+      {"https://site.example/\xe4\xbd\xa0\xe5\xa5\xbd", "https://site.example/\xe4\xbd\xa0\xe5\xa5\xbd"},
   };
   for (const auto& [url, outward] : kept) {
     EXPECT_TRUE(qm::isWebUrl(url)) << url;

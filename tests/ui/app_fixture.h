@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QNetworkReply>
 #include <QSettings>
 #include <QSize>
 #include <QStringList>
@@ -89,7 +88,7 @@ inline int settle(qm::RefreshScheduler& page) {
 // posted. A test that expects nothing sent, or a late reply dropped, waits
 // for this before it looks; false if a request was still open after `ms`.
 inline bool requestsEnded(qm::HttpClient& http, int ms = 10000) {
-  if (!QTest::qWaitFor([&] { return http.findChildren<QNetworkReply*>().isEmpty(); }, ms)) return false;
+  if (!QTest::qWaitFor([&] { return http.inFlight() == 0; }, ms)) return false;
   return runPosted();
 }
 

@@ -763,7 +763,17 @@ TEST_F(CompanionTest, WebLinkPictureThatDoesNotShowSaysWhy) {
       {"/wide.png", pngBytes(4097, 2)},
       {"/broken.png", brokenPng},
   };
+  // Redirects out of the web's schemes.
+  const std::map<std::string, std::string> redirects = {
+      {"/file.png", "file:///etc/passwd"},
+      {"/data.png", "data:image/png;base64,AAAA"},
+      {"/script.png", "javascript:alert(1)"},
+  };
   server.routes().Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
+    if (auto to = redirects.find(req.path); to != redirects.end()) {
+      res.set_redirect(to->second, 302);
+      return;
+    }
     auto it = bodies.find(req.path);
     if (it == bodies.end()) {
       res.status = 404;
@@ -782,6 +792,10 @@ TEST_F(CompanionTest, WebLinkPictureThatDoesNotShowSaysWhy) {
        {"status 404", "not a picture it can read (", "17x1 is more than 16 times as long as it is wide"}},
       {{base + "/wide.png", "ftp://127.0.0.1/x.png", base + "/broken.png"},
        {"4097x2 is larger than 4096 on a side", "not an http or https address", "could not be decoded ("}},
+      {{base + "/file.png", base + "/data.png", base + "/script.png"},
+       {"the server redirected to an address that is not http or https",
+        "the server redirected to an address that is not http or https",
+        "the server redirected to an address that is not http or https"}},
   };
   for (const Round& round : rounds) {
     qm::AppOptions o = qmtest::serverAppOptions(20000);

@@ -51,8 +51,10 @@
 #include "platform/platforminfo.h"
 #include "platform/urllauncher.h"
 #include "shell/application.h"
+#include "tests/ui/process_figures.h"
 #include "tests/ui/shell_loopback.h"
 #include "tests/ui/transports_fixture.h"
+#include "tests/ui/zeros_stream.h"
 #include "widgets/console.h"
 
 namespace {
@@ -73,13 +75,15 @@ enum class Hostile {
   Redirect,
   Loop,
   Bomb,
+  BrokenGzip,
   NoLocation,
+  RedirectOut,
 };
 
-constexpr Hostile kAllHostile[] = {Hostile::Status500, Hostile::Truncated, Hostile::WrongTypes, Hostile::Html,
-                                   Hostile::BadUtf8,   Hostile::OverLimit, Hostile::DeepNest,   Hostile::Stall,
-                                   Hostile::SlowDrip,  Hostile::Redirect,  Hostile::Loop,       Hostile::Bomb,
-                                   Hostile::NoLocation};
+constexpr Hostile kAllHostile[] = {Hostile::Status500,  Hostile::Truncated,  Hostile::WrongTypes, Hostile::Html,
+                                   Hostile::BadUtf8,    Hostile::OverLimit,  Hostile::DeepNest,   Hostile::Stall,
+                                   Hostile::SlowDrip,   Hostile::Redirect,   Hostile::Loop,       Hostile::Bomb,
+                                   Hostile::BrokenGzip, Hostile::NoLocation, Hostile::RedirectOut};
 
 const char* name(Hostile h) {
   switch (h) {
@@ -95,7 +99,9 @@ const char* name(Hostile h) {
     case Hostile::Redirect: return "redirect to another host";
     case Hostile::Loop: return "redirect to itself";
     case Hostile::Bomb: return "decompression bomb";
+    case Hostile::BrokenGzip: return "broken gzip";
     case Hostile::NoLocation: return "redirect without an address";
+    case Hostile::RedirectOut: return "redirect to a file";
   }
   return "?";
 }
@@ -255,7 +261,14 @@ class HostileServer {
         res.set_content(gzipBomb(), "application/octet-stream");
         res.set_header("Content-Encoding", "gzip");
         break;
+      case Hostile::BrokenGzip:
+        // A gzip header, then bytes that unpack to nothing.
+        res.set_content(std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + std::string(64, '\xff'),
+                        "application/octet-stream");
+        res.set_header("Content-Encoding", "gzip");
+        break;
       case Hostile::NoLocation: res.status = 302; break;
+      case Hostile::RedirectOut: res.set_redirect("file:///etc/passwd", 302); break;
     }
   }
 
@@ -462,8 +475,10 @@ TEST_F(HostileServerTest, RefusalsNameTheirReason) {
       {Hostile::DeepNest, "Error: the reply is nested too deeply"},
       {Hostile::WrongTypes, "Error: the showcase reply has the wrong shape"},
       {Hostile::Status500, "Failed to get 500"},
-      {Hostile::Bomb, "Error: the reply could not be unpacked"},
+      {Hostile::Bomb, "Error: the reply is too large"},
+      {Hostile::BrokenGzip, "Error: the reply could not be unpacked"},
       {Hostile::NoLocation, "Error: the server sent a redirect with no address, status 302"},
+      {Hostile::RedirectOut, "Error: the server redirected to an address that is not http or https"},
   };
   Servers s;
   start(s.home.base(), false);
@@ -646,6 +661,15 @@ TEST(HttpClientRules, AnAddressIsAskedAsItIsPrinted) {
       // A host the network layer would read as another text.
       {"http://127.1:" + a.substr(a.find(':') + 1) + "/x", "", ""},
       {"http://0x7f.0.0.1:" + a.substr(a.find(':') + 1) + "/x", "", ""},
+      // A path the network layer would ask otherwise: a dot segment, plain or
+      // escaped, or a broken escape.
+      {"http://" + a + "/x/%2e%2e/y", "", ""},
+      {"http://" + a + "/a/../b", "", ""},
+      {"http://" + a + "/%ZZ", "", ""},
+      // Escapes and dots that are no segment of their own are asked as written.
+      {"http://" + a + "/x%2Fy/%7e/...z/a.", "http://" + a + "/x%2Fy/%7e/...z/a.", a + " /x%2Fy/%7e/...z/a."},
+      // A request line holds ASCII only: other bytes go as escapes.
+      {"http://" + a + "/caf\xc3\xa9?q=\xc3\xa9", "http://" + a + "/caf\xc3\xa9", a + " /caf%C3%A9?q=%C3%A9"},
       {"http://127.0.0.%31:" + a.substr(a.find(':') + 1) + "/x", "", ""},
   };
   QStringList lines;
@@ -661,10 +685,11 @@ TEST(HttpClientRules, AnAddressIsAskedAsItIsPrinted) {
     const std::string printed = qm::printableUrl(c.address);
     EXPECT_EQ(qm::isWebUrl(c.address), !c.printed.empty());
     EXPECT_EQ(printed, c.printed.empty() ? "(not a valid address)" : c.printed);
-    const std::optional<QUrl> url = qm::HttpClient::requestUrl(QString::fromStdString(c.address));
+    const std::optional<std::string> url = qm::HttpClient::requestUrl(QString::fromStdString(c.address));
     ASSERT_EQ(url.has_value(), !c.printed.empty());
+    // Asked as printed: the same text once escapes are read.
     if (url) {
-      EXPECT_EQ(url->toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::FullyEncoded).toStdString(), c.printed);
+      EXPECT_EQ(qm::percentDecode(qm::printableUrl(*url)), qm::percentDecode(c.printed));
     }
     lines.clear();
     std::optional<qm::HttpReply> got;
@@ -685,67 +710,23 @@ TEST(HttpClientRules, AnAddressIsAskedAsItIsPrinted) {
   }
 }
 
-// This process's resident memory now and at its peak since the last reset, in MB.
-long memoryMb(const char* key) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.starts_with(key)) return std::stol(line.substr(std::strlen(key))) / 1024;
-  return -1;
-}
-void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-// AddressSanitizer keeps freed blocks resident a while (256 MB by default) to
-// catch late uses: under it, a peak holds that much memory that is no longer
-// the program's.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long kHeldFreedMb = 256;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr long kHeldFreedMb = 256;
-#else
-constexpr long kHeldFreedMb = 0;
-#endif
-#else
-constexpr long kHeldFreedMb = 0;
-#endif
-
 // A body without end, however it is framed, ends as too large as soon as it
 // passes its limit (under the longest time-out the settings allow, nothing
 // else would end it), with this process's memory bounded.
 TEST(HttpClientRules, EndlessRepliesEndAsTooLargeWithMemoryBounded) {
-  struct Case {
-    const char* path;
-    bool gzip = false;
-  };
-  const Case cases[] = {{"/chunked"}, {"/nolength"}, {"/lyinglength"}, {"/gzipchunked", true}};
+  const char* paths[] = {"/chunked", "/nolength", "/lyinglength", "/gzipchunked"};
   std::atomic<bool> stopping{false};
   // Each stream stops by itself after a while or a gigabyte.
   auto endless = [&stopping](bool gzip) {
     // Freed with the stream: a client that hangs up is never asked for more.
-    std::shared_ptr<z_stream> z(new z_stream{}, [gzip](z_stream* s) {
-      if (gzip) deflateEnd(s);
-      delete s;
-    });
-    if (gzip) deflateInit2(z.get(), 1, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    auto zeros = gzip ? std::make_shared<qmtest::ZerosStream>(true) : nullptr;
     const auto until = Clock::now() + std::chrono::seconds(30);
     // Written as fast as it goes: a slow writer lets the client catch up.
     auto plain = std::make_shared<const std::string>(1024 * 1024, 'q');
-    return [&stopping, gzip, z, until, plain](std::size_t offset, httplib::DataSink& sink) {
+    return [&stopping, zeros, until, plain](std::size_t offset, httplib::DataSink& sink) {
       if (stopping || Clock::now() > until || offset > (std::size_t{1} << 30) || !sink.is_writable()) return false;
-      if (!gzip) return sink.write(plain->data(), plain->size());
-      std::string piece;
-      {
-        // A megabyte of zeros at a time, in a few bytes.
-        std::vector<unsigned char> zeros(1024 * 1024, 0), out(64 * 1024);
-        z->next_in = zeros.data();
-        z->avail_in = static_cast<uInt>(zeros.size());
-        do {
-          z->next_out = out.data();
-          z->avail_out = static_cast<uInt>(out.size());
-          deflate(z.get(), Z_SYNC_FLUSH);
-          piece.append(reinterpret_cast<const char*>(out.data()), out.size() - z->avail_out);
-        } while (z->avail_out == 0);
-      }
+      if (!zeros) return sink.write(plain->data(), plain->size());
+      const std::string piece = zeros->next();
       return sink.write(piece.data(), piece.size());
     };
   };
@@ -775,32 +756,23 @@ TEST(HttpClientRules, EndlessRepliesEndAsTooLargeWithMemoryBounded) {
 
   qm::HttpClient client(600000, "Quellmark/test");
   QObject context;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    resetPeakMemory();
-    const long before = memoryMb("VmRSS:");
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    qmtest::resetPeakMemory();
+    const long before = qmtest::memoryMb("VmRSS:");
     std::optional<qm::HttpReply> got;
     QElapsedTimer t;
     t.start();
-    // A compressed stream is held back by Qt's buffer, compressed, and may
-    // end only at the time-out: that one is short here.
-    client.setTimeoutMs(c.gzip ? 3000 : 600000);
-    client.get(QString::fromStdString(server.base() + c.path), &context, [&](const qm::HttpReply& r) { got = r; });
+    client.get(QString::fromStdString(server.base() + path), &context, [&](const qm::HttpReply& r) { got = r; });
     // Gives up early on a process that grows: the test must end by itself.
-    (void)QTest::qWaitFor([&] { return got.has_value() || memoryMb("VmRSS:") > before + 400; }, 30000);
-    ASSERT_TRUE(got.has_value()) << "still open after " << t.elapsed() << " ms, " << memoryMb("VmRSS:") << " MB";
+    (void)QTest::qWaitFor([&] { return got.has_value() || qmtest::memoryMb("VmRSS:") > before + 400; }, 30000);
+    ASSERT_TRUE(got.has_value()) << "still open after " << t.elapsed() << " ms, " << qmtest::memoryMb("VmRSS:")
+                                 << " MB";
     EXPECT_LT(t.elapsed(), 20000);
     EXPECT_EQ(got->status, 0);
     EXPECT_EQ(got->body, "");
-    // A stream of zeros may instead be refused as a decompression bomb.
-    if (c.gzip) {
-      EXPECT_TRUE(got->failure == qm::HttpFailure::TooLarge || got->failure == qm::HttpFailure::Unreadable ||
-                  got->failure == qm::HttpFailure::TimedOut)
-          << got->error;
-    } else {
-      EXPECT_EQ(got->failure, qm::HttpFailure::TooLarge);
-    }
-    EXPECT_LT(memoryMb("VmHWM:") - before, 100 + kHeldFreedMb) << "MB more at the peak";
+    EXPECT_EQ(got->failure, qm::HttpFailure::TooLarge) << got->error;
+    EXPECT_LT(qmtest::memoryMb("VmHWM:") - before, 100 + qmtest::kHeldFreedMb) << "MB more at the peak";
   }
 }
 
@@ -902,13 +874,30 @@ TEST_F(HostileServerTest, PageTeardownWithPanelsThatOutliveItsMembers) {
 
 // ---- A refused decompression, the rating server, the lists and thumbnails ---------------------
 
-// Qt stops unpacking a body that grows far past its compressed size; that is
-// a failure with its own text wherever it happens, never a reply.
-TEST_F(HostileServerTest, RefusedDecompressionIsAFailureEverywhere) {
+// Qt's warnings while it is alive, but the offscreen test platform's own.
+struct QtMessages {
+  QtMessages() {
+    all() = {};
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+      if (type != QtDebugMsg && type != QtInfoMsg && !text.startsWith("This plugin does not support")) all() << text;
+    });
+  }
+  ~QtMessages() { qInstallMessageHandler(previous); }
+  static QStringList& all() {
+    static QStringList messages;
+    return messages;
+  }
+  QtMessageHandler previous;
+};
+
+// A compressed body that unpacks past its cap is too large, as soon as it
+// passes it (long before the time-out), wherever it comes, and says nothing
+// on the console beyond the app's own lines.
+TEST_F(HostileServerTest, ACompressedReplyPastItsCapIsTooLargeQuicklyEverywhere) {
+  QtMessages qt;
   Servers s;
   s.serve(kCounter, Hostile::Bomb);
   s.serve(kShare, Hostile::Bomb);
-  // Time enough to send the megabyte on a loaded machine.
   qm::AppOptions o = qmtest::serverAppOptions(20000);
   o.settings.contentServer = s.home.base();
   o.settings.shareToken = std::string(256, 'a');
@@ -917,14 +906,20 @@ TEST_F(HostileServerTest, RefusedDecompressionIsAFailureEverywhere) {
   makeApp(o, false);
   makeTransports();
   QObject::connect(transports.get(), &qm::BuildTransports::shareDialogOpened, [this](QDialog*) { ++shareDialogs; });
+  QElapsedTimer t;
+  t.start();
   app->start(false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !console.filter("hit counter: ").isEmpty(); }, 20000));
-  EXPECT_EQ(console.filter("hit counter: "), QStringList{"hit counter: failed: the reply could not be unpacked"});
+  EXPECT_LT(t.elapsed(), 5000);
+  EXPECT_EQ(console.filter("hit counter: "), QStringList{"hit counter: failed: the reply is too large"});
+  t.restart();
   transports->onShareBuild();
   ASSERT_TRUE(waitForNotice(2, 20000));
-  EXPECT_EQ(notices[1].text, "Error: the reply could not be unpacked");
+  EXPECT_LT(t.elapsed(), 5000);
+  EXPECT_EQ(notices[1].text, "Error: the reply is too large");
   EXPECT_EQ(console.filter("share failed: ").size(), 1) << console.join("\n").toStdString();
   EXPECT_TRUE(console.filter("share reply: status").isEmpty());
+  EXPECT_TRUE(qt.all().isEmpty()) << qt.all().join("\n").toStdString();
   ASSERT_TRUE(requestsEnded());
   EXPECT_EQ(shareDialogs, 0);
 }
@@ -1086,10 +1081,11 @@ TEST_F(HostileRatingTest, CardOpensWithTheFallbackWhateverTheServerSends) {
     EXPECT_EQ(t.rank, "-");
     EXPECT_EQ(t.total, "0");
     EXPECT_EQ(console.filter("rating: ").size(), 2) << console.join("\n").toStdString();
-    // A body that could not be unpacked is no reply, and says so.
-    if (h == Hostile::Bomb) {
-      EXPECT_EQ(console.filter("rating: ").filter("no reply (Error: the reply could not be unpacked)").size(), 1)
-          << console.join("\n").toStdString();
+    // A body that could not be unpacked, or unpacks past its cap, is no reply, and says so.
+    if (h == Hostile::Bomb || h == Hostile::BrokenGzip) {
+      const char* why = h == Hostile::Bomb ? "no reply (Error: the reply is too large)"
+                                           : "no reply (Error: the reply could not be unpacked)";
+      EXPECT_EQ(console.filter("rating: ").filter(why).size(), 1) << console.join("\n").toStdString();
     }
     EXPECT_EQ(s.elsewhere.hits(kRating.path), 0);
     app.reset();
@@ -1260,7 +1256,8 @@ TEST_F(HostilePagesTest, OverlongTextsAreCutBeforeTheyAreShown) {
 TEST_F(HostilePagesTest, ListThatCannotBeUnpackedFailsWithItsReason) {
   qmtest::LoopbackHttp server;
   server.routes().Get(".*", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(gzipBomb(), "application/octet-stream");
+    res.set_content(std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + std::string(64, '\xff'),
+                    "application/octet-stream");
     res.set_header("Content-Encoding", "gzip");
   });
   server.start();
