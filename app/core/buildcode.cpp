@@ -269,6 +269,18 @@ bool isBuildCodeKey(std::string_view k) {
   return std::find(keys.begin(), keys.end(), k) != keys.end();
 }
 
+// Whether byte `at` lies inside a string of the JSON text before it.
+bool insideString(std::string_view text, std::size_t at) {
+  bool inside = false;
+  for (std::size_t i = 0; i < at && i < text.size(); ++i) {
+    if (inside && text[i] == '\\')
+      ++i;  // the escaped character
+    else if (text[i] == '"')
+      inside = !inside;
+  }
+  return inside;
+}
+
 // The key whose value stopped the parser at byte `end`, when that value is
 // a number JSON cannot hold: NaN, Infinity (as some writers put them) or one
 // that overflows (1e400). Empty for any other fault.
@@ -284,12 +296,13 @@ std::string nonFiniteKey(std::string_view text, std::size_t end, bool overflow) 
     std::transform(word.begin(), word.end(), word.begin(),
                    [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
     if (word != "nan" && word != "inf" && word != "infinity") return {};
-    // Only a key's value: the word follows its colon.
+    // Only a key's value: the word follows its colon, outside a string (a
+    // text cut inside one ends the same way).
     std::size_t before = from;
     while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t' || text[before - 1] == '\n' ||
                           text[before - 1] == '\r'))
       --before;
-    if (before == 0 || text[before - 1] != ':') return {};
+    if (before == 0 || text[before - 1] != ':' || insideString(text, from)) return {};
   }
   // The last key of the outer object read before the parser stops again at
   // the same fault.

@@ -417,7 +417,12 @@ TEST(BuildCodeRead, NonFiniteNumbersAreRefusedNamingTheirKey) {
       {with(R"("stat1atkpercent":0.0)", R"("stat1atkpercent":1E999)"), "stat1atkpercent"},
       {with(R"("level":80)", R"("level":1e400)"), "level"},
       {with(R"("level":80)", R"("level":inf)"), "level"},
-      // Not the value of a build code's key.
+      {R"({"character":"a\"b","level":NaN})", "level"},
+      // Not the value of a build code's key; a text cut inside a string.
+      {R"({"character":"tervane","level":"x:NaN)", ""},
+      {R"({"character":"tervane","level":"x: inf)", ""},
+      {R"({"character":"tervane","level":"x:Infinity)", ""},
+      {R"({"character":"tervane","level":"x\":NaN)", ""},
       {R"({"note":NaN,"level":80})", ""},
       {R"({"level":80,NaN})", ""},
       {"NaN", ""},
