@@ -74,11 +74,11 @@ const std::vector<std::pair<std::string_view, CodeRange>>& rangeTable() {
   static const std::vector<std::pair<std::string_view, CodeRange>> table = [] {
     std::vector<std::pair<std::string_view, CodeRange>> t;
     constexpr int kMark = std::numeric_limits<int>::min() + 7;
-    auto add = [&](std::string_view key, double min, double max) {
-      if (!key.empty()) t.push_back({key, CodeRange{min, max}});
+    auto add = [&](std::string_view key, double min, double max, bool capsAtMax = false) {
+      if (!key.empty()) t.push_back({key, CodeRange{min, max, capsAtMax}});
     };
     for (const VarInfo& v : allVars())
-      if (v.role == Role::saved && v.props.ranged) add(v.name, v.props.min, v.props.max);
+      if (v.role == Role::saved && v.props.ranged) add(v.name, v.props.min, v.props.max, v.props.capsAtMax);
     for (auto sliders : {characterSliders(), weaponSliders()})
       for (const LevelSliderInfo& s : sliders) add(keyOf(s.var, kMark), s.stops.min, s.stops.max);
     for (const ArtifactPiece& p : artifactPieces()) {
@@ -248,12 +248,17 @@ class Reader {
         break;
       case VarType::Table: return "key " + quoted(k.name) + " is not a saved input";
     }
+    json value = *v;
     if (const std::optional<CodeRange> r = buildCodeRange(k.name)) {
       const double x = v->get<double>();
-      if (!(x >= r->min && x <= r->max))
+      if (x > r->max && r->capsAtMax) {
+        value = r->max;
+        out_.capped.emplace_back(k.name);
+      } else if (!(x >= r->min && x <= r->max)) {
         return "key " + quoted(k.name) + " is out of range (" + rangeText(r->min) + " to " + rangeText(r->max) + ")";
+      }
     }
-    std::string err = setVar(s_, k.name, *v);
+    std::string err = setVar(s_, k.name, value);
     if (!err.empty()) return "key " + quoted(k.name) + ": " + err;
     if (isFieldKey(k.name)) out_.fields.push_back({std::string(k.name), dumpScalar(*getVar(s_, k.name))});
     return {};
