@@ -35,6 +35,14 @@ constexpr const char* kAutosaveFailedText = QM_KEY("Error: your build could not 
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
+// The stored text. One edited by hand without quotes reads as a list where
+// it holds a comma (the preferences file splits it there and drops its
+// quotes): its parts joined again, so that it is kept and told as any other.
+QString storedText(const QVariant& v) {
+  if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(',');
+  return v.toString();
+}
+
 }  // namespace
 
 StartupTasks::StartupTasks(PageContext& page, PageRefresher& refresher, StartupTimings timings, QObject* parent)
@@ -115,12 +123,16 @@ void StartupTasks::applyStartupReplies(const HttpReply& version, const HttpReply
 void StartupTasks::fetchsavedstate() {
   QSettings settings;
   QVariant stored = settings.value(kSavedStateKey);
-  QString text = stored.isValid() ? stored.toString() : QString(kNothingSaved);
-  if (text != kNothingSaved) restoreSavedBuild(text);
+  QString text = stored.isValid() ? storedText(stored) : QString(kNothingSaved);
+  std::optional<Notice> capped;
+  if (text != kNothingSaved) capped = restoreSavedBuild(text);
   tellRefusedBuild();
+  // Last: a refused build's notice comes back at the next start, this one
+  // not (the autosave stores the build as loaded).
+  if (capped) showNotice(notices_, *capped);
 }
 
-void StartupTasks::restoreSavedBuild(const QString& text) {
+std::optional<Notice> StartupTasks::restoreSavedBuild(const QString& text) {
   BuildResult r = setbuild(page_.state, text.toStdString());
   if (!r.ok) {
     // The inputs keep their start values; the stored text is kept for the
@@ -134,13 +146,14 @@ void StartupTasks::restoreSavedBuild(const QString& text) {
       prefs.setValue(kRefusedStateKey, text);
       prefs.remove(kRefusedToldKey);
     }
-    return;
+    return std::nullopt;
   }
   for (const std::string& line : r.log) debugLine(fromStd(line));
   page_.themes.setTheme(r.theme);
   for (const BuildField& f : r.fields)
     if (TextController* c = page_.model.controller(f.key)) c->setText(fromStd(f.text));
   refresher_.scheduleRefresh();
+  return cappedRatiosNotice(r);
 }
 
 void StartupTasks::tellRefusedBuild() {

@@ -3,6 +3,7 @@
 // listener, the restore of the autosaved build, the hit counter and the
 // periodic autosave.
 #include <functional>
+#include <optional>
 
 #include <QObject>
 #include <QString>
@@ -39,7 +40,8 @@ class StartupTasks : public QObject {
   void fetchserverversion();
   // Restores the stored build. One that cannot be read is kept aside, and the
   // user is told which key was refused, with its text to copy, until they
-  // close that notice.
+  // close that notice. One with custom ratios above the cap loads with them
+  // at the cap, and the user is told which.
   void fetchsavedstate();
   // The user closed the notice about the refused build: it is not told again.
   void refusedBuildDismissed();
@@ -66,7 +68,8 @@ class StartupTasks : public QObject {
 
  private:
   void applyStartupReplies(const HttpReply& version, const HttpReply& notice);
-  void restoreSavedBuild(const QString& text);
+  // The notice of the custom ratios loaded at the cap, if any.
+  std::optional<Notice> restoreSavedBuild(const QString& text);
   void tellRefusedBuild();
 
   PageContext& page_;

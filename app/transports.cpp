@@ -64,14 +64,10 @@ NoticeSink pageNoticeSink(PageContext& page) {
     }
     SnackBarHost::Action action;
     if (!n.copyText.empty()) {
+      // The notice stays for another copy; the button says the text was taken.
       action.label = tr->T("Copy");
-      action.run = [guard, tr, copy = fromStd(n.copyText)] {
-        QGuiApplication::clipboard()->setText(copy);
-        const Notice copied = copiedNotice();
-        if (guard)
-          SnackBarHost::of(guard)->show(tr->T(fromStd(copied.text)), QColor(0x32, 0x32, 0x32), copied.durationMs,
-                                        copied.closeAction);
-      };
+      action.doneLabel = tr->T("Copied");
+      action.run = [copy = fromStd(n.copyText)] { QGuiApplication::clipboard()->setText(copy); };
     }
     SnackBarHost::of(guard)->show(text, background, n.durationMs, n.closeAction, fromStd(n.source), std::move(action));
   };
@@ -203,6 +199,7 @@ void BuildTransports::applyText(const QString& text, const char* source) {
   applyBuildToPage(page_, r);
   page_.refresher.requestRefresh();
   debugLine("build applied");
+  if (std::optional<Notice> capped = cappedRatiosNotice(r)) showNotice(notices_, from(source, *capped));
 }
 
 void BuildTransports::activateUnreleasedMode() {

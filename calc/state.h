@@ -30,6 +30,8 @@ struct VarProps {
   // ends included; a build code holding another value is refused.
   bool ranged = false;
   double min = 0, max = 0;
+  // A build code above max loads as max: older versions wrote any size.
+  bool capsAtMax = false;
 
   constexpr VarProps operator|(const VarProps& o) const {
     VarProps p = *this;
@@ -42,6 +44,7 @@ struct VarProps {
       p.ranged = true;
       p.min = o.min;
       p.max = o.max;
+      p.capsAtMax = o.capsAtMax;
     }
     return p;
   }
@@ -84,8 +87,14 @@ constexpr VarProps digits(int n) {
 // A party member's talent drop-down offers 1 to 13; codes of the tables'
 // full 1 to 15 load as they are.
 inline constexpr VarProps teamTalentLevel = range(1, 15);
-// A ratio of the custom character (see kMaxCustomRatio).
-inline constexpr VarProps customRatio = range(0, kMaxCustomRatio);
+// A ratio of the custom character (see kMaxCustomRatio). Versions before the
+// cap saved any size the field took, in every build's code: a larger one
+// loads at the cap.
+inline constexpr VarProps customRatio = [] {
+  VarProps p = range(0, kMaxCustomRatio);
+  p.capsAtMax = true;
+  return p;
+}();
 constexpr VarProps ownEffectOf(CharacterId c) {
   VarProps p = teamBuff;
   p.ownEffectOf = c;

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string code = qm::exportdata(s);
   qm::CalcState t;
   qm::BuildResult again = qm::setbuild(t, code);
-  check(again.ok);
+  check(again.ok && again.capped.empty());
   check(qm::exportdata(t) == code);
 
   // A code the reader accepts goes on to the page build.

@@ -51,12 +51,10 @@ SnackBarHost::SnackBarHost(QWidget* over) : QWidget(over), page_(over) {
   h->insertWidget(h->indexOf(close), action);
   action_ = action;
   connect(action, &QToolButton::clicked, this, [this] {
-    // The action may show a notice of its own, which replaces this one's.
-    const std::function<void()> run = run_;
-    const QString source = source_;
-    hideCurrent();
-    emit dismissed(source);
-    if (run) run();
+    // The notice may be one the user needs again (a text to copy once more):
+    // only its "×" closes it.
+    if (!doneLabel_.isEmpty()) action_->setText(doneLabel_);
+    if (run_) run_();
   });
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, &SnackBarHost::hideCurrent);
@@ -93,6 +91,7 @@ void SnackBarHost::show(const QString& text, const QColor& background, int durat
   text_->setText(text);
   source_ = source;
   run_ = std::move(action.run);
+  doneLabel_ = action.doneLabel;
   action_->setText(action.label);
   action_->setVisible(!action.label.isEmpty());
   setStyleSheet(

@@ -20,10 +20,13 @@ class SnackBarHost : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kOneDay = 86400 * 1000;
-  // A white text button beside the "×": a click runs it and hides the notice.
+  // A white text button beside the "×": a click runs it, and the notice
+  // stays until its "×" or its time; the button then reads `doneLabel`, if
+  // given.
   struct Action {
     QString label;
     std::function<void()> run;
+    QString doneLabel;
   };
   explicit SnackBarHost(QWidget* over);
   ~SnackBarHost() override;
@@ -47,7 +50,7 @@ class SnackBarHost : public QWidget {
   static void restackOn(const QWidget* window);
 
  signals:
-  // The user closed the shown notice, with the "×" or its action.
+  // The user closed the shown notice with its "×".
   void dismissed(const QString& source);
 
  protected:
@@ -66,6 +69,7 @@ class SnackBarHost : public QWidget {
   QTimer timer_;
   QString source_;
   std::function<void()> run_;
+  QString doneLabel_;
 };
 
 }  // namespace qm

@@ -74,11 +74,11 @@ const std::vector<std::pair<std::string_view, CodeRange>>& rangeTable() {
   static const std::vector<std::pair<std::string_view, CodeRange>> table = [] {
     std::vector<std::pair<std::string_view, CodeRange>> t;
     constexpr int kMark = std::numeric_limits<int>::min() + 7;
-    auto add = [&](std::string_view key, double min, double max) {
-      if (!key.empty()) t.push_back({key, CodeRange{min, max}});
+    auto add = [&](std::string_view key, double min, double max, bool capsAtMax = false) {
+      if (!key.empty()) t.push_back({key, CodeRange{min, max, capsAtMax}});
     };
     for (const VarInfo& v : allVars())
-      if (v.role == Role::saved && v.props.ranged) add(v.name, v.props.min, v.props.max);
+      if (v.role == Role::saved && v.props.ranged) add(v.name, v.props.min, v.props.max, v.props.capsAtMax);
     for (auto sliders : {characterSliders(), weaponSliders()})
       for (const LevelSliderInfo& s : sliders) add(keyOf(s.var, kMark), s.stops.min, s.stops.max);
     for (const ArtifactPiece& p : artifactPieces()) {
@@ -248,12 +248,17 @@ class Reader {
         break;
       case VarType::Table: return "key " + quoted(k.name) + " is not a saved input";
     }
+    json value = *v;
     if (const std::optional<CodeRange> r = buildCodeRange(k.name)) {
       const double x = v->get<double>();
-      if (!(x >= r->min && x <= r->max))
+      if (x > r->max && r->capsAtMax) {
+        value = r->max;
+        out_.capped.emplace_back(k.name);
+      } else if (!(x >= r->min && x <= r->max)) {
         return "key " + quoted(k.name) + " is out of range (" + rangeText(r->min) + " to " + rangeText(r->max) + ")";
+      }
     }
-    std::string err = setVar(s_, k.name, *v);
+    std::string err = setVar(s_, k.name, value);
     if (!err.empty()) return "key " + quoted(k.name) + ": " + err;
     if (isFieldKey(k.name)) out_.fields.push_back({std::string(k.name), dumpScalar(*getVar(s_, k.name))});
     return {};
@@ -267,6 +272,18 @@ class Reader {
 bool isBuildCodeKey(std::string_view k) {
   const auto keys = buildCodeKeys();
   return std::find(keys.begin(), keys.end(), k) != keys.end();
+}
+
+// Whether byte `at` lies inside a string of the JSON text before it.
+bool insideString(std::string_view text, std::size_t at) {
+  bool inside = false;
+  for (std::size_t i = 0; i < at && i < text.size(); ++i) {
+    if (inside && text[i] == '\\')
+      ++i;  // the escaped character
+    else if (text[i] == '"')
+      inside = !inside;
+  }
+  return inside;
 }
 
 // The key whose value stopped the parser at byte `end`, when that value is
@@ -284,12 +301,13 @@ std::string nonFiniteKey(std::string_view text, std::size_t end, bool overflow) 
     std::transform(word.begin(), word.end(), word.begin(),
                    [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
     if (word != "nan" && word != "inf" && word != "infinity") return {};
-    // Only a key's value: the word follows its colon.
+    // Only a key's value: the word follows its colon, outside a string (a
+    // text cut inside one ends the same way).
     std::size_t before = from;
     while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t' || text[before - 1] == '\n' ||
                           text[before - 1] == '\r'))
       --before;
-    if (before == 0 || text[before - 1] != ':') return {};
+    if (before == 0 || text[before - 1] != ':' || insideString(text, from)) return {};
   }
   // The last key of the outer object read before the parser stops again at
   // the same fault.

@@ -23,11 +23,13 @@ std::span<const std::string_view> buildFieldKeys();
 // The values the control of a saved number can produce, both ends included:
 // the character and weapon sliders, each piece's star, level and main-stat
 // drop-down, and the sub-stat editor's rows (with room for an imported
-// piece's values). The reader refuses a number outside them. None for a key
+// piece's values). The reader refuses a number outside them, but for one
+// above the top of a range that caps: it loads at the top. None for a key
 // without such a control.
 struct CodeRange {
   double min;
   double max;
+  bool capsAtMax = false;
 };
 std::optional<CodeRange> buildCodeRange(std::string_view key);
 
@@ -60,6 +62,9 @@ struct BuildResult {
   // On success: the text of each field whose key the code holds, in reading
   // order. Fields of keys the code lacks keep their text.
   std::vector<BuildField> fields;
+  // On success: the keys whose value was above their capped range and was
+  // loaded at its top (CodeRange::capsAtMax), in reading order.
+  std::vector<std::string> capped;
   // Diagnostic lines for the console (the values of "level",
   // "artifactAselect" and "holgarbasicatk" as they were read).
   std::vector<std::string> log;

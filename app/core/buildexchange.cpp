@@ -153,6 +153,14 @@ Notice refusedBuildNotice(const BuildResult& r, std::string storedText) {
   return n;
 }
 
+std::optional<Notice> cappedRatiosNotice(const BuildResult& r) {
+  static_assert(kMaxCustomRatio == 10000, "the notice names the cap");
+  if (r.capped.empty()) return std::nullopt;
+  Notice n{"Custom ratios above 10000% were loaded as 10000%: %1", NoticeColour::Primary, kOneDayMs, true};
+  for (const std::string& key : r.capped) n.arg += (n.arg.empty() ? "" : ", ") + key;
+  return n;
+}
+
 Notice sharingNotSetUpNotice() { return failureNotice("Sharing is not set up on this device"); }
 
 Notice sharingNeedsSecureServerNotice() { return failureNotice("Sharing needs a secure (https) content server"); }

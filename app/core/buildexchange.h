@@ -128,5 +128,8 @@ Notice buildErrorNotice(const BuildResult& r);
 // can be mended by hand. Red, one day, "×"; its source is kRefusedBuildSource.
 inline constexpr std::string_view kRefusedBuildSource = "refusedBuild";
 Notice refusedBuildNotice(const BuildResult& r, std::string storedText);
+// A loaded build that held custom ratios above the cap, which older versions
+// took: which keys were loaded at the cap. None when nothing was capped.
+std::optional<Notice> cappedRatiosNotice(const BuildResult& r);
 
 }  // namespace qm

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -417,7 +418,12 @@ TEST(BuildCodeRead, NonFiniteNumbersAreRefusedNamingTheirKey) {
       {with(R"("stat1atkpercent":0.0)", R"("stat1atkpercent":1E999)"), "stat1atkpercent"},
       {with(R"("level":80)", R"("level":1e400)"), "level"},
       {with(R"("level":80)", R"("level":inf)"), "level"},
-      // Not the value of a build code's key.
+      {R"({"character":"a\"b","level":NaN})", "level"},
+      // Not the value of a build code's key; a text cut inside a string.
+      {R"({"character":"tervane","level":"x:NaN)", ""},
+      {R"({"character":"tervane","level":"x: inf)", ""},
+      {R"({"character":"tervane","level":"x:Infinity)", ""},
+      {R"({"character":"tervane","level":"x\":NaN)", ""},
       {R"({"note":NaN,"level":80})", ""},
       {R"({"level":80,NaN})", ""},
       {"NaN", ""},
@@ -624,10 +630,10 @@ TEST(BuildCodeRead, NumbersOutsideTheirControlsRangeAreRefused) {
       {"manualresdebuff", 100, "(0 to 99)"},
       {"manualCRpercent", -1, "(0 to 99)"},
       {"manualEM", INT_MAX, "(0 to 999)"},
+      // Below the custom ratios' range; above it they load at the top.
       {"manualnormalatk", -0.5, "(0 to 10000)"},
       {"manualelementalburst", -1e300, "(0 to 10000)"},
-      {"manualchargedatk", 10000.01, "(0 to 10000)"},
-      {"manualelementalskill", 1.7976931348623157e308, "(0 to 10000)"},
+      {"manualchargedatk", -0.01, "(0 to 10000)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + "=" + c.value.dump());
@@ -642,16 +648,19 @@ TEST(BuildCodeRead, NumbersOutsideTheirControlsRangeAreRefused) {
     EXPECT_EQ(wholeState(s), before);
   }
 
-  // Every ranged key: both ends load, one step past either end does not.
-  int ranged = 0;
+  // Every ranged key: both ends load, one step past either end does not,
+  // but for one step above a range that caps.
+  int ranged = 0, capping = 0;
   for (std::string_view k : qm::buildCodeKeys()) {
     const std::optional<qm::CodeRange> range = qm::buildCodeRange(k);
     if (!range) continue;
     ++ranged;
+    capping += range->capsAtMax;
     const bool whole = qm::getVar(qm::CalcState{}, k)->is_number_integer();
     const double step = whole ? 1 : 0.1;
-    for (const auto& [value, loads] : {std::pair{range->min, true}, std::pair{range->max, true},
-                                       std::pair{range->min - step, false}, std::pair{range->max + step, false}}) {
+    for (const auto& [value, loads] :
+         {std::pair{range->min, true}, std::pair{range->max, true}, std::pair{range->min - step, false},
+          std::pair{range->max + step, range->capsAtMax}}) {
       if (!loads && (value == range->min || value == range->max)) continue;  // no number past the largest double
       SCOPED_TRACE(std::string(k) + "=" + std::to_string(value));
       qm::CalcState s;
@@ -665,6 +674,49 @@ TEST(BuildCodeRead, NumbersOutsideTheirControlsRangeAreRefused) {
     }
   }
   EXPECT_EQ(ranged, 109);  // every saved number (see below)
+  EXPECT_EQ(capping, 5);   // the custom ratios
+}
+
+// Codes written by the version before the cap (e84afcd), whose ratio fields
+// took any size: each code carries the five ratios, so a ratio typed once for
+// the custom character rides along in every other build. A ratio above the
+// cap loads at it and is named; everything else loads as written.
+TEST(BuildCodeRead, OlderCodesWithRatiosAboveTheCapLoadAtIt) {
+  std::ifstream in(QM_SOURCE_DIR "/tests/core/fixtures/older_build_codes.txt");
+  std::vector<std::string> codes;
+  for (std::string line; std::getline(in, line);) codes.push_back(line);
+  const std::vector<std::vector<std::string>> capped = {
+      {"manualelementalburst"},                 // karveth, 25000.5
+      {"manualnormalatk", "manualchargedatk"},  // the custom character, 12345.67 and 1e+20
+      {"manualelementalskill"},                 // sivette, 10000.01 (10000.0 is the top)
+      {},                                       // the custom character, 9999.99 and 10000.0
+  };
+  ASSERT_EQ(codes.size(), capped.size());
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    SCOPED_TRACE(codes[i].substr(0, 40));
+    qm::CalcState s;
+    s.level = 60;
+    const qm::BuildResult r = qm::setbuild(s, codes[i]);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.capped, capped[i]);
+    json want = json::parse(codes[i]);
+    for (const std::string& k : capped[i]) want[k] = qm::kMaxCustomRatio;
+    EXPECT_EQ(savedInputs(s), want);
+    for (const qm::BuildField& f : r.fields) {
+      if (std::ranges::find(capped[i], f.key) != capped[i].end()) {
+        EXPECT_EQ(f.text, "10000.0") << f.key;
+      }
+    }
+  }
+  // A refused code caps nothing, and the other out-of-range values stay refused.
+  const std::string ratio = R"("manualnormalatk":100.0)";
+  std::string negative = codes[0];
+  negative.replace(negative.find(ratio), ratio.size(), R"("manualnormalatk":-100.0)");
+  qm::CalcState s;
+  const qm::BuildResult r = qm::setbuild(s, negative);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.faultKey, "manualnormalatk");
+  EXPECT_TRUE(r.capped.empty());
 }
 
 // A saved number without a range would load whatever a code holds.

@@ -234,6 +234,9 @@ TEST(ShellAssets, EveryTextTheAppCanShowIsInEveryLanguage) {
     shown.push_back(qm::buildErrorNotice(r).text);
     shown.push_back(qm::refusedBuildNotice(r, "{}").text);
   }
+  qm::BuildResult capped;
+  capped.capped = {"manualnormalatk"};
+  shown.push_back(qm::cappedRatiosNotice(capped).value().text);
   const qm::HttpReply replies[] = {
       {404, "", "", HttpFailure::None},
       {500, "{}", "", HttpFailure::None},

@@ -74,6 +74,7 @@ TEST(Transports, RefusedCodesAreToldInAPlayersWords) {
       {"hello", "Error: this is not a build code", ""},
       {"[1,2,3]", "Error: this is not a build code", ""},
       {R"({"name":"not a build"})", "Error: this is not a build code", ""},
+      {R"({"character":"tervane","level":"x:NaN)", "Error: this is not a build code", ""},  // cut in a string
       {without("\"level\":80,", ""), "Error: this build code is damaged: \"%1\" is missing", "level"},
       {without("\"level\":80,", "\"level\":null,"), "Error: this build code is damaged: \"%1\" is missing", "level"},
       {without("\"flv\":20", "\"flv\":\"20\""), "Error: this build code is damaged: \"%1\" has a value it cannot use",

@@ -3,6 +3,14 @@
 // the test's own.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -97,6 +105,39 @@ TEST_F(SettingsFileTest, AHugeFileOrAnOverlongValueIsRefusedWithAWarning) {
   EXPECT_EQ(s.contentServer, "https://file.example");
   EXPECT_EQ(s.trackerName, qm::AppSettings{}.trackerName);
   EXPECT_EQ(console.filter("settings: file trackerName is longer than 64 characters; ignored").size(), 1);
+}
+
+// Only a regular file is read: a FIFO would hold the start until something
+// wrote to it. Each of these is named on the console and the defaults stand.
+TEST_F(SettingsFileTest, WhatIsNotARegularFileIsNotRead) {
+  const QString fifo = home.path() + "/fifo.json", folder = home.path() + "/folder.json";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const QString& path : {fifo, folder, QString("/dev/zero")}) {
+    SCOPED_TRACE(path.toStdString());
+    console.clear();
+    qputenv(qm::kSettingsFileEnv, path.toLocal8Bit());
+    qputenv("QM_TRACKER_NAME", "From the environment");
+    // Should the read wait on the FIFO, a writer that comes and goes after
+    // three seconds ends it, and the test fails on the time.
+    std::atomic<bool> done = false;
+    std::thread unblock([&] {
+      for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const qm::AppSettings s = qm::loadAppSettings();
+    const qint64 took = clock.elapsed();
+    done = true;
+    unblock.join();
+    qunsetenv("QM_TRACKER_NAME");
+    EXPECT_LT(took, 2000);
+    EXPECT_EQ(s.contentServer, "");
+    EXPECT_EQ(s.trackerName, "From the environment");
+    EXPECT_EQ(console.filter("settings file not read: it is not a regular file: " + path).size(), 1)
+        << console.join("\n").toStdString();
+  }
 }
 
 }  // namespace

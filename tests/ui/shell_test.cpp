@@ -1,6 +1,8 @@
 // The application shell: start-up tasks, drawer, languages, themes, autosave.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -8,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -288,12 +291,22 @@ TEST_F(ShellTest, ARefusedStoredBuildIsKeptAsideAndToldUntilClosed) {
   EXPECT_EQ(app->state().level, 70);
   ASSERT_TRUE(told());
   EXPECT_TRUE(snack->text().contains("\"lommenhp\"")) << snack->text().toStdString();
-  QGuiApplication::clipboard()->clear();
-  QAbstractButton* copy = button("Copy");
-  ASSERT_TRUE(copy);
-  copy->click();
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), outOfRange);
-  EXPECT_EQ(snack->text(), "Copied to your clipboard!");
+  // "Copy" keeps the notice, for another copy, until its "×".
+  for (int i = 0; i < 2; ++i) {
+    QGuiApplication::clipboard()->clear();
+    QAbstractButton* copy = button(i ? "Copied" : "Copy");
+    ASSERT_TRUE(copy);
+    copy->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), outOfRange);
+    ASSERT_TRUE(told());
+    EXPECT_TRUE(snack->text().contains("\"lommenhp\"")) << snack->text().toStdString();
+  }
+  restart();
+  ASSERT_TRUE(told());
+  QAbstractButton* closeCopied = button(QStringLiteral("\u00D7"));
+  ASSERT_TRUE(closeCopied);
+  closeCopied->click();
+  EXPECT_FALSE(told());
   restart();
   EXPECT_FALSE(told());
 
@@ -312,6 +325,68 @@ TEST_F(ShellTest, ARefusedStoredBuildIsKeptAsideAndToldUntilClosed) {
   EXPECT_EQ(QSettings().value("refusedstate").toString(), missing);
   // Its text never reaches the console.
   for (const QString& line : console) EXPECT_FALSE(line.contains("123456")) << line.toStdString();
+}
+
+// A stored build edited by hand without quotes reads as a list (the
+// preferences file splits it at its commas and drops its quotes): it is kept
+// aside and told like any other that cannot be read, not lost to the autosave.
+TEST_F(ShellTest, AStoredBuildWithoutQuotesIsKeptAsideAndTold) {
+  const QString code = QString::fromStdString(qm::exportdata(qm::CalcState{})).replace("\"level\":80", "\"level\":70");
+  {
+    QFile prefs(QSettings().fileName());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(prefs).path()));
+    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+    prefs.write("[General]\nsavedstate=" + code.toUtf8() + "\n");
+  }
+  ASSERT_EQ(QSettings().value("savedstate").typeId(), QMetaType::QStringList);
+  makeApp(qmtest::testAppOptions());
+  qm::SnackBarHost* snack = qm::SnackBarHost::of(&app->page());
+  ASSERT_TRUE(snack->isVisibleTo(app->page().window()));
+  EXPECT_EQ(snack->text(),
+            "Your saved build could not be restored: it is not a build code. Copy it to mend it by hand");
+  const QString kept = QString(code).remove('"');
+  EXPECT_EQ(QSettings().value("refusedstate").toString(), kept);
+  EXPECT_EQ(app->state().level, 80);
+
+  app->page().startup().autosave();
+  EXPECT_EQ(QSettings().value("savedstate").toStringList().join(','), kept);
+  app->state().level = 60;
+  app->page().refresher().requestRefresh();
+  app->page().startup().autosave();
+  EXPECT_TRUE(QSettings().value("savedstate").toString().contains(R"("level":60)"));
+  EXPECT_EQ(QSettings().value("refusedstate").toString(), kept);
+}
+
+// A stored build of the version before the cap loads with its custom ratios
+// above the cap at the cap, and says which once: the autosave stores the
+// build as loaded. A refused build's notice, which comes back, goes first.
+TEST_F(ShellTest, AStoredOlderBuildWithRatiosAboveTheCapLoadsAndIsToldOnce) {
+  std::ifstream in(QM_SOURCE_DIR "/tests/core/fixtures/older_build_codes.txt");
+  std::string karveth;
+  ASSERT_TRUE(std::getline(in, karveth));
+  QSettings().setValue("savedstate", QString::fromStdString(karveth));
+  QSettings().setValue("refusedstate", "{not a build");
+  qm::SnackBarHost* snack = nullptr;
+  auto restart = [&] {
+    app.reset();
+    makeApp(qmtest::testAppOptions());
+    snack = qm::SnackBarHost::of(&app->page());
+  };
+
+  restart();
+  EXPECT_EQ(app->state().character, "karveth");
+  EXPECT_EQ(app->state().level, 90);
+  EXPECT_EQ(app->state().manualelementalburst, qm::kMaxCustomRatio);
+  EXPECT_EQ(app->page().model().field("manualelementalburst").text(), "10000.0");
+  ASSERT_TRUE(snack->isVisibleTo(app->page().window()));
+  EXPECT_EQ(snack->text(), "Custom ratios above 10000% were loaded as 10000%: manualelementalburst");
+  app->page().startup().autosave();
+  EXPECT_TRUE(QSettings().value("savedstate").toString().contains(R"("manualelementalburst":10000.0)"));
+
+  restart();
+  EXPECT_EQ(app->state().manualelementalburst, qm::kMaxCustomRatio);
+  ASSERT_TRUE(snack->isVisibleTo(app->page().window()));
+  EXPECT_TRUE(snack->text().startsWith("Your saved build could not be restored")) << snack->text().toStdString();
 }
 
 // While it lives, the preferences sit under a plain file: no folder can be

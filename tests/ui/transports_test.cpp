@@ -239,6 +239,48 @@ TEST_F(TransportsTest, PasteAppliesAGoodCodeAndRefusesABadOneWhole) {
   expectConsoleClean({"private", "90e99999", QString::fromStdString(code).left(40)});
 }
 
+// A code of the version before the cap, pasted or imported, loads with its
+// ratios above the cap at the cap, and says which, once.
+TEST_F(TransportsTest, AnOlderCodeWithRatiosAboveTheCapLoadsAndSaysWhich) {
+  start();
+  std::ifstream in(QM_SOURCE_DIR "/tests/core/fixtures/older_build_codes.txt");
+  std::string karveth, diy;
+  ASSERT_TRUE(std::getline(in, karveth) && std::getline(in, diy));
+  const Notice told{"Custom ratios above 10000% were loaded as 10000%: %1", NoticeColour::Primary, qm::kOneDayMs, true};
+
+  setClipboard(QString::fromStdString(karveth));
+  transports->onPasteBuild();
+  EXPECT_EQ(state().character, "karveth");
+  EXPECT_EQ(state().manualelementalburst, qm::kMaxCustomRatio);
+  EXPECT_EQ(app->page().model().field("manualelementalburst").text(), "10000.0");
+  Notice want = told;
+  want.arg = "manualelementalburst";
+  want.source = "paste";
+  EXPECT_EQ(notices, std::vector<Notice>{want});
+
+  QTemporaryDir dir;
+  openPath = dir.filePath("diy.txt");
+  QFile f(openPath);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray::fromStdString(diy));
+  f.close();
+  notices.clear();
+  transports->onImportData();
+  EXPECT_EQ(state().character, "diy");
+  EXPECT_EQ(state().manualnormalatk, qm::kMaxCustomRatio);
+  EXPECT_EQ(state().manualchargedatk, qm::kMaxCustomRatio);
+  EXPECT_EQ(state().manualplungeatk, 250.0);
+  want.arg = "manualnormalatk, manualchargedatk";
+  want.source = "import";
+  EXPECT_EQ(notices, std::vector<Notice>{want});
+
+  // The build as it now stands says nothing more.
+  notices.clear();
+  setClipboard(QString::fromStdString(qm::exportdata(state())));
+  transports->onPasteBuild();
+  EXPECT_TRUE(notices.empty());
+}
+
 TEST_F(TransportsTest, UnreleasedCodeOnlyFromTheColumnPaste) {
   start();
   setClipboard("vqz");
