@@ -7,28 +7,32 @@
 #  - a string literal holding its id as a word (a key looked up by name, a
 #    display text, an image path), or one of its talent rows' names (the keys
 #    of its table in calc/talents_data.h that no other character's table has);
-#  - a character's showcase avatar id written as a number;
+#  - a character's showcase avatar id written as a number, however the
+#    literal is spelt (`10'000'037`, `0x9896A5`), or as a string's word;
 #  - a roster row taken by position: a table of characters indexed by a
-#    number (`kCharacterNames[0]`), a number made a CharacterId, a switch over
-#    a character value with numbered cases.
-# Comments do not count. Every file under the source folders is read whatever
-# its extension; translation tables (.json) and binary files (pictures) are
-# data, not source, and are left out.
+#    number (`kCharacterNames[0]`, `kCharacterNames.at(0)`), a number made a
+#    CharacterId, a switch over a character value with numbered cases.
+# Comments do not count: a script's (Python, shell, CMake) start with '#'
+# where its language starts one, outside its strings. Every file under the
+# source folders (tools/source_folders.txt) is read, committed or not,
+# whatever its extension and encoding; translation tables (.json) and binary
+# files (pictures) are data, not source, and are left out.
 # usage: check_character_homes.sh <source root>
 set -euo pipefail
+tools=$(cd "$(dirname "$0")" && pwd)
 root=${1:-.}
 cd "$root"
-exec python3 - <<'EOF'
+exec python3 - "$tools" <<'EOF'
 import os
 import re
 import sys
 
-# Hand-written source; tests aside.
-FOLDERS = "calc app page dialogs pages widgets shell platform tools".split()
+sys.dont_write_bytecode = True
+sys.path.insert(0, sys.argv[1])
+import sourcetree  # noqa: E402
+
 # Data, not source: the text tables of the languages and of qm-eval.
 DATA_EXTS = (".json",)
-# Files whose comments start with '#'.
-HASH_COMMENTS = (".py", ".sh", ".cmake", ".txt", ".supp")
 
 # Files that may name any character, and why.
 CHARACTER_FILES = {
@@ -85,41 +89,87 @@ WEAPON_EXTRA = {
     ("calc/engine_stats.cpp", "trawnix"): "the burst crit sum keeps its state name",
 }
 
-TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|R"(?P<d>[^(\s]*)\(.*?\)(?P=d)"|"(?:\\.|[^"\\\n])*"|'
-                   r"'(?:\\.|[^'\\\n])*'|[A-Za-z_][A-Za-z0-9_]*|[0-9][0-9A-Za-z_'.]*", re.S)
+# Each language's comments (group c) and strings (their bodies in groups
+# s1, s2, ...), then identifiers and numbers.
+WORDS = r"|[A-Za-z_][A-Za-z0-9_]*|[0-9][0-9A-Za-z_'.]*"
+TOKENS = {
+    "c": re.compile(r'(?P<c>//[^\n]*|/\*.*?\*/)|R"(?P<d>[^(\s]*)\((?P<s1>.*?)\)(?P=d)"|"(?P<s2>(?:\\.|[^"\\\n])*)"|'
+                    r"'(?P<s3>(?:\\.|[^'\\\n])*)'" + WORDS, re.S),
+    # '#' outside a string starts a comment.
+    "python": re.compile(r'(?P<c>#[^\n]*)|[rRbBuUfF]{0,2}(?:"""(?P<s1>(?:\\.|[^\\])*?)"""|'
+                         r"'''(?P<s2>(?:\\.|[^\\])*?)'''|"
+                         r'"(?P<s3>(?:\\.|[^"\\\n])*)"|'
+                         r"'(?P<s4>(?:\\.|[^'\\\n])*)')" + WORDS, re.S),
+    # '#' starts a comment only where a word starts (not `${#list[@]}`).
+    "shell": re.compile(r"(?P<c>(?<![^\s;&|()])#[^\n]*)|'(?P<s1>[^']*)'|" + r'"(?P<s2>(?:\\.|[^"\\])*)"' + WORDS, re.S),
+    # Bracket comments and arguments as well: #[[...]], [=[...]=].
+    "cmake": re.compile(r'(?P<c>#\[(?P<e1>=*)\[.*?\](?P=e1)\]|#[^\n]*)|\[(?P<e2>=*)\[(?P<s1>.*?)\](?P=e2)\]|'
+                        r'"(?P<s2>(?:\\.|[^"\\])*)"' + WORDS, re.S),
+}
 IDENT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
 # Words that may stand before an expression.
 KEYWORDS = {"return", "case", "else", "do", "co_return", "co_yield", "throw", "sizeof", "and", "or", "not"}
 
 
+def language(path, text):
+    """The language whose comments and strings a file holds."""
+    name = os.path.basename(path)
+    first = text.split("\n", 1)[0] if text.startswith("#!") else ""
+    if name.endswith(".py") or "python" in first:
+        return "python"
+    if name.endswith(".cmake") or name == "CMakeLists.txt":
+        return "cmake"
+    if name.endswith((".sh", ".bash", ".txt", ".supp")) or first:
+        return "shell"
+    return "c"
+
+
+def string_body(m):
+    return next(v for k, v in m.groupdict().items() if k.startswith("s") and v is not None)
+
+
+def integer(token):
+    """The value of an integer literal, however spelt (digit separators, a
+    base, a suffix); None for any other number."""
+    t = re.sub(r"[uUlLzZ]+$", "", token.replace("'", "").replace("_", ""))
+    for pattern, base in ((r"0[xX]([0-9a-fA-F]+)", 16), (r"0[bB]([01]+)", 2), (r"0[oO]?([0-7]+)", 8),
+                          (r"([1-9][0-9]*|0)", 10)):
+        m = re.fullmatch(pattern, t)
+        if m:
+            return int(m.group(1), base)
+    return None
+
+
 class Source:
-    """A file's identifiers, string bodies and numbers, and its code with
+    """A file's identifiers, string bodies and integers, and its code with
     comments and strings blanked."""
 
-    def __init__(self, text, hash_comments):
-        if hash_comments:
-            text = re.sub(r"#[^\n]*", "", text)
+    def __init__(self, text, lang):
         self.text = text
-        self.idents, self.strings, self.numbers = set(), set(), set()
-        for m in TOKEN.finditer(text):
+        self.idents, self.strings = set(), set()
+        self.numbers = {}  # value -> the literal as written
+        token = TOKENS[lang]
+        for m in token.finditer(text):
             t = m.group(0)
-            if t.startswith(("//", "/*")):
-                continue
-            if t.startswith(("'", '"', 'R"')):
-                d = m.group("d") or ""
-                self.strings.add(t[1:-1] if t[0] != "R" else t[len(d) + 3:-len(d) - 2])
-            elif t[0].isdigit():
-                self.numbers.add(t)
-            else:
-                self.idents.add(t)
+            if m.lastindex is None:  # no group: an identifier or a number
+                if not t[0].isdigit():
+                    self.idents.add(t)
+                elif integer(t) is not None:
+                    self.numbers[integer(t)] = t
+            elif m.group("c") is None:
+                body = string_body(m)
+                self.strings.add(body)
+                # A number written as a string's word ("10000037").
+                for n in re.findall(r"(?<![\w.])[0-9]+(?![\w.])", body):
+                    self.numbers[int(n)] = '"%s"' % n
         # The code with comments and strings blanked, for the shape rules.
-        self.code = TOKEN.sub(lambda m: blank(m.group(0)), text)
+        self.code = token.sub(blank, text)
 
 
-def blank(token):
-    if token.startswith(("//", "/*")):
-        return " "
-    return '""' if token.startswith(("'", '"', 'R"')) else token
+def blank(m):
+    if m.lastindex is None:
+        return m.group(0)
+    return " " if m.group("c") is not None else '""'
 
 
 def boundaries(word):
@@ -190,12 +240,19 @@ def roster_tables(sources):
 def by_position(src, tables):
     """Places that take a roster row by its position."""
     hits = []
-    for m in re.finditer(r"(\w+)?\s*\b(\w+)\s*(\(\s*\))?\s*\[\s*(\d+)[uUlL]*\s*\]", src.code):
+    def roster_table(name):
+        return name in tables or re.search(r"character|roster", name, re.I)
+
+    for m in re.finditer(r"(\w+)?\s*\b(\w+)\s*(\(\s*\))?\s*\[\s*([0-9][0-9A-Za-z']*)\s*\]", src.code):
         before, name, call, n = m.groups()
         if before and before not in KEYWORDS and not call:
             continue  # a declaration: `int kCharacterLevels[10]`
-        if name in tables or re.search(r"character|roster", name, re.I):
+        if roster_table(name):
             hits.append("%s%s[%s]" % (name, "()" if call else "", n))
+    for m in re.finditer(r"\b(\w+)\s*(\(\s*\))?\s*(?:\.|->)\s*at\s*\(\s*([0-9][0-9A-Za-z']*)\s*\)", src.code):
+        name, call, n = m.groups()
+        if roster_table(name):
+            hits.append("%s%s.at(%s)" % (name, "()" if call else "", n))
     for m in re.finditer(r"(static_cast\s*<\s*(?:qm::)?CharacterId\s*>|\bCharacterId)\s*[({]\s*(\d+)", src.code):
         hits.append("CharacterId(%s)" % m.group(2))
     for m in re.finditer(r"\bswitch\s*\(", src.code):
@@ -223,24 +280,10 @@ def balanced(text, start, open_, close):
 
 
 def read_sources():
-    """Every text file under the folders; data tables and binary files aside."""
-    out = {}
-    for folder in FOLDERS:
-        for dirpath, dirs, names in os.walk(folder):
-            dirs[:] = [d for d in dirs if d != "__pycache__"]
-            for n in names:
-                path = os.path.join(dirpath, n)
-                if n.endswith(DATA_EXTS):
-                    continue
-                raw = open(path, "rb").read()
-                if b"\0" in raw:
-                    continue
-                try:
-                    text = raw.decode("utf-8")
-                except UnicodeDecodeError:
-                    continue
-                out[path] = Source(text, n.endswith(HASH_COMMENTS) or text.startswith("#!"))
-    return out
+    """Every text file under the source folders; data tables and binary files
+    aside."""
+    texts = sourcetree.texts(".", sourcetree.source_folders(), DATA_EXTS)
+    return {path: Source(text, language(path, text)) for path, text in texts}
 
 
 def main():
@@ -288,7 +331,7 @@ def main():
             hits = set().union(*(named.get(n, ()) for n in names))
             if kind == "character":
                 hits |= texts.get(id_, set())
-                hits |= {n for n in src.numbers if n.isdigit() and avatars.get(int(n)) == id_}
+                hits |= {t for n, t in src.numbers.items() if avatars.get(n) == id_}
             if hits:
                 report(kind, id_, path, hits)
         if path not in CHARACTER_FILES:

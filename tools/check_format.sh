@@ -1,20 +1,18 @@
 #!/usr/bin/env bash
-# Every tracked C++ source (.cpp, .h) is as clang-format writes it with the
+# Every C++ source (.cpp, .h) of the tree, committed or not (build folders
+# aside: tools/sourcetree.py), is as clang-format writes it with the
 # repository's .clang-format. Generated files mark themselves
 # `// clang-format off`.
 # usage: check_format.sh <source root>
 set -euo pipefail
+tools=$(cd "$(dirname "$0")" && pwd)
 root=${1:-.}
 cd "$root"
 if ! command -v clang-format >/dev/null; then
   echo "clang-format not found: install the Debian package clang-format (tools/dev.sh does)"
   exit 1
 fi
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  mapfile -d '' files < <(git ls-files -z -- '*.cpp' '*.h')
-else
-  mapfile -d '' files < <(find . -path './build*' -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print0)
-fi
+mapfile -d '' files < <(PYTHONDONTWRITEBYTECODE=1 python3 "$tools/sourcetree.py" . .cpp .h)
 if [ ${#files[@]} -eq 0 ]; then
   echo "no C++ sources found: wrong source root?"
   exit 1

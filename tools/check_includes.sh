@@ -2,48 +2,33 @@
 # A layer sees only the headers of the layers it links: each library's include
 # directory holds just its folder. An include that climbs out of the including
 # file's folder ("../app/core/x.h", "calc/../app/x.h") or names an absolute path
-# would get around that, so none is allowed in a tracked source.
+# would get around that, so none is allowed in any file of the tree, committed
+# or not (build folders aside: tools/sourcetree.py).
 # usage: check_includes.sh <source root>
 set -euo pipefail
+tools=$(cd "$(dirname "$0")" && pwd)
 root=${1:-.}
 cd "$root"
-exec python3 - <<'EOF'
-import os
+exec python3 - "$tools" <<'EOF_PY'
 import re
-import subprocess
 import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, sys.argv[1])
+import sourcetree  # noqa: E402
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"\n]+)[>"]', re.M)
 # Not source: text tables, notes and pictures.
 DATA_EXTS = (".json", ".md", ".png")
 
 
-def tracked():
-    """The tracked files, or every file when the tree is no git checkout."""
-    try:
-        out = subprocess.run(["git", "ls-files", "-z"], capture_output=True, check=True).stdout
-        return [p for p in out.decode("utf-8").split("\0") if p]
-    except (OSError, subprocess.CalledProcessError):
-        files = []
-        for dirpath, dirs, names in os.walk("."):
-            dirs[:] = [d for d in dirs if not d.startswith((".", "build"))]
-            files += [os.path.relpath(os.path.join(dirpath, n)) for n in names]
-        return files
-
-
 def main():
-    files = tracked()
+    files = list(sourcetree.texts(".", data_exts=DATA_EXTS))
     if not files:
         print("no files read: wrong source root?")
         return 1
     status = 0
-    for path in sorted(files):
-        if path.endswith(DATA_EXTS) or not os.path.isfile(path):
-            continue
-        raw = open(path, "rb").read()
-        if b"\0" in raw:
-            continue
-        text = raw.decode("utf-8", errors="replace")
+    for path, text in files:
         for m in INCLUDE.finditer(text):
             target = m.group(2).strip()
             if target.startswith("/") or ".." in re.split(r"[/\\]", target):
@@ -55,4 +40,4 @@ def main():
 
 
 sys.exit(main())
-EOF
+EOF_PY

@@ -12,9 +12,10 @@ from the app's Material colour table (app/core/materialcolors.cpp) and the
 roster (calc/characters.def, calc/tables_roster.cpp), so there is one source
 for each.
 
-    python3 tools/gen_images.py [--check]
-
---check makes nothing and exits 1 when a referenced picture is missing.
+    python3 tools/gen_images.py             make the pictures that are missing
+    python3 tools/gen_images.py PICTURE...  make these (again), e.g. images/icons/bell.png
+    python3 tools/gen_images.py --all       make every picture again (after a drawing or a colour changed)
+    python3 tools/gen_images.py --check     make nothing; exit 1 when a referenced picture is missing
 """
 import colorsys
 import math
@@ -24,9 +25,12 @@ import struct
 import sys
 import zlib
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import sourcetree  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets")
-SOURCE_DIRS = ["calc", "app", "page", "dialogs", "pages", "platform"]
 
 SLOTS = ["flower", "plume", "sands", "goblet", "circlet"]
 DRAWER_ICONS = ["bell", "web", "film", "trophy", "toolbox", "language", "phone", "home"]
@@ -108,13 +112,9 @@ def weapon_entries():
 
 def referenced_images():
     refs = set()
-    for d in SOURCE_DIRS:
-        base = os.path.join(ROOT, d)
-        for dirpath, _, files in os.walk(base):
-            for name in files:
-                if name.endswith((".cpp", ".h", ".def")):
-                    with open(os.path.join(dirpath, name), encoding="utf-8", errors="replace") as f:
-                        refs.update(re.findall(r'"(images/[A-Za-z0-9_./-]+\.(?:png|jpg))"', f.read()))
+    for path in sourcetree.files(ROOT, sourcetree.source_folders(), (".cpp", ".h", ".def")):
+        with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
+            refs.update(re.findall(r'"(images/[A-Za-z0-9_./-]+\.(?:png|jpg))"', f.read()))
     return refs
 
 
@@ -732,23 +732,40 @@ def plan():
     return jobs
 
 
-def main():
+def main(args):
+    options = [a for a in args if a.startswith("-")]
+    if any(o not in ("--check", "--all") for o in options):
+        print("usage:\n" + "\n".join(__doc__.strip().splitlines()[-4:]), file=sys.stderr)
+        return 2
     jobs = plan()
-    if "--check" in sys.argv:
-        missing = [p for p in jobs if not os.path.exists(os.path.join(OUT, p))]
+    missing = sorted(p for p in jobs if not os.path.exists(os.path.join(OUT, p)))
+    if "--check" in args:
         for p in missing:
             print("missing:", p)
         return 1 if missing else 0
-    for path, make in sorted(jobs.items()):
+    if "--all" in args:
+        wanted = sorted(jobs)
+    elif args:
+        # A picture by its path in the sources, or from the top of the tree.
+        wanted = [a[len("assets/"):] if a.startswith("assets/") else a for a in args]
+        unknown = [a for a in wanted if a not in jobs]
+        if unknown:
+            for a in unknown:
+                print("gen_images: no source names the picture %s (see --check)" % a, file=sys.stderr)
+            return 2
+    else:
+        wanted = missing
+    for path in wanted:
         target = os.path.join(OUT, path)
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        data = make().png()
+        data = jobs[path]().png()
         # A ".jpg" name still holds PNG bytes; Qt reads images by content.
         with open(target, "wb") as f:
             f.write(data)
-    print("gen_images: %d pictures in %s" % (len(jobs), os.path.join(OUT, "images")))
+        print("made", path)
+    print("gen_images: %d of %d pictures made in %s" % (len(wanted), len(jobs), os.path.join(OUT, "images")))
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

@@ -4,28 +4,36 @@
 // character rows that name it as a default name it as a whole word.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <cctype>
 #include <map>
 #include <set>
 #include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/ids.h"
-
-#include <unistd.h>
+#include "tests/core/scratch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The hand-written source, tests aside.
-const char* const kFolders[] = {"calc", "app", "page", "dialogs", "pages", "widgets", "shell", "platform", "tools"};
+// The folders of hand-written source, as tools/source_folders.txt lists them
+// for the home check.
+std::vector<std::string> sourceFolders() {
+  std::ifstream in(std::string(QM_SOURCE_DIR) + "/tools/source_folders.txt");
+  std::vector<std::string> out;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line.substr(0, line.find('#')));
+    if (std::string folder; words >> folder) out.push_back(folder);
+  }
+  return out;
+}
 
 struct SourceFile {
   std::string path;  // relative to the source root
@@ -34,9 +42,9 @@ struct SourceFile {
 
 const std::vector<SourceFile>& sources() {
   static const std::vector<SourceFile> files = [] {
-    std::vector<SourceFile> out;
+    std::map<std::string, std::string> read;  // one entry a file: a layer may sit inside another's folder
     const fs::path root(QM_SOURCE_DIR);
-    for (const char* folder : kFolders) {
+    for (const std::string& folder : sourceFolders()) {
       if (!fs::exists(root / folder)) continue;
       for (const auto& e : fs::recursive_directory_iterator(root / folder)) {
         if (!e.is_regular_file()) continue;
@@ -45,9 +53,11 @@ const std::vector<SourceFile>& sources() {
         std::ifstream in(e.path());
         std::stringstream ss;
         ss << in.rdbuf();
-        out.push_back({fs::relative(e.path(), root).generic_string(), ss.str()});
+        read[fs::relative(e.path(), root).generic_string()] = ss.str();
       }
     }
+    std::vector<SourceFile> out;
+    for (auto& [path, text] : read) out.push_back({path, std::move(text)});
     return out;
   }();
   return files;
@@ -78,16 +88,14 @@ std::map<std::string, std::vector<std::string>> strays(std::span<const std::stri
   return out;
 }
 
+using Files = std::vector<std::pair<std::string, std::string>>;
+
 // The check of tools/check_character_homes.sh (ctest CharacterHomes), run on
 // a small tree: two characters and a weapon with their homes, a talent table,
-// and one more file that holds the case's text.
-int homeCheckOn(const std::string& text, const std::string& path = "calc/engine_x.cpp") {
-  const fs::path root = fs::temp_directory_path() / ("qm_homes_" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  const auto write = [&](const std::string& rel, const std::string& body) {
-    fs::create_directories((root / rel).parent_path());
-    std::ofstream(root / rel, std::ios::binary) << body;
-  };
+// and the cases' files.
+qmtest::Ran homeCheckOn(const Files& files) {
+  const qmtest::ScratchDir root;
+  const auto write = [&](const std::string& rel, const std::string& body) { root.write(rel, body); };
   write("calc/characters.def",
         "QM_CHARACTER(faylinne, .en = \"Faylinne\", .showcaseAvatar = 10000037)\n"
         "QM_CHARACTER(tervane, .en = \"Tervane\", .showcaseAvatar = 10000049)\n"
@@ -101,26 +109,22 @@ int homeCheckOn(const std::string& text, const std::string& path = "calc/engine_
         "inline constexpr TalentRow tervanetalents[] = {\n    {\"Charged Attack DMG\", {1}},\n};\n");
   write("calc/roster/faylinne.cpp", "void f(S& s) { s.faylinnetalent1On = true; }\n");
   write("calc/weaponpassives.cpp", "double g(const S& s) { return s.skorvaneOn2; }\n");
-  write(path, text);
-  const std::string cmd = "bash '" + std::string(QM_SOURCE_DIR) + "/tools/check_character_homes.sh' '" + root.string() +
-                          "' >/dev/null 2>&1";
-  const int status = std::system(cmd.c_str());
-  fs::remove_all(root);
-  return status;
+  for (const auto& [path, text] : files) write(path, text);
+  return qmtest::runCheck("check_character_homes.sh", root.path());
 }
 
 TEST(OneHome, TheHomeCheckPassesOnTheSource) {
-  const std::string cmd = "bash '" + std::string(QM_SOURCE_DIR) + "/tools/check_character_homes.sh' '" +
-                          std::string(QM_SOURCE_DIR) + "' >/dev/null 2>&1";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  const qmtest::Ran r = qmtest::runCheck("check_character_homes.sh", QM_SOURCE_DIR);
+  EXPECT_EQ(r.status, 0) << r.output;
 }
 
+// One run over a file a case: the check names each file it refuses.
 TEST(OneHome, TheHomeCheckFindsEveryWayOfNamingOne) {
   struct Case {
     const char* what;
     std::string text;
     bool fails;
-    const char* path = "calc/engine_x.cpp";
+    const char* path = nullptr;  // calc/case<n>.cpp
   } cases[] = {
       {"a variable that starts with the id", "int a(S& s) { return s.faylinnetalent1On; }", true},
       {"a weapon's switch", "bool b(S& s) { return s.skorvaneOn2; }", true},
@@ -133,8 +137,14 @@ TEST(OneHome, TheHomeCheckFindsEveryWayOfNamingOne) {
       {"a file of another extension", "x += s.faylinnetalent1On;", true, "calc/extra_bonus.inc"},
       {"a file with no extension", "x += s.faylinnetalent1On;", true, "tools/helper"},
       {"a showcase avatar id", "if (avatar == 10000037) x = 1;", true},
+      {"an avatar id with digit separators", "if (avatar == 10'000'037) x = 1;", true},
+      {"an avatar id in hexadecimal", "if (avatar == 0x9896A5u) x = 1;", true},
+      {"an avatar id in a string", "reply[\"10000037\"] = 1;", true},
+      {"a file with a byte that is not UTF-8", "// caf\xe9\nint a(S& s) { return s.faylinnetalent1On; }", true},
       {"a roster table indexed by a number", "auto n = ids::kCharacterNames[0];", true},
       {"a roster function indexed by a number", "auto r = characterinfo()[1];", true},
+      {"a roster table's row taken by at()", "auto n = ids::kCharacterNames.at(0);", true},
+      {"a roster function's row taken by at()", "auto r = characterinfo().at(1);", true},
       {"a number made a character", "auto c = static_cast<CharacterId>(1);", true},
       {"a switch over character indices", "switch (static_cast<int>(s.characterId())) {\n case 3: x = 1;\n}", true},
       {"a talent's display text", "K(\"Orravail Bloom\");", true},
@@ -144,26 +154,40 @@ TEST(OneHome, TheHomeCheckFindsEveryWayOfNamingOne) {
       {"the custom character where its special case is", "s.diyOn = true;", false, "calc/weapontable.cpp"},
       {"a line comment", "int d; // faylinnetalent1On moves here", false},
       {"a block comment", "/* skorvaneOn2 and\n faylinne */ int e;", false},
-      {"a script comment", "# faylinnetalent1On\nx = 1\n", false, "tools/helper.py"},
+      {"a script comment", "# faylinnetalent1On\nx = 1\n", false, "tools/comment.py"},
+      {"a comment after a script's code", "x = 1  # faylinnetalent1On\n", false, "tools/trailing.py"},
+      {"a shell comment after code", "echo ok # faylinnetalent1On\n", false, "tools/trailing.sh"},
+      {"a CMake bracket comment", "#[[ faylinnetalent1On\n]]\nset(X 1)\n", false, "tools/bracket.cmake"},
+      {"a name after a '#' in a script's string", "print(\"#\", s.faylinnetalent1On)\n", true, "tools/hash.py"},
+      {"a name after a shell's ${#...}", "n=${#list[@]}; echo faylinnetalent1On\n", true, "tools/count.sh"},
+      {"a name after a '#' in a CMake string", "set(X \"#faylinnetalent1On\")\n", true, "tools/hash.cmake"},
+      {"a name after '//' in a script", "n = total // 2; b = s.faylinnetalent1On\n", true, "tools/halves.py"},
       {"an id inside another word", "int notfaylinne = 0;", false},
       {"a talent text two characters share", "K(\"Charged Attack DMG\");", false},
       {"a number that is no avatar id", "int n = 10000038;", false},
       {"a roster table indexed by a variable", "auto n = ids::kCharacterNames[i];", false},
+      {"a roster table's row taken by a variable", "auto n = ids::kCharacterNames.at(i);", false},
       {"a table of ten levels declared", "constexpr int kCharacterLevels[10] = {1, 10};", false},
       {"a switch over something else", "switch (level) {\n case 3: x = 1;\n}", false},
       {"a translation table", "{\"faylinnetalent1On\": \"x\"}", false, "tools/texts.json"},
       {"a binary file", std::string("PNG\0faylinne", 12), false, "tools/icon.png"},
       {"nothing", "int f;", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(homeCheckOn(c.text, c.path) != 0, c.fails) << c.what;
+  Files files;
+  for (const Case& c : cases)
+    files.push_back({c.path ? c.path : "calc/case" + std::to_string(files.size()) + ".cpp", c.text});
+  const qmtest::Ran r = homeCheckOn(files);
+  SCOPED_TRACE("the check's report:\n" + r.output);
+  for (std::size_t i = 0; i < files.size(); ++i)
+    EXPECT_EQ(r.output.find(" in " + files[i].first + ":") != std::string::npos, cases[i].fails) << cases[i].what;
 }
 
 TEST(OneHome, TheHomeCheckAllowsTheHomes) {
   // The character's own file and the weapon's passive entry may name them;
   // another character's file may not.
-  EXPECT_EQ(homeCheckOn("int x(S& s) { return s.faylinnetalent1On; }", "calc/roster/faylinne.cpp"), 0);
-  EXPECT_EQ(homeCheckOn("int x(S& s) { return s.skorvaneOn2; }", "calc/weaponpassives.cpp"), 0);
-  EXPECT_NE(homeCheckOn("int x(S& s) { return s.faylinnetalent1On; }", "calc/roster/tervane.cpp"), 0);
+  EXPECT_EQ(homeCheckOn({{"calc/roster/faylinne.cpp", "int x(S& s) { return s.faylinnetalent1On; }"}}).status, 0);
+  EXPECT_EQ(homeCheckOn({{"calc/weaponpassives.cpp", "int x(S& s) { return s.skorvaneOn2; }"}}).status, 0);
+  EXPECT_NE(homeCheckOn({{"calc/roster/tervane.cpp", "int x(S& s) { return s.faylinnetalent1On; }"}}).status, 0);
 }
 
 TEST(OneHome, WordSearchFindsWholeWordsOnly) {

@@ -17,6 +17,7 @@
 #include "calc/engine.h"
 #include "calc/options.h"
 #include "tests/core/option_views.h"
+#include "tests/core/scratch.h"
 
 namespace qm::opt {
 namespace {
@@ -238,12 +239,11 @@ TEST(BuffTaps, FieldsFilterAndReadEveryEdit) {
 // A typed ratio reads "." as its point in any locale: the app runs in the
 // user's (LC_NUMERIC included), where the point may be a comma.
 TEST(BuffTaps, DecimalFieldsReadThePointInAnyLocale) {
-  // A locale with a decimal comma, built here: the machine may have none.
-  const std::string dir = testing::TempDir() + "qm-comma-locale";
-  const std::string built = "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
-  (void)std::system(("mkdir -p '" + dir + "'").c_str());
-  (void)std::system(built.c_str());  // warnings make a non-zero status
-  setenv("LOCPATH", dir.c_str(), 1);
+  // A locale with a decimal comma, built here (the machine may have none), in
+  // a folder of this run's own.
+  const qmtest::ScratchDir dir;
+  (void)qmtest::exitStatus("localedef -i de_DE -f UTF-8 '" + dir.str() + "/de_DE.UTF-8'");  // warnings: non-zero
+  setenv("LOCPATH", dir.str().c_str(), 1);
   struct Restore {
     ~Restore() {
       std::setlocale(LC_NUMERIC, "C");

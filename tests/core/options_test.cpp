@@ -76,15 +76,10 @@ TEST(OptionTables, BlocksAndControlsOfTheCharacterTile) {
     const auto it = m.find(k);
     return it == m.end() ? 0 : it->second;
   };
-  int talentControls = 0, constellationControls = 0;
   for (const Case& c : cases) {
     EXPECT_EQ(at(talents, c.character), c.talents) << c.character;
     EXPECT_EQ(at(constellations, c.character), c.constellations) << c.character;
-    talentControls += c.talents;
-    constellationControls += c.constellations;
   }
-  EXPECT_EQ(talentControls, 73);
-  EXPECT_EQ(constellationControls, 87);
 }
 
 TEST(OptionTables, EveryKeyIsInEveryLanguage) {

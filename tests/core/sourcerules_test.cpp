@@ -3,35 +3,26 @@
 // caught as well as one that refuses good code.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
+#include "tests/core/scratch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qmtest::ScratchDir;
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
 // Runs tools/<script> on a tree of `files`; whether it refused the tree.
 bool refuses(const std::string& script, const Files& files) {
-  const fs::path root = fs::temp_directory_path() / ("qm_rules_" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  for (const auto& [rel, text] : files) {
-    fs::create_directories((root / rel).parent_path());
-    std::ofstream(root / rel) << text;
-  }
-  fs::copy_file(fs::path(QM_SOURCE_DIR) / ".clang-format", root / ".clang-format");
-  const std::string cmd =
-      "bash '" + std::string(QM_SOURCE_DIR) + "/tools/" + script + "' '" + root.string() + "' >/dev/null 2>&1";
-  const int status = std::system(cmd.c_str());
-  fs::remove_all(root);
-  return status != 0;
+  const ScratchDir root;
+  for (const auto& [rel, text] : files) root.write(rel, text);
+  fs::copy_file(fs::path(QM_SOURCE_DIR) / ".clang-format", root.path() / ".clang-format");
+  return qmtest::runCheck(script, root.path()).status != 0;
 }
 
 TEST(SourceRules, AnIncludeStaysInItsFolder) {
@@ -61,6 +52,50 @@ TEST(SourceRules, TheFormatIsTheFormatters) {
   EXPECT_TRUE(refuses("check_format.sh", {{"calc/a.h", "#pragma once\nint   f(int a);\n"}}));
   // A generated file marks itself so the formatter leaves it as written.
   EXPECT_FALSE(refuses("check_format.sh", {{"calc/gen.h", "#pragma once\n// clang-format off\nint   f(int a);\n"}}));
+}
+
+// Both checks read the files on disk, in a git checkout as in a tree without
+// one: a new file is checked before it is committed, one git ignores as well,
+// and only build folders are left out.
+TEST(SourceRules, ANewFileIsCheckedBeforeItIsCommitted) {
+  if (qmtest::exitStatus("git --version") != 0) GTEST_SKIP() << "no git";
+  const std::string climb = "#include \"../app/core/urls.h\"\n";
+  const std::string unformatted = "int g( int a ){return a;}\n";
+  struct Case {
+    const char* what;
+    const char* script;
+    Files added;  // beside the committed files, never added to git
+    bool refused;
+  } cases[] = {
+      {"a new file that climbs", "check_includes.sh", {{"calc/new.cpp", climb}}, true},
+      {"a new file out of format", "check_format.sh", {{"calc/new.h", unformatted}}, true},
+      {"a climb in a file git ignores", "check_includes.sh", {{"calc/local.cpp", climb}}, true},
+      {"a file git ignores out of format", "check_format.sh", {{"calc/local.cpp", unformatted}}, true},
+      {"a new file in a new folder", "check_format.sh", {{"spare/new.cpp", unformatted}}, true},
+      {"a climb in a build folder", "check_includes.sh", {{"build/gen/x.cpp", climb}}, false},
+      {"build output out of format", "check_format.sh", {{"build-dev/moc_x.cpp", unformatted}}, false},
+      {"a build folder of another name",
+       "check_includes.sh",
+       {{"out/CMakeCache.txt", "CMAKE_HOME_DIRECTORY:INTERNAL=..\n"}, {"out/gen/x.cpp", climb}},
+       false},
+      {"a new file that keeps the rules", "check_format.sh", {{"calc/new.cpp", "int h();\n"}}, false},
+  };
+  const Files committed = {{"calc/a.cpp", "int f(int a) { return a + 1; }\n"}, {".gitignore", "/build*/\nlocal.cpp\n"}};
+  for (const bool git : {false, true})
+    for (const Case& c : cases) {
+      const ScratchDir root;
+      for (const auto& [rel, text] : committed) root.write(rel, text);
+      fs::copy_file(fs::path(QM_SOURCE_DIR) / ".clang-format", root.path() / ".clang-format");
+      if (git) {
+        const std::string at = "git -C '" + root.str() + "' ";
+        ASSERT_EQ(
+            qmtest::exitStatus(at + "init -q && " + at + "add -A && " + at +
+                               "-c user.name=t -c user.email=t@localhost -c commit.gpgsign=false commit -q -m tree"),
+            0);
+      }
+      for (const auto& [rel, text] : c.added) root.write(rel, text);
+      EXPECT_EQ(qmtest::runCheck(c.script, root.path()).status != 0, c.refused) << c.what << (git ? " (git)" : "");
+    }
 }
 
 }  // namespace

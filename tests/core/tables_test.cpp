@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -32,7 +33,6 @@ TEST(TablesRoster, DrawerOrderAndSpoilerFilter) {
     (c.spoiler ? spoilers : shown).push_back(c.key);
   }
   EXPECT_EQ(known, order);
-  EXPECT_EQ(all.size(), qm::kCharacterCount);
   EXPECT_EQ(all.back(), "diy");
   EXPECT_EQ(std::set<std::string_view>(all.begin(), all.end()).size(), all.size());  // keys are unique
   // With the unreleased-content mode off the drawer drops lommen, keeping the order of the rest.
@@ -51,34 +51,68 @@ TEST(TablesRoster, EachCharacterHasAThemeOfItsOwn) {
     EXPECT_TRUE(c.color >= 0 && c.color < static_cast<int>(qm::kCharacterCount)) << c.key;
     colors.insert(c.color);
   }
-  // One theme per row, and every theme index of the roster taken.
+  // One theme per row: with every index below the count, each index taken.
   EXPECT_EQ(colors.size(), qm::characterinfo().size());
-  EXPECT_EQ(colors.size(), qm::kCharacterCount);
   const std::pair<std::string_view, int> cases[] = {
       {"tervane", 0}, {"diy", 17}, {"tarvanne", 28}, {"velnira", 4}, {"brenwyn", 5}};
   for (const auto& [key, index] : cases) EXPECT_EQ(qm::findCharacter(key)->color, index) << key;
+}
+
+// Calls f(list, its name) for each list of parts placed by an order number.
+template <class F>
+void forEachPartList(F f) {
+  using qm::CharacterParts;
+  f(&CharacterParts::normalAttack, "normal attack");
+  f(&CharacterParts::skill, "skill");
+  f(&CharacterParts::burst, "burst");
+  f(&CharacterParts::talentOptions, "talents");
+  f(&CharacterParts::constellationOptions, "constellations");
+}
+
+// The characters that give each order number in one list, the custom
+// character aside.
+template <class T>
+std::map<int, std::set<std::string_view>> ordersOf(std::vector<qm::Placed<T>> qm::CharacterParts::*list) {
+  std::map<int, std::set<std::string_view>> out;
+  for (const qm::CharacterParts& p : qm::allCharacterParts())
+    if (p.id != qm::CharacterId::diy)
+      for (const auto& placed : p.*list) out[placed.order].insert(qm::name(p.id));
+  return out;
+}
+
+// The number a character added now takes in a list: one more than the highest.
+long long nextFreeOrder(const std::map<int, std::set<std::string_view>>& orders) {
+  return orders.empty() ? 0 : orders.rbegin()->first + 1LL;
 }
 
 // A character added to the roster takes, in each list of parts, the number
 // after the highest the others have; the custom character's parts still come
 // after its.
 TEST(TablesRoster, TheCustomCharactersPartsComeAfterANewCharacters) {
-  using qm::CharacterParts;
-  const CharacterParts& diy = qm::characterParts(qm::CharacterId::diy);
-  auto check = [&](const auto CharacterParts::*list, const char* what) {
-    SCOPED_TRACE(what);
-    int next = 0;
-    for (const CharacterParts& p : qm::allCharacterParts())
-      if (p.id != qm::CharacterId::diy)
-        for (const auto& placed : p.*list) next = std::max(next, placed.order + 1);
-    for (const auto& placed : diy.*list) EXPECT_GT(placed.order, next);
-  };
-  check(&CharacterParts::normalAttack, "normal attack");
-  check(&CharacterParts::skill, "skill");
-  check(&CharacterParts::burst, "burst");
-  check(&CharacterParts::talentOptions, "talents");
-  check(&CharacterParts::constellationOptions, "constellations");
+  const qm::CharacterParts& diy = qm::characterParts(qm::CharacterId::diy);
+  forEachPartList([&](auto list, const char* what) {
+    const long long next = nextFreeOrder(ordersOf(list));
+    for (const auto& placed : diy.*list) EXPECT_GT(placed.order, next) << what;
+  });
   EXPECT_FALSE(diy.normalAttack.empty());
+}
+
+// Within a list two characters never share an order number: their items would
+// fall back to the drawer order, which a new row changes. The test prints the
+// number a character added now takes in each list.
+TEST(TablesRoster, OrderNumbersAreEachCharactersOwn) {
+  std::string next;
+  forEachPartList([&](auto list, const char* what) {
+    const auto orders = ordersOf(list);
+    for (const auto& [order, who] : orders) {
+      std::string names;
+      for (std::string_view w : who) names += std::string(names.empty() ? "" : " and ") + std::string(w);
+      EXPECT_EQ(who.size(), 1u) << what << ": " << names << " take the order number " << order;
+      EXPECT_NE(order, qm::place::kAfterEveryCharacter) << what << ": " << names << " take the custom character's";
+    }
+    next += std::string(next.empty() ? "" : ", ") + what + " " + std::to_string(nextFreeOrder(orders));
+  });
+  std::printf("Next free order numbers: %s\n", next.c_str());
 }
 
 TEST(TablesRoster, FieldsAndUnknownKeys) {

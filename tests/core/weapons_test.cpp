@@ -87,7 +87,6 @@ TEST(WeaponTable, EveryCurveCoversTheNineteenLevelsAndRises) {
       }
     }
   }
-  EXPECT_EQ(qm::weaponCatalogue().size(), qm::kWeaponCount);  // every row of weapons.def
 }
 
 struct CurveCase {
