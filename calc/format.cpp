@@ -100,6 +100,16 @@ double roundDecimals(double v, int decimals) {
   return out;
 }
 
+double percentRounded(double fraction, int decimals) {
+  // Past this the fraction has no decimals to round (and fixed() turns exponential).
+  if (!std::isfinite(fraction) || std::fabs(fraction) >= 1e19) return 100 * fraction;
+  // The fraction's digits with the point two places on, read back as one number.
+  const std::string s = fixed(fraction, std::max(decimals, 0) + 2) + "e2";
+  double out = 0.0;
+  std::from_chars(s.data(), s.data() + s.size(), out);
+  return out;
+}
+
 std::string oneDecimal(double v) { return std::isfinite(v) ? asIs(roundDecimals(v, 1)) : std::string(kNoNumber); }
 std::string twoDecimals(double v) { return fixed(v, 2); }
 std::string twoDecimalsTrimmed(double v) {

@@ -40,5 +40,11 @@ std::string noDecimals(double v);
 // The double that the text of fixed(v, decimals) reads back as (for values
 // that are rounded first and then written as is). Non-finite stays as it is.
 double roundDecimals(double v, int decimals);
+// A fraction in percent, rounded to `decimals` places on the fraction's exact
+// value, as the double that text reads back as: what a row that adds the
+// fraction adds, for a text that shows it in percent. 100 x fraction would
+// round first and can land across a half: 0.0315 is stored a hair above it,
+// 100 x 0.0315 a hair below 3.15.
+double percentRounded(double fraction, int decimals);
 
 }  // namespace qm::fmt

@@ -181,6 +181,12 @@ void evaluateControl(const Control& c, const CalcState& s, const Translate& tr, 
     appendText(c.tooltip, s, tr, v.tooltip);
   else if (c.kind == Kind::chip)
     v.tooltip = v.label;
+  v.disabled.clear();
+  if (c.inert && c.inert(s)) {
+    appendText(c.reason, s, tr, v.disabled);
+    if (!v.tooltip.empty()) v.tooltip += '\n';
+    v.tooltip += v.disabled;
+  }
   v.value = c.var.read(s);
   v.selected = false;
   v.valueText.clear();

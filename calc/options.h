@@ -97,6 +97,10 @@ struct Control {
   StateCond selected;        // a display chip's selected state
   bool hasSelected = false;  // false: taken from the variable
   StateCond shown;
+  // While `inert` holds the control changes nothing for the state: it is drawn
+  // disabled, `reason` after its text in the tooltip, and still shows its variable.
+  StateTest inert = nullptr;
+  Text reason;
   Swatch colour{};         // a chip's selected colour, a caption's colour
   bool hasColour = false;  // false: the theme's
   Swatch base{};           // a chip's colour while not selected
@@ -123,6 +127,11 @@ struct Control {
   // Modifiers for table rows.
   Control& when(StateCond c) {
     shown = c;
+    return *this;
+  }
+  Control& disabledWhen(StateTest c, Text why) {
+    inert = c;
+    reason = std::move(why);
     return *this;
   }
   Control& tip(Text t) {
@@ -264,6 +273,7 @@ struct ControlView {
   bool visible = true;
   std::string label;
   std::string tooltip;
+  std::string disabled;   // why the control is drawn disabled; empty while it is enabled
   bool selected = false;  // chips, check boxes
   double value = 0.0;     // sliders (position), drop-downs, fields
   std::string valueText;  // a slider's value label

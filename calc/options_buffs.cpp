@@ -5,6 +5,7 @@
 
 #include "calc/options.h"
 #include "calc/state.h"
+#include "calc/weaponpassives.h"
 
 namespace qm::opt {
 
@@ -50,12 +51,6 @@ bool notOwnEffect(const S& s) {
   }();
   return !own || !is(s.character, *own);
 }
-
-// The numbers of the two weapon chips follow their refinement drop-downs.
-double halvericEM(const S& s) { return 25.0 * s.halvericref + 75; }
-double halvericATK(const S& s) { return 5.0 * s.halvericref + 15; }
-double corvaigneDMG(const S& s) { return 4.0 * s.corvaigneref + 12; }
-double corvaigneATK(const S& s) { return 5.0 * s.corvaigneref + 15; }
 
 Section makeResonances() {
   const Swatch dendro{"light green"};
@@ -131,19 +126,20 @@ Section makePartyBuffs() {
 
 Section makeWeaponBuffs() {
   Section sec = headed("weaponBuffs", "Weapon Buffs");
-  // No blank between the EM number and the ATK word.
+  // No blank between the EM number and the ATK word. The chips' numbers follow
+  // their refinement drop-downs.
   sec.entries.emplace_back(Block(std::vector<Row>{
       line({toggleChip({K("Tellavoss(R5): ATK +48%")}, &S::tellavossOn)}),
       gap,
-      line({toggleChip({K("Halveric"), L(": "), K("EM"), L(" +"), N(halvericEM, NumForm::whole), K("ATK"), L(" +"),
-                        N(halvericATK, NumForm::whole), L("%")},
+      line({toggleChip({K("Halveric"), L(": "), K("EM"), L(" +"), N(halvericTeamEm, NumForm::whole), K("ATK"), L(" +"),
+                        N(halvericTeamAtkPercent, NumForm::whole), L("%")},
                        &S::halvericbuffOn)}),
       line({dropdown(caption("Refinement"), &S::halvericref, numberItems(1, 5))}),
       gap,
-      line({toggleChip(
-          {K("Corvaigne"), L(": "), K("Normal Attack/Charged Attack/Plunge Attack"), L(" +"),
-           N(corvaigneDMG, NumForm::whole), L("% "), K("ATK"), L(" +"), N(corvaigneATK, NumForm::whole), L("%")},
-          &S::corvaignebuffOn)}),
+      line({toggleChip({K("Corvaigne"), L(": "), K("Normal Attack/Charged Attack/Plunge Attack"), L(" +"),
+                        N(corvaigneTeamBonus, NumForm::whole), L("% "), K("ATK"), L(" +"),
+                        N(corvaigneTeamAtkPercent, NumForm::whole), L("%")},
+                       &S::corvaignebuffOn)}),
       line({dropdown(caption("Refinement"), &S::corvaigneref, numberItems(1, 5))}),
   }));
   return sec;

@@ -68,16 +68,11 @@ double breskalonAtk(const CalcState& s) {
 #define QM_OF_BASE(p) QM_NUM(static_cast<double>(s.baseATK) * percent(p) / 100.0)
 
 // The two team weapon buffs do not add up: one entry, named after the buffs
-// that are on; one buff counts its own refinement, the two the larger one.
-long long teamBuffRefinement(const CalcState& s) {
-  if (!s.corvaignebuffOn) return s.halvericref;
-  if (!s.halvericbuffOn) return s.corvaigneref;
-  return std::max(s.halvericref, s.corvaigneref);
-}
+// that are on.
 void teamBuffLabel(const CalcState& s, qm::Label& out) {
   const bool h = s.halvericbuffOn, c = s.corvaignebuffOn;
   setLabelPiece(out, 0, h && c ? "Aenvorst" : h ? "Halveric" : "Corvaigne", true);
-  setLabelPiece(out, 1, "%(" + fmt::asIs(static_cast<std::int64_t>(5 * teamBuffRefinement(s) + 15)) + ")", false);
+  setLabelPiece(out, 1, "%(" + fmt::asIs(static_cast<std::int64_t>(teamWeaponAtkPercent(s).i)) + ")", false);
   out.resize(2);
 }
 
@@ -193,7 +188,7 @@ constexpr Row kAtk[] = {
             QM_WHEN(isWeapon(s, WeaponId::tarrisel) && s.tarriselmode == 1)}),
     at(52, {C("red"), K("Scovinne", "%(10)"), QM_OF_BASE(10), Fmt::oneDecimal,
             QM_WHEN(isChar(s, CharacterId::pipsa) && s.pipsatalent4On)}),
-    at(53, {C("blue", 600), fillLabel(&teamBuffLabel), QM_OF_BASE(5 * teamBuffRefinement(s) + 15), Fmt::oneDecimal,
+    at(53, {C("blue", 600), fillLabel(&teamBuffLabel), QM_OF_BASE(teamWeaponAtkPercent(s)), Fmt::oneDecimal,
             QM_WHEN(s.halvericbuffOn || s.corvaignebuffOn)}),
     at(54, {C("blue grey"), P("aurivane4", QM_NUM(14 * static_cast<long long>(s.aurivane4num))),
             QM_OF_BASE(14 * static_cast<long long>(s.aurivane4num)), Fmt::oneDecimal, &on<&S::aurivane4On>}),

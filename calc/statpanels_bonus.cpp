@@ -50,8 +50,7 @@ constexpr Row kMalvorrane{C("green", 700), K("Malvorrane"), &get<&S::pellarnMalv
                           QM_WHEN(isChar(s, CharacterId::pellarn) && s.pellarnqOn)};
 constexpr Row kMeteorel4{C("orange", 300), K("Meteorel4"), QM_NUM(40), Fmt::asIs, &on<&S::meteorel4On>};
 constexpr Row kDolvenne4{C("red", 400), K("Dolvenne4"), QM_NUM(30), Fmt::asIs, &on<&S::dolvenne4On>};
-constexpr Row kCorvaigneBuff{C("blue", 600), K("Corvaigne"), QM_NUM(4 * static_cast<long long>(s.corvaigneref) + 12),
-                             Fmt::asIs, &on<&S::corvaignebuffOn>};
+constexpr Row kCorvaigneBuff{C("blue", 600), K("Corvaigne"), &corvaigneTeamBonus, Fmt::asIs, &on<&S::corvaignebuffOn>};
 constexpr Row kKottrel{C("grey"), K("Kottrel"), &kottrelBonus, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::kottrel))};
 constexpr Row kAmbreveld{C("green", 300), K("Ambreveld"), QM_NUM(ambreveldBonus(s)), Fmt::oneDecimal,
                          QM_WHEN(isChar(s, CharacterId::tamsel))};

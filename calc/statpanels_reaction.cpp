@@ -40,8 +40,7 @@ constexpr Row kEm[] = {
     at(9, {C("grey"), K("Tarrisel"), &tarriselEm, Fmt::asIs,
            QM_WHEN(isWeapon(s, WeaponId::tarrisel) && s.tarriselmode == 3)}),
     at(12, {C("red", 300), K("Manual"), &get<&S::manualEM>, Fmt::oneDecimal, &on<&S::manualEMOn>}),
-    at(13, {C("blue", 600), K("Halveric"), QM_NUM(25 * static_cast<long long>(s.halvericref) + 75), Fmt::asIs,
-            &on<&S::halvericbuffOn>}),
+    at(13, {C("blue", 600), K("Halveric"), &halvericTeamEm, Fmt::asIs, &on<&S::halvericbuffOn>}),
     at(10, {C("green", 300), K("Perrivant"), QM_NUM(50), Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::tamsel) && s.tamseltalent1On)}),
     // Counted for whoever is selected, as the engine counts them.

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "calc/options.h"
+#include "calc/tables.h"
 
 namespace qm {
 
@@ -297,7 +299,7 @@ namespace {
 using S = CalcState;
 using W = WeaponId;
 constexpr NumForm kInt = NumForm::whole;  // integer formulas: exact wholes
-constexpr NumForm kDec = NumForm::plain;  // doubles as they are ("4.0", 1.7999999999999998)
+constexpr NumForm kDec = NumForm::plain;  // doubles as they are ("4.0", "12.5")
 constexpr NumForm kOne = NumForm::one;
 
 // Every row is followed by a 10-pixel gap.
@@ -331,6 +333,14 @@ double ossadelAtk(const S& s) { return ossadelAtkPercent(s, s.finalER); }
 double dunvekarDmg(const S& s) { return s.finalDEF * dunvekarShare(s) / 100; }
 double sahvrenneAtk(const S& s) { return sahvrenneEmShare(s).v * s.finalEM / 100.0; }
 double sahvrenneStackAtk(const S& s) { return sahvrenneStackEmShare(s).v * s.finalEM * s.sahvrennestack / 100.0; }
+
+// The emblem raises the DMG of the character's own element. The custom
+// character (and a key outside the roster, read as it) has none.
+bool noOwnElement(const S& s) {
+  const CharacterInfo* c = findCharacter(s.character);
+  const std::optional<Element> e = c ? parseElement(c->element) : std::nullopt;
+  return !e || *e == Element::physical;
+}
 
 // ---- Handlers ---------------------------------------------------------------------
 
@@ -388,7 +398,7 @@ Section makeWeapon() {
                                                 N(umbriskAtkPercent, kInt), K("% ATK for 10s")},
                                                &S::umbriskOn)})})));
   e.emplace_back(Block(W::vintara, rows({line({show({K("Dorvansel: HP +"), N(vintaraHpPercent, kInt), K("% & ATK + "),
-                                                     N(vintaraHpToAtk, kDec), K("% of Max HP")},
+                                                     N(vintaraHpToAtk, kOne), K("% of Max HP")},
                                                     &S::vintaraOn)})})));
   e.emplace_back(Block(W::corvaigne, rows({line({show({K("DMG"), L(" "), N(corvaigneBonus, kDec), L("%")})})})));
   e.emplace_back(
@@ -424,13 +434,15 @@ Section makeWeapon() {
       W::somnivel,
       rows({line({show({K("DMG"), L(" +"), N(somnivelBonus, kInt), L("% "), K("EM"), L(" +"), N(somnivelEm, kInt)})}),
             line(stacks(&S::somnivelstack, {1, 2, 3, 4}, Tap::set))})));
-  e.emplace_back(
-      Block(rows({line({show({K("Caldrisse's Edge1: Element DMG + "), N(caldrisseElementBonus, kInt), L("%")}),
-                        toggleChip({K("Caldrisse's Edge2: Character Element DMG +"), N(caldrisseStackBonus, kInt),
-                                    K("% Caldrisse's Emblem lv"), N(&S::caldrissestack)},
-                                   &S::caldrisseOn2)}),
-                  line(stacks(&S::caldrissestack, {1, 2, 3}, Tap::set))}),
-            &S::caldrisseOn));
+  e.emplace_back(Block(
+      rows({line({show({K("Caldrisse's Edge1: Element DMG + "), N(caldrisseElementBonus, kInt), L("%")}),
+                  toggleChip({K("Caldrisse's Edge2: Character Element DMG +"), N(caldrisseStackBonus, kInt),
+                              K("% Caldrisse's Emblem lv"), N(&S::caldrissestack)},
+                             &S::caldrisseOn2)
+                      .disabledWhen(noOwnElement,
+                                    {K("The custom character has no element, so this changes none of its damage")})}),
+            line(stacks(&S::caldrissestack, {1, 2, 3}, Tap::set))}),
+      &S::caldrisseOn));
   e.emplace_back(Block(
       W::dalvorin,
       rows({line({show({K("All Element DMG + "), N(dalvorinElementBonus, kInt), L("%")}),

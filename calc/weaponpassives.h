@@ -225,6 +225,23 @@ inline Num drelliumCritRate(const CalcState& s) { return refinement(s) + 3; }
 inline Num aerlithCritDamage(const CalcState& s) { return 5 * refinement(s) + 15; }
 inline double trawnixBurstCritRate(const CalcState& s) { return 4.5 + 1.5 * static_cast<double>(refinement(s)); }
 
+// Team buffs of two weapons a teammate carries, at the teammate's refinement
+// (halvericref, corvaigneref): the stat rows and the "Usual Buffs" chips call them.
+inline Num halvericTeamEm(const CalcState& s) { return 25 * static_cast<long long>(s.halvericref) + 75; }
+// Normal, charged and plunge DMG bonus, in percent.
+inline Num corvaigneTeamBonus(const CalcState& s) { return 4 * static_cast<long long>(s.corvaigneref) + 12; }
+// ATK in percent of base ATK at a refinement; both weapons give the same.
+constexpr Num teamWeaponAtkStep(long long ref) { return 5 * ref + 15; }
+inline Num halvericTeamAtkPercent(const CalcState& s) { return teamWeaponAtkStep(s.halvericref); }
+inline Num corvaigneTeamAtkPercent(const CalcState& s) { return teamWeaponAtkStep(s.corvaigneref); }
+// The ATK parts do not add up: one buff on counts its own refinement, the two
+// together the larger one.
+inline Num teamWeaponAtkPercent(const CalcState& s) {
+  if (!s.corvaignebuffOn) return halvericTeamAtkPercent(s);
+  if (!s.halvericbuffOn) return corvaigneTeamAtkPercent(s);
+  return teamWeaponAtkStep(std::max(s.halvericref, s.corvaigneref));
+}
+
 // A bow's stacks x (2r + 6), as its stat row lists it.
 Num quintarelStackBonus(const CalcState& s);
 // The normal-attack bonus of the stack level; any level but 1 and 2 reads as the third.

@@ -430,6 +430,7 @@ void OptionSectionView::push(Slot& slot, const opt::ControlView& v, const QColor
     case opt::Kind::chip:
       slot.chip->setLabel(qs(v.label));
       if (slot.chip->toolTip() != qs(v.tooltip)) slot.chip->setToolTip(qs(v.tooltip));
+      if (slot.chip->isEnabled() != v.disabled.empty()) slot.chip->setEnabled(v.disabled.empty());
       slot.chip->setSelected(v.selected);
       slot.chip->setAccent(c.hasColour ? own : accent);
       if (c.hasBase) slot.chip->setBase(swatchColor(c.base));

@@ -291,7 +291,10 @@ ordered_json evalOptions(const qm::CalcState& s) {
     ordered_json o = {{"tile", c.tile}, {"kind", qm::opt::kindName(c.view.kind)}, {"label", c.view.label}};
     switch (c.view.kind) {
       case qm::opt::Kind::chip:
-      case qm::opt::Kind::checkbox: o["selected"] = c.view.selected; break;
+      case qm::opt::Kind::checkbox:
+        o["selected"] = c.view.selected;
+        if (!c.view.disabled.empty()) o["disabled"] = c.view.disabled;
+        break;
       case qm::opt::Kind::slider:
       case qm::opt::Kind::dropdown:
       case qm::opt::Kind::field:

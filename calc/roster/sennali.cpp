@@ -87,8 +87,11 @@ namespace options {
 
 using namespace roster::opts;
 
-// Bellanth cores: the share their reaction row adds, in percent; none up to 30,000 HP.
-double bellanthCoreBonus(const S& s) { return s.finalHP <= 30000 ? 0.0 : 100 * panels::bellanthCoreShare(s); }
+// Bellanth cores: the share their reaction row adds, in percent as the chip
+// shows it (one decimal, rounded on the share itself); none up to 30,000 HP.
+double bellanthCoreBonus(const S& s) {
+  return s.finalHP <= 30000 ? 0.0 : fmt::percentRounded(panels::bellanthCoreShare(s), 1);
+}
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;

@@ -145,4 +145,24 @@ TEST(FormatNumbers, FixedAndRoundDecimals) {
   for (double v : {0.1, 1.5, 46.6, 1234.5, 98765.4}) EXPECT_EQ(fmt::roundDecimals(v, 1), v) << v;
 }
 
+// A fraction in percent rounds on the fraction's own value, where 100 x f
+// would round a value already moved across the half.
+TEST(FormatNumbers, PercentRoundsTheFractionItself) {
+  struct PercentCase {
+    double fraction;
+    int decimals;
+    double percent;
+  } cases[] = {
+      {0.0315, 1, 3.2},   // stored a hair above 0.0315; 100 x it a hair below 3.15
+      {0.3105, 1, 31.0},  // stored a hair below; 100 x it a hair above 31.05
+      {0.0045, 1, 0.4},   // stored a hair below
+      {-0.0315, 1, -3.2}, {0.0, 1, 0.0}, {4.0, 1, 400.0}, {0.123456, 2, 12.35}, {0.125, 0, 13.0}, {0.0045, -1, 0.0},
+  };
+  for (const PercentCase& c : cases) EXPECT_EQ(fmt::percentRounded(c.fraction, c.decimals), c.percent) << c.fraction;
+  EXPECT_EQ(fmt::oneDecimal(100 * 0.0315), "3.1");  // why the product is not shown
+  EXPECT_TRUE(std::isnan(fmt::percentRounded(kNaN, 1)));
+  EXPECT_EQ(fmt::percentRounded(-kInf, 1), -kInf);
+  EXPECT_EQ(fmt::percentRounded(1e20, 1), 1e22);  // no decimals left to round
+}
+
 }  // namespace

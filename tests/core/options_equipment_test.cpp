@@ -115,7 +115,7 @@ TEST(EquipmentTexts, WeaponChipsFollowRefinementStacksAndStats) {
     const char* prefix;
     const char* text;
   } cases[] = {
-      {"vintara", 3, nullptr, "Dorvansel", "Dorvansel: HP +30% & ATK + 1.7999999999999998% of Max HP"},
+      {"vintara", 3, nullptr, "Dorvansel", "Dorvansel: HP +30% & ATK + 1.8% of Max HP"},
       {"aerlith", 3, nullptr, "Talvarunne2", "Talvarunne2: 80% chance get a 125% Physical ATK AoE DMG every 3.0s"},
       {"aerlith", 1, nullptr, "Talvarunne2", "Talvarunne2: 60% chance get a 125% Physical ATK AoE DMG every 4.0s"},
       {"corvaigne", 2, nullptr, "DMG", "DMG 12.5%"},

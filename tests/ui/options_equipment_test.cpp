@@ -169,6 +169,28 @@ TEST_F(EquipmentTilesTest, ValoraneIgnoresTapsForBowsAndToggleForSwords) {
   EXPECT_FALSE(chip(a, "2 set: ATK +18% ")->isSelected());
 }
 
+// Caldrisse's emblem raises the character's own element: the custom character
+// has none, so there its chip stands disabled, the reason in its tooltip.
+TEST_F(EquipmentTilesTest, EmblemChipIsDisabledForTheCustomCharacter) {
+  select("diy");
+  equip("caldrisse");
+  Chip* edge = startingWith(card()->weapon(), "Caldrisse's Edge2");
+  ASSERT_NE(edge, nullptr);
+  EXPECT_FALSE(edge->isEnabled());
+  EXPECT_EQ(edge->toolTip(),
+            edge->text() + "\nThe custom character has no element, so this changes none of its damage");
+  EXPECT_FALSE(click(edge));
+  EXPECT_TRUE(state().caldrisseOn2);
+  select("callisra");
+  equip("caldrisse");
+  edge = startingWith(card()->weapon(), "Caldrisse's Edge2");
+  ASSERT_NE(edge, nullptr);
+  EXPECT_TRUE(edge->isEnabled());
+  EXPECT_EQ(edge->toolTip(), edge->text());
+  EXPECT_TRUE(click(edge));
+  EXPECT_FALSE(state().caldrisseOn2);
+}
+
 TEST_F(EquipmentTilesTest, AshvaneAtTwoStacksShowsPhysicalFiftyInTheDamageBonusPanel) {
   select("gummel");
   sets("ashvane", "ashvane");
