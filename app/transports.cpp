@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include "app/regularfile.h"
 #include "app/core/buildcode.h"
 #include "app/core/contrast.h"
 #include "app/core/materialcolors.h"
@@ -328,14 +329,19 @@ void BuildTransports::onImportData() {
     consoleLine(console);
     showNotice(notices_, from(kImport, errorNotice(shown)));
   };
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    refuse("import failed: " + file.errorString(), "the file could not be read");
+  // Only a regular file: a FIFO would hold the window until something wrote to it.
+  const RegularFileRead read = readRegularFile(path, kMaxImportBytes + 1);
+  if (read.status == RegularFileRead::Status::NotRegular) {
+    refuse("import refused: it is not a regular file", "the file could not be read");
     return;
   }
-  // Read one byte past the bound: a device or a growing file reports no size.
-  const QByteArray bytes = file.size() > kMaxImportBytes ? QByteArray() : file.read(kMaxImportBytes + 1);
-  if (file.size() > kMaxImportBytes || bytes.size() > kMaxImportBytes) {
+  if (read.status != RegularFileRead::Status::Read) {
+    refuse("import failed: " + read.error, "the file could not be read");
+    return;
+  }
+  // Read one byte past the bound: a growing file reports no final size.
+  const QByteArray& bytes = read.bytes;
+  if (bytes.size() > kMaxImportBytes) {
     refuse(QString("import refused: more than %1 bytes is no build code").arg(kMaxImportBytes),
            "the file is too large to be a build code");
     return;

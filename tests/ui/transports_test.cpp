@@ -1,5 +1,11 @@
 // Save, paste, share, export and import of builds; the showcase import dialog;
 // the countdown button and the swipe detector.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -14,6 +20,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -386,6 +393,40 @@ TEST_F(TransportsTest, ImportOfABadFileChangesNothing) {
     EXPECT_TRUE(notices[0].text.starts_with("Error: ")) << notices[0].text;
     EXPECT_EQ(notices[0].colour, NoticeColour::Red) << c.what;
     expectConsoleClean({QString::fromLatin1(code.left(30)), "1,2,3"});
+  }
+}
+
+// A FIFO or a device picked in the file dialog is refused at once: the
+// window never waits for a writer, nor reads a device for ever.
+TEST_F(TransportsTest, ImportOfWhatIsNotARegularFileNeverWaits) {
+  start();
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("build.txt");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const QString& path : {fifo, QString("/dev/zero")}) {
+    SCOPED_TRACE(path.toStdString());
+    notices.clear();
+    console.clear();
+    openPath = path;
+    // Should the import wait on the FIFO, a writer that comes and goes after
+    // three seconds ends it, and the test fails on the time.
+    std::atomic<bool> done = false;
+    std::thread unblock([&] {
+      for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
+    });
+    const nlohmann::json was = wholeState();
+    QElapsedTimer clock;
+    clock.start();
+    transports->onImportData();
+    const qint64 took = clock.elapsed();
+    done = true;
+    unblock.join();
+    EXPECT_LT(took, 2000);
+    EXPECT_EQ(wholeState(), was);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].text, "Error: the file could not be read");
+    EXPECT_EQ(console.filter("import refused: it is not a regular file").size(), 1) << console.join("\n").toStdString();
   }
 }
 
