@@ -582,6 +582,33 @@ TEST(HttpClientRules, RedirectsAreFollowedOnlyOnTheirOwnOrigin) {
   EXPECT_EQ(got->failure, qm::HttpFailure::BadAddress);
 }
 
+// A server whose certificate no authority signed gets no request: the
+// handshake fails, and says so.
+TEST(HttpClientRules, AnUntrustedCertificateEndsTheHandshake) {
+  httplib::SSLServer server(QM_SOURCE_DIR "/tests/ui/fixtures/loopback-cert.pem",
+                            QM_SOURCE_DIR "/tests/ui/fixtures/loopback-key.pem");
+  std::atomic<int> asked{0};
+  server.Get(".*", [&](const httplib::Request&, httplib::Response& res) {
+    ++asked;
+    res.set_content("{}", "application/json");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  qm::HttpClient client(kTimeoutMs + kSlackMs, "Quellmark/test");
+  QObject context;
+  std::optional<qm::HttpReply> got;
+  client.get(QString("https://127.0.0.1:%1/x").arg(port), &context, [&](const qm::HttpReply& r) { got = r; });
+  const bool ended = QTest::qWaitFor([&] { return got.has_value(); }, kTimeoutMs + kSlackMs);
+  server.stop();
+  thread.join();
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(got->status, 0);
+  EXPECT_EQ(got->failure, qm::HttpFailure::Network);
+  EXPECT_EQ(got->error, "SSL handshake failed");
+  EXPECT_EQ(asked, 0);
+}
+
 // A server that redirects a request to itself ends it as a failure of its
 // own, for a GET and a POST alike, with a console line that says so.
 TEST(HttpClientRules, ARedirectLoopFailsAsTooManyRedirects) {
