@@ -8,10 +8,15 @@
 #include <QTimer>
 
 #include "widgets/dialoglayer.h"
+#include "widgets/inputorigin.h"
 
 namespace qm {
 
-ModalBackdrop::ModalBackdrop(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+ModalBackdrop::ModalBackdrop(QObject* parent) : QObject(parent) {
+  qApp->installEventFilter(this);
+  // From the start: the click that opens the first dialog is seen too.
+  InputOrigin::instance();
+}
 
 ModalBackdrop::~ModalBackdrop() {
   qApp->removeEventFilter(this);
@@ -47,13 +52,15 @@ void ModalBackdrop::shown(QDialog* d) {
   if (qobject_cast<QDialog*>(window) || !window->isVisible()) return;
   Shown s;
   s.window = window;
-  s.opener = window->focusWidget();
+  s.focus = FocusReturn::capture(window);
   // Shown before it is on screen: not blocking the window yet, it never does,
   // so the click beside it reaches the layer.
   d->setAttribute(Qt::WA_ShowModal, false);
   s.layer = new DialogLayer(window, d);
   s.layer->cover();
   shown_.insert(d, s);
+  // The rest of the click that opened it is not for it.
+  InputOrigin::instance().guard(d);
 }
 
 void ModalBackdrop::hidden(QObject* dialog) {
@@ -62,9 +69,10 @@ void ModalBackdrop::hidden(QObject* dialog) {
     s.layer->uncover();
     s.layer->deleteLater();
   }
-  if (s.opener && s.opener->isVisible() && s.opener->isEnabled()) {
-    s.opener->activateWindow();
-    s.opener->setFocus(Qt::ActiveWindowFocusReason);
+  if (dialog->isWidgetType()) InputOrigin::instance().unguard(static_cast<QWidget*>(dialog));
+  if (QWidget* back = s.focus.target(nullptr)) {
+    back->activateWindow();
+    back->setFocus(Qt::ActiveWindowFocusReason);
   }
 }
 

@@ -5,11 +5,12 @@
 // dialog with no result. The window is left unblocked for that click to reach
 // the layer; the layer keeps the page behind from any other input, and the
 // window hands its activation back to the dialog. When the dialog closes, the
-// control that had the focus gets it back (in a dialog drawn inside the
-// window, too).
+// focus goes back as after the app's own dialogs (see FocusReturn).
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+
+#include "widgets/focusreturn.h"
 
 class QDialog;
 class QWidget;
@@ -35,7 +36,7 @@ class ModalBackdrop : public QObject {
   struct Shown {
     QPointer<DialogLayer> layer;
     QPointer<QWidget> window;
-    QPointer<QWidget> opener;
+    FocusReturn focus;
   };
   // Keyed by the dialog, which may be mid-destruction when it hides.
   QHash<QObject*, Shown> shown_;
