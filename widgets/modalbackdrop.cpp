@@ -32,6 +32,16 @@ bool ModalBackdrop::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Hide:
       if (shown_.contains(watched)) hidden(watched);
       break;
+    case QEvent::Close:
+      // Qt refuses a close request of the window system while the dialog
+      // blocks the window; this refuses a call's too. The window would go
+      // while its dialog waits, and the dialog's action run after it.
+      for (const Shown& s : std::as_const(shown_))
+        if (s.window == watched && s.layer && s.layer->dialog()) {
+          event->ignore();
+          return true;
+        }
+      break;
     case QEvent::WindowActivate:
       // Modal: the window under the dialog hands its activation back.
       for (const Shown& s : std::as_const(shown_))
@@ -53,9 +63,6 @@ void ModalBackdrop::shown(QDialog* d) {
   Shown s;
   s.window = window;
   s.focus = FocusReturn::capture(window);
-  // Shown before it is on screen: not blocking the window yet, it never does,
-  // so the click beside it reaches the layer.
-  d->setAttribute(Qt::WA_ShowModal, false);
   s.layer = new DialogLayer(window, d);
   s.layer->cover();
   shown_.insert(d, s);

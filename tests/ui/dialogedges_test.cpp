@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -229,6 +230,42 @@ TEST_F(DialogEdgesTest, ADoubleClickOnAnOpenerOpensItsDialogAndChangesNothing) {
     closeLeftOvers();
     page().drawerHost().closeDrawer();
   }
+}
+
+// The same for the controls that open one of Qt's own dialogs: the second
+// click reaches the file dialog (or the window it blocks) and picks nothing.
+TEST_F(DialogEdgesTest, ADoubleClickOnAnOpenerOfAFileDialogPicksNothing) {
+  // Folders full of files: the second click may land on one of them.
+  QTemporaryDir home;
+  for (int i = 0; i < 60; ++i) {
+    QFile f(home.filePath(QString("build%1.txt").arg(i)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a build code");
+  }
+  const QByteArray oldHome = qgetenv("HOME");
+  const QString oldCurrent = QDir::currentPath();
+  qputenv("HOME", home.path().toUtf8());
+  QDir::setCurrent(home.path());
+  const std::vector<const char*> keys = {"Export Data", "Import Data"};
+  for (const char* key : keys) {
+    SCOPED_TRACE(key);
+    QWidget* control = revealed(pageButton(key));
+    ASSERT_NE(control, nullptr);
+    const std::string before = build();
+    bool open = false;
+    doubleClickAt(globalRect(control).center(), [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<QFileDialog*>(w); f && f->isVisible()) {
+          open = true;
+          f->reject();
+        }
+    });
+    EXPECT_TRUE(open) << "the second click closed the file dialog";
+    settle();
+    EXPECT_TRUE(build() == before) << "the second click changed the build";
+  }
+  QDir::setCurrent(oldCurrent);
+  qputenv("HOME", oldHome);
 }
 
 // The pickers from the keyboard: the focus starts on the entry in use, the

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +19,9 @@
 #include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "app/drawerhost.h"
+#include "app/core/buildcode.h"
 #include "app/transports.h"
 #include "dialogs/damagecard.h"
 #include "dialogs/damagecarddialog.h"
@@ -343,57 +345,107 @@ TEST_F(ModalDialogTest, TheLayerCoversTheWindowAndInsideClicksKeepTheirResult) {
   settle();
 }
 
-// Qt's own dialogs that the app opens (a confirmation, a file dialog), each
-// run in a loop of its own until it ends, stay windows of their own and close
-// the same way; the page's control gets the focus back.
-TEST_F(ModalDialogTest, QtsOwnDialogsCloseOnAClickBeside) {
+// Qt's own dialogs that the app opens (a saved build's delete confirmation,
+// Export Data's file dialog), each run in a loop of its own until it ends,
+// are modal windows over the dimmed window. While one shows, the main window
+// takes no click (one beside the dialog does nothing), no key, and refuses a
+// close request, so the window cannot go while the action waits for the
+// dialog's answer. Then the page's control has the focus back, and the
+// window closes again.
+TEST_F(ModalDialogTest, QtsOwnDialogsKeepTheWindowFromInputAndClosing) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
   struct Case {
     const char* name;
-    std::function<QDialog*()> make;
+    std::function<void()> run;  // until the dialog ends
   };
   const std::vector<Case> cases = {
       {"confirmation",
-       [&]() -> QDialog* {
-         auto* box = new QMessageBox(QMessageBox::Question, "Delete Panel", "Delete this saved build? (#1)",
-                                     QMessageBox::NoButton, window());
-         box->addButton("Delete", QMessageBox::DestructiveRole);
-         box->addButton("Cancel", QMessageBox::RejectRole);
-         return box;
+       [&] {
+         QMessageBox box(QMessageBox::Question, "Delete Panel", "Delete this saved build? (#1)", QMessageBox::NoButton,
+                         window());
+         box.addButton("Delete", QMessageBox::DestructiveRole);
+         box.addButton("Cancel", QMessageBox::RejectRole);
+         box.exec();
        }},
-      {"file dialog",
-       [&]() -> QDialog* {
-         auto* f = new QFileDialog(page().frame(), "Export Data", QDir::tempPath());
-         f->setOption(QFileDialog::DontUseNativeDialog);
-         f->setAcceptMode(QFileDialog::AcceptSave);
-         return f;
-       }},
+      {"Export Data", [&] { frame->actions().exportData(); }},
   };
+  // A level slider: a key would move it.
+  QSlider* field = nullptr;
+  for (QSlider* e : page().frame()->findChildren<QSlider*>())
+    if (!field && e->isVisible() && e->isEnabled() && e->value() < e->maximum()) field = e;
+  ASSERT_NE(field, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QWidget* control = pageFocusable();
-    ASSERT_NE(control, nullptr);
-    control->setFocus(Qt::OtherFocusReason);
-    QPointer<QDialog> d = c.make();
-    bool clicked = false;
-    QTimer::singleShot(0, [&] {
-      ASSERT_TRUE(QTest::qWaitFor([&] { return d && d->isVisible(); }, 5000));
+    field->setFocus(Qt::OtherFocusReason);
+    const int value = field->value();
+    const std::string build = qm::exportdata(state());
+    bool looked = false;
+    QTimer::singleShot(0, window(), [&] {
+      QPointer<QDialog> d;
+      // Whatever went wrong, the dialog ends and its loop with it.
+      const auto end = qScopeGuard([&] {
+        if (d) QTest::keyClick(d->windowHandle(), Qt::Key_Escape);
+      });
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+              if (auto* q = qobject_cast<QDialog*>(w); q && q->isVisible() && q->windowHandle()) d = q;
+            return !d.isNull();
+          },
+          5000));
       ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
       QApplication::processEvents();
-      EXPECT_TRUE(d->isWindow());
-      EXPECT_NE(DialogLayer::of(d), nullptr);
-      clickAt(globalRect(window()).topLeft() + QPoint(6, 6));
-      clicked = true;
+      DialogLayer* layer = DialogLayer::of(d);
+      EXPECT_TRUE(layer && layer->isVisible()) << "not dimmed";
+
+      for (Qt::Key k : {Qt::Key_Right, Qt::Key_Up, Qt::Key_PageUp, Qt::Key_End})
+        QTest::keyClick(window()->windowHandle(), k);
+      EXPECT_EQ(field->value(), value);
+
+      EXPECT_FALSE(window()->windowHandle()->close());
+      EXPECT_TRUE(window()->isVisible());
+      EXPECT_FALSE(window()->close());
+      EXPECT_TRUE(window()->isVisible());
+
+      QAbstractButton* beside = pageButtonBeside(d);
+      ASSERT_NE(beside, nullptr);
+      QSignalSpy pressed(beside, &QAbstractButton::pressed);
+      clickAt(globalRect(beside).center());
+      EXPECT_EQ(pressed.size(), 0);
+      EXPECT_TRUE(d && d->isVisible()) << "closed by the click beside it";
+      looked = true;
     });
-    // Not closed by the click: the loop ends anyway (with the dialog, the
-    // timer goes too).
-    QTimer::singleShot(8000, d, [&] { d->done(99); });
-    const int result = d->exec();
-    EXPECT_TRUE(clicked);
-    EXPECT_EQ(result, QDialog::Rejected);
+    c.run();
+    EXPECT_TRUE(looked);
+    settle();
+    EXPECT_TRUE(qm::exportdata(state()) == build) << "the build changed";
     EXPECT_TRUE(DialogLayer::shownOver(window()).isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == control; }, 3000));
-    delete d.data();
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }, 3000))
+        << classOf(QApplication::focusWidget());
+  }
+  EXPECT_TRUE(window()->windowHandle()->close());
+  EXPECT_FALSE(window()->isVisible());
+}
+
+// A dialog of Qt's own shown again (hidden, not ended) is modal again each
+// time, over the dimmed window.
+TEST_F(ModalDialogTest, AQtDialogShownAgainIsModalAndDimmedAgain) {
+  QMessageBox box(QMessageBox::Question, "Delete Panel", "Delete this saved build? (#1)", QMessageBox::Cancel,
+                  window());
+  box.setWindowModality(Qt::WindowModal);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    DialogLayer* layer = DialogLayer::of(&box);
+    EXPECT_TRUE(layer && layer->isVisible()) << "not dimmed";
+    EXPECT_FALSE(window()->windowHandle()->close());
+    EXPECT_TRUE(window()->isVisible());
+    box.hide();
+    if (!window()->isVisible()) window()->show();  // closed after all: on with the next round
+    QApplication::processEvents();
+    EXPECT_TRUE(DialogLayer::shownOver(window()).isEmpty());
   }
 }
 
