@@ -1,7 +1,10 @@
 #include "dialogs/pickerdialog.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -9,10 +12,37 @@
 #include "app/assets.h"
 #include "app/pagecontext.h"
 #include "widgets/picturecard.h"
-#include "widgets/taparea.h"
 #include "widgets/translator.h"
 
 namespace qm {
+
+namespace {
+
+// An entry of the list: a button holding its picture and name. Tab and the
+// arrow keys go from entry to entry, Space or Enter picks the one with the
+// focus, which a ring shows.
+class PickerEntry : public QAbstractButton {
+ public:
+  PickerEntry() { setFocusPolicy(Qt::StrongFocus); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!hasFocus()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
+      click();
+      return;
+    }
+    QAbstractButton::keyPressEvent(e);
+  }
+};
+
+}  // namespace
 
 LabelSetter pageLabelSetter(PageContext& page) {
   return [&page](const std::optional<QString>& t) { page.setLabelAndRefresh(t); };
@@ -50,6 +80,8 @@ PickerDialog::PickerDialog(const Translator& tr, const QString& title, QWidget* 
     : InWindowDialog(parent), tr_(tr), list_(addTitledScrollBody(this, title, QMargins(16, 0, 16, 16), 0)) {
   // The theme's colours reach a dialog when it is polished; the marked entry reads them.
   ensurePolished();
+  // The entries take the keys, and scroll into view as they take the focus.
+  if (auto* scroll = findChild<QScrollArea*>()) scroll->setFocusPolicy(Qt::NoFocus);
 }
 
 QWidget* PickerDialog::addEntry(std::string_view image, const QString& name, const EntryLook& look,
@@ -60,8 +92,10 @@ QWidget* PickerDialog::addEntry(std::string_view image, const QString& name, con
     result_ = QStringLiteral("user1");
     accept();
   };
-  auto* entry = new TapArea(choose);
+  auto* entry = new PickerEntry;
+  connect(entry, &QAbstractButton::clicked, this, choose);
   entry->setObjectName("pickerEntry");
+  entry->setAccessibleName(name);
   entry->setCursor(Qt::PointingHandCursor);
   entry->setFixedSize(look.entry);
   auto* row = new QHBoxLayout(entry);
@@ -107,6 +141,12 @@ void PickerDialog::markCurrent(QWidget* entry) {
         break;
       }
   });
+}
+
+void PickerDialog::setVisible(bool visible) {
+  InWindowDialog::setVisible(visible);
+  // The keys start from the choice in use.
+  if (visible && current_) current_->setFocus(Qt::TabFocusReason);
 }
 
 void openWithResult(PickerDialog* dialog, LabelSetter setLabel) {

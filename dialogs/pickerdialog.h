@@ -29,9 +29,10 @@ LabelSetter pageLabelSetter(PageContext& page);
 // scrolling body. Returns the body's layout, which ends in a stretch.
 QVBoxLayout* addTitledScrollBody(QDialog* dialog, const QString& title, const QMargins& bodyMargins, int spacing);
 
-// A modal list over the page: a title and one tappable entry per choice, each
-// a picture card beside its name. Choosing an entry runs its action and closes
-// the dialog with the result "user1".
+// A modal list over the page: a title and one entry per choice, each a
+// picture card beside its name, a button to the keyboard and to assistive
+// technology. Choosing an entry runs its action and closes the dialog with
+// the result "user1".
 class PickerDialog : public InWindowDialog {
   Q_OBJECT
  public:
@@ -52,6 +53,9 @@ class PickerDialog : public InWindowDialog {
   QWidget* currentEntry() const { return current_; }
   // "user1" once an entry was chosen; none while open or after a dismissal.
   std::optional<QString> resultText() const { return result_; }
+
+  // Opened, the focus is on the entry of the current choice.
+  void setVisible(bool visible) override;
 
  private:
   const Translator& tr_;

@@ -115,8 +115,11 @@ void SubStatEditor::buildRow(int i, QWidget* parent) {
   line->setContentsMargins(0, 4, 0, 4);
   line->setSpacing(8);
 
+  // What assistive technology names the row's controls by: "ATK%".
+  const QString stat = tr_.T(info.word) + qs(std::string(info.suffix)).remove(':');
   r.tick = new QCheckBox;
   r.tick->setObjectName("tick");
+  r.tick->setAccessibleName(stat);
   r.tick->setStyle(tickStyle_);
   line->addWidget(r.tick, 0, Qt::AlignVCenter);
   connect(r.tick, &QCheckBox::clicked, this, [this, i](bool ticked) {
@@ -144,6 +147,7 @@ void SubStatEditor::buildRow(int i, QWidget* parent) {
   auto arrow = [&](bool left) {
     auto* b = new QToolButton;
     b->setObjectName(left ? "left" : "right");
+    b->setAccessibleName((left ? tr_.T("Lower %1") : tr_.T("Raise %1")).arg(stat));
     b->setIcon(arrowIcon(left, primary));
     b->setIconSize(QSize(kArrowSize, kArrowSize));
     b->setAutoRaise(true);
@@ -175,6 +179,7 @@ void SubStatEditor::buildRow(int i, QWidget* parent) {
 
   r.slider = new QSlider(Qt::Horizontal);
   r.slider->setObjectName("slider");
+  r.slider->setAccessibleName(stat);
   r.slider->setRange(0, static_cast<int>(std::lround(info.max * kSliderScale)));
   // Like the page's sliders: the track up to the thumb and the thumb in the
   // primary colour, the rest of the track in the secondary one.

@@ -1,5 +1,6 @@
 #include "widgets/countdownbutton.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,7 +12,32 @@ QString toString(ButtonState s) {
   return s == ButtonState::Idle ? QStringLiteral("ButtonState.Idle") : QStringLiteral("ButtonState.Busy");
 }
 
+// A button to assistive technology, named by its text, that it can press as
+// a tap does.
+class CountdownButtonAccessible : public QAccessibleWidget {
+ public:
+  explicit CountdownButtonAccessible(CountdownButton* b) : QAccessibleWidget(b, QAccessible::Button) {}
+  QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
+  void doAction(const QString& action) override {
+    if (action == pressAction())
+      static_cast<CountdownButton*>(widget())->tap();
+    else
+      QAccessibleWidget::doAction(action);
+  }
+};
+
+namespace {
+
+QAccessibleInterface* accessibleCountdownButton(const QString& className, QObject* object) {
+  if (className == QLatin1String(CountdownButton::staticMetaObject.className()) && object)
+    return new CountdownButtonAccessible(static_cast<CountdownButton*>(object));
+  return nullptr;
+}
+
+}  // namespace
+
 CountdownButton::CountdownButton(QWidget* parent) : QWidget(parent) {
+  [[maybe_unused]] static const bool announced = (QAccessible::installFactory(accessibleCountdownButton), true);
   setObjectName("countdownButton");
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);

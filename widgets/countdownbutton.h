@@ -2,6 +2,7 @@
 // A button that, once its tap handler starts a countdown, shrinks from a wide
 // rectangle with soft corners into a circle showing the seconds left, and
 // widens back when the count ends. Taps reach the handler in either state.
+// To assistive technology it is a button named by its text.
 #include <functional>
 
 #include <QColor>
@@ -59,6 +60,7 @@ class CountdownButton : public QWidget {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  friend class CountdownButtonAccessible;
   void tap();
   void setState(ButtonState s);
   void onTick();

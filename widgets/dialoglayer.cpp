@@ -69,12 +69,31 @@ void DialogLayer::place() {
   // Larger than the window: fitted inside it, never below what its layout needs.
   const QSize room = size() - QSize(2 * kInset, 2 * kInset);
   const QSize least = d->minimumSize().expandedTo(d->minimumSizeHint());
-  const QSize fitted(std::min(natural_.width(), std::max(room.width(), least.width())),
-                     std::min(natural_.height(), std::max(room.height(), least.height())));
-  fitted_ = fitted.boundedTo(d->maximumSize()).expandedTo(d->minimumSize());
+  auto fit = [&](int height) {
+    const QSize fitted(std::min(natural_.width(), std::max(room.width(), least.width())),
+                       std::min(natural_.height(), std::max(height, least.height())));
+    return fitted.boundedTo(d->maximumSize()).expandedTo(d->minimumSize());
+  };
+  fitted_ = fit(room.height());
+  QRect r(QPoint(std::max(0, (width() - fitted_.width()) / 2), std::max(0, (height() - fitted_.height()) / 2)),
+          fitted_);
+  // A notice at the foot of the window stays clear of the dialog: the dialog
+  // moves up above it, and where there is not room enough, gets shorter.
+  const QRect notice = SnackBarHost::shownIn(parentWidget());
+  if (notice.isValid() && r.adjusted(0, 0, 0, kInset).intersects(notice)) {
+    const int limit = notice.top() - kInset;
+    fitted_ = fit(limit - kInset);
+    r.setSize(fitted_);
+    r.moveTop(std::max(0, std::min(r.top(), limit - fitted_.height())));
+  }
   if (d->size() != fitted_) d->resize(fitted_);
-  d->move(std::max(0, (width() - d->width()) / 2), std::max(0, (height() - d->height()) / 2));
+  d->move(r.topLeft());
   update();
+}
+
+void DialogLayer::refitOver(const QWidget* window) {
+  for (QObject* c : window->children())
+    if (auto* layer = qobject_cast<DialogLayer*>(c)) layer->place();
 }
 
 void DialogLayer::paintEvent(QPaintEvent*) {

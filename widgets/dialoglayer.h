@@ -5,7 +5,8 @@
 // and reaches nothing under it. A dialog drawn inside the window stands on top
 // of its layer, centred, with a thin frame, and fitted inside the window when
 // it is larger (its contents scroll); it keeps that place as the window
-// resizes. A dialog opened from a dialog has a layer of its own over the first.
+// resizes, and above a notice shown at the window's foot. A dialog opened from
+// a dialog has a layer of its own over the first.
 #include <QList>
 #include <QPointer>
 #include <QSize>
@@ -41,6 +42,9 @@ class DialogLayer : public QWidget {
   static QList<DialogLayer*> shownOver(const QWidget* w);
   // The topmost dialog shown over the window holding `w`, else null.
   static QDialog* topDialogOver(const QWidget* w);
+  // Places the dialogs shown in `window` again, after a notice there came,
+  // went or moved.
+  static void refitOver(const QWidget* window);
 
  protected:
   void paintEvent(QPaintEvent* e) override;

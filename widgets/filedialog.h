@@ -1,6 +1,8 @@
 #pragma once
 // Qt's file dialogs at a size that shows every column of the file list: Qt's
-// own first size cuts the type and date columns.
+// own first size cuts the type and date columns, and its columns are sized
+// for sample texts that real dates, other languages and the side bar's places
+// outgrow. The columns and the side bar are fitted to what they show.
 #include <QSize>
 #include <QString>
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "widgets/dialoglayer.h"
+#include "widgets/inputorigin.h"
 
 namespace qm {
 
@@ -23,10 +24,28 @@ InWindowDialog::InWindowDialog(QWidget* parent)
   // Hidden until opened, also when the window shows meanwhile.
   QDialog::setVisible(false);
   layer_ = new DialogLayer(parentWidget(), this);
+  // The shell starts the watcher with the app; without it, it starts here,
+  // for the dialogs after this one.
+  InputOrigin::instance();
+  // Opened from a dialog, it is no child of it: it goes with it all the same.
+  for (QWidget* w = parent; w && !owner_; w = w->parentWidget())
+    if (qobject_cast<QDialog*>(w)) owner_ = w;
+  if (owner_) connect(owner_, &QObject::destroyed, this, &InWindowDialog::closeWithOwner);
 }
 
 InWindowDialog::~InWindowDialog() {
-  if (layer_) layer_->uncover();
+  if (!layer_) return;
+  // The dialogs opened from this one close first, handing the focus back to it.
+  for (InWindowDialog* d : parentWidget()->findChildren<InWindowDialog*>(Qt::FindDirectChildrenOnly))
+    if (d->owner_ == this) d->closeWithOwner();
+  if (isVisible()) giveFocusBack();
+  unguard();
+  layer_->uncover();
+}
+
+void InWindowDialog::closeWithOwner() {
+  if (isVisible()) reject();
+  deleteLater();
 }
 
 void InWindowDialog::setVisible(bool visible) {
@@ -35,23 +54,36 @@ void InWindowDialog::setVisible(bool visible) {
     return;
   }
   if (visible) {
-    opener_ = window()->focusWidget();
+    return_ = FocusReturn::capture(window());
     if (!testAttribute(Qt::WA_Resized)) adjustSize();
     layer_->cover();
     QDialog::setVisible(true);
+    // The rest of the click that opened it is not for it.
+    InputOrigin::instance().guard(this);
+    InputOrigin::instance().guard(layer_);
     focusFirstControl();
     return;
   }
   // Focus goes back before the dialog hides, or the window would hand it to
   // whatever control follows the dialog.
-  if (QWidget* focused = window()->focusWidget(); focused && (focused == this || isAncestorOf(focused))) {
-    if (opener_ && opener_->isVisible() && opener_->isEnabled() && !isAncestorOf(opener_))
-      opener_->setFocus(Qt::OtherFocusReason);
-    else
-      focused->clearFocus();
-  }
+  giveFocusBack();
   QDialog::setVisible(false);
+  unguard();
   layer_->uncover();
+}
+
+void InWindowDialog::giveFocusBack() {
+  QWidget* focused = window()->focusWidget();
+  // The focus is elsewhere already (in a dialog opened over this one).
+  if (focused && focused != this && !isAncestorOf(focused)) return;
+  return_.restore(this);
+  // Nothing outside takes it: it goes nowhere rather than under the layer.
+  if (focused && focused == window()->focusWidget()) focused->clearFocus();
+}
+
+void InWindowDialog::unguard() {
+  InputOrigin::instance().unguard(this);
+  InputOrigin::instance().unguard(layer_);
 }
 
 void InWindowDialog::focusFirstControl() {

@@ -4,12 +4,18 @@
 // as any QDialog (open(), exec(), show()); Escape or a click outside rejects
 // it. While it shows, the keyboard stays in it: focus goes to its first
 // control, Tab goes round its own controls, and the window's shortcuts wait.
-// When it closes, focus goes back to the control that had it before. It is
-// announced to assistive technology as a dialog named by its window title.
+// When it closes, or is deleted while it shows, the focus goes back to the
+// control that opened it (see FocusReturn). The rest of a click begun before
+// it showed (a double-click's second click) does nothing in it or beside it.
+// Opened from another dialog, it closes and goes when that one is deleted.
+// It is announced to assistive technology as a dialog named by its window
+// title.
 //
 // Without a parent it is an ordinary dialog window.
 #include <QDialog>
 #include <QPointer>
+
+#include "widgets/focusreturn.h"
 
 namespace qm {
 
@@ -30,10 +36,17 @@ class InWindowDialog : public QDialog {
 
  private:
   void focusFirstControl();
+  // Hands the focus back as the dialog goes, unless it is elsewhere already.
+  void giveFocusBack();
+  // Closes and deletes it: the dialog it was opened from is going.
+  void closeWithOwner();
+  void unguard();
 
   QPointer<DialogLayer> layer_;
-  // Had the focus when the dialog opened.
-  QPointer<QWidget> opener_;
+  // Where the focus goes when it closes.
+  FocusReturn return_;
+  // The dialog it was opened from, if any.
+  QPointer<QWidget> owner_;
 };
 
 }  // namespace qm

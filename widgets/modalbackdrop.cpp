@@ -8,10 +8,15 @@
 #include <QTimer>
 
 #include "widgets/dialoglayer.h"
+#include "widgets/inputorigin.h"
 
 namespace qm {
 
-ModalBackdrop::ModalBackdrop(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+ModalBackdrop::ModalBackdrop(QObject* parent) : QObject(parent) {
+  qApp->installEventFilter(this);
+  // From the start: the click that opens the first dialog is seen too.
+  InputOrigin::instance();
+}
 
 ModalBackdrop::~ModalBackdrop() {
   qApp->removeEventFilter(this);
@@ -26,6 +31,16 @@ bool ModalBackdrop::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::Hide:
       if (shown_.contains(watched)) hidden(watched);
+      break;
+    case QEvent::Close:
+      // Qt refuses a close request of the window system while the dialog
+      // blocks the window; this refuses a call's too. The window would go
+      // while its dialog waits, and the dialog's action run after it.
+      for (const Shown& s : std::as_const(shown_))
+        if (s.window == watched && s.layer && s.layer->dialog()) {
+          event->ignore();
+          return true;
+        }
       break;
     case QEvent::WindowActivate:
       // Modal: the window under the dialog hands its activation back.
@@ -47,13 +62,12 @@ void ModalBackdrop::shown(QDialog* d) {
   if (qobject_cast<QDialog*>(window) || !window->isVisible()) return;
   Shown s;
   s.window = window;
-  s.opener = window->focusWidget();
-  // Shown before it is on screen: not blocking the window yet, it never does,
-  // so the click beside it reaches the layer.
-  d->setAttribute(Qt::WA_ShowModal, false);
+  s.focus = FocusReturn::capture(window);
   s.layer = new DialogLayer(window, d);
   s.layer->cover();
   shown_.insert(d, s);
+  // The rest of the click that opened it is not for it.
+  InputOrigin::instance().guard(d);
 }
 
 void ModalBackdrop::hidden(QObject* dialog) {
@@ -62,9 +76,10 @@ void ModalBackdrop::hidden(QObject* dialog) {
     s.layer->uncover();
     s.layer->deleteLater();
   }
-  if (s.opener && s.opener->isVisible() && s.opener->isEnabled()) {
-    s.opener->activateWindow();
-    s.opener->setFocus(Qt::ActiveWindowFocusReason);
+  if (dialog->isWidgetType()) InputOrigin::instance().unguard(static_cast<QWidget*>(dialog));
+  if (QWidget* back = s.focus.target(nullptr)) {
+    back->activateWindow();
+    back->setFocus(Qt::ActiveWindowFocusReason);
   }
 }
 

@@ -1,15 +1,17 @@
 #pragma once
-// Qt's own modal dialogs (a confirmation, a file dialog) stay windows of their
-// own, over the window they open from. While one shows, that window is dimmed
-// by a DialogLayer as under the app's own dialogs: a click on it closes the
-// dialog with no result. The window is left unblocked for that click to reach
-// the layer; the layer keeps the page behind from any other input, and the
-// window hands its activation back to the dialog. When the dialog closes, the
-// control that had the focus gets it back (in a dialog drawn inside the
-// window, too).
+// Qt's own modal dialogs (a confirmation, a file dialog) stay modal windows of
+// their own, over the window they open from, which is dimmed by a
+// DialogLayer as under the app's own dialogs. Qt keeps every click and key
+// from the window while one shows (a click beside the dialog does nothing),
+// and the window refuses to close, also when asked by a call: it would go
+// while the dialog still waits, and the dialog's action run after it. The
+// window hands its activation back to the dialog. When the dialog closes,
+// the focus goes back as after the app's own dialogs (see FocusReturn).
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+
+#include "widgets/focusreturn.h"
 
 class QDialog;
 class QWidget;
@@ -35,7 +37,7 @@ class ModalBackdrop : public QObject {
   struct Shown {
     QPointer<DialogLayer> layer;
     QPointer<QWidget> window;
-    QPointer<QWidget> opener;
+    FocusReturn focus;
   };
   // Keyed by the dialog, which may be mid-destruction when it hides.
   QHash<QObject*, Shown> shown_;

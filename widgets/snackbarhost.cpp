@@ -103,7 +103,9 @@ void SnackBarHost::show(const QString& text, const QColor& background, int durat
 
 void SnackBarHost::hideCurrent() {
   timer_.stop();
+  const bool shown = isVisible();
   QWidget::hide();
+  if (shown && page_) DialogLayer::refitOver(page_->window());
 }
 
 void SnackBarHost::hideFrom(const QString& source) {
@@ -121,14 +123,22 @@ void SnackBarHost::restack() {
     setParent(parent);
   }
   floatsOver_ = over;
-  place();
   QWidget::show();
+  place();
   raise();
 }
 
 void SnackBarHost::restackOn(const QWidget* window) {
   for (SnackBarHost* h : std::as_const(g_hosts))
     if (h->page_ && h->page_->window() == window && h->isVisible()) h->restack();
+}
+
+QRect SnackBarHost::shownIn(const QWidget* window) {
+  QRect shown;
+  for (const SnackBarHost* h : std::as_const(g_hosts))
+    if (h->page_ && h->page_->window() == window && h->isVisible())
+      shown |= QRect(h->mapTo(window, QPoint(0, 0)), h->size());
+  return shown;
 }
 
 QDialog* SnackBarHost::floatsOver() const { return qobject_cast<QDialog*>(floatsOver_.data()); }
@@ -148,6 +158,7 @@ void SnackBarHost::place() {
   QRect r((p->width() - w) / 2, p->height() - h - 8, w, h);
   if (parentWidget() != p) r.moveTopLeft(p->mapTo(parentWidget(), r.topLeft()));
   setGeometry(r);
+  if (isVisible()) DialogLayer::refitOver(window());
 }
 
 }  // namespace qm

@@ -15,7 +15,8 @@ namespace qm {
 
 // Notices at the foot of a page. A new notice replaces the one shown. The
 // "×" action (white) hides the shown notice. While a modal dialog shows over
-// the window, the notice stands above the dialog and its dimmed page.
+// the window, the notice stands above the dialog and its dimmed page, and
+// the dialog moves up clear of it.
 class SnackBarHost : public QWidget {
   Q_OBJECT
  public:
@@ -45,6 +46,9 @@ class SnackBarHost : public QWidget {
   QWidget* page() const { return page_; }
   // The dialog the notice stands above, else null (it sits on the page).
   QDialog* floatsOver() const;
+  // Where the notices shown in `window` are, in its coordinates; empty when
+  // none shows.
+  static QRect shownIn(const QWidget* window);
   // Puts the notices shown in `window` back on top, after a dialog showed or
   // hid there.
   static void restackOn(const QWidget* window);

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +19,9 @@
 #include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "app/drawerhost.h"
+#include "app/core/buildcode.h"
 #include "app/transports.h"
 #include "dialogs/damagecard.h"
 #include "dialogs/damagecarddialog.h"
@@ -44,7 +46,7 @@
 #include "dialogs/substateditor.h"
 #include "dialogs/weaponpicker.h"
 #include "page/frame.h"
-#include "tests/ui/app_fixture.h"
+#include "tests/ui/dialog_fixture.h"
 #include "widgets/countdownbutton.h"
 #include "widgets/dialoglayer.h"
 #include "widgets/snackbarhost.h"
@@ -53,12 +55,12 @@ namespace {
 
 using qm::DialogLayer;
 using qm::SnackBarHost;
-
-QRect globalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
-
-bool within(const QWidget* w, const QWidget* container) { return w && (w == container || container->isAncestorOf(w)); }
-
-const char* classOf(const QObject* o) { return o ? o->metaObject()->className() : "nothing"; }
+using qmtest::classOf;
+using qmtest::DialogKind;
+using qmtest::dialogKinds;
+using qmtest::globalRect;
+using qmtest::waitForDialog;
+using qmtest::within;
 
 // The paint events a widget gets while watched: how many, and what they cover.
 struct PaintWatch : QObject {
@@ -78,118 +80,7 @@ struct PaintWatch : QObject {
   QRegion region;
 };
 
-class ModalDialogTest : public qmtest::StartedPageTest {
- protected:
-  ModalDialogTest() : StartedPageTest({1280, 900}) {}
-
-  QWidget* window() { return &app->window(); }
-
-  // The app's window under a global point, topmost first, as the window
-  // system stacks them: a dialog of Qt's own, the main window.
-  QWidget* windowAt(const QPoint& p, QDialog* dialog) {
-    std::vector<QWidget*> stack;
-    if (dialog && dialog->isWindow()) stack.push_back(dialog);
-    stack.push_back(window());
-    for (QWidget* w : stack)
-      if (globalRect(w).contains(p)) return w;
-    return nullptr;
-  }
-  // A left click at a global point, given to the window there through the
-  // window system (which drops it on a window a modal dialog blocks).
-  void clickAt(const QPoint& p, QDialog* dialog) {
-    QWidget* w = windowAt(p, dialog);
-    ASSERT_NE(w, nullptr);
-    ASSERT_NE(w->windowHandle(), nullptr);
-    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, w->mapFromGlobal(p));
-    QApplication::processEvents();
-  }
-  // A key pressed on the main window, through the window system: it goes to
-  // the window's focus, past its shortcuts.
-  void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-    QTest::keyClick(window()->windowHandle(), key, modifiers);
-    QApplication::processEvents();
-  }
-  // A page button in view that the dialog leaves uncovered.
-  QAbstractButton* pageButtonBeside(QWidget* dialog) {
-    for (QAbstractButton* b : page().frame()->findChildren<QAbstractButton*>())
-      if (b->isVisible() && b->isEnabled() && b->width() > 8 && b->height() > 8 &&
-          !globalRect(b).intersects(globalRect(dialog).adjusted(-4, -4, 4, 4)) &&
-          globalRect(window()).contains(globalRect(b)))
-        return b;
-    return nullptr;
-  }
-  // A page control that takes the focus by Tab.
-  QWidget* pageFocusable() {
-    for (QWidget* w : page().frame()->findChildren<QWidget*>())
-      if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() &&
-          globalRect(window()).contains(globalRect(w)))
-        return w;
-    return nullptr;
-  }
-  // The dialog's centre is the window's, to the pixel, and it is inside.
-  void expectCentred(QWidget* d) {
-    const QRect w = globalRect(window());
-    const QRect r = globalRect(d);
-    EXPECT_LE(std::abs(r.center().x() - w.center().x()), 1) << r.x() << " in " << w.x() << "+" << w.width();
-    EXPECT_LE(std::abs(r.center().y() - w.center().y()), 1) << r.y() << " in " << w.y() << "+" << w.height();
-    EXPECT_TRUE(w.contains(r));
-  }
-  void closeLeftOvers() {
-    for (QDialog* left : window()->findChildren<QDialog*>())
-      if (left->isVisible()) left->reject();
-    settle();
-  }
-};
-
-QDialog* waitForDialog(const std::function<QDialog*()>& find) {
-  QDialog* d = nullptr;
-  EXPECT_TRUE(QTest::qWaitFor([&] { return (d = find()) && d->isVisible(); }, 5000));
-  QApplication::processEvents();
-  return d;
-}
-
-struct DialogKind {
-  const char* name;
-  std::function<QDialog*(ModalDialogTest&, qm::HomePageState&, qm::PageFrame&)> open;
-};
-
-template <typename D>
-D* findIn(QWidget* w) {
-  for (D* d : w->findChildren<D*>())
-    if (d->isVisible()) return d;
-  return nullptr;
-}
-
-const std::vector<DialogKind>& dialogKinds() {
-  static const std::vector<DialogKind> kinds = {
-      {"weapon picker", [](auto&, auto& page, auto&) -> QDialog* { return qm::openWeaponPicker(page.context()); }},
-      {"set picker", [](auto&, auto& page, auto&) -> QDialog* { return qm::openSetPickerA(page.context()); }},
-      {"sub-stat editor",
-       [](auto&, auto& page, auto&) -> QDialog* { return qm::openSubStatEditor(page.context(), 3); }},
-      {"panel analysis", [](auto&, auto& page, auto&) -> QDialog* { return qm::openPanelAnalysis(page.context()); }},
-      {"damage card",
-       [](auto&, auto& page, auto& frame) -> QDialog* {
-         frame.actions().openDamageCard();
-         return waitForDialog([&] { return findIn<qm::DamageCardDialog>(page.window()); });
-       }},
-      {"import by id",
-       [](auto&, auto& page, auto&) -> QDialog* {
-         page.context().openImportDialog();
-         return waitForDialog([&] { return findIn<qm::ImportDialog>(page.window()); });
-       }},
-      {"share link",
-       [](auto&, auto& page, auto&) -> QDialog* {
-         qm::ShareDialogArgs args{
-             "https://quellmark.example/build.html?id=57", Qt::black, {}, [] {}, {}, page.context().translator};
-         QDialog* d = page.context().makeShareDialog(args, page.context().dialogParent());
-         d->setAttribute(Qt::WA_DeleteOnClose);
-         d->open();
-         return d;
-       }},
-      {"notifications", [](auto&, auto& page, auto&) -> QDialog* { return qm::openNotifications(page.context()); }},
-  };
-  return kinds;
-}
+class ModalDialogTest : public qmtest::DialogTest {};
 
 // Every dialog the page opens: drawn inside the window, no window of its own,
 // over a layer that covers the window; a click on the dimmed page beside it
@@ -231,10 +122,10 @@ TEST_F(ModalDialogTest, AClickOnTheDimmedPageClosesEachDialogWithNoResult) {
     const std::string weaponBefore = state().weapon;
 
     // A click inside the dialog, on its edge, leaves it open.
-    clickAt(globalRect(d).topLeft() + QPoint(3, 3), d);
+    clickAt(globalRect(d).topLeft() + QPoint(3, 3));
     EXPECT_TRUE(!d.isNull() && d->isVisible());
 
-    clickAt(spot, d);
+    clickAt(spot);
     ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, 3000));
     ASSERT_EQ(finished.size(), 1);
     EXPECT_EQ(finished[0][0].toInt(), QDialog::Rejected);
@@ -357,7 +248,7 @@ TEST_F(ModalDialogTest, ADialogOpenedFromADialogStacksAndClosesAlone) {
       tick = t;
   ASSERT_NE(tick, nullptr);
   const bool ticked = tick->isChecked();
-  clickAt(globalRect(tick).center(), top);
+  clickAt(globalRect(tick).center());
   ASSERT_TRUE(QTest::qWaitFor([&] { return top.isNull() || !top->isVisible(); }, 3000));
   EXPECT_TRUE(editor->isVisible());
   EXPECT_EQ(tick->isChecked(), ticked);
@@ -368,7 +259,7 @@ TEST_F(ModalDialogTest, ADialogOpenedFromADialogStacksAndClosesAlone) {
   top = qm::openNotifications(page().context());
   ASSERT_TRUE(QTest::qWaitFor([&] { return top->isVisible(); }, 5000));
   qmtest::settleLayouts();
-  clickAt(globalRect(window()).topLeft() + QPoint(6, 6), top);
+  clickAt(globalRect(window()).topLeft() + QPoint(6, 6));
   ASSERT_TRUE(QTest::qWaitFor([&] { return top.isNull() || !top->isVisible(); }, 3000));
   EXPECT_TRUE(editor->isVisible());
 
@@ -447,64 +338,114 @@ TEST_F(ModalDialogTest, TheLayerCoversTheWindowAndInsideClicksKeepTheirResult) {
     result = r;
     text = d->resultText();
   });
-  clickAt(globalRect(block).center(), d);
+  clickAt(globalRect(block).center());
   ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 3000));
   EXPECT_EQ(*result, QDialog::Accepted);
   EXPECT_EQ(text, QStringLiteral("user1"));
   settle();
 }
 
-// Qt's own dialogs that the app opens (a confirmation, a file dialog), each
-// run in a loop of its own until it ends, stay windows of their own and close
-// the same way; the page's control gets the focus back.
-TEST_F(ModalDialogTest, QtsOwnDialogsCloseOnAClickBeside) {
+// Qt's own dialogs that the app opens (a saved build's delete confirmation,
+// Export Data's file dialog), each run in a loop of its own until it ends,
+// are modal windows over the dimmed window. While one shows, the main window
+// takes no click (one beside the dialog does nothing), no key, and refuses a
+// close request, so the window cannot go while the action waits for the
+// dialog's answer. Then the page's control has the focus back, and the
+// window closes again.
+TEST_F(ModalDialogTest, QtsOwnDialogsKeepTheWindowFromInputAndClosing) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
   struct Case {
     const char* name;
-    std::function<QDialog*()> make;
+    std::function<void()> run;  // until the dialog ends
   };
   const std::vector<Case> cases = {
       {"confirmation",
-       [&]() -> QDialog* {
-         auto* box = new QMessageBox(QMessageBox::Question, "Delete Panel", "Delete this saved build? (#1)",
-                                     QMessageBox::NoButton, window());
-         box->addButton("Delete", QMessageBox::DestructiveRole);
-         box->addButton("Cancel", QMessageBox::RejectRole);
-         return box;
+       [&] {
+         QMessageBox box(QMessageBox::Question, "Delete Panel", "Delete this saved build? (#1)", QMessageBox::NoButton,
+                         window());
+         box.addButton("Delete", QMessageBox::DestructiveRole);
+         box.addButton("Cancel", QMessageBox::RejectRole);
+         box.exec();
        }},
-      {"file dialog",
-       [&]() -> QDialog* {
-         auto* f = new QFileDialog(page().frame(), "Export Data", QDir::tempPath());
-         f->setOption(QFileDialog::DontUseNativeDialog);
-         f->setAcceptMode(QFileDialog::AcceptSave);
-         return f;
-       }},
+      {"Export Data", [&] { frame->actions().exportData(); }},
   };
+  // A level slider: a key would move it.
+  QSlider* field = nullptr;
+  for (QSlider* e : page().frame()->findChildren<QSlider*>())
+    if (!field && e->isVisible() && e->isEnabled() && e->value() < e->maximum()) field = e;
+  ASSERT_NE(field, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QWidget* control = pageFocusable();
-    ASSERT_NE(control, nullptr);
-    control->setFocus(Qt::OtherFocusReason);
-    QPointer<QDialog> d = c.make();
-    bool clicked = false;
-    QTimer::singleShot(0, [&] {
-      ASSERT_TRUE(QTest::qWaitFor([&] { return d && d->isVisible(); }, 5000));
+    field->setFocus(Qt::OtherFocusReason);
+    const int value = field->value();
+    const std::string build = qm::exportdata(state());
+    bool looked = false;
+    QTimer::singleShot(0, window(), [&] {
+      QPointer<QDialog> d;
+      // Whatever went wrong, the dialog ends and its loop with it.
+      const auto end = qScopeGuard([&] {
+        if (d) QTest::keyClick(d->windowHandle(), Qt::Key_Escape);
+      });
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+              if (auto* q = qobject_cast<QDialog*>(w); q && q->isVisible() && q->windowHandle()) d = q;
+            return !d.isNull();
+          },
+          5000));
       ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
       QApplication::processEvents();
-      EXPECT_TRUE(d->isWindow());
-      EXPECT_NE(DialogLayer::of(d), nullptr);
-      clickAt(globalRect(window()).topLeft() + QPoint(6, 6), d);
-      clicked = true;
+      DialogLayer* layer = DialogLayer::of(d);
+      EXPECT_TRUE(layer && layer->isVisible()) << "not dimmed";
+
+      for (Qt::Key k : {Qt::Key_Right, Qt::Key_Up, Qt::Key_PageUp, Qt::Key_End})
+        QTest::keyClick(window()->windowHandle(), k);
+      EXPECT_EQ(field->value(), value);
+
+      EXPECT_FALSE(window()->windowHandle()->close());
+      EXPECT_TRUE(window()->isVisible());
+      EXPECT_FALSE(window()->close());
+      EXPECT_TRUE(window()->isVisible());
+
+      QAbstractButton* beside = pageButtonBeside(d);
+      ASSERT_NE(beside, nullptr);
+      QSignalSpy pressed(beside, &QAbstractButton::pressed);
+      clickAt(globalRect(beside).center());
+      EXPECT_EQ(pressed.size(), 0);
+      EXPECT_TRUE(d && d->isVisible()) << "closed by the click beside it";
+      looked = true;
     });
-    // Not closed by the click: the loop ends anyway (with the dialog, the
-    // timer goes too).
-    QTimer::singleShot(8000, d, [&] { d->done(99); });
-    const int result = d->exec();
-    EXPECT_TRUE(clicked);
-    EXPECT_EQ(result, QDialog::Rejected);
+    c.run();
+    EXPECT_TRUE(looked);
+    settle();
+    EXPECT_TRUE(qm::exportdata(state()) == build) << "the build changed";
     EXPECT_TRUE(DialogLayer::shownOver(window()).isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == control; }, 3000));
-    delete d.data();
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }, 3000))
+        << classOf(QApplication::focusWidget());
+  }
+  EXPECT_TRUE(window()->windowHandle()->close());
+  EXPECT_FALSE(window()->isVisible());
+}
+
+// A dialog of Qt's own shown again (hidden, not ended) is modal again each
+// time, over the dimmed window.
+TEST_F(ModalDialogTest, AQtDialogShownAgainIsModalAndDimmedAgain) {
+  QMessageBox box(QMessageBox::Question, "Delete Panel", "Delete this saved build? (#1)", QMessageBox::Cancel,
+                  window());
+  box.setWindowModality(Qt::WindowModal);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    DialogLayer* layer = DialogLayer::of(&box);
+    EXPECT_TRUE(layer && layer->isVisible()) << "not dimmed";
+    EXPECT_FALSE(window()->windowHandle()->close());
+    EXPECT_TRUE(window()->isVisible());
+    box.hide();
+    if (!window()->isVisible()) window()->show();  // closed after all: on with the next round
+    QApplication::processEvents();
+    EXPECT_TRUE(DialogLayer::shownOver(window()).isEmpty());
   }
 }
 
@@ -514,7 +455,7 @@ TEST_F(ModalDialogTest, TheFocusIsBackInTheCardAfterItsFileDialogCloses) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
   frame->actions().openDamageCard();
   QPointer<qm::DamageCardDialog> card = qobject_cast<qm::DamageCardDialog*>(
-      waitForDialog([&]() -> QDialog* { return findIn<qm::DamageCardDialog>(window()); }));
+      waitForDialog([&]() -> QDialog* { return qmtest::findShown<qm::DamageCardDialog>(window()); }));
   ASSERT_FALSE(card.isNull());
   qmtest::settleLayouts();
   QPushButton* save = card->saveButton();
@@ -550,8 +491,8 @@ TEST_F(ModalDialogTest, TheFocusIsBackInTheCardAfterItsFileDialogCloses) {
 
 // A notice shown while a dialog is open stands above the dialog and its
 // dimmed page, in the notice's own colour, follows the window as it moves and
-// resizes, and its "×" hides it; once the dialog is gone it is back on the
-// page.
+// resizes, the dialog clear of it, and its "×" hides it; once the dialog is
+// gone it is back on the page.
 TEST_F(ModalDialogTest, ANoticeShowsAboveTheDialogAndItsCloseWorks) {
   QPointer<QDialog> d = qm::openSubStatEditor(page().context(), 2);
   ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
@@ -581,11 +522,12 @@ TEST_F(ModalDialogTest, ANoticeShowsAboveTheDialogAndItsCloseWorks) {
   window()->resize(1040, 720);
   qmtest::settleLayouts();
   expectAtTheFoot();
-  expectCentred(d);
+  EXPECT_FALSE(globalRect(d).intersects(globalRect(host)));
+  EXPECT_LE(std::abs(globalRect(d).center().x() - globalRect(window()).center().x()), 1);
 
   auto* close = host->findChild<QToolButton*>();
   ASSERT_NE(close, nullptr);
-  clickAt(globalRect(close).center(), d);
+  clickAt(globalRect(close).center());
   EXPECT_FALSE(host->isVisible());
   EXPECT_TRUE(d->isVisible());  // the click was the notice's, not the page's
 
@@ -613,7 +555,7 @@ TEST_F(ImportNoticeTest, TheImportDialogsEmptyIdErrorShowsAboveIt) {
   app->window().show();
   refresh();
   page().context().openImportDialog();
-  QPointer<qm::ImportDialog> d = findIn<qm::ImportDialog>(&app->window());
+  QPointer<qm::ImportDialog> d = qmtest::findShown<qm::ImportDialog>(&app->window());
   ASSERT_FALSE(d.isNull());
   ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
   d->uidField()->clear();
