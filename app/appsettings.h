@@ -2,7 +2,7 @@
 // Reads the app's settings from the environment and the settings file.
 #include <QString>
 
-#include "app/core/settings.h"
+#include "appcore/settings.h"
 
 namespace qm {
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/assets.h"
-#include "app/core/materialcolors.h"
+#include "appcore/materialcolors.h"
 #include "app/drawerhost.h"
 #include "app/pagecontext.h"
 #include "app/themestore.h"

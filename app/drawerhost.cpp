@@ -4,7 +4,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "app/core/urls.h"
+#include "appcore/urls.h"
 #include "app/drawer.h"
 #include "app/navigator.h"
 #include "app/pagecontext.h"

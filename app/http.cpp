@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/core/urls.h"
+#include "appcore/urls.h"
 #include "app/curltransport.h"
 #include "widgets/console.h"
 

@@ -13,7 +13,7 @@
 // Whatever ends a request, its connection is closed unless its reply came
 // whole (app/curltransport.h). The reply comes to the callback as a plain
 // record; the callback does not run once its context object is gone, nor
-// once the client is. See also app/core/reply.h.
+// once the client is. See also appcore/reply.h.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,7 +25,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/core/reply.h"
+#include "appcore/reply.h"
 
 class QUrl;
 

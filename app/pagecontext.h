@@ -11,7 +11,7 @@
 
 class QDialog;
 
-#include "app/core/settings.h"
+#include "appcore/settings.h"
 #include "app/pagemodel.h"
 #include "app/refreshscheduler.h"
 #include "calc/state.h"

@@ -6,10 +6,10 @@
 #include <QRegularExpression>
 #include <QSettings>
 
-#include "app/core/buildcode.h"
-#include "app/core/buildexchange.h"
-#include "app/core/deeplink.h"
-#include "app/core/urls.h"
+#include "appcore/buildcode.h"
+#include "appcore/buildexchange.h"
+#include "appcore/deeplink.h"
+#include "appcore/urls.h"
 #include "app/http.h"
 #include "app/pagecontext.h"
 #include "app/pagerefresher.h"

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QTimer>
 
-#include "app/core/startupreplies.h"
+#include "appcore/startupreplies.h"
 #include "app/transports.h"
 #include "platform/deeplinks.h"
 

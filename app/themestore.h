@@ -14,7 +14,7 @@
 #include <QString>
 #include <QTimer>
 
-#include "app/core/themes.h"
+#include "appcore/themes.h"
 
 namespace qm {
 

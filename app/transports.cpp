@@ -15,10 +15,10 @@
 #include <QStringDecoder>
 
 #include "app/regularfile.h"
-#include "app/core/buildcode.h"
-#include "app/core/contrast.h"
-#include "app/core/materialcolors.h"
-#include "app/core/urls.h"
+#include "appcore/buildcode.h"
+#include "appcore/contrast.h"
+#include "appcore/materialcolors.h"
+#include "appcore/urls.h"
 #include "app/pagecontext.h"
 #include "app/http.h"
 #include "app/themestore.h"

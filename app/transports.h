@@ -9,7 +9,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "app/core/buildexchange.h"
+#include "appcore/buildexchange.h"
 
 class QDialog;
 

@@ -9,12 +9,12 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "app/core/buildcode.h"
-#include "page/homepage.h"
+#include "appcore/buildcode.h"
+#include "mainpage/homepage.h"
 #include "app/themestore.h"
 #include "calc/tables.h"
-#include "pages/buildcards.h"
-#include "pages/buildbrowser.h"
+#include "companions/buildcards.h"
+#include "companions/buildbrowser.h"
 #include "widgets/translator.h"
 
 namespace {

@@ -38,8 +38,8 @@
 #include "dialogs/damagecard.h"
 #include "dialogs/substateditor.h"
 #include "dialogs/weaponpicker.h"
-#include "page/frame.h"
-#include "page/homepage.h"
+#include "mainpage/frame.h"
+#include "mainpage/homepage.h"
 #include "shell/application.h"
 #include "widgets/barstrip.h"
 

@@ -13,9 +13,9 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include "app/core/rating.h"
-#include "app/core/settings.h"
-#include "page/homepage.h"
+#include "appcore/rating.h"
+#include "appcore/settings.h"
+#include "mainpage/homepage.h"
 #include "app/themestore.h"
 #include "bench/allocs.h"
 #include "calc/damagelines.h"
@@ -25,10 +25,10 @@
 #include "calc/tables.h"
 #include "dialogs/damagecard.h"
 #include "dialogs/panelanalysis.h"
-#include "page/frame.h"
-#include "page/mainpage.h"
-#include "page/optionspanel.h"
-#include "page/optionsview.h"
+#include "mainpage/frame.h"
+#include "mainpage/mainpage.h"
+#include "mainpage/optionspanel.h"
+#include "mainpage/optionsview.h"
 #include "widgets/barstrip.h"
 #include "widgets/expansiontile.h"
 #include "widgets/translator.h"

@@ -8,8 +8,8 @@
 #include <QPen>
 #include <QPolygonF>
 
-#include "app/core/contrast.h"
-#include "app/core/materialcolors.h"
+#include "appcore/contrast.h"
+#include "appcore/materialcolors.h"
 #include "widgets/boxshadow.h"
 
 namespace qm::cardkit {

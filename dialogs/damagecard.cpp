@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "app/core/rating.h"
+#include "appcore/rating.h"
 #include "app/http.h"
 #include "app/pagecontext.h"
 #include "widgets/console.h"

@@ -7,8 +7,8 @@
 #include <QPainterPath>
 
 #include "app/assets.h"
-#include "app/core/contrast.h"
-#include "app/core/urls.h"
+#include "appcore/contrast.h"
+#include "appcore/urls.h"
 #include "calc/artifactsets.h"
 #include "calc/tables.h"
 #include "calc/weapontable.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/assets.h"
-#include "app/core/showcase.h"
+#include "appcore/showcase.h"
 #include "app/pagecontext.h"
 #include "app/themestore.h"
 #include "calc/tables.h"

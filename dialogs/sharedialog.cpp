@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/urls.h"
+#include "appcore/urls.h"
 #include "app/pagecontext.h"
 #include "app/transports.h"
 #include "widgets/console.h"

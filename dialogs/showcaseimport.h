@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <nlohmann/json.hpp>
 
-#include "app/core/showcase.h"
+#include "appcore/showcase.h"
 #include "app/transports.h"
 #include "platform/storereview.h"
 #include "widgets/countdownbutton.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/buildcode.h"
+#include "appcore/buildcode.h"
 #include "calc/engine.h"
 #include "calc/state.h"
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/core/buildcode.h"
-#include "app/core/showcase.h"
+#include "appcore/buildcode.h"
+#include "appcore/showcase.h"
 #include "calc/engine.h"
 #include "calc/state.h"
 

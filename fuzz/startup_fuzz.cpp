@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/buildexchange.h"
-#include "app/core/reply.h"
-#include "app/core/startupreplies.h"
+#include "appcore/buildexchange.h"
+#include "appcore/reply.h"
+#include "appcore/startupreplies.h"
 
 namespace {
 

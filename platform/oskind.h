@@ -1,6 +1,6 @@
 #pragma once
 // The platforms the app tells apart. Plain C++: the start-up requests of
-// app/core name the platform without asking it.
+// appcore name the platform without asking it.
 
 namespace qm {
 

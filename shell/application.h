@@ -8,8 +8,8 @@
 #include <QString>
 #include <QTranslator>
 
-#include "app/core/settings.h"
-#include "page/homepage.h"
+#include "appcore/settings.h"
+#include "mainpage/homepage.h"
 #include "calc/state.h"
 
 namespace qm {

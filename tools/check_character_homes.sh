@@ -61,14 +61,14 @@ CHARACTER_EXTRA = {
 CUSTOM_FILES = {
     "calc/options_manual.cpp": "its ratio section: the damage ratios the user types",
     "calc/options_character.cpp": "its ratio tile among the option tiles",
-    "page/optionspanel.cpp": "its ratio tile among the option tiles",
+    "mainpage/optionspanel.cpp": "its ratio tile among the option tiles",
     "calc/damagepanels.h": "its damage tiles, made from the ratios the user types",
     "calc/damagepanels.cpp": "its damage tiles, made from the ratios the user types",
     "calc/statpanels.cpp": "any element: it shows every reaction chip",
     "calc/equipment.cpp": "any element: its element icon",
     "calc/weapontable.cpp": "any weapon type: its picker lists every weapon",
     "calc/tables_roster.cpp": "its base stats stand in for no character",
-    "app/core/showcase.cpp": "an avatar the roster lacks is read as the custom character",
+    "appcore/showcase.cpp": "an avatar the roster lacks is read as the custom character",
 }
 # Files that may name any weapon, and why.
 WEAPON_FILES = {

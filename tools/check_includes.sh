@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A layer sees only the headers of the layers it links: each library's include
 # directory holds just its folder. An include that climbs out of the including
-# file's folder ("../app/core/x.h", "calc/../app/x.h") or names an absolute path
+# file's folder ("../appcore/x.h", "calc/../app/x.h") or names an absolute path
 # would get around that, so none is allowed in any file of the tree, committed
 # or not (build folders aside: tools/sourcetree.py).
 # usage: check_includes.sh <source root>

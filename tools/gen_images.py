@@ -8,7 +8,7 @@ type's shape on a badge of the weapon's own silhouette, sign and accent
 colour), artifact-set emblems (hue, silhouette and sign per set), and a plain
 placeholder for anything else. The element icons, the artifact slot
 icons, the drawer icons and the placeholder are made as well. Colours come
-from the app's Material colour table (app/core/materialcolors.cpp) and the
+from the app's Material colour table (appcore/materialcolors.cpp) and the
 roster (calc/characters.def, calc/tables_roster.cpp), so there is one source
 for each.
 
@@ -44,7 +44,7 @@ def read(path):
 
 
 def material_table():
-    text = read("app/core/materialcolors.cpp")
+    text = read("appcore/materialcolors.cpp")
     table = {}
     # {Hue::Red, "red", {shades}, {accents}}, however the formatter lays it out.
     for m in re.finditer(r'\{\s*Hue::\w+\s*,\s*"([a-z ]+)"\s*,\s*\{([^}]*)\}\s*,\s*\{([^}]*)\}\s*\}', text):

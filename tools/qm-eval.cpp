@@ -10,15 +10,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/core/buildcode.h"
-#include "app/core/rating.h"
-#include "app/core/reply.h"
-#include "app/core/translations.h"
+#include "appcore/buildcode.h"
+#include "appcore/rating.h"
+#include "appcore/reply.h"
+#include "appcore/translations.h"
 #include "calc/analysis.h"
 #include "calc/card.h"
 #include "calc/cardlines.h"
-#include "app/core/contentlists.h"
-#include "app/core/savedbuilds.h"
+#include "appcore/contentlists.h"
+#include "appcore/savedbuilds.h"
 #include "calc/damage.h"
 #include "calc/damagepanels.h"
 #include "calc/engine.h"

@@ -47,9 +47,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "app/core/translations.h"
+#include "appcore/translations.h"
 #include "app/drawerhost.h"
-#include "page/homepage.h"
+#include "mainpage/homepage.h"
 #include "app/mainwindow.h"
 #include "app/themestore.h"
 #include "calc/engine.h"
@@ -62,7 +62,7 @@
 #include "dialogs/weaponpicker.h"
 #include "app/drawer.h"
 #include "platform/platforminfo.h"
-#include "page/frame.h"
+#include "mainpage/frame.h"
 #include "shell/application.h"
 #include "widgets/expansiontile.h"
 #include "widgets/speeddial.h"

@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/core/contrast.h"
-#include "app/core/themes.h"
+#include "appcore/contrast.h"
+#include "appcore/themes.h"
 #include "widgets/texts.h"
 
 namespace qm {

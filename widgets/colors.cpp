@@ -6,9 +6,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/core/contrast.h"
-#include "app/core/materialcolors.h"
-#include "app/core/themes.h"
+#include "appcore/contrast.h"
+#include "appcore/materialcolors.h"
+#include "appcore/themes.h"
 
 namespace qm {
 

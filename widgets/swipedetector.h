@@ -8,7 +8,7 @@
 #include <QPointF>
 #include <QWidget>
 
-#include "app/core/swipegesture.h"
+#include "appcore/swipegesture.h"
 
 namespace qm {
 

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/core/translations.h"
+#include "appcore/translations.h"
 #include "calc/vocab.h"
 
 // Marks a translation key that reaches T() through a table or a variable, so

@@ -16,7 +16,7 @@
 #include "tests/core/qm_eval_runner.h"
 #include <nlohmann/json.hpp>
 
-#include "app/core/buildcode.h"
+#include "appcore/buildcode.h"
 #include "calc/artifactsets.h"
 #include "calc/engine.h"
 #include "calc/options.h"

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/core/rating.h"
+#include "appcore/rating.h"
 #include "calc/card.h"
 #include "calc/cardlines.h"
 #include "calc/damage.h"

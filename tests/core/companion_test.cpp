@@ -8,11 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/core/companionsetup.h"
-#include "app/core/contentlists.h"
-#include "app/core/jsonfields.h"
-#include "app/core/savedbuilds.h"
-#include "app/core/settings.h"
+#include "appcore/companionsetup.h"
+#include "appcore/contentlists.h"
+#include "appcore/jsonfields.h"
+#include "appcore/savedbuilds.h"
+#include "appcore/settings.h"
 #include "tests/core/qm_eval_runner.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // colour is given for text, and every text role of every theme.
 #include <gtest/gtest.h>
 
-#include "app/core/contrast.h"
-#include "app/core/materialcolors.h"
-#include "app/core/themes.h"
+#include "appcore/contrast.h"
+#include "appcore/materialcolors.h"
+#include "appcore/themes.h"
 #include "calc/ids.h"
 
 namespace {

@@ -25,7 +25,7 @@ std::string readFile(const fs::path& path) {
 TEST(ImageGenerator, MakesOnlyThePicturesAskedFor) {
   const qmtest::ScratchDir tree;
   for (const char* rel :
-       {"tools/gen_images.py", "tools/sourcetree.py", "tools/source_folders.txt", "app/core/materialcolors.cpp",
+       {"tools/gen_images.py", "tools/sourcetree.py", "tools/source_folders.txt", "appcore/materialcolors.cpp",
         "calc/characters.def", "calc/tables_roster.cpp", "calc/weapons.def", "calc/weapontable.cpp"})
     tree.write(rel, readFile(fs::path(QM_SOURCE_DIR) / rel));
   const std::string run = "python3 '" + tree.str() + "/tools/gen_images.py'";

@@ -18,22 +18,11 @@
 
 #include "calc/ids.h"
 #include "tests/core/scratch.h"
+#include "tests/core/source_folders.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The folders of hand-written source, as tools/source_folders.txt lists them
-// for the home check.
-std::vector<std::string> sourceFolders() {
-  std::ifstream in(std::string(QM_SOURCE_DIR) + "/tools/source_folders.txt");
-  std::vector<std::string> out;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line.substr(0, line.find('#')));
-    if (std::string folder; words >> folder) out.push_back(folder);
-  }
-  return out;
-}
 
 struct SourceFile {
   std::string path;  // relative to the source root
@@ -42,9 +31,9 @@ struct SourceFile {
 
 const std::vector<SourceFile>& sources() {
   static const std::vector<SourceFile> files = [] {
-    std::map<std::string, std::string> read;  // one entry a file: a layer may sit inside another's folder
+    std::map<std::string, std::string> read;
     const fs::path root(QM_SOURCE_DIR);
-    for (const std::string& folder : sourceFolders()) {
+    for (const std::string& folder : qmtest::sourceFolders()) {
       if (!fs::exists(root / folder)) continue;
       for (const auto& e : fs::recursive_directory_iterator(root / folder)) {
         if (!e.is_regular_file()) continue;

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/core/buildcode.h"
+#include "appcore/buildcode.h"
 #include "calc/engine.h"
 #include "calc/options.h"
 #include "calc/tables.h"

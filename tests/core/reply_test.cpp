@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "app/core/buildexchange.h"
-#include "app/core/reply.h"
-#include "app/core/showcase.h"
-#include "app/core/startupreplies.h"
+#include "appcore/buildexchange.h"
+#include "appcore/reply.h"
+#include "appcore/showcase.h"
+#include "appcore/startupreplies.h"
 
 namespace {
 

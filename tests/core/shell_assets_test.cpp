@@ -12,13 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/core/buildexchange.h"
-#include "app/core/showcase.h"
-#include "app/core/themes.h"
-#include "app/core/translations.h"
+#include "appcore/buildexchange.h"
+#include "appcore/showcase.h"
+#include "appcore/themes.h"
+#include "appcore/translations.h"
 #include "calc/artifactsets.h"
 #include "calc/tables.h"
 #include "calc/weapontable.h"
+#include "tests/core/source_folders.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ std::string slurp(const fs::path& p) {
 // Every file of the app's own code (no tests, no tools).
 std::vector<fs::path> sourceFiles() {
   std::vector<fs::path> out;
-  for (const char* dir : {"app", "page", "dialogs", "pages", "platform", "calc", "widgets", "shell"}) {
-    if (!fs::exists(kRoot / dir)) continue;
+  for (const std::string& dir : qmtest::sourceFolders()) {
+    if (dir == "tools") continue;
     for (const auto& e : fs::recursive_directory_iterator(kRoot / dir)) {
       auto ext = e.path().extension();
       if (ext == ".cpp" || ext == ".h" || ext == ".def") out.push_back(e.path());

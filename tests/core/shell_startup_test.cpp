@@ -7,14 +7,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/core/buildexchange.h"
-#include "app/core/deeplink.h"
-#include "app/core/jsonfields.h"
-#include "app/core/settings.h"
-#include "app/core/startupreplies.h"
-#include "app/core/themes.h"
-#include "app/core/translations.h"
-#include "app/core/urls.h"
+#include "appcore/buildexchange.h"
+#include "appcore/deeplink.h"
+#include "appcore/jsonfields.h"
+#include "appcore/settings.h"
+#include "appcore/startupreplies.h"
+#include "appcore/themes.h"
+#include "appcore/translations.h"
+#include "appcore/urls.h"
 #include "calc/ids.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/core/showcase.h"
+#include "appcore/showcase.h"
 #include "calc/artifactsets.h"
 #include "calc/equipment.h"
 #include "calc/state.h"

@@ -3,12 +3,14 @@
 // caught as well as one that refuses good code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/core/scratch.h"
+#include "tests/core/source_folders.h"
 
 namespace {
 
@@ -32,15 +34,15 @@ TEST(SourceRules, AnIncludeStaysInItsFolder) {
     const char* text;
     bool refused;
   } cases[] = {
-      {"a climb into a higher layer", "calc/a.cpp", "#include \"../app/core/materialcolors.h\"\n", true},
-      {"a climb inside the path", "calc/a.cpp", "#include \"calc/../app/core/materialcolors.h\"\n", true},
-      {"a climb in angle brackets", "page/a.h", "#  include <../shell/app.h>\n", true},
+      {"a climb into a higher layer", "calc/a.cpp", "#include \"../appcore/materialcolors.h\"\n", true},
+      {"a climb inside the path", "calc/a.cpp", "#include \"calc/../appcore/materialcolors.h\"\n", true},
+      {"a climb in angle brackets", "mainpage/a.h", "#  include <../shell/app.h>\n", true},
       {"an absolute path", "calc/a.cpp", "#include \"/usr/include/x.h\"\n", true},
       {"a climb in a file of another extension", "calc/a.inc", "#include \"../app/x.h\"\n", true},
       {"a path from the source root", "calc/a.cpp", "#include \"calc/ids.h\"\n", false},
       {"a system header", "calc/a.cpp", "#include <string_view>\n", false},
       {"a name with two dots", "calc/a.cpp", "#include \"calc/x..h\"\n", false},
-      {"a climb in a comment's text", "calc/a.cpp", "// see ../app/core/materialcolors.h\nint x;\n", false},
+      {"a climb in a comment's text", "calc/a.cpp", "// see ../appcore/materialcolors.h\nint x;\n", false},
   };
   for (const Case& c : cases) EXPECT_EQ(refuses("check_includes.sh", {{c.path, c.text}}), c.refused) << c.what;
 }
@@ -59,7 +61,7 @@ TEST(SourceRules, TheFormatIsTheFormatters) {
 // and only build folders are left out.
 TEST(SourceRules, ANewFileIsCheckedBeforeItIsCommitted) {
   if (qmtest::exitStatus("git --version") != 0) GTEST_SKIP() << "no git";
-  const std::string climb = "#include \"../app/core/urls.h\"\n";
+  const std::string climb = "#include \"../appcore/urls.h\"\n";
   const std::string unformatted = "int g( int a ){return a;}\n";
   struct Case {
     const char* what;
@@ -96,6 +98,32 @@ TEST(SourceRules, ANewFileIsCheckedBeforeItIsCommitted) {
       for (const auto& [rel, text] : c.added) root.write(rel, text);
       EXPECT_EQ(qmtest::runCheck(c.script, root.path()).status != 0, c.refused) << c.what << (git ? " (git)" : "");
     }
+}
+
+// The checks and the text scan read the folders the list names: a folder
+// that moves without its line would drop out of them unseen, and a new one
+// that holds code must be named.
+TEST(SourceRules, TheSourceFolderListIsTheTreesOwn) {
+  const fs::path root(QM_SOURCE_DIR);
+  const std::vector<std::string> listed = qmtest::sourceFolders();
+  ASSERT_FALSE(listed.empty());
+  for (const std::string& folder : listed) {
+    EXPECT_TRUE(fs::is_directory(root / folder)) << folder << " is listed";
+  }
+  // Code that is no layer of the app: tests, benchmarks and fuzz targets.
+  const std::vector<std::string> others = {"tests", "bench", "fuzz"};
+  for (const auto& top : fs::directory_iterator(root)) {
+    const std::string name = top.path().filename().string();
+    if (!top.is_directory() || name.starts_with('.') || name.starts_with("build") ||
+        fs::exists(top.path() / "CMakeCache.txt") || std::ranges::find(others, name) != others.end())
+      continue;
+    bool holdsCode = false;
+    for (const auto& e : fs::recursive_directory_iterator(top.path()))
+      if (e.path().extension() == ".cpp" || e.path().extension() == ".h") holdsCode = true;
+    if (holdsCode) {
+      EXPECT_NE(std::ranges::find(listed, name), listed.end()) << name << " holds code but is not listed";
+    }
+  }
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/core/buildcode.h"
-#include "app/core/buildexchange.h"
-#include "app/core/swipegesture.h"
+#include "appcore/buildcode.h"
+#include "appcore/buildexchange.h"
+#include "appcore/swipegesture.h"
 #include "calc/state.h"
 
 namespace {

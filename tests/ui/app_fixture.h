@@ -14,13 +14,13 @@
 #include <optional>
 #include <string_view>
 
-#include "app/core/translations.h"
+#include "appcore/translations.h"
 #include "app/http.h"
-#include "page/homepage.h"
+#include "mainpage/homepage.h"
 #include "app/mainwindow.h"
 #include "app/themestore.h"
 #include "calc/tables.h"
-#include "page/frame.h"
+#include "mainpage/frame.h"
 #include "platform/platforminfo.h"
 #include "platform/secretstore.h"
 #include "shell/application.h"

@@ -20,13 +20,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/core/contrast.h"
-#include "app/core/rating.h"
+#include "appcore/contrast.h"
+#include "appcore/rating.h"
 #include "app/themestore.h"
 #include "dialogs/cardpaintkit.h"
-#include "page/homepage.h"
+#include "mainpage/homepage.h"
 #include "dialogs/damagecard.h"
-#include "page/frame.h"
+#include "mainpage/frame.h"
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/ui/shell_loopback.h"

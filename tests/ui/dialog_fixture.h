@@ -25,7 +25,7 @@
 #include "dialogs/sharedialog.h"
 #include "dialogs/substateditor.h"
 #include "dialogs/weaponpicker.h"
-#include "page/frame.h"
+#include "mainpage/frame.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/dialoglayer.h"
 

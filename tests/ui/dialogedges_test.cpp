@@ -32,14 +32,14 @@
 #include <string>
 #include <vector>
 
-#include "app/core/buildcode.h"
-#include "app/core/buildexchange.h"
+#include "appcore/buildcode.h"
+#include "appcore/buildexchange.h"
 #include "app/drawer.h"
 #include "app/transports.h"
 #include "calc/equipment.h"
 #include "dialogs/pickerdialog.h"
-#include "page/charactercolumn.h"
-#include "page/equipmentcolumn.h"
+#include "mainpage/charactercolumn.h"
+#include "mainpage/equipmentcolumn.h"
 #include "tests/ui/dialog_fixture.h"
 #include "widgets/countdownbutton.h"
 #include "widgets/filedialog.h"

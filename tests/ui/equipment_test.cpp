@@ -11,16 +11,16 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/core/translations.h"
+#include "appcore/translations.h"
 #include "calc/equipment.h"
 #include "calc/tables.h"
 #include "calc/weapontable.h"
 #include "dialogs/setpicker.h"
 #include "dialogs/substateditor.h"
 #include "dialogs/weaponpicker.h"
-#include "page/charactercolumn.h"
-#include "page/equipmentcolumn.h"
-#include "page/frame.h"
+#include "mainpage/charactercolumn.h"
+#include "mainpage/equipmentcolumn.h"
+#include "mainpage/frame.h"
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/console.h"

@@ -21,11 +21,11 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "app/core/buildcode.h"
-#include "app/core/contrast.h"
-#include "app/core/themes.h"
+#include "appcore/buildcode.h"
+#include "appcore/contrast.h"
+#include "appcore/themes.h"
 #include "app/drawer.h"
-#include "page/homepage.h"
+#include "mainpage/homepage.h"
 #include "app/mainwindow.h"
 #include "app/themestore.h"
 #include "calc/artifactsets.h"
@@ -36,9 +36,9 @@
 #include "dialogs/showcaseimport.h"
 #include "dialogs/substateditor.h"
 #include "dialogs/weaponpicker.h"
-#include "page/enemypanel.h"
-#include "page/equipmentcolumn.h"
-#include "page/frame.h"
+#include "mainpage/enemypanel.h"
+#include "mainpage/equipmentcolumn.h"
+#include "mainpage/frame.h"
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/picturecard.h"

@@ -19,14 +19,14 @@
 #include <QTest>
 #include <QVariantAnimation>
 
-#include "app/core/settings.h"
-#include "page/homepage.h"
+#include "appcore/settings.h"
+#include "mainpage/homepage.h"
 #include "app/themestore.h"
 #include "calc/damagelines.h"
 #include "calc/engine.h"
 #include "calc/tables.h"
-#include "page/frame.h"
-#include "page/mainpage.h"
+#include "mainpage/frame.h"
+#include "mainpage/mainpage.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/bandedpaint.h"
 #include "widgets/bandedscrollbar.h"

@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QThread>
 
-#include "app/core/reply.h"
+#include "appcore/reply.h"
 #include "app/http.h"
 #include "tests/ui/process_figures.h"
 #include "tests/ui/raw_server.h"

@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "app/drawerhost.h"
-#include "app/core/buildcode.h"
+#include "appcore/buildcode.h"
 #include "app/transports.h"
 #include "dialogs/damagecard.h"
 #include "dialogs/damagecarddialog.h"
@@ -45,7 +45,7 @@
 #include "dialogs/sharedialog.h"
 #include "dialogs/substateditor.h"
 #include "dialogs/weaponpicker.h"
-#include "page/frame.h"
+#include "mainpage/frame.h"
 #include "tests/ui/dialog_fixture.h"
 #include "widgets/countdownbutton.h"
 #include "widgets/dialoglayer.h"

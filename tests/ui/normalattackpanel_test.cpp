@@ -9,16 +9,16 @@
 #include <QSettings>
 #include <QTest>
 
-#include "app/core/settings.h"
-#include "app/core/translations.h"
-#include "page/homepage.h"
+#include "appcore/settings.h"
+#include "appcore/translations.h"
+#include "mainpage/homepage.h"
 #include "app/themestore.h"
 #include "calc/damagepanels.h"
 #include "calc/engine.h"
 #include "calc/format.h"
 #include "calc/tables.h"
-#include "page/frame.h"
-#include "page/mainpage.h"
+#include "mainpage/frame.h"
+#include "mainpage/mainpage.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/colors.h"
 #include "widgets/damageblockwidget.h"

@@ -16,15 +16,15 @@
 #include <QSlider>
 #include <QTest>
 
-#include "app/core/buildcode.h"
+#include "appcore/buildcode.h"
 #include "app/mainwindow.h"
 #include "app/themestore.h"
 #include "app/transports.h"
 #include "calc/tables.h"
-#include "page/frame.h"
-#include "page/optionspanel.h"
-#include "page/optionsview.h"
-#include "page/statpanels.h"
+#include "mainpage/frame.h"
+#include "mainpage/optionspanel.h"
+#include "mainpage/optionsview.h"
+#include "mainpage/statpanels.h"
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/chip.h"

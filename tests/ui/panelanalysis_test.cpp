@@ -12,11 +12,11 @@
 #include <QSettings>
 #include <QTest>
 
-#include "app/core/translations.h"
+#include "appcore/translations.h"
 #include "dialogs/damagecard.h"
 #include "dialogs/panelanalysis.h"
-#include "page/frame.h"
-#include "page/homepage.h"
+#include "mainpage/frame.h"
+#include "mainpage/homepage.h"
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/ui/paintedtext.h"

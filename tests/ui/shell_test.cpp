@@ -25,8 +25,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "app/core/buildcode.h"
-#include "app/core/themes.h"
+#include "appcore/buildcode.h"
+#include "appcore/themes.h"
 #include "app/drawer.h"
 #include "app/mainwindow.h"
 #include "app/navigator.h"

@@ -15,8 +15,8 @@
 
 #include "app/themestore.h"
 #include "calc/tables.h"
-#include "page/enemypanel.h"
-#include "page/statpanels.h"
+#include "mainpage/enemypanel.h"
+#include "mainpage/statpanels.h"
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/barstrip.h"

@@ -34,14 +34,14 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "app/core/buildcode.h"
+#include "appcore/buildcode.h"
 #include "app/themestore.h"
 #include "app/transports.h"
 #include "dialogs/importdialog.h"
 #include "dialogs/sharedialog.h"
 #include "dialogs/showcaseimport.h"
-#include "page/frame.h"
-#include "page/mainpage.h"
+#include "mainpage/frame.h"
+#include "mainpage/mainpage.h"
 #include "widgets/filedialog.h"
 #include "platform/platforminfo.h"
 #include "shell/application.h"
