@@ -97,7 +97,23 @@ class ColumnFitter : public QObject {
   bool widen_ = false;
 };
 
+// Centred over its window and kept on the screen: a window manager's own
+// placement puts a dialog anywhere (openbox, in the top left corner).
+void placeOverWindow(QFileDialog* dialog) {
+  QWidget* parent = dialog->parentWidget();
+  if (!parent) return;
+  QRect g(QPoint(), dialog->size());
+  g.moveCenter(parent->window()->frameGeometry().center());
+  if (QScreen* screen = parent->screen()) {
+    const QRect room = screen->availableGeometry();
+    g.moveLeft(std::clamp(g.left(), room.left(), std::max(room.left(), room.right() - g.width())));
+    g.moveTop(std::clamp(g.top(), room.top(), std::max(room.top(), room.bottom() - g.height())));
+  }
+  dialog->move(g.topLeft());
+}
+
 QString runForFile(QFileDialog* dialog) {
+  placeOverWindow(dialog);
   QPointer<QFileDialog> d(dialog);
   const int result = d->exec();
   if (!d) return QString();  // its parent went while it showed

@@ -468,7 +468,7 @@ TEST_F(DialogEdgesTest, ADialogGoesWithItsParentAndGivesTheFocusBackWhenDeleted)
 // The app's file dialogs (Export Data, Import Data, Save Card) show their
 // side bar whole, and every column of their file list but the names whole,
 // each header whole too, in each language.
-TEST_F(DialogEdgesTest, TheFileDialogsShowTheirColumnsWhole) {
+TEST_F(DialogEdgesTest, TheFileDialogsShowTheirColumnsWholeOverTheirWindow) {
   QTemporaryDir folder;
   for (const char* name : {"a build with a rather long name of its own.txt", "card.png"}) {
     QFile f(folder.filePath(name));
@@ -486,6 +486,9 @@ TEST_F(DialogEdgesTest, TheFileDialogsShowTheirColumnsWhole) {
       {"Save Card", [](QWidget* p, const QString& c,
                        const QString& dir) { return qm::chooseSaveFileName(p, c, dir + "/card.png", "PNG (*.png)"); }},
   };
+  // A window off the middle of the screen, with room around it.
+  const QRect screen = window()->screen()->availableGeometry();
+  window()->setGeometry(screen.x() + 10, screen.y() + 30, screen.width() - 60, screen.height() - 40);
   for (const char* language : {"en", "ja", "zh_CN"}) {
     SCOPED_TRACE(language);
     setLocale(language);
@@ -520,6 +523,10 @@ TEST_F(DialogEdgesTest, TheFileDialogsShowTheirColumnsWhole) {
         EXPECT_LE(columns, tree->viewport()->width());
         EXPECT_GE(side->viewport()->width(), static_cast<QAbstractItemView*>(side)->sizeHintForColumn(0)) << "side bar";
         EXPECT_LE(d->frameGeometry().width(), d->screen()->availableGeometry().width());
+        // Over the middle of its window, wherever the window manager would put it.
+        const QPoint off = d->geometry().center() - window()->geometry().center();
+        EXPECT_LE(std::abs(off.x()), 8) << off.x();
+        EXPECT_LE(std::abs(off.y()), 40) << off.y();
         looked = true;
         d->reject();
       });
