@@ -218,6 +218,11 @@ TEST(ShellAssets, EveryTextTheAppCanShowIsInEveryLanguage) {
   EXPECT_TRUE(texts.contains("Error: the clipboard holds no text"));
   EXPECT_TRUE(texts.contains("Error: the share reply holds no build id"));
   for (std::string_view lead : qm::kNoticeLeads) texts.emplace(std::string(lead) + "%1", "kNoticeLeads");
+  // The pickers' names: the page shows only the equipped weapon's and sets', so
+  // a name that no character starts with would go unseen.
+  for (std::string_view type : qm::kWeaponTypes)
+    for (const auto& e : qm::weaponPickerList(type)) texts.emplace(std::string(e.name), "the weapon picker");
+  for (const auto& e : qm::artifactSetPickerList()) texts.emplace(std::string(e.name), "the set picker");
 
   // The notices the makers build, and what the failures of each exchange read as.
   using qm::HttpFailure;

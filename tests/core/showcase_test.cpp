@@ -383,6 +383,13 @@ TEST(Showcase, TablesNameKnownKeys) {
     EXPECT_NE(qm::findCharacter(key), nullptr) << id;
   }
   EXPECT_EQ(qm::showcaseCharacterKey(10000005), "diy");
+  // Every character with an avatar id is read back as itself: a row that
+  // shares another's id would import as that character.
+  for (const qm::CharacterInfo& c : qm::characterinfo()) {
+    if (c.showcaseAvatar != 0) {
+      EXPECT_EQ(qm::showcaseCharacterKey(c.showcaseAvatar), c.key) << c.showcaseAvatar;
+    }
+  }
 }
 
 TEST(Showcase, RequestTakesTheIdsDigitsOnly) {

@@ -10,6 +10,7 @@
 
 #include "calc/roster.h"
 #include "calc/tables.h"
+#include "calc/weapontable.h"
 
 namespace {
 
@@ -146,6 +147,22 @@ TEST(TablesRoster, FieldsAndUnknownKeys) {
     EXPECT_EQ(c->wtype, k.wtype) << k.key;
     EXPECT_EQ(c->energy, k.energy) << k.key;
     EXPECT_EQ(c->constype, k.constype) << k.key;
+  }
+}
+
+// A row's default weapon is one its character's picker offers: a key the
+// catalogue lacks, or a weapon of another type, would be equipped without a
+// base ATK on every change to the character.
+TEST(TablesRoster, DefaultWeaponIsOneTheCharactersPickerOffers) {
+  for (const auto& c : qm::characterinfo()) {
+    if (c.key == "diy") {
+      EXPECT_EQ(c.defaultWeapon, "");
+      continue;
+    }
+    const auto list = qm::weaponPickerList(c.wtype);
+    EXPECT_TRUE(std::ranges::any_of(list, [&](const qm::WeaponPickerEntry& e) { return e.key == c.defaultWeapon; }))
+        << c.key << ": " << c.defaultWeapon;
+    EXPECT_NE(qm::findWeapon(c.defaultWeapon), nullptr) << c.key << ": " << c.defaultWeapon;
   }
 }
 
