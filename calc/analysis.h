@@ -63,7 +63,7 @@ Stats currentStats(const CalcState& s);  // finalATK, finalHP, finalDEF, HBperce
 struct ShareDesc {
   StateNum ratio;
   Stat stat = Stat::atk;
-  StateCond when;
+  StateCond when{};
   double perHealingBonus = 0.0;
 };
 
