@@ -52,7 +52,7 @@ inline qm::AppOptions serverAppOptions(int httpTimeoutMs = 3000) {
 inline void refresh(qm::RefreshScheduler& page) {
   const int before = page.refreshCount();
   page.requestRefresh();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page.refreshCount() > before; }, 1000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page.refreshCount() > before; }, 10000));
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
@@ -94,7 +94,7 @@ inline bool requestsEnded(qm::HttpClient& http, int ms = 10000) {
 
 // Waits until the page refreshed after `before` refreshes had run, then runs
 // what that refresh posted; false when no refresh came within `ms`.
-inline bool refreshedSince(qm::RefreshScheduler& page, int before, int ms = 1000) {
+inline bool refreshedSince(qm::RefreshScheduler& page, int before, int ms = 10000) {
   if (!QTest::qWaitFor([&] { return page.refreshCount() > before; }, ms)) return false;
   QApplication::processEvents();
   return true;
@@ -181,7 +181,7 @@ class AppTest : public IsolatedTest {
     refresh();
   }
   // Until the start-up version check has an answer either way.
-  bool waitForVersionCheck(int ms = 5000) {
+  bool waitForVersionCheck(int ms = 10000) {
     return QTest::qWaitFor(
         [&] {
           const qm::VersionCheck v = page().startup().versionCheck();

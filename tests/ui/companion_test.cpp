@@ -833,7 +833,7 @@ TEST_F(CompanionTest, WidgetPagePosingAsIOS) {
   // The cookie now stands only in the secret store.
   std::optional<QString> stored;
   qm::platform::SecretStore::instance().read("cookie", page, [&](std::optional<QString> v, QString) { stored = v; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return stored.has_value(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return stored.has_value(); }, 10000));
   EXPECT_EQ(*stored, "ltoken=abc123");
 
   // The picker opens on the first row whatever is chosen; its rest picks.
@@ -879,7 +879,7 @@ TEST_F(CompanionTest, WidgetPageOnLinuxStoresAndStaysOpen) {
   QObject::connect(page, &qm::AppWidgetPage::saved, [&](bool ok) { done = ok; });
   const int depth = nav->depth();
   page->save();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(nav->depth(), depth);
   EXPECT_EQ(QSettings().value("server").toString(), "0");

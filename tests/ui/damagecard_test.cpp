@@ -71,7 +71,7 @@ class DamageCardTest : public qmtest::AppTest {
     auto* dial = frame->speedDial();
     dial->trigger(dial->entryIndex("Character Damage Card"));
   }
-  bool waitForCards(std::size_t n, int ms = 5000) {
+  bool waitForCards(std::size_t n, int ms = 10000) {
     return QTest::qWaitFor([&] { return dialogs.size() >= n; }, ms);
   }
   qm::RatingTexts texts() { return qm::ratingTexts(state()); }

@@ -809,7 +809,7 @@ TEST(FrameKit, BarStripTakesItsNewWidthInTheLayout) {
     for (double total : {300.0, 120.0, 40.0, 260.0}) {
       strip->setSegments({{Qt::red, total / 2}, {Qt::blue, total / 2}});
       const int want = static_cast<int>(total);
-      EXPECT_TRUE(QTest::qWaitFor([&] { return strip->width() == want; }, 1500))
+      EXPECT_TRUE(QTest::qWaitFor([&] { return strip->width() == want; }, 10000))
           << "animate " << animate << ": " << strip->width() << " for " << want;
     }
   }

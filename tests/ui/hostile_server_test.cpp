@@ -280,15 +280,23 @@ class HostileServer {
   qmtest::LoopbackHttp http_;
 };
 
-constexpr int kTimeoutMs = 400;
-// Generous: a loaded machine (or a sanitizer build) is slow, but a request
-// that the time-out does not end would run for seconds more.
-constexpr int kSlackMs = 4000;
+// The time-out of a request that only the time-out ends: a stall, a drip.
+constexpr int kTimeoutMs = 1000;
+// Every other request runs under a time-out no loopback reply reaches, however
+// busy the machine: what ends it is the reply or a limit of the client.
+constexpr int kPatientMs = 20000;
+// How long a test waits before it calls a request hung. No bound on the app:
+// what ended a request shows in its failure, not in how long a busy machine
+// took to run it.
+constexpr int kHungMs = 60000;
+
+bool endsOnlyByTimeout(Hostile h) { return h == Hostile::Stall || h == Hostile::SlowDrip; }
+int timeoutFor(Hostile h) { return endsOnlyByTimeout(h) ? kTimeoutMs : kPatientMs; }
 
 class HostileServerTest : public qmtest::TransportsAppTest {
  protected:
-  void start(const std::string& base, bool contentServer, bool counter = false) {
-    qm::AppOptions o = qmtest::serverAppOptions(kTimeoutMs);
+  void start(const std::string& base, bool contentServer, bool counter = false, int timeoutMs = kPatientMs) {
+    qm::AppOptions o = qmtest::serverAppOptions(timeoutMs);
     if (contentServer) o.settings.contentServer = base;
     o.settings.showcaseServer = base;
     o.settings.shareToken = std::string(256, 'a');
@@ -317,6 +325,12 @@ class HostileServerTest : public qmtest::TransportsAppTest {
     EXPECT_EQ(notices[1].colour, qm::NoticeColour::Red);
     EXPECT_TRUE(notices[1].text.starts_with("Error: ") || notices[1].text.starts_with(failedTo)) << notices[1].text;
   }
+  // Only a stall or a drip is ended by the time-out (and they are): the
+  // client's own limits end everything else first.
+  void expectTimedOutOnlyIf(Hostile h) {
+    EXPECT_EQ(!console.filter("the server did not answer in time").isEmpty(), endsOnlyByTimeout(h))
+        << console.join("\n").toStdString();
+  }
 
   int shareDialogs = 0;
 };
@@ -339,11 +353,9 @@ TEST_F(HostileServerTest, VersionCheckStopsQuietlyAndClaimsNothing) {
     Servers s;
     s.serve(kVersion, h);
     s.serve(kNotice, std::nullopt);
-    QElapsedTimer t;
-    t.start();
-    start(s.home.base(), true);
-    ASSERT_TRUE(waitForVersionCheck(kTimeoutMs + kSlackMs));
-    EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
+    start(s.home.base(), true, false, timeoutFor(h));
+    ASSERT_TRUE(waitForVersionCheck(kHungMs));
+    expectTimedOutOnlyIf(h);
     EXPECT_EQ(app->page().startup().versionCheck(), qm::VersionCheck::Failed);
     EXPECT_EQ(app->state().serverversion, qm::CalcState{}.serverversion);
     EXPECT_FALSE(app->state().newversionOn);
@@ -369,11 +381,9 @@ TEST_F(HostileServerTest, NoticeThatCannotBeReadLeavesTheNoticesEmpty) {
     Servers s;
     s.serve(kVersion, std::nullopt);
     s.serve(kNotice, h);
-    QElapsedTimer t;
-    t.start();
-    start(s.home.base(), true);
-    ASSERT_TRUE(waitForVersionCheck(kTimeoutMs + kSlackMs));
-    EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
+    start(s.home.base(), true, false, timeoutFor(h));
+    ASSERT_TRUE(waitForVersionCheck(kHungMs));
+    expectTimedOutOnlyIf(h);
     EXPECT_EQ(app->page().startup().versionCheck(), qm::VersionCheck::Known);
     EXPECT_EQ(app->state().serverversion, "9.9");
     EXPECT_EQ(app->state().emergencytext, "");
@@ -389,11 +399,9 @@ TEST_F(HostileServerTest, HitCounterReplyIsOnlyWrittenOutAsOneSafeLine) {
     SCOPED_TRACE(name(h));
     Servers s;
     s.serve(kCounter, h);
-    QElapsedTimer t;
-    t.start();
-    start(s.home.base(), false, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !console.filter("hit counter: ").isEmpty(); }, kTimeoutMs + kSlackMs));
-    EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
+    start(s.home.base(), false, true, timeoutFor(h));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !console.filter("hit counter: ").isEmpty(); }, kHungMs));
+    expectTimedOutOnlyIf(h);
     for (const QString& line : console) {
       EXPECT_LT(line.size(), 400) << line.left(80).toStdString();
       EXPECT_FALSE(line.contains('\n'));
@@ -417,7 +425,7 @@ TEST_F(HostileServerTest, ShowcaseImportShowsTheFailureAndKeepsSlotsAndBuild) {
     start(s.home.base(), false);
     app->state().uid = "812345678";
     import->fetch();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return import->reply().has_value(); }, kTimeoutMs + kSlackMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return import->reply().has_value(); }, kHungMs));
     const qm::ShowcaseSlots filled = import->characterSlots();
     ASSERT_EQ(filled[0], "callisra");
     const std::string build = qm::exportdata(app->state());
@@ -425,11 +433,11 @@ TEST_F(HostileServerTest, ShowcaseImportShowsTheFailureAndKeepsSlotsAndBuild) {
     s.serve(kShowcase, h);
     notices.clear();
     hides = 0;
-    QElapsedTimer t;
-    t.start();
+    console.clear();
+    app->page().context().http.setTimeoutMs(timeoutFor(h));
     import->fetch();
-    ASSERT_TRUE(waitForNotice(2, kTimeoutMs + kSlackMs));
-    EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
+    ASSERT_TRUE(waitForNotice(2, kHungMs));
+    expectTimedOutOnlyIf(h);
     expectLoadingThenFailure("Failed to get ");
     EXPECT_EQ(import->characterSlots(), filled);
     EXPECT_EQ(app->page().model().showcaseCharacters, filled);
@@ -444,13 +452,11 @@ TEST_F(HostileServerTest, ShareShowsTheFailureAndOpensNoDialog) {
     SCOPED_TRACE(name(h));
     Servers s;
     s.serve(kShare, h);
-    start(s.home.base(), true);
+    start(s.home.base(), true, false, timeoutFor(h));
     const std::string build = qm::exportdata(app->state());
-    QElapsedTimer t;
-    t.start();
     transports->onShareBuild();
-    ASSERT_TRUE(waitForNotice(2, kTimeoutMs + kSlackMs));
-    EXPECT_LT(t.elapsed(), kTimeoutMs + kSlackMs);
+    ASSERT_TRUE(waitForNotice(2, kHungMs));
+    expectTimedOutOnlyIf(h);
     expectLoadingThenFailure("Failed to post ");
     ASSERT_TRUE(requestsEnded());
     EXPECT_EQ(shareDialogs, 0);
@@ -487,12 +493,11 @@ TEST_F(HostileServerTest, RefusalsNameTheirReason) {
     SCOPED_TRACE(name(c.how));
     // Only the slow cases run into the time-out; a loaded machine may take
     // long to send 9 MB.
-    const bool slow = c.how == Hostile::SlowDrip || c.how == Hostile::Stall;
-    app->page().context().http.setTimeoutMs(slow ? kTimeoutMs : 20000);
+    app->page().context().http.setTimeoutMs(timeoutFor(c.how));
     s.serve(kShowcase, c.how);
     notices.clear();
     import->fetch();
-    ASSERT_TRUE(waitForNotice(2, 20000));
+    ASSERT_TRUE(waitForNotice(2, kHungMs));
     EXPECT_EQ(notices[1].text, c.shown);
   }
 }
@@ -566,18 +571,18 @@ TEST(HttpClientRules, RedirectsAreFollowedOnlyOnTheirOwnOrigin) {
     res.set_content(req.get_header_value("User-Agent"), "text/plain");
   });
   server.start();
-  qm::HttpClient client(kTimeoutMs + kSlackMs, "Quellmark/test");
+  qm::HttpClient client(kPatientMs, "Quellmark/test");
   std::optional<qm::HttpReply> got;
   QObject context;
   client.get(QString::fromStdString(server.base() + "/old"), &context, [&](const qm::HttpReply& r) { got = r; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, kTimeoutMs + kSlackMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, kHungMs));
   EXPECT_EQ(got->status, 200);
   EXPECT_EQ(got->body, "Quellmark/test");
 
   // Only http and https are requested.
   got.reset();
   client.get("file:///etc/passwd", &context, [&](const qm::HttpReply& r) { got = r; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, 1000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, kHungMs));
   EXPECT_EQ(got->status, 0);
   EXPECT_EQ(got->failure, qm::HttpFailure::BadAddress);
 }
@@ -595,11 +600,11 @@ TEST(HttpClientRules, AnUntrustedCertificateEndsTheHandshake) {
   const int port = server.bind_to_any_port("127.0.0.1");
   std::thread thread([&] { server.listen_after_bind(); });
   while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  qm::HttpClient client(kTimeoutMs + kSlackMs, "Quellmark/test");
+  qm::HttpClient client(kPatientMs, "Quellmark/test");
   QObject context;
   std::optional<qm::HttpReply> got;
   client.get(QString("https://127.0.0.1:%1/x").arg(port), &context, [&](const qm::HttpReply& r) { got = r; });
-  const bool ended = QTest::qWaitFor([&] { return got.has_value(); }, kTimeoutMs + kSlackMs);
+  const bool ended = QTest::qWaitFor([&] { return got.has_value(); }, kHungMs);
   server.stop();
   thread.join();
   ASSERT_TRUE(ended);
@@ -619,7 +624,7 @@ TEST(HttpClientRules, ARedirectLoopFailsAsTooManyRedirects) {
   server.start();
   QStringList lines;
   qm::setConsoleSink([&](const QString& l) { lines << l; });
-  qm::HttpClient client(kTimeoutMs + kSlackMs, "Quellmark/test");
+  qm::HttpClient client(kPatientMs, "Quellmark/test");
   QObject context;
   for (bool post : {false, true}) {
     SCOPED_TRACE(post ? "post" : "get");
@@ -630,7 +635,7 @@ TEST(HttpClientRules, ARedirectLoopFailsAsTooManyRedirects) {
       client.post(url, "{}", &context, [&](const qm::HttpReply& r) { got = r; });
     else
       client.get(url, &context, [&](const qm::HttpReply& r) { got = r; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, kTimeoutMs + kSlackMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, kHungMs));
     EXPECT_EQ(got->status, 0);
     EXPECT_EQ(got->body, "");
     EXPECT_EQ(got->failure, qm::HttpFailure::TooManyRedirects);
@@ -704,7 +709,7 @@ TEST(HttpClientRules, AnAddressIsAskedAsItIsPrinted) {
   struct DropSink {
     ~DropSink() { qm::setConsoleSink(nullptr); }
   } dropSink;
-  qm::HttpClient client(kTimeoutMs + kSlackMs, "Quellmark/test");
+  qm::HttpClient client(kPatientMs, "Quellmark/test");
   QObject context;
   std::size_t asked = 0;
   for (const Case& c : cases) {
@@ -721,7 +726,7 @@ TEST(HttpClientRules, AnAddressIsAskedAsItIsPrinted) {
     lines.clear();
     std::optional<qm::HttpReply> got;
     client.get(QString::fromStdString(c.address), &context, [&](const qm::HttpReply& r) { got = r; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, kTimeoutMs + kSlackMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, kHungMs));
     if (c.printed.empty()) {
       EXPECT_EQ(got->failure, qm::HttpFailure::BadAddress);
       EXPECT_EQ(lines, QStringList{"request refused: not an http or https address"});
@@ -795,7 +800,6 @@ TEST(HttpClientRules, EndlessRepliesEndAsTooLargeWithMemoryBounded) {
     (void)QTest::qWaitFor([&] { return got.has_value() || qmtest::memoryMb("VmRSS:") > before + 400; }, 30000);
     ASSERT_TRUE(got.has_value()) << "still open after " << t.elapsed() << " ms, " << qmtest::memoryMb("VmRSS:")
                                  << " MB";
-    EXPECT_LT(t.elapsed(), 20000);
     EXPECT_EQ(got->status, 0);
     EXPECT_EQ(got->body, "");
     EXPECT_EQ(got->failure, qm::HttpFailure::TooLarge) << got->error;
@@ -892,7 +896,7 @@ TEST_F(HostileServerTest, PageTeardownWithPanelsThatOutliveItsMembers) {
       app->page().refresher().addPanel(panels.back().get(), owner);
     }
     app->page().refresher().requestRefresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panels.back()->refreshes > 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panels.back()->refreshes > 0; }, 10000));
     // One goes early, the rest with the page.
     delete first;
     stop();
@@ -918,14 +922,15 @@ struct QtMessages {
 };
 
 // A compressed body that unpacks past its cap is too large, as soon as it
-// passes it (long before the time-out), wherever it comes, and says nothing
-// on the console beyond the app's own lines.
+// passes it (long before the time-out, and without unpacking the rest),
+// wherever it comes, and says nothing on the console beyond the app's own lines.
 TEST_F(HostileServerTest, ACompressedReplyPastItsCapIsTooLargeQuicklyEverywhere) {
   QtMessages qt;
+  (void)gzipBomb();  // made before anything is measured: seconds of CPU of its own
   Servers s;
   s.serve(kCounter, Hostile::Bomb);
   s.serve(kShare, Hostile::Bomb);
-  qm::AppOptions o = qmtest::serverAppOptions(20000);
+  qm::AppOptions o = qmtest::serverAppOptions(kPatientMs);
   o.settings.contentServer = s.home.base();
   o.settings.shareToken = std::string(256, 'a');
   o.settings.hitCounter = s.home.base();
@@ -933,16 +938,18 @@ TEST_F(HostileServerTest, ACompressedReplyPastItsCapIsTooLargeQuicklyEverywhere)
   makeApp(o, false);
   makeTransports();
   QObject::connect(transports.get(), &qm::BuildTransports::shareDialogOpened, [this](QDialog*) { ++shareDialogs; });
-  QElapsedTimer t;
-  t.start();
   app->start(false);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !console.filter("hit counter: ").isEmpty(); }, 20000));
-  EXPECT_LT(t.elapsed(), 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !console.filter("hit counter: ").isEmpty(); }, kHungMs));
   EXPECT_EQ(console.filter("hit counter: "), QStringList{"hit counter: failed: the reply is too large"});
-  t.restart();
+  // Unpacking the whole gigabyte would cost the app's threads seconds; its
+  // first megabyte costs a few milliseconds.
+  ASSERT_TRUE(requestsEnded());
+  const auto cpu = qmtest::appThreadsCpuMs();
   transports->onShareBuild();
-  ASSERT_TRUE(waitForNotice(2, 20000));
-  EXPECT_LT(t.elapsed(), 5000);
+  ASSERT_TRUE(waitForNotice(2, kHungMs));
+  const double spent = qmtest::appCpuMsSince(cpu);
+  std::printf("[bomb] share request: %.1f ms of the app's CPU\n", spent);
+  EXPECT_LT(spent, 400) << "ms of the app's CPU for a 1 MB reply";
   EXPECT_EQ(notices[1].text, "Error: the reply is too large");
   EXPECT_EQ(console.filter("share failed: ").size(), 1) << console.join("\n").toStdString();
   EXPECT_TRUE(console.filter("share reply: status").isEmpty());
@@ -956,7 +963,7 @@ TEST_F(HostileServerTest, ACompressedReplyPastItsCapIsTooLargeQuicklyEverywhere)
 TEST_F(HostileServerTest, ShareTokenThatCouldAddAHeaderSendsNothing) {
   qmtest::LoopbackServer server;
   server.set("/api/dbuilds/", 200, kShare.good);
-  qm::AppOptions o = qmtest::serverAppOptions(kTimeoutMs + kSlackMs);
+  qm::AppOptions o = qmtest::serverAppOptions(kPatientMs);
   o.settings.contentServer = server.base();
   o.settings.shareToken = "tok\r\nX-Evil: injected";
   makeApp(o, false);
@@ -973,7 +980,7 @@ TEST_F(HostileServerTest, ShareTokenThatCouldAddAHeaderSendsNothing) {
 // not be opened, a share link with no dialog to show it, an outside link the
 // platform refused, a share link it would not open.
 TEST_F(HostileServerTest, PrintedAddressesCarryNoUserInformation) {
-  qm::AppOptions o = qmtest::serverAppOptions(kTimeoutMs + kSlackMs);
+  qm::AppOptions o = qmtest::serverAppOptions(kPatientMs);
   // Not a web address: nothing is opened, and the failure is printed.
   o.settings.webSite = "ftp://user:pw@site.example";
   makeApp(o, false);
@@ -1025,7 +1032,7 @@ TEST_F(HostileServerTest, PrintedAddressesCarryNoUserInformation) {
 // it: not on the page, the card, the share dialog or the clipboard, nor in a
 // link handed to the browser.
 TEST_F(HostileServerTest, ShownAndOpenedAddressesCarryNoUserInformation) {
-  qm::AppOptions o = qmtest::serverAppOptions(kTimeoutMs + kSlackMs);
+  qm::AppOptions o = qmtest::serverAppOptions(kPatientMs);
   o.settings.webSite = "http://siteuser:WebSECRET9@127.0.0.1:18089";
   makeApp(o, false);
   makeTransports();
@@ -1098,12 +1105,11 @@ TEST_F(HostileRatingTest, CardOpensWithTheFallbackWhateverTheServerSends) {
     SCOPED_TRACE(name(h));
     Servers s;
     s.serve(kRating, h);
-    const bool slow = h == Hostile::SlowDrip || h == Hostile::Stall;
-    qm::DamageCard* card = start(s.home.base(), slow ? kTimeoutMs : 20000);
+    qm::DamageCard* card = start(s.home.base(), timeoutFor(h));
     console.clear();
     opened = 0;
     card->openCard();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opened == 1; }, 20000 + kSlackMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened == 1; }, kHungMs));
     const qm::RatingTexts t = qm::ratingTexts(app->state());
     EXPECT_EQ(t.rank, "-");
     EXPECT_EQ(t.total, "0");

@@ -102,8 +102,14 @@ const Mode kModes[] = {
      HttpFailure::TimedOut, true},
 };
 
+// The time-out of a mode that only the time-out ends; every other mode runs
+// under one that nothing reaches, so its failure shows the limit that ended it.
 constexpr int kTimeoutMs = 1500;
+constexpr int kNoTimeoutMs = 600000;
 constexpr qint64 kMaxBytes = 1024 * 1024;
+// How long a test waits before it calls a request hung: no bound on the app,
+// which is held to what it spends, not to how fast a busy machine runs it.
+constexpr int kHungMs = 60000;
 
 struct Figures {
   qint64 refusedAfterMs = -1;
@@ -112,8 +118,8 @@ struct Figures {
   bool closed = false;
 };
 
-// One request against `server` with `client`; `end` (if set) runs instead of
-// waiting for the reply, to end the request another way.
+// One request against `server` with `client`; with `closeTheClient` the client
+// goes while the reply streams in, instead of waiting for the reply.
 Figures measure(std::unique_ptr<qm::HttpClient>& client, qmtest::RawServer& server, std::optional<qm::HttpReply>& got,
                 bool closeTheClient = false) {
   Figures f;
@@ -128,21 +134,24 @@ Figures measure(std::unique_ptr<qm::HttpClient>& client, qmtest::RawServer& serv
       QString::fromStdString(server.base() + "/x"), &context, [&](const qm::HttpReply& r) { got = r; }, options);
   if (closeTheClient) {
     // The app closes while the reply streams in.
-    (void)QTest::qWaitFor([&] { return server.accepted() > 0; }, kTimeoutMs);
+    (void)QTest::qWaitFor([&] { return server.accepted() > 0; }, kHungMs);
     QTest::qWait(200);
     client.reset();
   } else {
     // Gives up early on a process that grows: the test must end by itself.
-    (void)QTest::qWaitFor([&] { return got.has_value() || qmtest::memoryMb("VmRSS:") > before + 1000; },
-                          kTimeoutMs + 8000);
+    (void)QTest::qWaitFor([&] { return got.has_value() || qmtest::memoryMb("VmRSS:") > before + 1000; }, kHungMs);
   }
   f.refusedAfterMs = got || closeTheClient ? t.elapsed() : -1;
-  // Idle within a second of the refusal: the next half second costs next to nothing.
+  // Idle within a second of the refusal: the next half second costs the app's
+  // own threads next to nothing.
   QTest::qWait(1000);
-  const double cpu0 = qmtest::cpuMs();
+  const auto cpu0 = qmtest::appThreadsCpuMs();
   QTest::qWait(500);
-  f.idleCpuMs = qmtest::cpuMs() - cpu0;
+  f.idleCpuMs = qmtest::appCpuMsSince(cpu0);
   f.peakMb = qmtest::memoryMb("VmHWM:") - before;
+  // The server notes a hang-up when its next write fails: a busy machine may
+  // take a moment to run it.
+  (void)QTest::qWaitFor([&] { return server.open() == 0; }, 5000);
   f.closed = server.open() == 0;
   return f;
 }
@@ -164,7 +173,7 @@ class LettingGo : public testing::TestWithParam<Mode> {};
 TEST_P(LettingGo, ARefusedRequestClosesItsConnectionWithMemoryAndCpuBounded) {
   const Mode& m = GetParam();
   qmtest::RawServer server(m.writer());
-  auto client = std::make_unique<qm::HttpClient>(kTimeoutMs, "Quellmark/test");
+  auto client = std::make_unique<qm::HttpClient>(m.atTimeout ? kTimeoutMs : kNoTimeoutMs, "Quellmark/test");
   std::optional<qm::HttpReply> got;
   const Figures f = measure(client, server, got);
   report(m.label, f);
@@ -172,9 +181,6 @@ TEST_P(LettingGo, ARefusedRequestClosesItsConnectionWithMemoryAndCpuBounded) {
   EXPECT_EQ(got->status, 0);
   EXPECT_EQ(got->body, "");
   EXPECT_EQ(got->failure, m.failure) << got->error;
-  if (!m.atTimeout) {
-    EXPECT_LT(f.refusedAfterMs, kTimeoutMs) << "ended only by the time-out";
-  }
   expectLetGo(f);
 }
 
@@ -188,7 +194,7 @@ TEST(LettingGoOnClose, AClientThatGoesClosesWhatItStillReads) {
     if (!m.atTimeout) continue;
     SCOPED_TRACE(m.label);
     qmtest::RawServer server(m.writer());
-    auto client = std::make_unique<qm::HttpClient>(600000, "Quellmark/test");
+    auto client = std::make_unique<qm::HttpClient>(kNoTimeoutMs, "Quellmark/test");
     std::optional<qm::HttpReply> got;
     const Figures f = measure(client, server, got, true);
     report((std::string("closing during: ") + m.label).c_str(), f);

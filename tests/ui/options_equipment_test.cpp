@@ -69,9 +69,8 @@ class EquipmentTilesTest : public qmtest::StartedPageTest {
     if (!c) return false;
     const int before = app->page().refresher().refreshCount();
     QTest::mouseClick(c, Qt::LeftButton);
-    const bool refreshed = QTest::qWaitFor([&] { return app->page().refresher().refreshCount() > before; }, 200);
-    QApplication::processEvents();
-    return refreshed;
+    // A refresh is posted: running what was posted shows whether one came.
+    return qmtest::settle(app->page().refresher()) > 0 || app->page().refresher().refreshCount() > before;
   }
 };
 

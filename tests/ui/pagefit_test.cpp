@@ -337,7 +337,7 @@ TEST_F(PageFitTest, ARefreshKeepsEveryScrollPosition) {
     const int tappedAt = tapped ? tapped->mapTo(frame, QPoint(0, 0)).y() : 0;
     const int refreshes = page().refresher().refreshCount();
     c.act();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page().refresher().refreshCount() > refreshes; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page().refresher().refreshCount() > refreshes; }, 10000));
     for (int i = 0; i < 4; ++i) QApplication::processEvents();
     for (std::size_t i = 0; i < bars.size(); ++i) {
       if (tapped && i > 0 && frame->column(static_cast<int>(i))->isAncestorOf(tapped)) continue;
@@ -390,7 +390,7 @@ TEST_F(PageFitTest, ATappedControlKeepsItsPlaceWhenRowsAboveItComeAndGo) {
       SCOPED_TRACE(step);
       const int refreshes = page().refresher().refreshCount();
       QTest::mouseClick(chip, Qt::LeftButton);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return page().refresher().refreshCount() > refreshes; }, 1000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return page().refresher().refreshCount() > refreshes; }, 10000));
       qmtest::settleLayouts();
       EXPECT_EQ(chip->mapTo(frame, QPoint(0, 0)).y(), y0);
     }

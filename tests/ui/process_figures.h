@@ -1,9 +1,14 @@
 #pragma once
-// What this test process holds and spends: resident memory, its peak and CPU time.
-#include <sys/resource.h>
+// What this test process holds and spends: resident memory, its peak and the
+// CPU time of the app's own threads.
+#include <pthread.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace qmtest {
@@ -18,12 +23,41 @@ inline long memoryMb(const char* key) {
 }
 inline void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-// CPU time of every thread of the process, in ms.
-inline double cpuMs() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+// A test's own server threads carry this name (at most 15 characters): what
+// they spend is not the app's.
+inline constexpr char kServerThreadName[] = "qmtest-server";
+inline void nameServerThread() { pthread_setname_np(pthread_self(), kServerThreadName); }
+
+// CPU time in ms of each of the app's threads now: every thread of the process
+// but the test's servers, which may still be busy writing (on a loaded
+// machine, long after the client let go).
+inline std::map<int, double> appThreadsCpuMs() {
+  std::map<int, double> out;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    std::ifstream comm(entry.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name == kServerThreadName) continue;
+    const int tid = std::stoi(entry.path().filename().string());
+    // The thread's own CPU clock, as pthread_getcpuclockid makes it.
+    const clockid_t clock = static_cast<clockid_t>((~static_cast<unsigned>(tid)) << 3) | 6;
+    timespec ts{};
+    if (clock_gettime(clock, &ts) == 0) out[tid] = static_cast<double>(ts.tv_sec) * 1000.0 + ts.tv_nsec / 1e6;
+  }
+  return out;
+}
+
+// The app's CPU time since `before`, in ms, thread by thread: a thread that
+// ended in between takes nothing of the others' with it.
+inline double appCpuMsSince(const std::map<int, double>& before) {
+  double ms = 0;
+  for (const auto& [tid, now] : appThreadsCpuMs()) {
+    const auto it = before.find(tid);
+    // A reused thread id reads as a thread that spent nothing.
+    ms += std::max(0.0, now - (it == before.end() ? 0.0 : it->second));
+  }
+  return ms;
 }
 
 // AddressSanitizer keeps freed blocks resident a while (256 MB by default) to

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/ui/process_figures.h"
+
 namespace qmtest {
 
 class RawServer {
@@ -38,7 +40,10 @@ class RawServer {
     socklen_t len = sizeof addr;
     ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
-    acceptor_ = std::thread([this] { acceptLoop(); });
+    acceptor_ = std::thread([this] {
+      nameServerThread();
+      acceptLoop();
+    });
   }
   RawServer(const RawServer&) = delete;
   RawServer& operator=(const RawServer&) = delete;
@@ -74,6 +79,7 @@ class RawServer {
       ++open_;
       std::lock_guard lock(mutex_);
       connections_.emplace_back([this, fd] {
+        nameServerThread();
         serve(fd);
         ::close(fd);
         --open_;

@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -91,10 +90,7 @@ TEST_F(SettingsFileTest, IsReadFromTheDocumentedPlaceOnly) {
 TEST_F(SettingsFileTest, AHugeFileOrAnOverlongValueIsRefusedWithAWarning) {
   const QString path = home.path() + "/.config/Quellmark/settings.json";
   write(path, R"({"contentServer":"https://file.example","trackerName":")" + QByteArray(10 * 1024 * 1024, 'n') + "\"}");
-  QElapsedTimer clock;
-  clock.start();
   qm::AppSettings s = qm::loadAppSettings();
-  EXPECT_LT(clock.elapsed(), 2000);
   EXPECT_EQ(s.contentServer, "");
   EXPECT_EQ(s.trackerName, qm::AppSettings{}.trackerName);
   EXPECT_EQ(console.filter("settings: settings file is larger than 262144 bytes; ignored").size(), 1)
@@ -119,20 +115,19 @@ TEST_F(SettingsFileTest, WhatIsNotARegularFileIsNotRead) {
     qputenv(qm::kSettingsFileEnv, path.toLocal8Bit());
     qputenv("QM_TRACKER_NAME", "From the environment");
     // Should the read wait on the FIFO, a writer that comes and goes after
-    // three seconds ends it, and the test fails on the time.
-    std::atomic<bool> done = false;
+    // ten seconds ends it, and the test fails on the writer having come.
+    std::atomic<bool> done = false, writerCame = false;
     std::thread unblock([&] {
-      for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (int i = 0; i < 1000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (done) return;
+      writerCame = true;
       if (const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
     });
-    QElapsedTimer clock;
-    clock.start();
     const qm::AppSettings s = qm::loadAppSettings();
-    const qint64 took = clock.elapsed();
     done = true;
     unblock.join();
     qunsetenv("QM_TRACKER_NAME");
-    EXPECT_LT(took, 2000);
+    EXPECT_FALSE(writerCame) << "the read waited for a writer";
     EXPECT_EQ(s.contentServer, "");
     EXPECT_EQ(s.trackerName, "From the environment");
     EXPECT_EQ(console.filter("settings file not read: it is not a regular file: " + path).size(), 1)

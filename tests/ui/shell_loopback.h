@@ -19,6 +19,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "tests/ui/process_figures.h"
+
 namespace qmtest {
 
 // An HTTP server on a loopback address and a port of its own, served on a
@@ -36,8 +38,16 @@ class LoopbackHttp {
   void start(const std::string& host = "127.0.0.1") {
     host_ = host;
     server_.set_keep_alive_max_count(1);
+    // Whatever a worker spends serving is the server's, not the app's.
+    server_.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+      nameServerThread();
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
     port_ = server_.bind_to_any_port(host_);
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = std::thread([this] {
+      nameServerThread();
+      server_.listen_after_bind();
+    });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   void stop() {

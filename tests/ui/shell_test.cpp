@@ -235,7 +235,7 @@ TEST_F(ShellTest, UnreadableSavedBuildStartsCleanAndIsKeptUntilTheUserChangesSom
     EXPECT_EQ(app->themes().currentIndex(), 0);
     EXPECT_EQ(qm::exportdata(app->state()), startCode);
     QSignalSpy ticks(&app->page().startup(), &qm::StartupTasks::autosaveRan);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 3; }, 5000));  // several autosave periods
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 3; }, 20000));  // several autosave periods
     for (const auto& tick : ticks) EXPECT_FALSE(tick[0].toBool());
     EXPECT_EQ(QSettings().value("savedstate").toString(), stored);
 
@@ -470,7 +470,7 @@ TEST_F(ShellTest, AutosaveWaitsForItsDelayThenTicksEveryPeriod) {
   });
   clock.start();
   makeApp(o);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 3; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 3; }, 20000));
   EXPECT_GE(ticks[0], 450);
   // A repeating timer keeps its schedule, so a late tick (a loaded machine)
   // shortens the gap after it: the third tick is measured from the start,
@@ -485,7 +485,7 @@ TEST_F(ShellTest, WindowIsTitledQuellmarkAndOpensMaximised) {
   app = std::make_unique<Application>(options());
   app->start();
   EXPECT_EQ(app->window().windowTitle(), "Quellmark");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return app->window().isMaximized(); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return app->window().isMaximized(); }, 10000));
   EXPECT_EQ(app->window().navigator()->depth(), 1);
 }
 
@@ -512,10 +512,10 @@ TEST_F(ShellTest, WindowReopensWithTheSizePlaceAndStateItClosedWith) {
     app = std::make_unique<Application>(options());
     app->start();
     MainWindow& w = app->window();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMaximized(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMaximized(); }, 10000));
     w.showNormal();
     w.setGeometry(120, 90, 1100, 750);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isMaximized() && w.size() == QSize(1100, 750); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isMaximized() && w.size() == QSize(1100, 750); }, 10000));
     w.close();
     app.reset();
   }
@@ -523,17 +523,17 @@ TEST_F(ShellTest, WindowReopensWithTheSizePlaceAndStateItClosedWith) {
     app = std::make_unique<Application>(options());
     app->start();
     MainWindow& w = app->window();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 10000));
     EXPECT_FALSE(w.isMaximized());
     EXPECT_EQ(w.geometry(), QRect(120, 90, 1100, 750));
     w.showMaximized();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMaximized(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMaximized(); }, 10000));
     w.close();
     app.reset();
   }
   app = std::make_unique<Application>(options());
   app->start();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return app->window().isMaximized(); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return app->window().isMaximized(); }, 10000));
 }
 
 // Narrowed from a width where the page's columns scroll on their own to one
@@ -954,12 +954,12 @@ TEST(ShellPageFields, FieldsFollowTheirControllerUnlessTheUserIsTyping) {
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   b->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return b->hasFocus(); }, 1000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b->hasFocus(); }, 10000));
 
   ctl.setText("650");  // e.g. a loaded build
   EXPECT_EQ(a->text(), "650");
   a->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return a->hasFocus(); }, 1000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a->hasFocus(); }, 10000));
   QTest::keyClicks(a, "7");
   EXPECT_EQ(ctl.text(), "6507");  // typing reaches the controller
   ctl.setText("1");

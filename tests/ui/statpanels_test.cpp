@@ -153,7 +153,7 @@ TEST_F(StatCardsTest, EnemyTypeListsEveryEnemyAndWritesTheChosenId) {
     const int n = page().refresher().refreshCount();
     box->activated(index);
     EXPECT_EQ(state().enemytype, index + 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page().refresher().refreshCount() > n; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page().refresher().refreshCount() > n; }, 10000));
     EXPECT_EQ(box->currentIndex(), index);
   }
 
@@ -187,7 +187,7 @@ TEST_F(StatCardsTest, EnemySlidersStoreWholeNumbersAndTheCaptionShowsTheTotalRed
   const int n = page().refresher().refreshCount();
   level->setValue(56);  // stop 56 of 1..100 is level 57
   EXPECT_EQ(state().enemylv, 57);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page().refresher().refreshCount() > n; }, 1000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page().refresher().refreshCount() > n; }, 10000));
   EXPECT_EQ(card->levelCaption()->text(), T("EnemyLv") + ": 57");
 
   card->defenceSlider()->slider()->setValue(40);

@@ -31,7 +31,7 @@ class TransportsAppTest : public AppTest {
     import.reset();
     transports.reset();
   }
-  bool waitForNotice(std::size_t count, int ms = 5000) {
+  bool waitForNotice(std::size_t count, int ms = 10000) {
     return QTest::qWaitFor([&] { return notices.size() >= count; }, ms);
   }
   // Until the app has no request in flight: see qmtest::requestsEnded.

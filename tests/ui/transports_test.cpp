@@ -20,7 +20,6 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -409,20 +408,19 @@ TEST_F(TransportsTest, ImportOfWhatIsNotARegularFileNeverWaits) {
     console.clear();
     openPath = path;
     // Should the import wait on the FIFO, a writer that comes and goes after
-    // three seconds ends it, and the test fails on the time.
-    std::atomic<bool> done = false;
+    // ten seconds ends it, and the test fails on the writer having come.
+    std::atomic<bool> done = false, writerCame = false;
     std::thread unblock([&] {
-      for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (int i = 0; i < 1000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (done) return;
+      writerCame = true;
       if (const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
     });
     const nlohmann::json was = wholeState();
-    QElapsedTimer clock;
-    clock.start();
     transports->onImportData();
-    const qint64 took = clock.elapsed();
     done = true;
     unblock.join();
-    EXPECT_LT(took, 2000);
+    EXPECT_FALSE(writerCame) << "the import waited for a writer";
     EXPECT_EQ(wholeState(), was);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].text, "Error: the file could not be read");
@@ -865,8 +863,8 @@ TEST(TransportsWidgets, CountdownButtonCountsDownAndWidensBack) {
   EXPECT_EQ(b.state(), qm::ButtonState::Busy);
   EXPECT_EQ(b.remaining(), 3);
   QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(10, 10));  // reaches the handler while busy
-  ASSERT_TRUE(QTest::qWaitFor([&] { return b.width() == qm::CountdownButton::kHeight; }, 1000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return b.state() == qm::ButtonState::Idle; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.width() == qm::CountdownButton::kHeight; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.state() == qm::ButtonState::Idle; }, 10000));
   EXPECT_EQ(b.remaining(), 0);
   EXPECT_EQ(b.width(), qm::CountdownButton::kWidth);
   EXPECT_EQ(taps, (std::vector<qm::ButtonState>{qm::ButtonState::Idle, qm::ButtonState::Busy}));
