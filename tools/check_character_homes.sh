@@ -16,7 +16,8 @@
 # where its language starts one, outside its strings. Every file under the
 # source folders (tools/source_folders.txt) is read, committed or not,
 # whatever its extension and encoding; translation tables (.json) and binary
-# files (pictures) are data, not source, and are left out.
+# files (pictures, named so: tools/sourcetree.py) are data, not source, and are
+# left out. Any other file holding a NUL byte is refused: a compiler reads it.
 # usage: check_character_homes.sh <source root>
 set -euo pipefail
 tools=$(cd "$(dirname "$0")" && pwd)
@@ -280,10 +281,10 @@ def balanced(text, start, open_, close):
 
 
 def read_sources():
-    """Every text file under the source folders; data tables and binary files
-    aside."""
-    texts = sourcetree.texts(".", sourcetree.source_folders(), DATA_EXTS)
-    return {path: Source(text, language(path, text)) for path, text in texts}
+    """Every text file under the source folders, data tables and binary files
+    aside; and a line for each that holds a NUL byte."""
+    texts = list(sourcetree.texts(".", sourcetree.source_folders(), DATA_EXTS))
+    return {path: Source(text, language(path, text)) for path, text in texts}, sourcetree.nul_faults(texts)
 
 
 def main():
@@ -292,9 +293,12 @@ def main():
         print("no characters or weapons read: wrong source root?")
         return 1
     keys = talent_keys()
-    sources = read_sources()
+    sources, faults = read_sources()
     tables = roster_tables(sources)
     status = 0
+    for fault in faults:
+        print(fault)
+        status = 1
     groups = [("character", c, [c]) for c in characters] + [("weapon", w, names) for w, names in weapons.items()]
     all_names = {n for _, _, names in groups for n in names}
     lengths = {len(n) for n in all_names}

@@ -3,7 +3,9 @@
 # directory holds just its folder. An include that climbs out of the including
 # file's folder ("../appcore/x.h", "calc/../app/x.h") or names an absolute path
 # would get around that, so none is allowed in any file of the tree, committed
-# or not (build folders aside: tools/sourcetree.py).
+# or not (build folders aside: tools/sourcetree.py). A file is read as text
+# unless its name says it is binary (a picture): one that holds a NUL byte is
+# refused, as a compiler would read it.
 # usage: check_includes.sh <source root>
 set -euo pipefail
 tools=$(cd "$(dirname "$0")" && pwd)
@@ -18,8 +20,8 @@ sys.path.insert(0, sys.argv[1])
 import sourcetree  # noqa: E402
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"\n]+)[>"]', re.M)
-# Not source: text tables, notes and pictures.
-DATA_EXTS = (".json", ".md", ".png")
+# Not source: text tables and notes.
+DATA_EXTS = (".json", ".md")
 
 
 def main():
@@ -28,6 +30,9 @@ def main():
         print("no files read: wrong source root?")
         return 1
     status = 0
+    for fault in sourcetree.nul_faults(files):
+        print(fault)
+        status = 1
     for path, text in files:
         for m in INCLUDE.finditer(text):
             target = m.group(2).strip()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Set-up and build helper.
 #   tools/dev.sh app   install missing packages, build, start the app
-#   tools/dev.sh test  install missing packages, build, run every test, then
-#                      build the libFuzzer targets with clang and run each
-#                      briefly over its corpus, so they keep building
+#   tools/dev.sh test  install missing packages, build, run every test, build
+#                      everything again with clang (the suite builds with both
+#                      compilers), then build the libFuzzer targets and run
+#                      each briefly over its corpus, so they keep building
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,6 +32,16 @@ build() {
   jobs=$(nproc 2>/dev/null || echo 2)
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build build -j "$jobs"
+}
+
+# Everything, tests included, with clang and the same warnings as errors, in a
+# build folder of its own; the suite runs once, from the GCC build.
+clang_build() {
+  local jobs
+  jobs=$(nproc 2>/dev/null || echo 2)
+  CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_WERROR=ON \
+    -DQM_STRICT_WARNINGS=ON
+  cmake --build build-clang -j "$jobs"
 }
 
 # The fuzz targets, in a build folder of their own (see fuzz/CMakeLists.txt),
@@ -67,6 +78,7 @@ case "${1:-}" in
     install_missing
     build -DQM_WERROR=ON -DQM_STRICT_WARNINGS=ON
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)")
+    clang_build
     fuzz_smoke
     ;;
   *)

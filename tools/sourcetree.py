@@ -51,17 +51,28 @@ def files(root=".", folders=None, exts=None):
     return sorted(out)
 
 
+# Binary files, known by their names: pictures and the fuzzers' binary seeds.
+# The checks read every other file as text.
+BINARY_EXTS = (".png", ".bin")
+
+
 def texts(root=".", folders=None, data_exts=()):
-    """(path, text) of each text file under `folders` of `root`: files whose
-    names end in `data_exts` and binary files (holding a NUL) aside. A byte
-    that is not UTF-8 (a Latin-1 comment compiles) does not hide a file."""
+    """(path, text) of each file under `folders` of `root`, binary files and
+    files whose names end in `data_exts` aside. A byte that is not UTF-8 (a
+    Latin-1 comment compiles) does not hide a file, nor does a NUL byte (a
+    compiler reads past it): `nul_faults` reports those."""
     for path in files(root, folders):
-        if data_exts and path.endswith(data_exts):
+        if path.endswith(BINARY_EXTS) or (data_exts and path.endswith(data_exts)):
             continue
         with open(os.path.join(root, path), "rb") as f:
-            raw = f.read()
-        if b"\0" not in raw:
-            yield path, raw.decode("utf-8", errors="replace")
+            yield path, f.read().decode("utf-8", errors="replace")
+
+
+def nul_faults(texts_):
+    """A line for each text holding a NUL byte: a source file is text, and a
+    binary file is named so (BINARY_EXTS)."""
+    return ["%s: holds a NUL byte: a source file is text; name a binary file *%s"
+            % (path, " or *".join(BINARY_EXTS)) for path, text in texts_ if "\0" in text]
 
 
 if __name__ == "__main__":

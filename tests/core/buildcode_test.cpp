@@ -664,11 +664,12 @@ TEST(BuildCodeRead, NumbersOutsideTheirControlsRangeAreRefused) {
       if (!loads && (value == range->min || value == range->max)) continue;  // no number past the largest double
       SCOPED_TRACE(std::string(k) + "=" + std::to_string(value));
       qm::CalcState s;
-      const qm::BuildResult r = qm::setbuild(s, codeWith([&](ordered_json& j) {
+      // A copy: clang before 16 cannot capture a structured binding.
+      const qm::BuildResult r = qm::setbuild(s, codeWith([&, v = value](ordered_json& j) {
                                                if (whole)
-                                                 j[std::string(k)] = static_cast<int>(value);
+                                                 j[std::string(k)] = static_cast<int>(v);
                                                else
-                                                 j[std::string(k)] = value;
+                                                 j[std::string(k)] = v;
                                              }));
       EXPECT_EQ(r.ok, loads) << r.error;
     }

@@ -23,6 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 struct SourceFile {
   std::string path;  // relative to the source root
@@ -160,6 +161,7 @@ TEST(OneHome, TheHomeCheckFindsEveryWayOfNamingOne) {
       {"a switch over something else", "switch (level) {\n case 3: x = 1;\n}", false},
       {"a translation table", "{\"faylinnetalent1On\": \"x\"}", false, "tools/texts.json"},
       {"a binary file", std::string("PNG\0faylinne", 12), false, "tools/icon.png"},
+      {"a name after a NUL byte", "// \0\nint a(S& s) { return s.faylinnetalent1On; }"s, true},
       {"nothing", "int f;", false},
   };
   Files files;

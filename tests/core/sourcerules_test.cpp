@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 using qmtest::ScratchDir;
 
 using Files = std::vector<std::pair<std::string, std::string>>;
+using namespace std::string_literals;
 
 // Runs tools/<script> on a tree of `files`; whether it refused the tree.
 bool refuses(const std::string& script, const Files& files) {
@@ -31,7 +33,7 @@ TEST(SourceRules, AnIncludeStaysInItsFolder) {
   struct Case {
     const char* what;
     const char* path;
-    const char* text;
+    std::string text;
     bool refused;
   } cases[] = {
       {"a climb into a higher layer", "calc/a.cpp", "#include \"../appcore/materialcolors.h\"\n", true},
@@ -43,6 +45,11 @@ TEST(SourceRules, AnIncludeStaysInItsFolder) {
       {"a system header", "calc/a.cpp", "#include <string_view>\n", false},
       {"a name with two dots", "calc/a.cpp", "#include \"calc/x..h\"\n", false},
       {"a climb in a comment's text", "calc/a.cpp", "// see ../appcore/materialcolors.h\nint x;\n", false},
+      // A compiler reads past a NUL byte: only a file named as binary is left unread.
+      {"a climb after a NUL byte", "calc/a.cpp", "// \0\n#include \"../app/http.h\"\n"s, true},
+      {"a NUL byte in a script", "tools/a.sh", "echo \0\n"s, true},
+      {"a picture", "assets/a.png", "PNG\0#include \"../app/http.h\"\n"s, false},
+      {"a fuzzer's binary seed", "fuzz/seeds/a.bin", "\0#include \"../app/http.h\"\n"s, false},
   };
   for (const Case& c : cases) EXPECT_EQ(refuses("check_includes.sh", {{c.path, c.text}}), c.refused) << c.what;
 }
@@ -54,6 +61,51 @@ TEST(SourceRules, TheFormatIsTheFormatters) {
   EXPECT_TRUE(refuses("check_format.sh", {{"calc/a.h", "#pragma once\nint   f(int a);\n"}}));
   // A generated file marks itself so the formatter leaves it as written.
   EXPECT_FALSE(refuses("check_format.sh", {{"calc/gen.h", "#pragma once\n// clang-format off\nint   f(int a);\n"}}));
+}
+
+// A layer's include directory holds its headers alone, so an include of what
+// it does not link fails to compile, however the path is spelt. A planted file
+// is compiled with the layer's include directories; what it may include
+// compiles, which shows the directories are read.
+TEST(SourceRules, ALayerSeesOnlyTheHeadersItMayUse) {
+  struct Case {
+    const char* layer;
+    const char* include;
+    bool compiles;
+  } cases[] = {
+      {"appcore", "platform/oskind.h", true},
+      {"appcore", "calc/ids.h", true},
+      {"appcore", "platform/platforminfo.h", false},
+      {"appcore", "platform/../platform/platforminfo.h", false},
+      {"calc", "appcore/urls.h", false},
+      {"calc", "calc/../appcore/urls.h", false},
+      {"widgets", "appcore/urls.h", true},
+      {"widgets", "app/http.h", false},
+      {"widgets", "widgets/../app/http.h", false},
+      {"widgets", "appcore/../app/http.h", false},
+      {"app", "platform/platforminfo.h", true},
+      {"app", "app/../dialogs/sharedialog.h", false},
+  };
+  // The layers without Qt are always built.
+  ASSERT_TRUE(fs::exists(fs::path(QM_LAYER_INCLUDES) / "appcore.rsp"));
+  for (const Case& c : cases) {
+    const fs::path includes = fs::path(QM_LAYER_INCLUDES) / (std::string(c.layer) + ".rsp");
+    if (!fs::exists(includes)) continue;  // a Qt layer, and the UI is not built
+    const ScratchDir dir;
+    dir.write("planted.cpp", "#include \"" + std::string(c.include) + "\"\n");
+    const qmtest::Ran r = qmtest::run("'" QM_CXX_COMPILER "' -std=c++20 -fPIC -fsyntax-only '@" + includes.string() +
+                                      "' '" + (dir.path() / "planted.cpp").string() + "'");
+    if (c.compiles) {
+      EXPECT_EQ(r.status, 0) << c.layer << " includes " << c.include << ":\n" << r.output;
+    } else {
+      // Not found, rather than failing for another reason.
+      EXPECT_NE(r.status, 0) << c.layer << " includes " << c.include;
+      EXPECT_TRUE(r.output.find("No such file") != std::string::npos ||
+                  r.output.find("file not found") != std::string::npos)
+          << c.layer << " includes " << c.include << ":\n"
+          << r.output;
+    }
+  }
 }
 
 // Both checks read the files on disk, in a git checkout as in a tree without
@@ -124,6 +176,28 @@ TEST(SourceRules, TheSourceFolderListIsTheTreesOwn) {
       EXPECT_NE(std::ranges::find(listed, name), listed.end()) << name << " holds code but is not listed";
     }
   }
+}
+
+// The README's map of the layers names the listed folders, in the list's order
+// (the build stops on a layer the list lacks or holds out of order).
+TEST(SourceRules, TheReadmeMapsTheListedLayers) {
+  std::ifstream in(std::string(QM_SOURCE_DIR) + "/README.md");
+  std::vector<std::string> mapped;
+  bool inLayout = false;
+  int fences = 0;
+  for (std::string line; std::getline(in, line) && fences < 2;) {
+    if (line.starts_with("## ")) inLayout = line == "## Layout";
+    if (!inLayout) continue;
+    if (line.starts_with("```")) ++fences;
+    // "calc/  ...": a layer; "calc/roster/  ...": a folder of one.
+    const std::size_t slash = line.find('/');
+    if (fences == 1 && slash != std::string::npos && slash > 0 && slash + 1 < line.size() && line[slash + 1] == ' ' &&
+        line.find_first_of(" `") > slash)
+      mapped.push_back(line.substr(0, slash));
+  }
+  std::vector<std::string> layers = qmtest::sourceFolders();
+  std::erase(layers, "tools");
+  EXPECT_EQ(mapped, layers);
 }
 
 }  // namespace
