@@ -31,6 +31,8 @@ QString accessibleText(QWidget* w, QAccessible::Text t) {
   return a ? a->text(t) : QString();
 }
 
+std::string accessibleName(QWidget* w) { return accessibleText(w, QAccessible::Name).toStdString(); }
+
 std::string describe(const QWidget* w) {
   std::string path = w->metaObject()->className();
   for (const QObject* o = w; o; o = o->parent())
@@ -109,7 +111,7 @@ TEST_F(AccessibleNamesTest, EveryControlIsNamedInEachLanguage) {
     EXPECT_GE(sliders, 15);  // levels, talents, weapon, pieces, enemy, options, scales
     // A slider's name follows the language, as its caption does.
     ASSERT_NE(slider("enemyLevel"), nullptr);
-    EXPECT_EQ(accessibleText(slider("enemyLevel"), QAccessible::Name), T("EnemyLv"));
+    EXPECT_EQ(accessibleName(slider("enemyLevel")), T("EnemyLv").toStdString());
 
     for (const qmtest::DialogKind& kind : qmtest::dialogKinds()) {
       SCOPED_TRACE(kind.name);
@@ -121,14 +123,15 @@ TEST_F(AccessibleNamesTest, EveryControlIsNamedInEachLanguage) {
 
       if (auto* import = qobject_cast<qm::ImportDialog*>(d.data())) {
         ASSERT_EQ(import->cards().size(), 3u);
-        EXPECT_EQ(accessibleText(import->cards()[0], QAccessible::Name), T(qm::findCharacter("callisra")->en));
-        EXPECT_EQ(accessibleText(import->cards()[0], QAccessible::Description), T("Set the stats from this character"));
+        EXPECT_EQ(accessibleName(import->cards()[0]), T(qm::findCharacter("callisra")->en).toStdString());
+        EXPECT_EQ(accessibleText(import->cards()[0], QAccessible::Description).toStdString(),
+                  T("Set the stats from this character").toStdString());
         auto* logo = import->findChild<QLabel*>("showcaseLogoBar");
         ASSERT_NE(logo, nullptr);
-        EXPECT_EQ(accessibleText(logo, QAccessible::Name), T("Logo of the showcase service"));
+        EXPECT_EQ(accessibleName(logo), T("Logo of the showcase service").toStdString());
       }
       if (auto* card = qobject_cast<qm::DamageCardDialog*>(d.data())) {
-        EXPECT_EQ(accessibleText(card->noteField(), QAccessible::Name), qm::withoutColon(T("Note:")));
+        EXPECT_EQ(accessibleName(card->noteField()), qm::withoutColon(T("Note:")).toStdString());
       }
       d->reject();
       closeLeftOvers();
@@ -149,7 +152,7 @@ TEST_F(AccessibleNamesTest, PaintedCardAndAnalysisBoxesGiveTheirTexts) {
         qmtest::waitForDialog([&] { return findShown<qm::DamageCardDialog>(window()); }));
     ASSERT_NE(dialog, nullptr);
     qm::DamageCardView* card = dialog->card();
-    EXPECT_EQ(accessibleText(card, QAccessible::Name), T("Character Damage Card"));
+    EXPECT_EQ(accessibleName(card), T("Character Damage Card").toStdString());
     const qm::CardModel& m = card->model();
     ASSERT_FALSE(m.box.empty());
     const QString line = QString::fromStdString(m.box[0].lines[0].label);
@@ -167,7 +170,7 @@ TEST_F(AccessibleNamesTest, PaintedCardAndAnalysisBoxesGiveTheirTexts) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return analysis->isVisible(); }, 5000));
     ASSERT_FALSE(analysis->blocks().empty());
     for (qm::AnalysisBlockWidget* b : analysis->blocks()) {
-      EXPECT_EQ(accessibleText(b, QAccessible::Name), b->targetText());
+      EXPECT_EQ(accessibleName(b), b->targetText().toStdString());
       const QString told = accessibleText(b, QAccessible::Description);
       ASSERT_FALSE(b->rowTexts().isEmpty());
       for (const QString& row : b->rowTexts(u' ')) EXPECT_TRUE(told.contains(row)) << row.toStdString();
