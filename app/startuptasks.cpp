@@ -3,8 +3,14 @@
 #include <memory>
 #include <optional>
 
+#include <QByteArray>
+#include <QDataStream>
+#include <QIODevice>
+#include <QPoint>
+#include <QRect>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSize>
 
 #include "appcore/buildcode.h"
 #include "appcore/buildexchange.h"
@@ -35,12 +41,42 @@ constexpr const char* kAutosaveFailedText = QM_KEY("Error: your build could not 
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
-// The stored text. One edited by hand without quotes reads as a list where
-// it holds a comma (the preferences file splits it there and drops its
-// quotes): its parts joined again, so that it is kept and told as any other.
+// The stored text. One edited by hand may read as something else: without
+// quotes and with a comma, a list (the preferences file splits it there and
+// drops its quotes); starting with "@", a point, a size, a rectangle, none.
+// Each is written back as the file holds it, never as empty, so that it is
+// kept aside and told as any other that cannot be read.
 QString storedText(const QVariant& v) {
-  if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(',');
-  return v.toString();
+  switch (v.typeId()) {
+    case QMetaType::QString: return v.toString();
+    case QMetaType::QStringList: return v.toStringList().join(',');
+    case QMetaType::QVariantList: {
+      QStringList parts;
+      for (const QVariant& part : v.toList()) parts << storedText(part);
+      return parts.join(',');
+    }
+    case QMetaType::UnknownType: return QStringLiteral("@Invalid()");
+    case QMetaType::QPoint: return QStringLiteral("@Point(%1 %2)").arg(v.toPoint().x()).arg(v.toPoint().y());
+    case QMetaType::QSize: return QStringLiteral("@Size(%1 %2)").arg(v.toSize().width()).arg(v.toSize().height());
+    case QMetaType::QRect: {
+      const QRect r = v.toRect();
+      return QStringLiteral("@Rect(%1 %2 %3 %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+    default: break;
+  }
+  if (v.canConvert<QString>()) return v.toString();
+  // Any other value, as the preferences file writes one.
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out.setVersion(QDataStream::Qt_4_0);
+  out << v;
+  return QStringLiteral("@Variant(") + QString::fromLatin1(bytes) + u')';
+}
+
+// The text stored under a key; none when the key is absent.
+std::optional<QString> storedTextOf(const QSettings& settings, const char* key) {
+  if (!settings.contains(key)) return std::nullopt;
+  return storedText(settings.value(key));
 }
 
 }  // namespace
@@ -122,8 +158,7 @@ void StartupTasks::applyStartupReplies(const HttpReply& version, const HttpReply
 
 void StartupTasks::fetchsavedstate() {
   QSettings settings;
-  QVariant stored = settings.value(kSavedStateKey);
-  QString text = stored.isValid() ? storedText(stored) : QString(kNothingSaved);
+  const QString text = storedTextOf(settings, kSavedStateKey).value_or(kNothingSaved);
   std::optional<Notice> capped;
   if (text != kNothingSaved) capped = restoreSavedBuild(text);
   tellRefusedBuild();
@@ -142,7 +177,7 @@ std::optional<Notice> StartupTasks::restoreSavedBuild(const QString& text) {
     keepStoredBuild_ = true;
     consoleLine("saved build not restored: " + fromStd(withoutEchoedInput(r.error)));
     QSettings prefs;
-    if (prefs.value(kRefusedStateKey).toString() != text) {
+    if (storedTextOf(prefs, kRefusedStateKey) != text) {
       prefs.setValue(kRefusedStateKey, text);
       prefs.remove(kRefusedToldKey);
     }
@@ -158,7 +193,7 @@ std::optional<Notice> StartupTasks::restoreSavedBuild(const QString& text) {
 
 void StartupTasks::tellRefusedBuild() {
   QSettings prefs;
-  const QString refused = prefs.value(kRefusedStateKey).toString();
+  const QString refused = storedTextOf(prefs, kRefusedStateKey).value_or(QString());
   if (refused.isEmpty() || prefs.value(kRefusedToldKey).toBool()) return;
   // Read again for the key to name; a version that reads it has nothing to say.
   CalcState scratch;

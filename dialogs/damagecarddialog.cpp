@@ -23,6 +23,7 @@
 #include "dialogs/cardpaintkit.h"
 #include "widgets/console.h"
 #include "widgets/filedialog.h"
+#include "widgets/texts.h"
 #include "widgets/translator.h"
 
 namespace qm {
@@ -101,6 +102,7 @@ DamageCardDialog::DamageCardDialog(PageContext& page, CardPlatform platform, Not
   scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   card_ = new DamageCardView;
+  card_->setAccessibleName(page_.T("Character Damage Card"));
   scroller_->setWidget(card_);
   scroller_->setFixedHeight(DamageCardView::kHeight + scroller_->horizontalScrollBar()->sizeHint().height());
   scroller_->setMaximumWidth(DamageCardView::kWidth + 2);
@@ -109,6 +111,7 @@ DamageCardDialog::DamageCardDialog(PageContext& page, CardPlatform platform, Not
   note_ = new QLineEdit(content);
   note_->setFixedSize(200, 50);
   note_->setPlaceholderText(page_.T("Anything to Note:"));
+  note_->setAccessibleName(withoutColon(page_.T("Note:")));
   note_->setTextMargins(5, 5, 5, 5);
   QFont nf = note_->font();
   nf.setPixelSize(15);

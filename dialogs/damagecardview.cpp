@@ -450,13 +450,45 @@ DamageCardView::DamageCardView(QWidget* parent) : QWidget(parent) {
 
 void DamageCardView::setModel(CardModel model) {
   model_ = std::move(model);
+  setAccessibleDescription(textLines().join('\n'));
   update();
 }
 
 void DamageCardView::setNote(const QString& note) {
   if (model_.note == note) return;
   model_.note = note;
+  setAccessibleDescription(textLines().join('\n'));
   update(QRect(420, 420, 660, 130));
+}
+
+QStringList DamageCardView::textLines() const {
+  const CardModel& m = model_;
+  QStringList out{m.constellation + ' ' + m.level, m.refinement + ' ' + m.weaponLevel,
+                  "A " + m.talents[0] + "  E " + m.talents[1] + "  Q " + m.talents[2]};
+  for (std::size_t i = 0; i < m.stats.size(); ++i) {
+    QString row = m.statLabels[i] + ' ' + qs(m.stats[i].value);
+    if (!m.stats[i].second.empty()) row += " (" + qs(m.stats[i].second) + ')';
+    out << row;
+  }
+  for (std::size_t i = 0; i < m.panels.size(); ++i)
+    for (std::size_t r = 0; r < m.panels[i].rows.size() && r < m.panelLabels[i].size(); ++r)
+      out << m.panelLabels[i][r] + ' ' + qs(m.panels[i].rows[r].value);
+  out << m.rankTitle + ' ' + qs(m.rank.rank) << qs(m.rank.total) << qs(m.rank.pieces) << m.rankNote;
+  out << m.enemy[0] + ' ' + m.enemy[1];
+  if (m.chips.empty()) out << m.noBuffs;
+  for (const QStringList& chip : m.chips) out << chip.join(' ');
+  if (!m.note.isEmpty()) out << m.notePrefix + m.note;
+  for (const CardBlock& b : m.box)
+    for (const CardLine& l : b.lines) {
+      QString line = qs(l.label);
+      if (l.kind != LineKind::valueRow)
+        line += QStringLiteral(": %1: %2, %3: %4, %5: %6")
+                    .arg(m.nonCrit, qs(l.texts[0]), m.expectation, qs(l.texts[1]), m.crit, qs(l.texts[2]));
+      out << line;
+    }
+  out << m.footer1 << m.footer2;
+  if (!m.footer3.isEmpty()) out << m.footer3;
+  return out;
 }
 
 void DamageCardView::paintEvent(QPaintEvent*) {

@@ -55,6 +55,9 @@ class DamageCardView : public QWidget {
   void setModel(CardModel model);
   void setNote(const QString& note);
   const CardModel& model() const { return model_; }
+  // What the card says, one line per box or row in reading order: its
+  // accessible description, for screen readers.
+  QStringList textLines() const;
   // The whole card at a device pixel ratio, whatever part is scrolled into view.
   QImage renderImage(qreal pixelRatio) const;
   void paintCard(QPainter& p) const;

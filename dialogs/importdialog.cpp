@@ -137,6 +137,7 @@ ImportDialog::ImportDialog(PageContext& page, ShowcaseImport& import, QWidget* p
     fitted.setDevicePixelRatio(ratio);
     logoBar->setPixmap(fitted);
   }
+  logoBar->setAccessibleName(page_.T("Logo of the showcase service"));
   outer->addWidget(logoBar);
 
   connect(&import_, &ShowcaseImport::changed, this, &ImportDialog::rebuildCards);
@@ -158,7 +159,11 @@ void ImportDialog::rebuildCards() {
     card->setFixedSize(kCardSize, kCardSize);
     card->setIconSize(QSize(kCardSize - 8, kCardSize - 8));
     card->setIcon(QIcon(assetPixmap(info ? info->iconimage : kPlaceholderImage)));
-    card->setToolTip(info ? page_.T(info->en) : QString());
+    // Named by its character, and by what a tap does, for screen readers.
+    const QString name = info ? page_.T(info->en) : QString::fromStdString(*key);
+    card->setToolTip(name);
+    card->setAccessibleName(name);
+    card->setAccessibleDescription(page_.T("Set the stats from this character"));
     card->setCursor(Qt::PointingHandCursor);
     card->setStyleSheet(
         "QToolButton { border: none; border-radius: 10px; background: white; }"

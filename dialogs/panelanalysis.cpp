@@ -77,6 +77,13 @@ void AnalysisBlockWidget::setView(const analysis::AnalysisView& view, const QPix
     if (r.second) add(*r.second, true);
     rows_.push_back(std::move(cells));
   }
+  // Painted, the texts reach screen readers only this way: the target line
+  // names the box, the explanation and each row (its cells in order) follow.
+  setAccessibleName(target_);
+  QStringList lines;
+  if (!explanation_.isEmpty()) lines << explanation_;
+  lines << rowTexts(u' ');
+  setAccessibleDescription(lines.join('\n'));
   layoutItems();
   updateGeometry();
   update();
@@ -135,12 +142,12 @@ QRectF AnalysisBlockWidget::boxRect() const {
   return QRectF((width() - w) / 2, 0, w, box_.height() * f);
 }
 
-QStringList AnalysisBlockWidget::rowTexts() const {
+QStringList AnalysisBlockWidget::rowTexts(QChar between) const {
   QStringList out;
   for (const auto& row : rows_) {
     QStringList cells;
     for (const Cell& c : row) cells << c.text;
-    out << cells.join('|');
+    out << cells.join(between);
   }
   return out;
 }

@@ -42,10 +42,10 @@ class AnalysisBlockWidget : public QWidget {
   // The box's rectangle inside the widget.
   QRectF boxRect() const;
 
-  // For tests: the shown texts, top to bottom; each row's cells joined by "|".
+  // The shown texts, top to bottom; each row's cells joined by `between`.
   bool hasIconCard() const { return iconCard_; }
   QString targetText() const { return target_; }
-  QStringList rowTexts() const;
+  QStringList rowTexts(QChar between = u'|') const;
   // The rectangle of the i-th row inside the box, unscaled.
   QRectF rowBoxRect(int i) const;
 

@@ -57,9 +57,11 @@ LevelRow LevelRow::make(PageContext& page, const LevelSliderInfo& info, int font
   return r;
 }
 
-void LevelRow::refresh(const CalcState& s, const QColor& active, const QColor& inactive) {
+void LevelRow::refresh(const CalcState& s, const QColor& active, const QColor& inactive, const QString& place) {
   const int v = s.*info.var;
-  setTextIfChanged(caption, tr->T(info.label) + ": " + QString::number(v));
+  const QString label = tr->T(info.label);
+  setTextIfChanged(caption, label + ": " + QString::number(v));
+  slider->setName(place.isEmpty() || place.endsWith(u'\uFF1A') ? place + label : place + ' ' + label);
   // A loaded value off the stops keeps its text until the slider moves.
   if (!slider->slider()->isSliderDown()) slider->setValue(v);
   slider->slider()->setToolTip(QString::number(v));

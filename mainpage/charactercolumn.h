@@ -34,7 +34,9 @@ struct LevelRow {
   // variable and refreshes.
   static LevelRow make(PageContext& page, const LevelSliderInfo& info, int fontPx, int captionWidth, int sliderWidth);
   // The thumb and the track up to it in `active`, the rest in `inactive`.
-  void refresh(const CalcState& s, const QColor& active, const QColor& inactive);
+  // `place` goes before the slider's name where the label alone is not
+  // enough to tell it from others ("Flower:" before "Star").
+  void refresh(const CalcState& s, const QColor& active, const QColor& inactive, const QString& place = {});
 };
 
 // The level rows in a CaptionRowsLayout: side by side where a slider of

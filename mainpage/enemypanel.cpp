@@ -263,6 +263,8 @@ void EnemyDefenceCard::refresh(const CalcState& s) {
   retranslate();
   setTextIfChanged(levelCaption_, QString::fromStdString(panels::enemyLevelLabel(s, page_.translator.translate())));
   setTextIfChanged(defCaption_, QString::fromStdString(panels::enemyDefenceLabel(s, page_.translator.translate())));
+  level_->setName(page_.T("EnemyLv"));
+  def_->setName(page_.T("EnemyDefenceDebuff"));
   // The DEF slider sits at the user's input; its caption shows the total.
   for (auto [slider, value] : {std::pair{level_, s.enemylv}, std::pair{def_, s.enemydefinput}}) {
     if (!slider->slider()->isSliderDown()) slider->setValue(value);

@@ -404,8 +404,8 @@ void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor
     r.mainStat->setCurrentIndex(index);
     static_cast<MainStatBox*>(r.mainStat)->fitText();
   }
-  r.star.refresh(s, active, inactive);
-  r.level.refresh(s, active, inactive);
+  r.star.refresh(s, active, inactive, r.slotLabel->text());
+  r.level.refresh(s, active, inactive, r.slotLabel->text());
 
   const std::vector<SubStatCardLine> lines = subStatCardLines(s, piece.number);
   if (r.emptyLine->isHidden() == lines.empty()) r.emptyLine->setVisible(lines.empty());

@@ -580,6 +580,12 @@ void PageFrame::refresh(const CalcState& state) {
   for (auto& [button, key] : buttons_) setTextIfChanged(button, page_.T(key));
   setTextIfChanged(statLabel_, page_.T("Stat scale"));
   setTextIfChanged(dmgLabel_, page_.T("Dmg scale"));
+  // The drawer's button shows an icon alone: screen readers need its words.
+  const QString menuName = page_.T("Open the menu");
+  if (auto* menu = appBar_->findChild<QToolButton*>("drawerButton"); menu && menu->accessibleName() != menuName)
+    menu->setAccessibleName(menuName);
+  statSlider_->setName(statLabel_->text());
+  dmgSlider_->setName(dmgLabel_->text());
   statSlider_->setValue(page_.model.statScale);
   dmgSlider_->setValue(page_.model.dmgScale);
   QString credit = page_.T("Made by the Quellmark team");

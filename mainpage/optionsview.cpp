@@ -438,6 +438,7 @@ void OptionSectionView::push(Slot& slot, const opt::ControlView& v, const QColor
     case opt::Kind::slider: {
       setTextIfChanged(slot.caption, qs(v.label));
       StopSlider* sl = slot.slider;
+      sl->setName(qs(v.label));
       sl->setRange(v.range.min, v.range.max, v.range.divisions);
       if (!sl->slider()->isSliderDown()) sl->setValue(v.value);
       const QString tip = qs(v.valueText);
@@ -476,6 +477,7 @@ void OptionSectionView::push(Slot& slot, const opt::ControlView& v, const QColor
       if (slot.field->placeholderText() != qs(v.label)) {
         slot.field->setPlaceholderText(qs(v.label));
         slot.field->setToolTip(qs(v.label));
+        slot.field->setAccessibleName(qs(v.label));  // its label is painted
         // As wide as asked, or as its label where the label is wider.
         const int hint = static_cast<LabelledField*>(slot.field)->labelWidth();
         slot.field->setFixedWidth(std::max(c.width > 0 ? c.width : 100, hint));

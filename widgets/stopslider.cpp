@@ -128,6 +128,11 @@ QString StopSlider::valueText() const { return value_->text(); }
 double StopSlider::thumbPosition() const { return slider_->value() + static_cast<StopTrack*>(slider_)->offset(); }
 void StopSlider::setValueLabelVisible(bool on) { value_->setVisible(on); }
 
+void StopSlider::setName(const QString& name) {
+  // The track takes the focus: it is what a screen reader lands on.
+  if (slider_->accessibleName() != name) slider_->setAccessibleName(name);
+}
+
 void StopSlider::setAccent(const QColor& active, const QColor& inactive) {
   slider_->setStyleSheet(QStringLiteral("QSlider::groove:horizontal{height:4px;background:%2;border-radius:2px;}"
                                         "QSlider::sub-page:horizontal{background:%1;border-radius:2px;}"

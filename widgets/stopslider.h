@@ -28,6 +28,8 @@ class StopSlider : public QWidget {
   void setValueText(const QString& text);
   QString valueText() const;
   void setValueLabelVisible(bool on);
+  // What the slider sets, as assistive technology names it: its caption's words.
+  void setName(const QString& name);
   QSlider* slider() const { return slider_; }
   // Where the thumb is drawn, in stops: between two for a value off the stops.
   double thumbPosition() const;

@@ -117,6 +117,12 @@ QString withBreaks(const QString& text) {
 
 QString withoutBreaks(QString text) { return text.remove(kBreak); }
 
+QString withoutColon(QString text) {
+  text = text.trimmed();
+  if (text.endsWith(u':') || text.endsWith(u'\uFF1A')) text.chop(1);
+  return text.trimmed();
+}
+
 int widestUnbreakable(const QFontMetrics& fm, const QString& text) {
   int widest = 0;
   QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);

@@ -35,6 +35,8 @@ void setShown(QWidget* w, bool on);
 // long runs such as "Healing:1164.73(13.3%DEF+1006.0)", so that a wrapping
 // label or chip breaks them rather than growing wider than its column.
 QString withBreaks(const QString& text);
+// A caption's text without its closing colon ("Note:", "备注："), as a name.
+QString withoutColon(QString text);
 // The text without the zero-width spaces withBreaks put in.
 QString withoutBreaks(QString text);
 // The width of the widest piece of a text between two line-break

@@ -357,6 +357,72 @@ TEST_F(ShellTest, AStoredBuildWithoutQuotesIsKeptAsideAndTold) {
   EXPECT_EQ(QSettings().value("refusedstate").toString(), kept);
 }
 
+// A stored build edited by hand that the preferences file reads as no text
+// at all (a point, a size, a rectangle, none, a list with such a part, any
+// other value) is kept aside and told with its text as the file holds it,
+// never read as empty and lost to the autosave.
+TEST_F(ShellTest, AStoredBuildReadAsNoTextIsKeptAsideAndTold) {
+  const QString code = QString::fromStdString(qm::exportdata(qm::CalcState{})).replace("\"level\":80", "\"level\":70");
+  const QString unquoted = QString(code).remove('"');
+  struct Case {
+    QString line;  // as written in the file; empty: the value below, written by the file itself
+    QVariant value;
+    int type;      // as the file reads it
+    QString kept;  // empty: a value in the file's "@Variant(...)" form
+  };
+  const Case cases[] = {
+      {"@Point(1 2)", {}, QMetaType::QPoint, "@Point(1 2)"},
+      {"@Size(3 -4)", {}, QMetaType::QSize, "@Size(3 -4)"},
+      {"@Rect(1 2 30 40)", {}, QMetaType::QRect, "@Rect(1 2 30 40)"},
+      {"@Invalid()", {}, QMetaType::UnknownType, "@Invalid()"},
+      {QString(code).replace("\"level\":70", "\"level\":70,@Point(5 6)"),
+       {},
+       QMetaType::QVariantList,
+       QString(unquoted).replace("level:70", "level:70,@Point(5 6)")},
+      {QString(code).replace("\"level\":70", "\"level\":70,@mine"),
+       {},
+       QMetaType::QVariantList,
+       QString(unquoted).replace("level:70", "level:70,@mine")},
+      {{}, QVariantMap{{"level", 70}}, QMetaType::QVariantMap, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.left(40).toStdString());
+    app.reset();
+    QSettings().clear();
+    if (c.line.isEmpty()) {
+      QSettings().setValue("savedstate", c.value);
+    } else {
+      QFile prefs(QSettings().fileName());
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(prefs).path()));
+      ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+      prefs.write("[General]\nsavedstate=" + c.line.toUtf8() + "\n");
+    }
+    const QVariant stored = QSettings().value("savedstate");
+    ASSERT_TRUE(QSettings().contains("savedstate"));
+    ASSERT_EQ(stored.typeId(), c.type);
+    makeApp(qmtest::testAppOptions());
+    qm::SnackBarHost* snack = qm::SnackBarHost::of(&app->page());
+    ASSERT_TRUE(snack->isVisibleTo(app->page().window()));
+    EXPECT_EQ(snack->text(),
+              "Your saved build could not be restored: it is not a build code. Copy it to mend it by hand");
+    const QString kept = QSettings().value("refusedstate").toString();
+    if (c.kept.isEmpty())
+      EXPECT_TRUE(kept.startsWith("@Variant(") && kept.endsWith(')')) << kept.toStdString();
+    else
+      EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(app->state().level, 80);
+
+    // Kept until a change of the user's is autosaved; the text aside stays.
+    app->page().startup().autosave();
+    EXPECT_EQ(QSettings().value("savedstate"), stored);
+    app->state().level = 60;
+    app->page().refresher().requestRefresh();
+    app->page().startup().autosave();
+    EXPECT_TRUE(QSettings().value("savedstate").toString().contains(R"("level":60)"));
+    EXPECT_EQ(QSettings().value("refusedstate").toString(), kept);
+  }
+}
+
 // A stored build of the version before the cap loads with its custom ratios
 // above the cap at the cap, and says which once: the autosave stores the
 // build as loaded. A refused build's notice, which comes back, goes first.

@@ -1,0 +1,183 @@
+// What assistive technology hears on the page and in its dialogs, in each
+// language: a name for every control it can land on, and the texts of the
+// pictures and boxes the app paints itself.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QToolButton>
+
+#include "dialogs/damagecardview.h"
+#include "tests/ui/dialog_fixture.h"
+#include "tests/ui/shell_loopback.h"
+#include "widgets/countdownbutton.h"
+#include "widgets/stopslider.h"
+#include "widgets/texts.h"
+
+namespace {
+
+using qmtest::findShown;
+
+QString accessibleText(QWidget* w, QAccessible::Text t) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+  return a ? a->text(t) : QString();
+}
+
+std::string accessibleName(QWidget* w) { return accessibleText(w, QAccessible::Name).toStdString(); }
+
+std::string describe(const QWidget* w) {
+  std::string path = w->metaObject()->className();
+  for (const QObject* o = w; o; o = o->parent())
+    if (!o->objectName().isEmpty()) path += " in " + o->objectName().toStdString();
+  return path;
+}
+
+// The controls shown in `root` that a screen reader would land on without
+// a name to say: each that can take the focus, and each slider. Scroll areas
+// are panes, not controls; the speed dial's button is named with its keys.
+std::vector<std::string> unnamedControls(QWidget* root) {
+  std::vector<std::string> out;
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->focusProxy() || qobject_cast<QAbstractScrollArea*>(w)) continue;
+    if (w->focusPolicy() == Qt::NoFocus && !qobject_cast<QSlider*>(w)) continue;
+    if (w->objectName() == "qmSpeedDialButton") continue;
+    if (accessibleText(w, QAccessible::Name).trimmed().isEmpty()) out.push_back(describe(w));
+  }
+  return out;
+}
+
+std::string showcaseReply() {
+  std::ifstream in(QM_SOURCE_DIR "/tests/core/fixtures/showcase_reply.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class AccessibleNamesTest : public qmtest::DialogTest {
+ protected:
+  // The app again, with a showcase service on a loopback server.
+  void restartWithShowcase(const std::string& server) {
+    qm::AppOptions o = qmtest::serverAppOptions();
+    o.settings.showcaseServer = server;
+    app.reset();
+    makeApp(o);
+    frame = qobject_cast<qm::PageFrame*>(page().frame());
+    app->window().resize(1280, 900);
+    app->window().show();
+    refresh();
+  }
+  // The three characters of the showcase fetched, in the import dialog.
+  void fetchShowcase() {
+    state().uid = "812345678";
+    page().context().openImportDialog();
+    QPointer<qm::ImportDialog> import = findShown<qm::ImportDialog>(window());
+    ASSERT_FALSE(import.isNull());
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(import->importButton());
+    ASSERT_NE(button, nullptr);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return import->cards().size() == 3; }, 5000));
+    import->reject();
+    settle();
+  }
+  QWidget* slider(const char* name) {
+    auto* s = frame->findChild<qm::StopSlider*>(name);
+    return s ? s->slider() : nullptr;
+  }
+};
+
+// Every control of the page and of each dialog has a name, in each language;
+// a slider's is its caption's words, a character card's its character's.
+TEST_F(AccessibleNamesTest, EveryControlIsNamedInEachLanguage) {
+  qmtest::LoopbackServer server;
+  server.set("/api/uid/812345678/", 200, showcaseReply());
+  restartWithShowcase(server.base());
+  fetchShowcase();
+
+  for (const char* language : {"en", "zh_CN", "ja"}) {
+    SCOPED_TRACE(language);
+    setLocale(language);
+    settle();
+    for (const std::string& w : unnamedControls(window())) ADD_FAILURE() << "page: " << w;
+    int sliders = 0;
+    for (QSlider* s : window()->findChildren<QSlider*>()) sliders += s->isVisible();
+    EXPECT_GE(sliders, 15);  // levels, talents, weapon, pieces, enemy, options, scales
+    // A slider's name follows the language, as its caption does.
+    ASSERT_NE(slider("enemyLevel"), nullptr);
+    EXPECT_EQ(accessibleName(slider("enemyLevel")), T("EnemyLv").toStdString());
+
+    for (const qmtest::DialogKind& kind : qmtest::dialogKinds()) {
+      SCOPED_TRACE(kind.name);
+      QPointer<QDialog> d = kind.open(*this, page(), *frame);
+      ASSERT_FALSE(d.isNull());
+      ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+      qmtest::settleLayouts();
+      for (const std::string& w : unnamedControls(d)) ADD_FAILURE() << w;
+
+      if (auto* import = qobject_cast<qm::ImportDialog*>(d.data())) {
+        ASSERT_EQ(import->cards().size(), 3u);
+        EXPECT_EQ(accessibleName(import->cards()[0]), T(qm::findCharacter("callisra")->en).toStdString());
+        EXPECT_EQ(accessibleText(import->cards()[0], QAccessible::Description).toStdString(),
+                  T("Set the stats from this character").toStdString());
+        auto* logo = import->findChild<QLabel*>("showcaseLogoBar");
+        ASSERT_NE(logo, nullptr);
+        EXPECT_EQ(accessibleName(logo), T("Logo of the showcase service").toStdString());
+      }
+      if (auto* card = qobject_cast<qm::DamageCardDialog*>(d.data())) {
+        EXPECT_EQ(accessibleName(card->noteField()), qm::withoutColon(T("Note:")).toStdString());
+      }
+      d->reject();
+      closeLeftOvers();
+    }
+  }
+}
+
+// The card and the analysis boxes are painted: each gives its texts to
+// assistive technology, the card its title and every line it shows, the
+// note too once typed; each box the line it is about and its rows.
+TEST_F(AccessibleNamesTest, PaintedCardAndAnalysisBoxesGiveTheirTexts) {
+  select("brunov");
+  for (const char* language : {"en", "zh_CN", "ja"}) {
+    SCOPED_TRACE(language);
+    setLocale(language);
+    frame->actions().openDamageCard();
+    auto* dialog = static_cast<qm::DamageCardDialog*>(
+        qmtest::waitForDialog([&] { return findShown<qm::DamageCardDialog>(window()); }));
+    ASSERT_NE(dialog, nullptr);
+    qm::DamageCardView* card = dialog->card();
+    EXPECT_EQ(accessibleName(card), T("Character Damage Card").toStdString());
+    const qm::CardModel& m = card->model();
+    ASSERT_FALSE(m.box.empty());
+    const QString line = QString::fromStdString(m.box[0].lines[0].label);
+    for (const QString& shown : {m.level, m.statLabels[0], m.rankTitle, m.enemy[0], line, m.footer2}) {
+      ASSERT_FALSE(shown.isEmpty());
+      EXPECT_TRUE(accessibleText(card, QAccessible::Description).contains(shown)) << shown.toStdString();
+    }
+    dialog->noteField()->setText("a note of mine");
+    EXPECT_TRUE(accessibleText(card, QAccessible::Description).contains(m.notePrefix + "a note of mine"));
+    dialog->noteField()->clear();
+    dialog->reject();
+    closeLeftOvers();
+
+    QPointer<qm::PanelAnalysisDialog> analysis = qm::openPanelAnalysis(page().context());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return analysis->isVisible(); }, 5000));
+    ASSERT_FALSE(analysis->blocks().empty());
+    for (qm::AnalysisBlockWidget* b : analysis->blocks()) {
+      EXPECT_EQ(accessibleName(b), b->targetText().toStdString());
+      const QString told = accessibleText(b, QAccessible::Description);
+      ASSERT_FALSE(b->rowTexts().isEmpty());
+      for (const QString& row : b->rowTexts(u' ')) EXPECT_TRUE(told.contains(row)) << row.toStdString();
+    }
+    analysis->reject();
+    closeLeftOvers();
+  }
+}
+
+}  // namespace
