@@ -66,9 +66,6 @@ Gains throughBuilder(const CalcState& s, const KeyAttack& a, Builder build) {
   return fromRow(build(s, f.termSpan(), f.bonusSpan(), f.element, a.type, f.critRate));
 }
 
-// The engine's capped burst bonus, as a function of the energy recharge it reads.
-double coravenneBurstBonus(double er) { return std::min(er / 4, 75.0); }
-
 // The melt / vaporize factor's mastery part, formed in 64 bits.
 double amplifyingPart(long long em) { return static_cast<double>(25 * em) / static_cast<double>(9 * em + 12600); }
 
@@ -236,7 +233,7 @@ Gains amplifyingEm(const CalcState& s, const KeyAttack& a, const RowKindInfo& in
   const Element e = a.element(s);
   if (e != Element::pyro && e != Element::hydro && e != Element::cryo) return perStep(info, [](double) { return 0.0; });
   const long long em = s.finalEM;
-  const double set = s.pyrelle4On ? 0.15 : 0.0;
+  const double set = s.pyrelle4On ? pyrelleAmplifyBonus(s).v / 100 : 0.0;
   return perStep(info, [&](double n) {
     return damageGain(1 + amplifyingPart(em + static_cast<long long>(n)) + set, 1 + amplifyingPart(em) + set);
   });

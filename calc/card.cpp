@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "calc/format.h"
+#include "calc/options.h"
 #include "calc/tables.h"
 
 namespace qm {
@@ -166,21 +167,33 @@ struct ChipLabel {
   Text pieces;
 };
 
+// A switch labelled as its "Usual Buffs" chip, whose text holds the amounts it adds.
+ChipLabel chipOf(bool CalcState::*flag) {
+  for (const opt::Section* sec : {&opt::resonanceSection(), &opt::partyBuffSection(), &opt::weaponBuffSection()})
+    for (const opt::Entry& e : sec->entries)
+      if (const auto* block = std::get_if<opt::Block>(&e))
+        for (const opt::Row& row : block->rows)
+          if (const auto* l = std::get_if<opt::Line>(&row))
+            for (const opt::Control& c : l->controls)
+              if (c.var.b == flag) return {flag, c.label};
+  return {flag, {}};
+}
+
 std::vector<ChipLabel> chipLabels() {
   return {
-      {&S::pyro2On, {K("2 Pyro"), L(": "), K("ATK"), L(" + 25%")}},
-      {&S::hydro2On, {K("2 Hydro"), L(": "), K("HP"), L(" + 25%")}},
-      {&S::cryo2On, {K("2 Cryo"), L(": "), K("Crit Rate"), L(" +15%")}},
-      {&S::geo2On, {K("2 Geo"), L(": "), K("DMG"), L(" +15% "), K("Enemy GEO res"), L(" -20%")}},
-      {&S::dendro2On, {K("2 Dendro"), L(": "), K("EM"), L(" + 50")}},
-      {&S::dendro2p1On, {K("2 Dendro"), L(": "), K("EM"), L(" + 20")}},
-      {&S::dendro2p2On, {K("2 Dendro"), L(": "), K("EM"), L(" + 30")}},
-      {&S::morvatheOn, {K("Morvath(skill):Enemy All res - 20%")}},
-      {&S::torvalisOn, {K("Torvalis:Enemy Pyro/Electro/Hydro/Cryo res - 40%")}},
-      {&S::sylvaren4On, {K("Sylvaren:Enemy Dendro res - 30%")}},
-      {&S::superconductOn, {K("Superconduct:Enemy Physical res - 40%")}},
-      {&S::stalwen4pOn, {K("Stalwen4: ATK +20%")}},
-      {&S::regalind4pOn, {K("Regalind 4: ATK +20%")}},
+      chipOf(&S::pyro2On),
+      chipOf(&S::hydro2On),
+      chipOf(&S::cryo2On),
+      chipOf(&S::geo2On),
+      chipOf(&S::dendro2On),
+      chipOf(&S::dendro2p1On),
+      chipOf(&S::dendro2p2On),
+      chipOf(&S::morvatheOn),
+      chipOf(&S::torvalisOn),
+      chipOf(&S::sylvaren4On),
+      chipOf(&S::superconductOn),
+      chipOf(&S::stalwen4pOn),
+      chipOf(&S::regalind4pOn),
       {&S::faylinneconstellation2On2, {K("Faylinne C2(Bloom)")}},
       {&S::faylinneconstellation2On1, {K("Faylinne C2(Quicken)")}},
       {&S::holgarqOn,
@@ -215,7 +228,7 @@ std::vector<ChipLabel> chipLabels() {
       {&S::tavizenc6On, {K("Tavizen(C6)")}},
       {&S::teodricsOn, {K("Teodric(Talent)"), K("Talent Stack"), L(":"), N(&S::teodricscount)}},
       {&S::teodricc6On, {K("Teodric(C6)")}},
-      {&S::tellavossOn, {K("Tellavoss(R5): ATK +48%")}},
+      chipOf(&S::tellavossOn),
       {&S::halvericbuffOn, {K("Halveric"), K("Refinement"), L(":"), N(&S::halvericref)}},
       {&S::corvaignebuffOn, {K("Corvaigne"), K("Refinement"), L(":"), N(&S::corvaigneref)}},
       {&S::manualatkOn, {K("Bonus atk"), L(":"), N(&S::manualatk)}},

@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "calc/options.h"
+#include "calc/setpassives.h"
 #include "calc/state.h"
+#include "calc/teambuffs.h"
 #include "calc/weaponpassives.h"
 
 namespace qm::opt {
@@ -26,9 +28,14 @@ Control stat(std::string_view key, int S::*v, int maxLength, std::string_view co
   return wholeField(caption(key), v, maxLength).bind(controller);
 }
 
-// A resonance chip: tr(element) + ": " + tr(stat) + suffix, in the element's colour.
-Control resonance(std::string_view element, std::string_view stat, std::string_view suffix, bool S::*v, Swatch colour) {
-  return toggleChip({K(element), L(": "), K(stat), L(suffix)}, v).colored(colour);
+// A resonance chip: tr(element) + ": " + tr(stat) + sign + amount + unit, in the element's colour.
+Control resonance(std::string_view element, std::string_view stat, std::string_view sign, NumFn amount,
+                  std::string_view unit, bool S::*v, Swatch colour) {
+  return toggleChip({K(element), L(": "), K(stat), L(sign), N(amount, NumForm::whole), L(unit)}, v).colored(colour);
+}
+// A chip whose key ends where its amount goes: tr(key) + amount + "%".
+Control amountChip(TextPiece key, NumFn amount, bool S::*v) {
+  return toggleChip({key, N(amount, NumForm::whole), L("%")}, v);
 }
 
 // A section of the tile under its sub-header; every block shows.
@@ -56,14 +63,18 @@ Section makeResonances() {
   const Swatch dendro{"light green"};
   Section sec = headed("resonances", "Elemental Resonance");
   sec.entries.emplace_back(Block(std::vector<Row>{line({
-      resonance("2 Pyro", "ATK", " + 25%", &S::pyro2On, {"red"}),
-      resonance("2 Hydro", "HP", " + 25%", &S::hydro2On, {"blue"}),
-      resonance("2 Cryo", "Crit Rate", " +15%", &S::cryo2On, {"light blue"}),
-      toggleChip({K("2 Geo"), L(": "), K("DMG"), L(" +15% "), K("Enemy GEO res"), L(" -20%")}, &S::geo2On)
+      resonance("2 Pyro", "ATK", " + ", pyroResonanceAtkPercent, "%", &S::pyro2On, {"red"}),
+      resonance("2 Hydro", "HP", " + ", hydroResonanceHpPercent, "%", &S::hydro2On, {"blue"}),
+      resonance("2 Cryo", "Crit Rate", " +", cryoResonanceCritRate, "%", &S::cryo2On, {"light blue"}),
+      toggleChip({K("2 Geo"), L(": "), K("DMG"), L(" +"), N(geoResonanceBonus, NumForm::whole), L("% "),
+                  K("Enemy GEO res"), L(" -"), N(geoResonanceResShred, NumForm::whole), L("%")},
+                 &S::geo2On)
           .colored({"yellow"}),
-      resonance("2 Dendro", "EM", " + 50", &S::dendro2On, dendro).onTap(onDendroResonanceToggled),
-      resonance("2 Dendro", "EM", " + 20", &S::dendro2p1On, dendro).onTap(onDendroExtraToggled<&S::dendro2p1On>),
-      resonance("2 Dendro", "EM", " + 30", &S::dendro2p2On, dendro).onTap(onDendroExtraToggled<&S::dendro2p2On>),
+      resonance("2 Dendro", "EM", " + ", dendroResonanceEm, "", &S::dendro2On, dendro).onTap(onDendroResonanceToggled),
+      resonance("2 Dendro", "EM", " + ", dendroResonanceFirstExtraEm, "", &S::dendro2p1On, dendro)
+          .onTap(onDendroExtraToggled<&S::dendro2p1On>),
+      resonance("2 Dendro", "EM", " + ", dendroResonanceSecondExtraEm, "", &S::dendro2p2On, dendro)
+          .onTap(onDendroExtraToggled<&S::dendro2p2On>),
   })}));
   return sec;
 }
@@ -72,12 +83,12 @@ Section makePartyBuffs() {
   Section sec = headed("partyBuffs", "Character Buffs");
   auto& e = sec.entries;
   e.emplace_back(Block(std::vector<Row>{line({
-      toggleChip({K("Morvath(skill):Enemy All res - 20%")}, &S::morvatheOn),
-      toggleChip({K("Torvalis:Enemy Pyro/Electro/Hydro/Cryo res - 40%")}, &S::torvalisOn),
-      toggleChip({K("Sylvaren:Enemy Dendro res - 30%")}, &S::sylvaren4On),
-      toggleChip({K("Superconduct:Enemy Physical res - 40%")}, &S::superconductOn),
-      toggleChip({K("Stalwen4: ATK +20%")}, &S::stalwen4pOn),
-      toggleChip({K("Regalind 4: ATK +20%")}, &S::regalind4pOn),
+      amountChip(K("Morvath(skill):Enemy All res - "), morvathResShred, &S::morvatheOn),
+      amountChip(K("Torvalis:Enemy Pyro/Electro/Hydro/Cryo res - "), torvalisResShred, &S::torvalisOn),
+      amountChip(K("Sylvaren:Enemy Dendro res - "), sylvarenResShred, &S::sylvaren4On),
+      amountChip(K("Superconduct:Enemy Physical res - "), superconductResShred, &S::superconductOn),
+      amountChip(K("Stalwen4: ATK +"), stalwenTeamAtkPercent, &S::stalwen4pOn),
+      amountChip(K("Regalind 4: ATK +"), regalindAtkPercent, &S::regalind4pOn),
       toggleChip({K("Faylinne C2(Bloom)")}, &S::faylinneconstellation2On2),
       toggleChip({K("Faylinne C2(Quicken)")}, &S::faylinneconstellation2On1),
   })}));
@@ -129,7 +140,7 @@ Section makeWeaponBuffs() {
   // No blank between the EM number and the ATK word. The chips' numbers follow
   // their refinement drop-downs.
   sec.entries.emplace_back(Block(std::vector<Row>{
-      line({toggleChip({K("Tellavoss(R5): ATK +48%")}, &S::tellavossOn)}),
+      line({amountChip(K("Tellavoss(R5): ATK +"), tellavossTeamAtkPercent, &S::tellavossOn)}),
       gap,
       line({toggleChip({K("Halveric"), L(": "), K("EM"), L(" +"), N(halvericTeamEm, NumForm::whole), K("ATK"), L(" +"),
                         N(halvericTeamAtkPercent, NumForm::whole), L("%")},

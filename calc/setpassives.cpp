@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "calc/format.h"
 #include "calc/options.h"
 #include "calc/tables.h"
 
@@ -16,7 +17,7 @@ namespace qm {
 namespace {
 
 // A share of ATK that normal attacks add, in full on a crit and weighted in the expectation.
-double tolvessineCritical(const CalcState& s) { return s.finalATK * 70 / 100; }
+double tolvessineCritical(const CalcState& s) { return s.finalATK * tolvessineFlatPercent(s).v / 100; }
 double tolvessineExpected(const CalcState& s) { return s.finalATK * 35.28 / 100; }
 
 constexpr SetFlat kFlats[] = {
@@ -96,35 +97,24 @@ std::vector<Control> stacks(int S::*v, int count) {
   return out;
 }
 
-// ---- Values shown in chip texts -------------------------------------------------
+// ---- Amounts shown in chip texts -------------------------------------------------
 
-double aurivaneAtk(const S& s) { return 14.0 * s.aurivane4num; }
-// In double: a loaded count can be any int.
-double aurivaneEm(const S& s) { return 150.0 - 50.0 * s.aurivane4num; }
-double ilvendryBonus(const S& s) { return 10.0 * s.ilvendry4stack + 40; }
-double coravenneBurst(const S& s) {
-  if (!s.coravenne4On) return 0.0;
-  const double b = s.finalER / 4;
-  return b >= 75 ? 75.0 : b;
+// The 4-piece's burst bonus while its switch is on, 0 while it is off.
+double coravenneShownBonus(const S& s) { return s.coravenne4On ? coravenneBurstBonus(s.finalER) : 0.0; }
+// The share the reaction rows add, in percent.
+double ilvendryBonusPercent(const S& s) { return fmt::percentRounded(ilvendryShare(s), 0); }
+// " +n%" after a stat's name.
+Text plus(TextPiece key, NumFn amount, std::string_view after = "%") {
+  return {key, L(" +"), N(amount, kInt), L(after)};
 }
-// Whole 15 without the 4-piece; with it the stacked decimal (15.0, 22.5 …).
-Num pyrelleBonus(const S& s) {
-  if (!s.pyrelle4On) return Num(15);
-  return Num(15 + 7.5 * s.pyrelle4stack);
+Text join(Text a, const Text& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
 }
-double oshavelleAtk(const S& s) {
-  static constexpr int kAtk[] = {0, 7, 16, 25};
-  return s.oshavelle4stack >= 1 && s.oshavelle4stack <= 3 ? kAtk[s.oshavelle4stack] : 0;
+// Swords, claymores and polearms only.
+Text valoraneNormal() {
+  return {K("Increase Normal Attack DMG by "), N(valoraneNormalBonus, kInt), K("% (Using sword/claymore/poleram)")};
 }
-double oshavelleHydro(const S& s) {
-  static constexpr int kHydro[] = {0, 4, 9, 15};
-  return s.oshavelle4stack >= 1 && s.oshavelle4stack <= 3 ? kHydro[s.oshavelle4stack] : 0;
-}
-double lumarraBonus(const S& s) { return 8.0 * s.lumarra4num + 10; }
-double ashvanePhysical(const S& s) { return s.ashvane4On && s.ashvane4stack == 2 ? 50 : 25; }
-double ashvaneAtk(const S& s) { return 9.0 * s.ashvane4stack; }
-double lustrovarBonus(const S& s) { return 6.0 * s.lustrovar4stack; }
-double roussaneAtk(const S& s) { return 10.0 * s.roussane4stack + 8; }
 
 // A 4-piece group: its chips, a gap, its stack chips.
 std::vector<Row> group(std::vector<Control> chips, std::vector<Control> stackChips) {
@@ -139,105 +129,139 @@ Section makeArtifact() {
   sec.select = Select::sets;
   sec.flow = true;
   auto& e = sec.entries;
-  e.emplace_back(Block(A::gorevant, one(rebuildChip(two({K("Physical DMG"), L(" +25%")}), &S::gorevant2On))));
-  e.emplace_back(Block(A::torvalis, one(rebuildChip(two({K("Anemo DMG"), L(" +15%")}), &S::torvalis2On))));
-  e.emplace_back(Block(A::sylvaren, one(rebuildChip(two({K("Dendro DMG"), L(" +15%")}), &S::sylvaren2On))));
-  e.emplace_back(Block(A::gravolan, one(rebuildChip(two({K("Geo DMG"), L(" +15%")}), &S::gravolan2On))));
-  e.emplace_back(Block(A::stalwen, one(rebuildChip(two({K("HP"), L(" +20%")}), &S::stalwen2On))));
-  e.emplace_back(Block(A::lumarra, one(rebuildChip(two({K("HP"), L(" +20%")}), &S::lumarra2On))));
+  e.emplace_back(
+      Block(A::gorevant, one(rebuildChip(two(plus(K("Physical DMG"), gorevantPhysicalBonus)), &S::gorevant2On))));
+  e.emplace_back(Block(A::torvalis, one(rebuildChip(two(plus(K("Anemo DMG"), torvalisAnemoBonus)), &S::torvalis2On))));
+  e.emplace_back(
+      Block(A::sylvaren, one(rebuildChip(two(plus(K("Dendro DMG"), sylvarenDendroBonus)), &S::sylvaren2On))));
+  e.emplace_back(Block(A::gravolan, one(rebuildChip(two(plus(K("Geo DMG"), gravolanGeoBonus)), &S::gravolan2On))));
+  e.emplace_back(Block(A::stalwen, one(rebuildChip(two(plus(K("HP"), stalwenHpPercent)), &S::stalwen2On))));
+  e.emplace_back(Block(A::lumarra, one(rebuildChip(two(plus(K("HP"), lumarraHpPercent)), &S::lumarra2On))));
   // The text names the ATK bonus that only the team buff adds; no stat reads it here.
-  e.emplace_back(Block(
-      A::stalwen, one(rebuildChip(four({K("ATK"), L(" +20% "), K("Shield Strength"), L(" +30%")}), &S::stalwen4On)),
-      both<A::stalwen>));
-  e.emplace_back(Block(A::meteorel, one(rebuildChip(two({K("Shield Strength"), L(" +35%")}), &S::meteorel2On))));
+  e.emplace_back(Block(A::stalwen,
+                       one(rebuildChip(four(join(plus(K("ATK"), stalwenTeamAtkPercent, "% "),
+                                                 plus(K("Shield Strength"), stalwenShieldStrength))),
+                                       &S::stalwen4On)),
+                       both<A::stalwen>));
+  e.emplace_back(
+      Block(A::meteorel, one(rebuildChip(two(plus(K("Shield Strength"), meteorelShieldStrength)), &S::meteorel2On))));
   e.emplace_back(Block(A::meteorel,
-                       one(rebuildChip(four({K("Normal and Charged Attack DMG"), L(" +40% ")}), &S::meteorel4On)),
+                       one(rebuildChip(four(plus(K("Normal and Charged Attack DMG"), meteorelNormalChargedBonus, "% ")),
+                                       &S::meteorel4On)),
                        both<A::meteorel>));
-  e.emplace_back(Block(A::skadrine, one(toggleChip(two({K("Cryo DMG"), L(" +15%")}), &S::skadrine2On))));
-  e.emplace_back(Block(A::skadrine, one(toggleChip(four({K("Crit Rate"), L(" +20%(cryo)")}), &S::skadrine4On)),
+  e.emplace_back(Block(A::skadrine, one(toggleChip(two(plus(K("Cryo DMG"), skadrineCryoBonus)), &S::skadrine2On))));
+  e.emplace_back(Block(A::skadrine,
+                       one(toggleChip(four(plus(K("Crit Rate"), skadrineCritRate, "%(cryo)")), &S::skadrine4On)),
                        both<A::skadrine>));
   e.emplace_back(Block(A::skadrine,
-                       one(toggleChip(four({K("Crit Rate"), L(" +20%("), K("frozen"), L(")")}), &S::skadrine4On2)),
+                       one(toggleChip(four(join(plus(K("Crit Rate"), skadrineCritRate, "%("), {K("frozen"), L(")")})),
+                                      &S::skadrine4On2)),
                        both<A::skadrine>));
-  e.emplace_back(Block(A::mellibrand, one(toggleChip(two({K("EM"), L(" +80 ")}), &S::mellibrand2On))));
-  e.emplace_back(Block(A::mellibrand, one(toggleChip(four({K("Charged ATK"), L(" +35% ")}), &S::mellibrand4On)),
+  e.emplace_back(Block(A::mellibrand, one(toggleChip(two(plus(K("EM"), mellibrandEm, " ")), &S::mellibrand2On))));
+  e.emplace_back(Block(A::mellibrand,
+                       one(toggleChip(four(plus(K("Charged ATK"), mellibrandChargedBonus, "% ")), &S::mellibrand4On)),
                        both<A::mellibrand>));
-  e.emplace_back(Block(A::aurivane, one(rebuildChip(two({K("EM"), L(" +80 ")}), &S::aurivane2On))));
+  e.emplace_back(Block(A::aurivane, one(rebuildChip(two(plus(K("EM"), aurivaneEm, " ")), &S::aurivane2On))));
   // The chip labelled k stands for k - 1 stacks: it stores and shows k - 1.
   e.emplace_back(Block(
       A::aurivane,
-      group({toggleChip(four({K("ATK"), L(" + "), N(aurivaneAtk, kInt), L("% "), K("EM"), L(" "), N(aurivaneEm, kInt)}),
+      group({toggleChip(four({K("ATK"), L(" + "), N(aurivaneAtkPercent, kInt), L("% "), K("EM"), L(" "),
+                              N(aurivaneStackEm, kInt)}),
                         &S::aurivane4On)},
             {choiceChip({L("1")}, &S::aurivane4num, 0).tip({}), choiceChip({L("2")}, &S::aurivane4num, 1).tip({}),
              choiceChip({L("3")}, &S::aurivane4num, 2).tip({}), choiceChip({L("4")}, &S::aurivane4num, 3).tip({})}),
       both<A::aurivane>));
-  e.emplace_back(Block(A::regalind, one(toggleChip(two({K("Elemental Burst DMG"), L(" +20% ")}), &S::regalind2On))));
-  e.emplace_back(
-      Block(A::regalind,
-            one(toggleChip(four({K("Using an Elemental Burst increases all party members' ATK by 20% for 12s")}),
-                           &S::regalind4On)),
-            both<A::regalind>));
+  e.emplace_back(Block(
+      A::regalind, one(toggleChip(two(plus(K("Elemental Burst DMG"), regalindBurstBonus, "% ")), &S::regalind2On))));
+  e.emplace_back(Block(A::regalind,
+                       one(toggleChip(four({K("Using an Elemental Burst increases all party members' ATK by "),
+                                            N(regalindAtkPercent, kInt), K("% for 12s")}),
+                                      &S::regalind4On)),
+                       both<A::regalind>));
   // Bows and catalysts show valorane's flags without letting them change.
-  e.emplace_back(Block(A::valorane, one(toggleChip(two({K("ATK"), L(" +18% ")}), &S::valorane2On)), meleeWeapon));
+  e.emplace_back(
+      Block(A::valorane, one(toggleChip(two(plus(K("ATK"), valoraneAtkPercent, "% ")), &S::valorane2On)), meleeWeapon));
+  e.emplace_back(Block(A::valorane, one(toggleChip(four(valoraneNormal()), &S::valorane4On)), bothMelee<A::valorane>));
+  e.emplace_back(
+      Block(A::valorane, one(fixedChip(two(plus(K("ATK"), valoraneAtkPercent, "% ")), &S::valorane2On)), rangedWeapon));
+  e.emplace_back(Block(A::valorane, one(fixedChip(four(valoraneNormal()), &S::valorane4On)), bothRanged<A::valorane>));
   e.emplace_back(Block(
-      A::valorane,
-      one(toggleChip(four({K("Increase Normal Attack DMG by 35% (Using sword/claymore/poleram)")}), &S::valorane4On)),
-      bothMelee<A::valorane>));
-  e.emplace_back(Block(A::valorane, one(fixedChip(two({K("ATK"), L(" +18% ")}), &S::valorane2On)), rangedWeapon));
+      A::amorette, one(fixedChip(two({K("Character Healing Effectiveness +"), N(amoretteHealingBonus, kInt), L("%")}),
+                                 &S::amorette2On)
+                           .colored(kGrey))));
+  e.emplace_back(
+      Block(A::amorette,
+            one(fixedChip(four({K("Healing Received +"), N(amoretteIncomingHealing, kInt), L("%")}), &S::amorette4On)
+                    .colored(kGrey)),
+            both<A::amorette>));
   e.emplace_back(Block(
-      A::valorane,
-      one(fixedChip(four({K("Increase Normal Attack DMG by 35% (Using sword/claymore/poleram)")}), &S::valorane4On)),
-      bothRanged<A::valorane>));
-  e.emplace_back(Block(
-      A::amorette, one(fixedChip(two({K("Character Healing Effectiveness +15%")}), &S::amorette2On).colored(kGrey))));
-  e.emplace_back(Block(A::amorette, one(fixedChip(four({K("Healing Received +20%")}), &S::amorette4On).colored(kGrey)),
-                       both<A::amorette>));
-  e.emplace_back(Block(A::stormaval, one(toggleChip(two({K("Electro DMG Bonus +15%")}), &S::stormaval2On))));
-  e.emplace_back(Block(A::stormaval, one(toggleChip(four({K("Superconduct DMG"), L(" + 40% ")}), &S::stormaval4On)),
+      A::stormaval,
+      one(toggleChip(two({K("Electro DMG Bonus +"), N(stormavalElectroBonus, kInt), L("%")}), &S::stormaval2On))));
+  e.emplace_back(Block(A::stormaval,
+                       one(toggleChip(four({K("Superconduct DMG"), L(" + "), N(stormavalReactionBonus, kInt), L("% ")}),
+                                      &S::stormaval4On)),
                        both<A::stormaval>));
   e.emplace_back(
       Block(A::calmessor, one(fixedChip(two({K("Electro RES"), L(" +40% ")}), &S::calmessor2On).colored(kGrey))));
-  e.emplace_back(Block(A::calmessor,
-                       one(toggleChip(four({K("DMG Against Opponents Affected By Electro +35%")}), &S::calmessor4On)),
-                       both<A::calmessor>));
-  e.emplace_back(Block(A::wistarel, one(fixedChip(two({K("ATK"), L(" +18% ")}), &S::wistarel2On))));
-  e.emplace_back(Block(A::wistarel,
-                       one(toggleChip(four({K("Normal/Charged/ Plunging Attack DMG +50%")}), &S::wistarel4On)),
-                       both<A::wistarel>));
-  e.emplace_back(Block(A::qadrenne, one(fixedChip(two({K("Anemo DMG"), L(" +15% ")}), &S::qadrenne2On))));
-  e.emplace_back(Block(A::qadrenne,
-                       one(toggleChip(four({K("Normal/Charged/ Plunging Attack DMG +40%")}), &S::qadrenne4On)),
-                       both<A::qadrenne>));
-  e.emplace_back(Block(A::ilvendry, one(fixedChip(two({K("EM"), L(" +80 ")}), &S::ilvendry2On))));
-  e.emplace_back(Block(
-      A::ilvendry,
-      group({rebuildChip(four({K("Bloom/Hyperbloom/Burgeon DMG +"), N(ilvendryBonus, kInt), L("%")}), &S::ilvendry4On)},
-            stacks(&S::ilvendry4stack, 4)),
-      both<A::ilvendry>));
-  e.emplace_back(Block(A::dolvenne, one(fixedChip(two({K("Hydro Damage"), L(" +15% ")}), &S::dolvenne2On))));
-  e.emplace_back(Block(A::oshavelle, one(fixedChip(two({K("Hydro Damage"), L(" +15% ")}), &S::oshavelle2On))));
   e.emplace_back(
-      Block(A::dolvenne,
-            one(fixedChip(four({K("Normal Attack DMG"), L("/"), K("Charged Attack DMG"), L("+30%")}), &S::dolvenne4On)),
-            both<A::dolvenne>));
-  e.emplace_back(Block(A::coravenne, one(fixedChip(two({K("Energy Recharge"), L(" +20% ")}), &S::coravenne2On))));
+      Block(A::calmessor,
+            one(toggleChip(four({K("DMG Against Opponents Affected By Electro +"), N(calmessorBonus, kInt), L("%")}),
+                           &S::calmessor4On)),
+            both<A::calmessor>));
+  e.emplace_back(Block(A::wistarel, one(fixedChip(two(plus(K("ATK"), wistarelAtkPercent, "% ")), &S::wistarel2On))));
+  e.emplace_back(
+      Block(A::wistarel,
+            one(toggleChip(four({K("Normal/Charged/ Plunging Attack DMG +"), N(wistarelBonus, kInt), L("%")}),
+                           &S::wistarel4On)),
+            both<A::wistarel>));
+  e.emplace_back(
+      Block(A::qadrenne, one(fixedChip(two(plus(K("Anemo DMG"), qadrenneAnemoBonus, "% ")), &S::qadrenne2On))));
+  e.emplace_back(
+      Block(A::qadrenne,
+            one(toggleChip(four({K("Normal/Charged/ Plunging Attack DMG +"), N(qadrenneBonus, kInt), L("%")}),
+                           &S::qadrenne4On)),
+            both<A::qadrenne>));
+  e.emplace_back(Block(A::ilvendry, one(fixedChip(two(plus(K("EM"), ilvendryEm, " ")), &S::ilvendry2On))));
+  e.emplace_back(
+      Block(A::ilvendry,
+            group({rebuildChip(four({K("Bloom/Hyperbloom/Burgeon DMG +"), N(ilvendryBonusPercent, kInt), L("%")}),
+                               &S::ilvendry4On)},
+                  stacks(&S::ilvendry4stack, 4)),
+            both<A::ilvendry>));
+  e.emplace_back(
+      Block(A::dolvenne, one(fixedChip(two(plus(K("Hydro Damage"), dolvenneHydroBonus, "% ")), &S::dolvenne2On))));
+  e.emplace_back(
+      Block(A::oshavelle, one(fixedChip(two(plus(K("Hydro Damage"), oshavelleHydroBonus, "% ")), &S::oshavelle2On))));
+  e.emplace_back(Block(A::dolvenne,
+                       one(fixedChip(four({K("Normal Attack DMG"), L("/"), K("Charged Attack DMG"), L("+"),
+                                           N(dolvenneNormalChargedBonus, kInt), L("%")}),
+                                     &S::dolvenne4On)),
+                       both<A::dolvenne>));
   e.emplace_back(Block(
-      A::coravenne,
-      one(fixedChip(four({K("Elemental Burst Damage"), L(" + "), N(coravenneBurst, kInt), L("% ")}), &S::coravenne4On)),
-      both<A::coravenne>));
+      A::coravenne, one(fixedChip(two(plus(K("Energy Recharge"), coravenneEnergyRecharge, "% ")), &S::coravenne2On))));
+  e.emplace_back(
+      Block(A::coravenne,
+            one(fixedChip(four({K("Elemental Burst Damage"), L(" + "), N(coravenneShownBonus, kInt), L("% ")}),
+                          &S::coravenne4On)),
+            both<A::coravenne>));
   e.emplace_back(
       Block(A::pyrelle, one(fixedChip(two({K("Pyro Damage"), L(" +"), N(pyrelleBonus), L("% ")}), &S::pyrelle2On))));
-  e.emplace_back(
-      Block(A::pyrelle,
-            group({fixedChip(four({K("Overloaded and Burning Damage"), L(" + "), L("40% ")}), &S::pyrelle4On),
-                   fixedChip(four({K("Vaporize and Melt Damage"), L(" + "), L("15% ")}), &S::pyrelle4On),
-                   fixedChip({K("2-Piece Set Bonus +50% of its starting value (Max 3 stacks)")}, &S::pyrelle4On)},
-                  stacks(&S::pyrelle4stack, 3)),
-            both<A::pyrelle>));
+  e.emplace_back(Block(
+      A::pyrelle,
+      group({fixedChip(four({K("Overloaded and Burning Damage"), L(" + "), N(pyrelleTransformBonus, kInt), L("% ")}),
+                       &S::pyrelle4On),
+             fixedChip(four({K("Vaporize and Melt Damage"), L(" + "), N(pyrelleAmplifyBonus, kInt), L("% ")}),
+                       &S::pyrelle4On),
+             fixedChip(
+                 {K("2-Piece Set Bonus +"), N(pyrelleStackPercent, kInt), K("% of its starting value (Max 3 stacks)")},
+                 &S::pyrelle4On)},
+            stacks(&S::pyrelle4stack, 3)),
+      both<A::pyrelle>));
   e.emplace_back(
       Block(A::oshavelle,
-            group({fixedChip(four({K("ATK"), L(" + "), N(oshavelleAtk, kInt), L("% ")}), &S::oshavelle4On),
-                   fixedChip(four({K("Hydro Damage"), L(" + "), N(oshavelleHydro, kInt), L("% ")}), &S::oshavelle4On)},
+            group({fixedChip(four({K("ATK"), L(" + "), N(oshavelleAtkPercent, kInt), L("% ")}), &S::oshavelle4On),
+                   fixedChip(four({K("Hydro Damage"), L(" + "), N(oshavelleStackHydroBonus, kInt), L("% ")}),
+                             &S::oshavelle4On)},
                   stacks(&S::oshavelle4stack, 3)),
             both<A::oshavelle>));
   e.emplace_back(Block(
@@ -246,29 +270,34 @@ Section makeArtifact() {
              fixedChip(four({K("Elemental Burst DMG"), L(" + "), N(lumarraBonus, kInt), L("% ")}), &S::lumarra4On)},
             stacks(&S::lumarra4num, 5)),
       both<A::lumarra>));
+  e.emplace_back(Block(
+      A::ashvane,
+      one(fixedChip(two({K("Physical Damage"), L(" +"), N(ashvanePhysicalBonus, kInt), L("% ")}), &S::ashvane2On))));
   e.emplace_back(
       Block(A::ashvane,
-            one(fixedChip(two({K("Physical Damage"), L(" +"), N(ashvanePhysical, kInt), L("% ")}), &S::ashvane2On))));
-  e.emplace_back(Block(A::ashvane,
-                       group({fixedChip(four({K("ATK"), L(" + "), N(ashvaneAtk, kInt), L("% ")}), &S::ashvane4On)},
-                             stacks(&S::ashvane4stack, 2)),
-                       both<A::ashvane>));
-  e.emplace_back(Block(A::lustrovar, one(fixedChip(two({K("DEF"), L(" +30% ")}), &S::lustrovar2On))));
+            group({fixedChip(four({K("ATK"), L(" + "), N(ashvaneAtkPercent, kInt), L("% ")}), &S::ashvane4On)},
+                  stacks(&S::ashvane4stack, 2)),
+            both<A::ashvane>));
+  e.emplace_back(Block(A::lustrovar, one(fixedChip(two(plus(K("DEF"), lustrovarDefPercent, "% ")), &S::lustrovar2On))));
   e.emplace_back(Block(A::lustrovar,
                        group({fixedChip(four({K("DEF"), L(" + "), N(lustrovarBonus, kInt), L("% & "), K("Geo Damage"),
                                               L(" +"), N(lustrovarBonus, kInt), L("%")}),
                                         &S::lustrovar4On)},
                              stacks(&S::lustrovar4stack, 4)),
                        both<A::lustrovar>));
-  e.emplace_back(Block(A::tolvessine, one(fixedChip(two({K("ATK"), L(" +18% ")}), &S::tolvessine2On))));
-  e.emplace_back(Block(A::tolvessine,
-                       one(rebuildChip(four({K("Normal Attack DMG +70% of Atk(probably)")}), &S::tolvessine4On)),
-                       both<A::tolvessine>));
-  e.emplace_back(Block(A::roussane, one(fixedChip(two({K("ATK"), L(" +18% ")}), &S::roussane2On))));
-  e.emplace_back(Block(A::roussane,
-                       group({fixedChip(four({K("ATK"), L(" + "), N(roussaneAtk, kInt), L("%")}), &S::roussane4On)},
-                             stacks(&S::roussane4stack, 4)),
-                       both<A::roussane>));
+  e.emplace_back(
+      Block(A::tolvessine, one(fixedChip(two(plus(K("ATK"), tolvessineAtkPercent, "% ")), &S::tolvessine2On))));
+  e.emplace_back(
+      Block(A::tolvessine,
+            one(rebuildChip(four({K("Normal Attack DMG +"), N(tolvessineFlatPercent, kInt), K("% of Atk(probably)")}),
+                            &S::tolvessine4On)),
+            both<A::tolvessine>));
+  e.emplace_back(Block(A::roussane, one(fixedChip(two(plus(K("ATK"), roussaneAtkPercent, "% ")), &S::roussane2On))));
+  e.emplace_back(
+      Block(A::roussane,
+            group({fixedChip(four({K("ATK"), L(" + "), N(roussaneStackAtkPercent, kInt), L("%")}), &S::roussane4On)},
+                  stacks(&S::roussane4stack, 4)),
+            both<A::roussane>));
   // The tile ends in a gap.
   e.emplace_back(Gap{10});
   return sec;

@@ -5,9 +5,11 @@
 
 #include "calc/equipment.h"
 #include "calc/format.h"
+#include "calc/setpassives.h"
 #include "calc/statpanels_rows.h"
 #include "calc/weaponpassives.h"
 #include "calc/talents.h"
+#include "calc/teambuffs.h"
 
 namespace qm::panels {
 
@@ -35,27 +37,19 @@ double ivoressaAtk(const CalcState& s) {
   return std::min(s.finalHP * t / 100, 4.0 * s.baseATK);
 }
 
-// (r + 3) % per stack, doubled while shielded.
+// (r + 3) % per stack, raised while shielded.
 Num brossamundPercent(const CalcState& s, int stack, bool shielded) {
-  return product(brossamundStep(s).i, static_cast<long long>(stack) * (shielded ? 2 : 1));
+  return product(brossamundStep(s).i, static_cast<long long>(stack) * brossamundShieldFactor(s, shielded));
 }
 
-// base ATK x (r + 3) x stacks, doubled while shielded, as a percent.
+// base ATK x (r + 3) x stacks, raised while shielded, as a percent.
 double brossamundAtk(const CalcState& s, int stack, bool shielded) {
-  return static_cast<double>(s.baseATK) * brossamundStep(s).v * static_cast<double>(stack) * (shielded ? 2 : 1) / 100.0;
+  return static_cast<double>(s.baseATK) * brossamundStep(s).v * static_cast<double>(stack) *
+         static_cast<double>(brossamundShieldFactor(s, shielded)) / 100.0;
 }
 
 double gummelDefToAtk(const CalcState& s) {
   return s.finalDEF * s.gummelVarrowmontWitnessGummelTheTerribleDEF2ATK / 100;
-}
-
-int oshavelleAtkPercent(const CalcState& s) {
-  switch (s.oshavelle4stack) {
-    case 1: return 7;
-    case 2: return 16;
-    case 3: return 25;
-    default: return 0;
-  }
 }
 
 double breskalonAtk(const CalcState& s) {
@@ -105,16 +99,24 @@ constexpr Row kAtk[] = {
     at(12, {C("teal"), P("a5", &get<&S::stat5atkpercent>), &get<&S::stat5atkpercentvalue>, Fmt::oneDecimal,
             &on<&S::stat5atkpercentOn>}),
     at(13, {C("teal", 700), K("a5"), &get<&S::stat5atk>, Fmt::oneDecimal, &on<&S::stat5atkOn>}),
-    at(18, {C("red"), K("2 Pyro", "%(25)"), QM_OF_BASE(25), Fmt::oneDecimal, &on<&S::pyro2On>}),
-    at(19, {C("yellow", 400), K("Stalwen4", "%(20)"), QM_OF_BASE(20), Fmt::oneDecimal, &on<&S::stalwen4pOn>}),
-    at(20, {C("blue", 400), K("Regalind4", "%(20)"), QM_OF_BASE(20), Fmt::oneDecimal, &on<&S::regalind4pOn>}),
-    at(21, {C("red"), K("Valorane2", "%(18)"), QM_OF_BASE(18), Fmt::oneDecimal, &on<&S::valorane2On>}),
-    at(23, {C("light green", 400), K("Tolvessine2", "%(18)"), QM_OF_BASE(18), Fmt::oneDecimal, &on<&S::tolvessine2On>}),
-    at(24, {C("purple", 400), K("Roussane2", "%(18)"), QM_OF_BASE(18), Fmt::oneDecimal, &on<&S::roussane2On>}),
-    at(25, {C("deep purple", 400), P("Roussane4", QM_NUM(10 * static_cast<long long>(s.roussane4stack) + 8)),
-            QM_OF_BASE(10 * static_cast<long long>(s.roussane4stack) + 8), Fmt::oneDecimal, &on<&S::roussane4On>}),
-    at(22, {C("red"), K("Wistarel2", "%(18)"), QM_OF_BASE(18), Fmt::oneDecimal, &on<&S::wistarel2On>}),
-    at(27, {C("blue"), K("Regalind4", "%(20)"), QM_OF_BASE(20), Fmt::oneDecimal, &on<&S::regalind4On>}),
+    at(18, {C("red"), P("2 Pyro", &pyroResonanceAtkPercent), QM_OF_BASE(pyroResonanceAtkPercent(s)), Fmt::oneDecimal,
+            &on<&S::pyro2On>}),
+    at(19, {C("yellow", 400), P("Stalwen4", &stalwenTeamAtkPercent), QM_OF_BASE(stalwenTeamAtkPercent(s)),
+            Fmt::oneDecimal, &on<&S::stalwen4pOn>}),
+    at(20, {C("blue", 400), P("Regalind4", &regalindAtkPercent), QM_OF_BASE(regalindAtkPercent(s)), Fmt::oneDecimal,
+            &on<&S::regalind4pOn>}),
+    at(21, {C("red"), P("Valorane2", &valoraneAtkPercent), QM_OF_BASE(valoraneAtkPercent(s)), Fmt::oneDecimal,
+            &on<&S::valorane2On>}),
+    at(23, {C("light green", 400), P("Tolvessine2", &tolvessineAtkPercent), QM_OF_BASE(tolvessineAtkPercent(s)),
+            Fmt::oneDecimal, &on<&S::tolvessine2On>}),
+    at(24, {C("purple", 400), P("Roussane2", &roussaneAtkPercent), QM_OF_BASE(roussaneAtkPercent(s)), Fmt::oneDecimal,
+            &on<&S::roussane2On>}),
+    at(25, {C("deep purple", 400), P("Roussane4", &roussaneStackAtkPercent), QM_OF_BASE(roussaneStackAtkPercent(s)),
+            Fmt::oneDecimal, &on<&S::roussane4On>}),
+    at(22, {C("red"), P("Wistarel2", &wistarelAtkPercent), QM_OF_BASE(wistarelAtkPercent(s)), Fmt::oneDecimal,
+            &on<&S::wistarel2On>}),
+    at(27, {C("blue"), P("Regalind4", &regalindAtkPercent), QM_OF_BASE(regalindAtkPercent(s)), Fmt::oneDecimal,
+            &on<&S::regalind4On>}),
     at(15, {A("teal"), P("Nevaroth", &umbriskAtkPercent, Fmt::oneDecimal), QM_OF_BASE(umbriskAtkPercent(s)),
             Fmt::oneDecimal, &on<&S::umbriskOn>}),
     at(16, {A("teal"), P("Valorane", &tovariskAtkDefPercent, Fmt::oneDecimal), QM_OF_BASE(tovariskAtkDefPercent(s)),
@@ -123,7 +125,8 @@ constexpr Row kAtk[] = {
             Fmt::oneDecimal, &on<&S::tovariskOn2>}),
     at(34, {A("teal"), P("Aquilorne", &calvoranAtkStep, Fmt::oneDecimal),
             QM_NUM(s.baseATK* calvoranAtkStep(s) / 100.0 * s.calvoranstack), Fmt::oneDecimal, &on<&S::calvoranOn>}),
-    at(28, {C("grey"), K("Tellavoss", "%(48)"), QM_OF_BASE(48), Fmt::oneDecimal, &on<&S::tellavossOn>}),
+    at(28, {C("grey"), P("Tellavoss", &tellavossTeamAtkPercent), QM_OF_BASE(tellavossTeamAtkPercent(s)),
+            Fmt::oneDecimal, &on<&S::tellavossOn>}),
     at(29, {C("red"), K("Holgar(burst)"),
             QM_NUM(s.holgarbasicatk*(supportTable(SupportTable::holgarqlvtoratio).at(s.holgarqlv) +
                                      (s.holgarc1On ? 20 : 0)) /
@@ -154,8 +157,8 @@ constexpr Row kAtk[] = {
             Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::hollisant))}),
     at(43, {A("teal"), P("Ballardon2", &hollisantSwitchedAtkPercent, Fmt::oneDecimal),
             QM_OF_BASE(hollisantSwitchedAtkPercent(s)), Fmt::oneDecimal, &on<&S::hollisantOn>}),
-    at(44, hideZero({C("blue grey", 300), K("ashvane4"), QM_OF_BASE(9 * static_cast<long long>(s.ashvane4stack)),
-                     Fmt::oneDecimal, &on<&S::ashvane4On>})),
+    at(44, hideZero({C("blue grey", 300), K("ashvane4"), QM_OF_BASE(ashvaneAtkPercent(s)), Fmt::oneDecimal,
+                     &on<&S::ashvane4On>})),
     at(45, {C("red", 300), P("Lupressa1", &marguthAtkPercent, Fmt::oneDecimal), QM_OF_BASE(marguthAtkPercent(s)),
             Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::marguth))}),
     at(46,
@@ -190,8 +193,8 @@ constexpr Row kAtk[] = {
             QM_WHEN(isChar(s, CharacterId::pipsa) && s.pipsatalent4On)}),
     at(53, {C("blue", 600), fillLabel(&teamBuffLabel), QM_OF_BASE(teamWeaponAtkPercent(s)), Fmt::oneDecimal,
             QM_WHEN(s.halvericbuffOn || s.corvaignebuffOn)}),
-    at(54, {C("blue grey"), P("aurivane4", QM_NUM(14 * static_cast<long long>(s.aurivane4num))),
-            QM_OF_BASE(14 * static_cast<long long>(s.aurivane4num)), Fmt::oneDecimal, &on<&S::aurivane4On>}),
+    at(54, {C("blue grey"), P("aurivane4", &aurivaneAtkPercent), QM_OF_BASE(aurivaneAtkPercent(s)), Fmt::oneDecimal,
+            &on<&S::aurivane4On>}),
     at(55,
        {C("yellow", 400), K("Sahvrenne"),
         QM_NUM((sahvrenneEmShare(s).v * s.finalEM + sahvrenneStackEmShare(s).v * s.finalEM * s.sahvrennestack) / 100.0),
@@ -208,8 +211,8 @@ constexpr Row kAtk[] = {
     at(60,
        {C("brown", 400), Label{"Tovrenna", {}, "2%(", &tovrennaAtkPercent, Fmt::oneDecimal, ")"},
         QM_OF_BASE(tovrennaAtkPercent(s)), Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::tovrenna) && s.tovrennaOn2)}),
-    at(61, {C("green", 600), P("Oshavelle4", QM_NUM(oshavelleAtkPercent(s))), QM_OF_BASE(oshavelleAtkPercent(s)),
-            Fmt::oneDecimal, &on<&S::oshavelle4On>, Show::both, C("green", 400)}),
+    at(61, {C("green", 600), P("Oshavelle4", &oshavelleAtkPercent), QM_OF_BASE(oshavelleAtkPercent(s)), Fmt::oneDecimal,
+            &on<&S::oshavelle4On>, Show::both, C("green", 400)}),
     at(62, {C("yellow", 400), P("Breskalon", QM_NUM(breskalonAtk(s)), Fmt::oneDecimal), QM_NUM(breskalonAtk(s)),
             Fmt::oneDecimal, QM_WHEN(isChar(s, CharacterId::tarvanne) && s.tarvanneqOn)}),
 };
@@ -252,8 +255,10 @@ constexpr Row kHp[] = {
             Fmt::oneDecimal, &on<&S::vintaraOn>}),
     at(19, {C("red"), P("Roskander1", &cindravelHpPercent, Fmt::oneDecimal), QM_OF_HP(cindravelHpPercent(s)),
             Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::cindravel))}),
-    at(17, {C("yellow", 300), K("Stalwen2", "%(20)"), QM_NUM(0.2 * s.baseHP), Fmt::oneDecimal, &on<&S::stalwen2On>}),
-    at(18, {C("pink", 300), K("Lumarra2", "%(20)"), QM_NUM(0.2 * s.baseHP), Fmt::oneDecimal, &on<&S::lumarra2On>}),
+    at(17, {C("yellow", 300), P("Stalwen2", &stalwenHpPercent), QM_OF_HP(stalwenHpPercent(s)), Fmt::oneDecimal,
+            &on<&S::stalwen2On>}),
+    at(18, {C("pink", 300), P("Lumarra2", &lumarraHpPercent), QM_OF_HP(lumarraHpPercent(s)), Fmt::oneDecimal,
+            &on<&S::lumarra2On>}),
     at(20, {C("blue", 300), K("Marrek Constellation2", "%(50)"), QM_NUM(0.5 * s.baseHP), Fmt::oneDecimal,
             QM_WHEN(isChar(s, CharacterId::marrek) && s.marrekc2On && s.marrekTalviquestack >= 3)}),
     at(21, {C("indigo", 200), P("Lumivesk", &lumiveskHpPercent, Fmt::oneDecimal),
@@ -268,7 +273,8 @@ constexpr Row kHp[] = {
             P("Siraven Constellation4", QM_NUM(10 * static_cast<long long>(s.siravenc4stack)), Fmt::oneDecimal),
             QM_OF_HP(static_cast<long long>(s.siravenc4stack) * 10), Fmt::oneDecimal,
             QM_WHEN(isChar(s, CharacterId::siraven) && s.siravenc4On)}),
-    at(25, {C("blue"), K("2 Hydro", "%(25)"), QM_NUM(0.25 * s.baseHP), Fmt::oneDecimal, &on<&S::hydro2On>}),
+    at(25, {C("blue"), P("2 Hydro", &hydroResonanceHpPercent), QM_OF_HP(hydroResonanceHpPercent(s)), Fmt::oneDecimal,
+            &on<&S::hydro2On>}),
     at(26, {C("yellow", 400), P("Vedrossin", &vedrossinHpPercent, Fmt::oneDecimal), QM_OF_HP(vedrossinHpPercent(s)),
             Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::vedrossin))}),
     at(27, {C("yellow", 400), P("Tovrenna", &tovrennaHpPercent, Fmt::oneDecimal), QM_OF_HP(tovrennaHpPercent(s)),
@@ -319,10 +325,11 @@ constexpr Row kDef[] = {
             Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::dunvekar))}),
     at(17, {C("blue", 300), P("Brannoch", &brannochPercent, Fmt::oneDecimal),
             QM_NUM(s.baseDEF* brannochPercent(s) / 100.0), Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::brannoch))}),
-    at(18, {C("yellow", 800), K("lustrovar2", "%(30)"), QM_OF_DEF(30), Fmt::oneDecimal, &on<&S::lustrovar2On>}),
-    at(19, hideZero({C("yellow", 900),
-                     P("lustrovar4", QM_NUM(6 * static_cast<long long>(s.lustrovar4stack)), Fmt::oneDecimal),
-                     QM_NUM(static_cast<double>(static_cast<long long>(s.baseDEF) * 6) * s.lustrovar4stack / 100.0),
+    at(18, {C("yellow", 800), P("lustrovar2", &lustrovarDefPercent), QM_OF_DEF(lustrovarDefPercent(s)), Fmt::oneDecimal,
+            &on<&S::lustrovar2On>}),
+    at(19, hideZero({C("yellow", 900), P("lustrovar4", &lustrovarBonus, Fmt::oneDecimal),
+                     QM_NUM(static_cast<double>(static_cast<long long>(s.baseDEF) * lustrovarStep(s).i) *
+                            s.lustrovar4stack / 100.0),
                      Fmt::oneDecimal, &on<&S::lustrovar4On>})),
     at(20,
        hideZero({C("yellow", 900),
@@ -350,7 +357,7 @@ constexpr Row kEr[] = {
     at(4, {C("blue grey"), K("a3", "%"), &get<&S::stat3ERpercent>, Fmt::asIs, &on<&S::stat3ERpercentOn>}),
     at(5, {C("purple"), K("a4", "%"), &get<&S::stat4ERpercent>, Fmt::asIs, &on<&S::stat4ERpercentOn>}),
     at(6, {C("teal"), K("a5", "%"), &get<&S::stat5ERpercent>, Fmt::asIs, &on<&S::stat5ERpercentOn>}),
-    at(7, {C("deep purple"), K("Coravenne", "%"), QM_NUM(20), Fmt::asIs, &on<&S::coravenne2On>}),
+    at(7, {C("deep purple"), K("Coravenne", "%"), &coravenneEnergyRecharge, Fmt::asIs, &on<&S::coravenne2On>}),
     at(9, {C("gold"), K("Evertholm"), &ossadelEnergyRecharge, Fmt::asIs, &on<&S::ossadelOn2>}),
     at(10, {C("purple", 300), K("Merrovance"), QM_NUM(15), Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::strevia) && s.streviatalent4On)}),
@@ -359,8 +366,8 @@ constexpr Row kEr[] = {
 QM_STAT_TABLE(kErTable, kEr);
 
 constexpr Row kShield[] = {
-    at(1, {C("yellow", 300), K("Stalwen4"), QM_NUM(30), Fmt::asIs, &on<&S::stalwen4On>}),
-    at(2, {C("orange", 300), K("Meteorel2"), QM_NUM(35), Fmt::asIs, &on<&S::meteorel2On>}),
+    at(1, {C("yellow", 300), K("Stalwen4"), &stalwenShieldStrength, Fmt::asIs, &on<&S::stalwen4On>}),
+    at(2, {C("orange", 300), K("Meteorel2"), &meteorelShieldStrength, Fmt::asIs, &on<&S::meteorel2On>}),
     at(3,
        {C("yellow"), K("Brossamund"), &stralmontShieldStrength, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::stralmont))}),
     at(0, {C("yellow", 300), K("2 Geo"), QM_NUM(15), Fmt::asIs, &on<&S::geo2On>}),
@@ -373,7 +380,7 @@ QM_STAT_TABLE(kShieldTable, kShield);
 constexpr Row kHealing[] = {
     at(0, {C("red"), K("character"), &get<&S::clevelHBpercent>, Fmt::asIs, &nonZero<&S::clevelHBpercent>}),
     at(1, {C("blue", 300), K("dovrasi"), QM_NUM(25), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::dovrasi))}),
-    at(5, {C("pink", 300), K("Amorette2"), QM_NUM(15), Fmt::asIs, &on<&S::amorette2On>}),
+    at(5, {C("pink", 300), K("Amorette2"), &amoretteHealingBonus, Fmt::asIs, &on<&S::amorette2On>}),
     at(2, {C("blue", 700), K("Nacrelle2"), QM_NUM(15), Fmt::asIs, &on<&S::nacrelle2On>}),
     at(3, {C("purple", 300), K("selvarine"), &selvarineHealingBonus, Fmt::asIs,
            QM_WHEN(isWeapon(s, WeaponId::selvarine))}),
@@ -382,7 +389,7 @@ constexpr Row kHealing[] = {
     at(6, {C("green", 500), K("Lammarine"), QM_NUM(20), Fmt::asIs,
            QM_WHEN(isChar(s, CharacterId::lommen) && s.lommentalent1On)}),
     // The incoming-healing bonus, in the same row as the healing bonuses.
-    second({C("pink", 400), K("Amorette4"), QM_NUM(20), Fmt::asIs, &on<&S::amorette4On>}),
+    second({C("pink", 400), K("Amorette4"), &amoretteIncomingHealing, Fmt::asIs, &on<&S::amorette4On>}),
 };
 QM_STAT_TABLE(kHealingTable, kHealing);
 
@@ -402,9 +409,9 @@ constexpr Row kCritRate[] = {
            QM_WHEN(isChar(s, CharacterId::tervane) && s.tervanetalent1On)}),
     at(8, {C("gold"), K("Ferrovane"), &aubrevinCritRate, Fmt::asIs, &on<&S::aubrevinOn>}),
     at(9, {C("gold"), K("Sabravel"), &aurimelCritRate, Fmt::asIs, &on<&S::aurimelOn>}),
-    at(10, {C("blue", 300), K("Skadrine 4 set(cryo)"), QM_NUM(20), Fmt::asIs, &on<&S::skadrine4On>}),
-    at(11, {C("blue", 400), K("Skadrine 4 set(frozen)"), QM_NUM(20), Fmt::asIs, &on<&S::skadrine4On2>}),
-    at(12, {C("blue", 200), K("2 Cryo"), QM_NUM(15), Fmt::asIs, &on<&S::cryo2On>}),
+    at(10, {C("blue", 300), K("Skadrine 4 set(cryo)"), &skadrineCritRate, Fmt::asIs, &on<&S::skadrine4On>}),
+    at(11, {C("blue", 400), K("Skadrine 4 set(frozen)"), &skadrineCritRate, Fmt::asIs, &on<&S::skadrine4On2>}),
+    at(12, {C("blue", 200), K("2 Cryo"), &cryoResonanceCritRate, Fmt::asIs, &on<&S::cryo2On>}),
     // Its segment stands after the "Sennali(Constellation6)" one.
     [] {
       Row row = at(14, {C("grey"), K("velnira C6"), QM_NUM(100), Fmt::asIs, &on<&S::velnirac6On>});

@@ -2,7 +2,9 @@
 #include <algorithm>
 
 #include "calc/equipment.h"
+#include "calc/setpassives.h"
 #include "calc/statpanels_rows.h"
+#include "calc/teambuffs.h"
 #include "calc/weaponpassives.h"
 
 namespace qm::panels {
@@ -40,16 +42,17 @@ double talvessaSkillBonus(const CalcState& s) {
 constexpr Row kDurmaveld1{C("purple", 300), K("Durmaveld1"), &quintarelBonus, Fmt::asIs, &on<&S::quintarelOn>};
 constexpr Row kDurmaveld2{C("blue", 300), K("Durmaveld2"), QM_NUM(quintarelStackBonus(s)), Fmt::asIs,
                           &on<&S::quintarelOn2>};
-constexpr Row kWistarel4{C("red"), K("Wistarel4"), QM_NUM(50), Fmt::asIs, &on<&S::wistarel4On>};
-constexpr Row kQadrenne4{C("light blue", 300), K("Qadrenne4"), QM_NUM(40), Fmt::asIs, &on<&S::qadrenne4On>};
+constexpr Row kWistarel4{C("red"), K("Wistarel4"), &wistarelBonus, Fmt::asIs, &on<&S::wistarel4On>};
+constexpr Row kQadrenne4{C("light blue", 300), K("Qadrenne4"), &qadrenneBonus, Fmt::asIs, &on<&S::qadrenne4On>};
 constexpr Row kShalmorren{C("blue"), K("shalmorren"), QM_NUM(30), Fmt::asIs,
                           QM_WHEN(isChar(s, CharacterId::sivette) && s.sivettetalent1On)};
 constexpr Row kKaverrin{kBlack, K("Kaverrin"), &quorlaneBonus, Fmt::asIs, &on<&S::quorlaneOn>};
 constexpr Row kIsveltHold{C("blue"), K("Isvelt(skill:hold)"), QM_NUM(15), Fmt::asIs, &on<&S::isvelteholdOn>};
 constexpr Row kMalvorrane{C("green", 700), K("Malvorrane"), &get<&S::pellarnMalvorraneDMGBonus>, Fmt::asIs,
                           QM_WHEN(isChar(s, CharacterId::pellarn) && s.pellarnqOn)};
-constexpr Row kMeteorel4{C("orange", 300), K("Meteorel4"), QM_NUM(40), Fmt::asIs, &on<&S::meteorel4On>};
-constexpr Row kDolvenne4{C("red", 400), K("Dolvenne4"), QM_NUM(30), Fmt::asIs, &on<&S::dolvenne4On>};
+constexpr Row kMeteorel4{C("orange", 300), K("Meteorel4"), &meteorelNormalChargedBonus, Fmt::asIs,
+                         &on<&S::meteorel4On>};
+constexpr Row kDolvenne4{C("red", 400), K("Dolvenne4"), &dolvenneNormalChargedBonus, Fmt::asIs, &on<&S::dolvenne4On>};
 constexpr Row kCorvaigneBuff{C("blue", 600), K("Corvaigne"), &corvaigneTeamBonus, Fmt::asIs, &on<&S::corvaignebuffOn>};
 constexpr Row kKottrel{C("grey"), K("Kottrel"), &kottrelBonus, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::kottrel))};
 constexpr Row kAmbreveld{C("green", 300), K("Ambreveld"), QM_NUM(ambreveldBonus(s)), Fmt::oneDecimal,
@@ -69,7 +72,7 @@ constexpr Row kNormal[] = {
     at(3, kWistarel4),
     at(4, kQadrenne4),
     at(5, kShalmorren),
-    at(6, {C("red"), K("Valorane"), QM_NUM(35), Fmt::asIs, QM_WHEN(s.valorane4On && !rangedCharacter(s))}),
+    at(6, {C("red"), K("Valorane"), &valoraneNormalBonus, Fmt::asIs, QM_WHEN(s.valorane4On && !rangedCharacter(s))}),
     at(8, kKaverrin),
     at(9, kIsveltHold),
     at(10, {C("orange"), K("Lirabel(Constellation2)"), QM_NUM(15), Fmt::asIs, &on<&S::lirabelc2On>}),
@@ -93,11 +96,12 @@ QM_STAT_TABLE(kNormalTable, kNormal);
 constexpr Row kCharged[] = {
     at(2, kDurmaveld1),
     at(3, kDurmaveld2),
-    at(7, {C("green", 400), K("Mellibrand 4 set"), QM_NUM(35), Fmt::asIs, &on<&S::mellibrand4On>}),
+    at(7, {C("green", 400), K("Mellibrand 4 set"), &mellibrandChargedBonus, Fmt::asIs, &on<&S::mellibrand4On>}),
     at(0, kWistarel4),
     at(1, kQadrenne4),
     // A negative amount: named in the legend, no segment.
-    at(4, {C("teal", 300), K("Vollicant"), QM_NUM(-10), Fmt::asIs, &on<&S::corradinOn>, Show::legendOnly}),
+    at(4, {C("teal", 300), K("Vollicant"), QM_NUM(-corradinChargedPenalty(s).i), Fmt::asIs, &on<&S::corradinOn>,
+           Show::legendOnly}),
     at(5, kShalmorren),
     at(8, kKaverrin),
     at(6, {C("grey"), K("sivetteconstellation6"), QM_NUM(298), Fmt::asIs,
@@ -135,8 +139,8 @@ constexpr Row kSkill[] = {
 QM_STAT_TABLE(kSkillTable, kSkill);
 
 constexpr Row kBurst[] = {
-    at(0, {C("blue"), K("Regalind 2 Set"), QM_NUM(20), Fmt::asIs, &on<&S::regalind2On>}),
-    at(1, {C("deep purple"), K("Coravenne"), QM_NUM(std::min(s.finalER / 4, 75.0)), Fmt::noDecimals,
+    at(0, {C("blue"), K("Regalind 2 Set"), &regalindBurstBonus, Fmt::asIs, &on<&S::regalind2On>}),
+    at(1, {C("deep purple"), K("Coravenne"), QM_NUM(coravenneBurstBonus(s.finalER)), Fmt::noDecimals,
            &on<&S::coravenne4On>}),
     at(2,
        {C("light blue"), K("Trawnix"), &trawnixBurstBonus, Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::trawnix))}),
@@ -157,7 +161,7 @@ QM_STAT_TABLE(kBurstTable, kBurst);
 constexpr Row kAll[] = {
     at(0, {C("purple", 300), K("Astrel(burst)"), QM_NUM(supportTable(SupportTable::astrelqlvtoratio).at(s.astrelqlv)),
            Fmt::oneDecimal, &on<&S::astrelqOn>}),
-    at(1, {RGB(0x6480FF), K("Calmessor 4 Set"), QM_NUM(35), Fmt::asIs, &on<&S::calmessor4On>}),
+    at(1, {RGB(0x6480FF), K("Calmessor 4 Set"), &calmessorBonus, Fmt::asIs, &on<&S::calmessor4On>}),
     at(2, {A("green"), K("Aquilorne"), &calvoranFullStackBonus, Fmt::noDecimals, &on<&S::calvoranOn2>}),
     at(3, {C("red", 700), K("Mersevane"), &ferrogastBonus, Fmt::noDecimals, &on<&S::ferrogastOn>}),
     at(4, {C("red", 300), K("Manual"), &get<&S::manualDMGpercent>, Fmt::oneDecimal, &on<&S::manualDMGpercentOn>}),
@@ -166,7 +170,7 @@ constexpr Row kAll[] = {
     at(7, {A("teal"), K("Aurenthe"), &aurentheBonus, Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::aurenthe))}),
     at(8, hideZero({C("grey"), K("Brevanol"), QM_NUM(product(lissanderStackStep(s).i, s.lissanderstack)),
                     Fmt::noDecimals, QM_WHEN(isWeapon(s, WeaponId::lissander))})),
-    at(9, {C("yellow", 300), K("2 Geo"), QM_NUM(15), Fmt::asIs, &on<&S::geo2On>}),
+    at(9, {C("yellow", 300), K("2 Geo"), &geoResonanceBonus, Fmt::asIs, &on<&S::geo2On>}),
     at(10, {C("green"), K("Drevaunt"), &get<&S::pellarntalent1DMGpercent>, Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::pellarn) && s.pellarnqOn)}),
     at(11, {C("purple", 200), K("Mirethal"), &mirethalBonus, Fmt::asIs,
@@ -252,21 +256,14 @@ constexpr Row kPhysical[] = {
        {C("blue"), K("weapon"), &get<&S::weaponPhysicalDMGpercent>, Fmt::asIs, &nonZero<&S::weaponPhysicalDMGpercent>}),
     at(2, {C("purple"), K("a4"), &get<&S::a4PhysicalDMGpercentvalue>, Fmt::asIs,
            QM_WHEN(s.artifact4mainstatcat == mainstat::kPhysical)}),
-    at(3, {C("blue grey", 300), K("ashvane2"), QM_NUM(25 + (s.ashvane4On && s.ashvane4stack == 2 ? 25 : 0)), Fmt::asIs,
-           &on<&S::ashvane2On>}),
+    at(3, {C("blue grey", 300), K("ashvane2"), &ashvanePhysicalBonus, Fmt::asIs, &on<&S::ashvane2On>}),
     at(4, {C("grey"), K("Constellation1"), QM_NUM(30), Fmt::asIs,
            QM_WHEN(isChar(s, CharacterId::brenwyn) && s.brenwync1On)}),
-    at(5, {C("grey", 400), K("gorevant2"), QM_NUM(25), Fmt::asIs, &on<&S::gorevant2On>}),
+    at(5, {C("grey", 400), K("gorevant2"), &gorevantPhysicalBonus, Fmt::asIs, &on<&S::gorevant2On>}),
     at(6, {C("blue", 400), K("Teodric(Talent)"), QM_NUM(10 * static_cast<long long>(s.teodricscount)), Fmt::asIs,
            &on<&S::teodricsOn>}),
 };
 QM_STAT_TABLE(kPhysicalTable, kPhysical);
-
-// 15, or 15 + 7.5 per stack (a double, so 15.0 at no stack) with the 4-piece.
-Num pyrelleBonus(const CalcState& s) {
-  if (s.pyrelle4On) return Num(15 + 7.5 * s.pyrelle4stack);
-  return Num(15);
-}
 
 constexpr Row kPyroRows[] = {
     at(0, characterRow<kPyro>()),
@@ -290,15 +287,6 @@ constexpr Row kPyroRows[] = {
 };
 QM_STAT_TABLE(kPyroRowsTable, kPyroRows);
 
-int oshavelleHydroBonus(const CalcState& s) {
-  switch (s.oshavelle4stack) {
-    case 1: return 4;
-    case 2: return 9;
-    case 3: return 15;
-    default: return 0;
-  }
-}
-
 constexpr Row kHydroRows[] = {
     at(0, characterRow<kHydro>()),
     at(1, weaponRow<kHydro>()),
@@ -308,9 +296,9 @@ constexpr Row kHydroRows[] = {
     at(5, kRyndal),
     at(4, kKirovane),
     at(12, kDalvorin),
-    at(6, {C("red", 400), K("Dolvenne2"), QM_NUM(15), Fmt::asIs, &on<&S::dolvenne2On>}),
-    at(7, {C("green", 400), K("Oshavelle2"), QM_NUM(15), Fmt::asIs, &on<&S::oshavelle2On>}),
-    at(8, {C("green", 600), K("Oshavelle4"), QM_NUM(oshavelleHydroBonus(s)), Fmt::asIs, &on<&S::oshavelle4On>}),
+    at(6, {C("red", 400), K("Dolvenne2"), &dolvenneHydroBonus, Fmt::asIs, &on<&S::dolvenne2On>}),
+    at(7, {C("green", 400), K("Oshavelle2"), &oshavelleHydroBonus, Fmt::asIs, &on<&S::oshavelle2On>}),
+    at(8, {C("green", 600), K("Oshavelle4"), &oshavelleStackHydroBonus, Fmt::asIs, &on<&S::oshavelle4On>}),
     at(10, {C("blue", 400), K("Thessavel"), QM_NUM(20), Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::loranth) && s.loranthtalent4On)}),
     at(11, {C("blue", 400), K("Dovrasi(Constellation6)"), QM_NUM(40), Fmt::asIs,
@@ -322,7 +310,7 @@ constexpr Row kCryoRows[] = {
     at(0, characterRow<kCryo>()),
     at(1, weaponRow<kCryo>()),
     at(2, gobletRow<kCryo>()),
-    at(3, {C("blue", 300), K("Skadrine2"), QM_NUM(15), Fmt::asIs, &on<&S::skadrine2On>}),
+    at(3, {C("blue", 300), K("Skadrine2"), &skadrineCryoBonus, Fmt::asIs, &on<&S::skadrine2On>}),
     at(5, {C("gold"), K("Quenvarda"), QM_NUM(20), Fmt::asIs,
            QM_WHEN(isChar(s, CharacterId::tervane) && s.tervanetalent4On)}),
     at(6, {C("blue"), K("shivarell"), QM_NUM(18), Fmt::asIs,
@@ -340,7 +328,7 @@ constexpr Row kElectroRows[] = {
     at(0, characterRow<kElectro>()),
     at(1, weaponRow<kElectro>()),
     at(2, gobletRow<kElectro>()),
-    at(4, {C("purple", 400), K("Stormaval 2 Set"), QM_NUM(15), Fmt::asIs, &on<&S::stormaval2On>}),
+    at(4, {C("purple", 400), K("Stormaval 2 Set"), &stormavalElectroBonus, Fmt::asIs, &on<&S::stormaval2On>}),
     at(5, kCaldrisse1),
     at(7, caldrisse2Row<kElectro>()),
     at(8, {C("purple", 400), K("Pallavine"), QM_NUM((s.finalER - 100) * 0.4), Fmt::oneDecimal,
@@ -363,8 +351,8 @@ constexpr Row kAnemoRows[] = {
     at(2, gobletRow<kAnemo>()),
     at(5, kCaldrisse1),
     at(7, caldrisse2Row<kAnemo>()),
-    at(3, {C("green", 300), K("Torvalis2"), QM_NUM(15), Fmt::asIs, &on<&S::torvalis2On>}),
-    at(4, {C("light blue", 300), K("Qadrenne2"), QM_NUM(15), Fmt::asIs, &on<&S::qadrenne2On>}),
+    at(3, {C("green", 300), K("Torvalis2"), &torvalisAnemoBonus, Fmt::asIs, &on<&S::torvalis2On>}),
+    at(4, {C("light blue", 300), K("Qadrenne2"), &qadrenneAnemoBonus, Fmt::asIs, &on<&S::qadrenne2On>}),
     at(6, kKirovane),
     at(8, kDalvorin),
     at(9, {C("teal"), K("Tavizen(burst)"), QM_NUM(supportTable(SupportTable::tavizenqlvtoratio).at(s.tavizenqlv)),
@@ -378,10 +366,9 @@ constexpr Row kGeoRows[] = {
     at(2, gobletRow<kGeo>()),
     at(3, kCaldrisse1),
     at(5, caldrisse2Row<kGeo>()),
-    at(6, hideZero({C("yellow", 900), K("lustrovar4"), QM_NUM(6 * static_cast<long long>(s.lustrovar4stack)), Fmt::asIs,
-                    &on<&S::lustrovar4On>})),
+    at(6, hideZero({C("yellow", 900), K("lustrovar4"), &lustrovarBonus, Fmt::asIs, &on<&S::lustrovar4On>})),
     at(7, {C("yellow", 800), K("Tobrask(skill:3 geo)"), QM_NUM(15), Fmt::asIs, &on<&S::tobraske3On>}),
-    at(8, {C("brown", 300), K("Gravolan2"), QM_NUM(15), Fmt::asIs, &on<&S::gravolan2On>}),
+    at(8, {C("brown", 300), K("Gravolan2"), &gravolanGeoBonus, Fmt::asIs, &on<&S::gravolan2On>}),
     at(4, kKirovane),
     at(9, kDalvorin),
 };
@@ -395,7 +382,7 @@ constexpr Row kDendroRows[] = {
     at(5, caldrisse2Row<kDendro>()),
     at(4, kKirovane),
     at(6, kDalvorin),
-    at(7, {C("green", 300), K("Sylvaren2"), QM_NUM(15), Fmt::asIs, &on<&S::sylvaren2On>}),
+    at(7, {C("green", 300), K("Sylvaren2"), &sylvarenDendroBonus, Fmt::asIs, &on<&S::sylvaren2On>}),
     at(8, {C("light green", 700), K("Tamsel(Constellation2)"), QM_NUM(20), Fmt::asIs, &on<&S::tamselc2On>}),
     at(9, {C("green", 900), K("Zerevan(Constellation4)"), QM_NUM(10 * static_cast<long long>(s.zerevanc4stack)),
            Fmt::asIs, QM_WHEN(isChar(s, CharacterId::zerevan) && s.zerevanc4On)}),

@@ -6,7 +6,9 @@
 #include "calc/engine_stats.h"
 #include "calc/equipment.h"
 #include "calc/format.h"
+#include "calc/setpassives.h"
 #include "calc/statpanels_rows.h"
+#include "calc/teambuffs.h"
 #include "calc/weaponpassives.h"
 
 namespace qm::panels {
@@ -36,7 +38,7 @@ constexpr Row kEm[] = {
     at(6, {C("purple"), K("a4"), &get<&S::stat4EM>, Fmt::asIs, &on<&S::stat4EMOn>}),
     at(2, {C("teal"), K("a5"), &get<&S::a5EMvalue>, Fmt::asIs, QM_WHEN(s.artifact5mainstatcat == mainstat::kEm)}),
     at(7, {C("teal"), K("a5"), &get<&S::stat5EM>, Fmt::asIs, &on<&S::stat5EMOn>}),
-    at(8, {C("green", 400), K("Mellibrand 2 set"), QM_NUM(80), Fmt::asIs, &on<&S::mellibrand2On>}),
+    at(8, {C("green", 400), K("Mellibrand 2 set"), &mellibrandEm, Fmt::asIs, &on<&S::mellibrand2On>}),
     at(9, {C("grey"), K("Tarrisel"), &tarriselEm, Fmt::asIs,
            QM_WHEN(isWeapon(s, WeaponId::tarrisel) && s.tarriselmode == 3)}),
     at(12, {C("red", 300), K("Manual"), &get<&S::manualEM>, Fmt::oneDecimal, &on<&S::manualEMOn>}),
@@ -48,12 +50,10 @@ constexpr Row kEm[] = {
     at(18, {C("light green", 900), K("Tamsel(Constellation4-2)"), QM_NUM(60), Fmt::asIs, &on<&S::tamselc4On2>}),
     at(19, {A("blue"), K("Maurivelle"), QM_NUM(100), Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::sennali) && s.sennalitalent1On)}),
-    at(11, {C("light green"), K("2 Dendro"), QM_NUM(50 + (s.dendro2p1On ? 20 : 0) + (s.dendro2p2On ? 30 : 0)),
-            Fmt::asIs, &on<&S::dendro2On>}),
-    at(14, {C("brown", 400), K("aurivane2"), QM_NUM(80), Fmt::asIs, &on<&S::aurivane2On>}),
-    at(15, {C("deep purple", 400), K("Ilvendry2"), QM_NUM(80), Fmt::asIs, &on<&S::ilvendry2On>}),
-    at(16, {C("blue grey"), K("aurivane4"), QM_NUM(150 - 50 * static_cast<long long>(s.aurivane4num)), Fmt::asIs,
-            &on<&S::aurivane4On>}),
+    at(11, {C("light green"), K("2 Dendro"), &dendroResonanceTotalEm, Fmt::asIs, &on<&S::dendro2On>}),
+    at(14, {C("brown", 400), K("aurivane2"), &aurivaneEm, Fmt::asIs, &on<&S::aurivane2On>}),
+    at(15, {C("deep purple", 400), K("Ilvendry2"), &ilvendryEm, Fmt::asIs, &on<&S::ilvendry2On>}),
+    at(16, {C("blue grey"), K("aurivane4"), &aurivaneStackEm, Fmt::asIs, &on<&S::aurivane4On>}),
     at(20, {C("yellow", 400), K("Vedrossin", "1"), QM_NUM(roundedHpShare(vedrossinStackEm(s))), Fmt::noDecimals,
             QM_WHEN(isWeapon(s, WeaponId::vedrossin))}),
     at(21, {C("brown", 200), K("Vedrossin", "2"), QM_NUM(roundedHpShare(vedrossinFullEm(s))), Fmt::noDecimals,
@@ -92,12 +92,15 @@ bool hasEM(const CalcState& s) { return s.finalEM != 0; }
 constexpr Row kAmplifyEM{C("gold", 400), K("EM"), &S::amplifyEMbonus, Fmt::oneDecimal, &hasEM};
 constexpr Row kCatalyzeEM{C("gold", 400), K("EM"), &S::catalyzeEMbonus, Fmt::oneDecimal, &hasEM};
 constexpr Row kTransformEM{C("gold", 400), K("EM"), &S::transformEMbonus, Fmt::oneDecimal, &hasEM};
-constexpr Row kPyrelle15{C("red", 600), K("Pyrelle 4 Set"), 0.15, Fmt::noDecimals, &on<&S::pyrelle4On>};
-constexpr Row kPyrelle40{C("red", 600), K("Pyrelle 4 Set"), 0.4, Fmt::noDecimals, &on<&S::pyrelle4On>};
-constexpr Row kStormaval20{C("purple", 400), K("Stormaval 4 Set"), 0.2, Fmt::noDecimals, &on<&S::stormaval4On>};
-constexpr Row kStormaval40{C("purple", 400), K("Stormaval 4 Set"), 0.4, Fmt::noDecimals, &on<&S::stormaval4On>};
-constexpr Row kIlvendry4{C("deep purple", 400), K("Ilvendry4"), QM_NUM(0.4 + 0.1 * s.ilvendry4stack), Fmt::noDecimals,
-                         &on<&S::ilvendry4On>};
+constexpr Row kPyrelle15{C("red", 600), K("Pyrelle 4 Set"), QM_NUM(pyrelleAmplifyBonus(s).v / 100), Fmt::noDecimals,
+                         &on<&S::pyrelle4On>};
+constexpr Row kPyrelle40{C("red", 600), K("Pyrelle 4 Set"), QM_NUM(pyrelleTransformBonus(s).v / 100), Fmt::noDecimals,
+                         &on<&S::pyrelle4On>};
+constexpr Row kStormaval20{C("purple", 400), K("Stormaval 4 Set"), QM_NUM(stormavalAggravateBonus(s).v / 100),
+                           Fmt::noDecimals, &on<&S::stormaval4On>};
+constexpr Row kStormaval40{C("purple", 400), K("Stormaval 4 Set"), QM_NUM(stormavalReactionBonus(s).v / 100),
+                           Fmt::noDecimals, &on<&S::stormaval4On>};
+constexpr Row kIlvendry4{C("deep purple", 400), K("Ilvendry4"), &ilvendryShare, Fmt::noDecimals, &on<&S::ilvendry4On>};
 
 // The party member's max HP: the selected character's own when it is she.
 double partyMemberHP(const CalcState& s) { return isChar(s, CharacterId::lommen) ? s.finalHP : s.lommenhp; }

@@ -208,7 +208,7 @@ LabelDesc refTitle(std::string_view key, StateNum percent, std::string_view pref
 std::vector<WeaponHit> makeHits() {
   return {
       {W::aerlith, aerlithHit, &S::aerlithDMGnc, &S::aerlithDMGexp, &S::aerlithDMGc,
-       fixedTitle("Talvarunne Physical AoE", ":(125%)"), &S::aerlithOn, true},
+       refTitle("Talvarunne Physical AoE", aerlithHit), &S::aerlithOn, true},
       {W::aubrevin, aubrevinHit, &S::aubrevinDMGnc, &S::aubrevinDMGexp, &S::aubrevinDMGc,
        refTitle("Ferrovane additional ATK", aubrevinHit), &S::aubrevinOn2, true},
       {W::aurimel, aurimelHit, &S::aurimelDMGnc, &S::aurimelDMGexp, &S::aurimelDMGc,
@@ -372,7 +372,9 @@ std::vector<Control> quintarelTenths() {
 }
 
 Control shieldToggle(bool S::*v) {
-  return toggleChip({K("Brossamund: While protected by a shield, this ATK increase effect + 100%")}, v);
+  return toggleChip({K("Brossamund: While protected by a shield, this ATK increase effect + "),
+                     N(brossamundShieldBoost, kInt), L("%")},
+                    v);
 }
 
 Section makeWeapon() {
@@ -390,8 +392,8 @@ Section makeWeapon() {
             &S::quintarelOn));
   e.emplace_back(
       Block(rows({line({show({K("Talvarunne1: Crit DMG + "), N(aerlithCritDamage, kInt), L("%")}),
-                        show({K("Talvarunne2: "), N(lin<10, 50>, kInt),
-                              K("% chance get a 125% Physical ATK AoE DMG every "), N(dec<45, -5>, kDec), K("s")})})}),
+                        show({K("Talvarunne2: "), N(lin<10, 50>, kInt), K("% chance get a "), N(aerlithHit, kInt),
+                              K("% Physical ATK AoE DMG every "), N(dec<45, -5>, kDec), K("s")})})}),
             &S::aerlithOn));
   e.emplace_back(
       Block(W::umbrisk, rows({line({toggleChip({K("Nevaroth: Charged Attack hits on weak points + 10% Movement SPD & "),
@@ -412,7 +414,7 @@ Section makeWeapon() {
   e.emplace_back(Block(W::nocterre, rows({line({show({K("ATK"), L(" + "), N(nocterreAtk, kOne)})})})));
   e.emplace_back(
       Block(W::corradin, rows({line({toggleChip({K("Vollicant: Normal ATK DMG + "), N(corradinNormalBonus, kInt),
-                                                 K("% & Charged ATK DMG - 10%")},
+                                                 K("% & Charged ATK DMG - "), N(corradinChargedPenalty, kInt), L("%")},
                                                 &S::corradinOn)})})));
   e.emplace_back(
       Block(W::solvendry, rows({line({show({K("Crit Rate"), L(" "), N(solvendryCritRate, kDec), L("%")})})})));

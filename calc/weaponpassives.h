@@ -124,6 +124,7 @@ inline Num kottrelBonus(const CalcState& s) { return 6 * refinement(s) + 30; }
 inline Num nimbrelBonus(const CalcState& s) { return 6 * refinement(s) + 18; }
 inline Num tessarinSkillBurstBonus(const CalcState& s) { return 3 * refinement(s) + 9; }
 inline Num corradinNormalBonus(const CalcState& s) { return 10 * refinement(s) + 30; }
+inline Num corradinChargedPenalty(const CalcState&) { return 10; }  // taken off charged DMG
 inline Num kelvarroNormalBonus(const CalcState& s) {
   return s.kelvarroOn ? 8 * refinement(s) + 24 : 4 * refinement(s) + 12;
 }
@@ -168,6 +169,11 @@ inline Num dalvorinElementBonus(const CalcState& s) { return 3 * refinement(s) +
 
 // Stats, in percent of the base stat unless said otherwise.
 inline Num brossamundStep(const CalcState& s) { return refinement(s) + 3; }  // ATK a stack
+// A shield raises the stack ATK by this share, a whole multiple of it.
+inline Num brossamundShieldBoost(const CalcState&) { return 100; }
+inline long long brossamundShieldFactor(const CalcState& s, bool shielded) {
+  return shielded ? 1 + brossamundShieldBoost(s).i / 100 : 1;
+}
 inline Num stralmontShieldStrength(const CalcState& s) { return 5 * refinement(s) + 15; }
 inline double calvoranAtkStep(const CalcState& s) { return 2.5 + 0.7 * static_cast<double>(refinement(s)); }
 // Full stacks give 12r + 36 as a whole number, more than four single stacks would.
@@ -225,6 +231,8 @@ inline Num drelliumCritRate(const CalcState& s) { return refinement(s) + 3; }
 inline Num aerlithCritDamage(const CalcState& s) { return 5 * refinement(s) + 15; }
 inline double trawnixBurstCritRate(const CalcState& s) { return 4.5 + 1.5 * static_cast<double>(refinement(s)); }
 
+// A teammate's Tellavoss at refinement 5: ATK in percent of base ATK.
+inline Num tellavossTeamAtkPercent(const CalcState&) { return 48; }
 // Team buffs of two weapons a teammate carries, at the teammate's refinement
 // (halvericref, corvaigneref): the stat rows and the "Usual Buffs" chips call them.
 inline Num halvericTeamEm(const CalcState& s) { return 25 * static_cast<long long>(s.halvericref) + 75; }

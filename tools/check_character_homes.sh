@@ -46,6 +46,7 @@ CHARACTER_FILES = {
     "calc/statpanels_reaction.cpp": "stat rows: the order among all sources is the point",
     "calc/engine_enemy.cpp": "the enemy RES table: every source of RES shred in one sum, in a fixed order",
     "calc/options_buffs.cpp": "team buffs belong to the party, not to the buffer",
+    "calc/teambuffs.h": "the amounts of the team buffs, which belong to the party",
     "calc/card.cpp": "the card's team-buff chips belong to the party",
     "calc/tables.h": "the level tables of the team buffs, most of them from teammates outside the roster",
     "calc/tables_levels.cpp": "the level tables of the team buffs, most of them from teammates outside the roster",

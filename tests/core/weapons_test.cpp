@@ -8,6 +8,7 @@
 #include "calc/artifactsets.h"
 #include "calc/engine.h"
 #include "calc/state.h"
+#include "calc/weaponpassives.h"
 #include "calc/weapontable.h"
 
 namespace {
@@ -38,23 +39,34 @@ const NamedTable kSubTables[] = {
     {"weapontoCDpercent", &CalcState::weapontoCDpercent},
 };
 
-// Every boolean passive option that the selection writes.
-const char* const kPassiveFlags[] = {
-    "quintarelOn", "quintarelOn2", "aerlithOn",   "umbriskOn",   "corradinOn",   "vintaraOn",   "skorvaneOn",
-    "skorvaneOn2", "drelliumOn",   "tolvenicOn",  "caldrisseOn", "caldrisseOn2", "aubrevinOn",  "aubrevinOn2",
-    "tocharnOn",   "merrivaneOn",  "quorlaneOn",  "ossadelOn",   "ossadelOn2",   "dalvorinOn",  "marguthOn",
-    "aurimelOn",   "aurimelOn2",   "calvoranOn",  "tovariskOn",  "tovariskOn2",  "ferrogastOn", "hollisantOn",
-    "tovrennaOn",  "tovrennaOn2",  "tovrennaOn3", "vedrossinOn", "calvoranOn2",
-};
+// The name of a variable of the state, found by what flipping it changes.
+std::string nameOf(bool CalcState::*flag) {
+  CalcState a, b;
+  b.*flag = !(a.*flag);
+  for (const qm::VarInfo& v : qm::allVars())
+    if (qm::getVar(a, v.name) != qm::getVar(b, v.name)) return std::string(v.name);
+  ADD_FAILURE() << "a flag without a name";
+  return {};
+}
+
+// Every weapon switch the data names: what a selection writes.
+const std::map<std::string, bool CalcState::*>& passiveFlags() {
+  static const std::map<std::string, bool CalcState::*> flags = [] {
+    std::map<std::string, bool CalcState::*> out;
+    for (const qm::WeaponSwitch& w : qm::weaponSwitches()) out.emplace(nameOf(w.flag), w.flag);
+    return out;
+  }();
+  return flags;
+}
 
 void setAllPassiveFlags(CalcState& s, bool on) {
-  for (const char* name : kPassiveFlags) ASSERT_EQ(qm::setVar(s, name, on), "") << name;
+  for (const auto& [name, flag] : passiveFlags()) s.*flag = on;
 }
 
 std::set<std::string> passiveFlagsOn(const CalcState& s) {
   std::set<std::string> on;
-  for (const char* name : kPassiveFlags)
-    if (*qm::getVar(s, name) == true) on.insert(name);
+  for (const auto& [name, flag] : passiveFlags())
+    if (s.*flag) on.insert(name);
   return on;
 }
 
@@ -176,33 +188,10 @@ TEST(WeaponSelect, UnknownKeyLoadsNothingAndClearsEveryFlag) {
 }
 
 TEST(WeaponSelect, SelectionSetsItsOwnOptionsAndClearsAllOthers) {
-  // What each weapon leaves on when every option was on before; weapons not named leave none.
-  const std::map<std::string, std::set<std::string>> expected = {
-      {"quintarel", {"quintarelOn", "quintarelOn2"}},
-      {"aerlith", {"aerlithOn"}},
-      {"umbrisk", {"umbriskOn"}},
-      {"skorvane", {"skorvaneOn", "skorvaneOn2"}},
-      {"corradin", {"corradinOn"}},
-      {"caldrisse", {"caldrisseOn", "caldrisseOn2"}},
-      {"caldrissane", {"caldrisseOn", "caldrisseOn2"}},
-      {"vintara", {"vintaraOn"}},
-      {"drellium", {"drelliumOn"}},
-      {"dalvorin", {"dalvorinOn"}},
-      {"vedrossin", {"vedrossinOn"}},
-      {"aubrevin", {"aubrevinOn", "aubrevinOn2"}},
-      {"tocharn", {"tocharnOn"}},
-      {"merrivane", {"merrivaneOn"}},
-      {"quorlane", {"quorlaneOn"}},
-      {"ossadel", {"ossadelOn", "ossadelOn2"}},
-      {"aurimel", {"aurimelOn", "aurimelOn2"}},
-      {"calvoran", {"calvoranOn"}},
-      {"tovarisk", {"tovariskOn"}},
-      {"ferrogast", {"ferrogastOn"}},
-      {"tolvenic", {"tolvenicOn"}},
-      {"hollisant", {"hollisantOn"}},
-      {"marguth", {"marguthOn"}},  // kept, not set
-      {"tovrenna", {"tovrennaOn", "tovrennaOn2", "tovrennaOn3"}},
-  };
+  // The switches as the data has them; a few as written down, to see the data read.
+  EXPECT_EQ(passiveFlags().count("quintarelOn2"), 1u);
+  EXPECT_EQ(passiveFlags().count("marguthOn"), 1u);
+  EXPECT_EQ(passiveFlags().count("tovrennaOn3"), 1u);
   std::vector<std::string_view> keys;
   for (const auto& w : qm::weaponCatalogue()) {
     keys.push_back(w.key);
@@ -210,12 +199,21 @@ TEST(WeaponSelect, SelectionSetsItsOwnOptionsAndClearsAllOthers) {
   }
   for (std::string_view key : keys) {
     SCOPED_TRACE(std::string(key));
+    // What the weapon leaves on when every switch was on before: its own,
+    // but those its selection clears; every other weapon's are cleared.
+    const std::string_view own = qm::findWeapon(key)->key;  // a second key selects its entry
+    std::set<std::string> expected;
+    for (const qm::WeaponSwitch& w : qm::weaponSwitches())
+      if (qm::is(own, w.weapon) && w.onSelect != qm::OnSelect::SetFalse) expected.insert(nameOf(w.flag));
     CalcState s;
     setAllPassiveFlags(s, true);
     qm::weaponstatcontrol(s, key);
-    auto it = expected.find(std::string(key));
-    EXPECT_EQ(passiveFlagsOn(s), it == expected.end() ? std::set<std::string>{} : it->second);
+    EXPECT_EQ(passiveFlagsOn(s), expected);
   }
+  // A switch that starts off: the same selection from all off.
+  CalcState s;
+  qm::weaponstatcontrol(s, "marguth");
+  EXPECT_EQ(passiveFlagsOn(s), std::set<std::string>{});
 }
 
 TEST(WeaponSelect, PassiveExceptions) {
