@@ -1,5 +1,6 @@
 #include "app/drawer.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -150,6 +151,9 @@ Drawer::Drawer(DrawerHost& host, QWidget* parent) : QFrame(parent), host_(host) 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea;
+  scroll_ = scroll;
+  // The entries take the keys, and scroll into view as they take the focus.
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -197,6 +201,35 @@ Drawer::Drawer(DrawerHost& host, QWidget* parent) : QFrame(parent), host_(host) 
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   esc->setContext(Qt::WindowShortcut);
   connect(esc, &QShortcut::activated, this, [this] { host_.closeDrawer(); });
+}
+
+QList<QWidget*> Drawer::tabStops() const {
+  QList<QWidget*> stops;
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+    if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() &&
+        (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy())
+      stops << w;
+  return stops;
+}
+
+void Drawer::focusEntry(QWidget* w, Qt::FocusReason reason) {
+  w->setFocus(reason);
+  scroll_->ensureWidgetVisible(w);
+}
+
+void Drawer::focusFirstEntry(Qt::FocusReason reason) {
+  const QList<QWidget*> stops = tabStops();
+  if (!stops.isEmpty()) focusEntry(stops.first(), reason);
+}
+
+bool Drawer::focusNextPrevChild(bool next) {
+  const QList<QWidget*> stops = tabStops();
+  if (stops.isEmpty()) return false;
+  const qsizetype at = stops.indexOf(QApplication::focusWidget());
+  const qsizetype n = stops.size();
+  const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+  focusEntry(stops[to], next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 DrawerTile* Drawer::addTile(QVBoxLayout* col, const char* icon, std::function<void()> action) {

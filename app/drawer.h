@@ -11,6 +11,7 @@
 #include "app/panel.h"
 
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace qm {
@@ -72,6 +73,12 @@ class Drawer : public QFrame, public qm::Panel {
   const std::vector<DrawerTile*>& characterTiles() const { return characterTiles_; }
   // The entries shown, top to bottom, as "title|subtitle" (for tests).
   QStringList visibleEntries() const;
+  // The focus to the first entry shown, scrolled into view.
+  void focusFirstEntry(Qt::FocusReason reason);
+
+ protected:
+  // Tab and Shift+Tab go round the entries shown, never out to the page.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   DrawerTile* addTile(QVBoxLayout* col, const char* icon, std::function<void()> action);
@@ -97,7 +104,13 @@ class Drawer : public QFrame, public qm::Panel {
   DrawerTile* appIcon_;
   DrawerTile* setupWidget_;
   DrawerTile* notificationsBottom_;
+  // The entries that take the focus by Tab, top to bottom.
+  QList<QWidget*> tabStops() const;
+  // Gives `w` the focus and scrolls it into view.
+  void focusEntry(QWidget* w, Qt::FocusReason reason);
+
   QWidget* content_;
+  QScrollArea* scroll_;
 
   friend class DrawerHeader;
 };

@@ -13,6 +13,7 @@
 #include "calc/tables.h"
 #include "platform/urllauncher.h"
 #include "widgets/console.h"
+#include "widgets/inputorigin.h"
 #include "widgets/translator.h"
 
 namespace qm {
@@ -41,14 +42,25 @@ Drawer* DrawerHost::drawer() {
 
 void DrawerHost::openDrawer() {
   drawer();
+  if (!isDrawerOpen()) return_ = FocusReturn::capture(host_.window());
   placeDrawer();
   scrim_->show();
   drawer_->show();
   raise();
+  // Modal over the page: the keys go to the drawer. A ring shows only when
+  // a key opened it.
+  drawer_->focusFirstEntry(InputOrigin::instance().lastWasKey() ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
 void DrawerHost::closeDrawer() {
-  if (drawer_) drawer_->hide();
+  if (!drawer_ || drawer_->isHidden()) {
+    scrim_->hide();
+    return;
+  }
+  // Back before it hides, or Qt would hand the focus to the control after it.
+  const QWidget* focused = host_.window()->focusWidget();
+  if (!focused || drawer_->isAncestorOf(focused)) return_.restore(drawer_);
+  drawer_->hide();
   scrim_->hide();
 }
 

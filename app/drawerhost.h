@@ -1,13 +1,15 @@
 #pragma once
 // The main page's drawer over its host widget: the drawer and the scrim
 // beside it, their placing, opening and closing, and what the drawer's
-// entries do.
+// entries do. Opened, the focus goes to its first entry and Tab goes round
+// its entries; closed, the focus goes back to where it was.
 #include <string>
 
 #include <QObject>
 
 #include "app/companionpages.h"
 #include "app/startuptasks.h"
+#include "widgets/focusreturn.h"
 
 class QWidget;
 
@@ -59,6 +61,8 @@ class DrawerHost : public QObject {
   QWidget& host_;
   QWidget* scrim_;
   Drawer* drawer_ = nullptr;
+  // Where the focus goes back to when the drawer closes.
+  FocusReturn return_;
 };
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 #include "dialogs/importdialog.h"
 
+#include <utility>
+
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,6 +91,8 @@ ImportDialog::ImportDialog(PageContext& page, ShowcaseImport& import, QWidget* p
   // 3. One card per filled slot.
   auto* scroll = new QScrollArea;
   scroll->setObjectName("showcaseCards");
+  // The cards take the keys, and scroll into view as they take the focus.
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -146,8 +150,11 @@ ImportDialog::ImportDialog(PageContext& page, ShowcaseImport& import, QWidget* p
 }
 
 void ImportDialog::rebuildCards() {
-  for (QToolButton* c : cards_) c->deleteLater();
-  cards_.clear();
+  // The card with the focus goes: its slot's new card takes it.
+  const std::vector<QToolButton*> old = std::exchange(cards_, {});
+  QToolButton* focused = nullptr;
+  for (QToolButton* c : old)
+    if (c->hasFocus()) focused = c;
   const ShowcaseSlots& filled = import_.characterSlots();
   for (int i = 0; i < kShowcaseSlotCount; ++i) {
     const auto& key = filled[static_cast<std::size_t>(i)];
@@ -176,6 +183,14 @@ void ImportDialog::rebuildCards() {
     connect(card, &QToolButton::clicked, this, [this, i] { import_.applySlot(i); });
     cardLayout_->insertWidget(cardLayout_->count() - 1, card);
     cards_.push_back(card);
+    if (focused && focused->property("slot").toInt() == i) {
+      card->show();
+      card->setFocus(Qt::OtherFocusReason);
+    }
+  }
+  for (QToolButton* c : old) {
+    c->hide();
+    c->deleteLater();
   }
   hint_->setVisible(page_.model.showcaseFetched);
   // The card row takes room only while it holds cards.

@@ -11,6 +11,7 @@
 
 #include "app/assets.h"
 #include "app/pagecontext.h"
+#include "widgets/keyboardtap.h"
 #include "widgets/picturecard.h"
 #include "widgets/translator.h"
 
@@ -29,9 +30,7 @@ class PickerEntry : public QAbstractButton {
   void paintEvent(QPaintEvent*) override {
     if (!hasFocus()) return;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    paintFocusRing(p, this, 10);
   }
   void keyPressEvent(QKeyEvent* e) override {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
@@ -80,8 +79,6 @@ PickerDialog::PickerDialog(const Translator& tr, const QString& title, QWidget* 
     : InWindowDialog(parent), tr_(tr), list_(addTitledScrollBody(this, title, QMargins(16, 0, 16, 16), 0)) {
   // The theme's colours reach a dialog when it is polished; the marked entry reads them.
   ensurePolished();
-  // The entries take the keys, and scroll into view as they take the focus.
-  if (auto* scroll = findChild<QScrollArea*>()) scroll->setFocusPolicy(Qt::NoFocus);
 }
 
 QWidget* PickerDialog::addEntry(std::string_view image, const QString& name, const EntryLook& look,

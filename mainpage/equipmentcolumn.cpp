@@ -27,6 +27,7 @@
 #include "widgets/console.h"
 #include "widgets/fitlabel.h"
 #include "widgets/flowlayout.h"
+#include "widgets/keyboardtap.h"
 #include "widgets/panelcard.h"
 #include "widgets/picturecard.h"
 #include "widgets/taparea.h"
@@ -38,18 +39,25 @@ namespace qm {
 
 namespace {
 
-// The sub-stat card: a white card with a light shadow; a tap opens the editor.
+// The sub-stat card: a white card with a light shadow; a tap, Space or Enter
+// opens the editor.
 class SubStatCardArea : public TapArea {
  public:
   SubStatCardArea(std::function<void()> onTap, QWidget* parent = nullptr) : TapArea(std::move(onTap), parent) {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setGraphicsEffect(new BoxShadow(3, QPointF(0, 1), QColor(0, 0, 0, 90), 4, this));
   }
 
   QSize sizeHint() const override { return {170, 100}; }
 
  protected:
-  void paintEvent(QPaintEvent* e) override { paintRoundedBox(this, Qt::white, 0, 4, e->region()); }
+  void paintEvent(QPaintEvent* e) override {
+    paintRoundedBox(this, Qt::white, 0, 4, e->region());
+    if (!hasFocus()) return;
+    QPainter p(this);
+    paintFocusRing(p, this, 4);
+  }
 };
 
 // A picture card that asks for `side` × `side` but gives way in a narrow
@@ -57,6 +65,8 @@ class SubStatCardArea : public TapArea {
 class FittedPicture : public PictureCard {
  public:
   FittedPicture(int side, int elevation) : PictureCard(QSize(side, side), elevation, assetPixmap), side_(side) {
+    // It opens a picker: a button to the keyboard too.
+    setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(kMinSide, kMinSide);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -85,6 +95,13 @@ constexpr int kSetPicture = 150;
 constexpr int kSetGap = 16;
 constexpr int kSlotPartWidth = 110;  // slot label and main stat
 constexpr int kSlotPartMin = 100;
+
+// A card that opens a dialog, to assistive technology: what it opens, with
+// what it shows.
+void nameOpener(QWidget* card, const QString& name, const QString& description = {}) {
+  if (card->accessibleName() != name) card->setAccessibleName(name);
+  if (card->accessibleDescription() != description) card->setAccessibleDescription(description);
+}
 
 QString mainStatText(const MainStatItem& item, const Translator& tr) {
   return tr.T(item.key) + (item.percent ? "%" : "");
@@ -371,13 +388,16 @@ void EquipmentColumn::refresh(const CalcState& s) {
   weaponCard_->setImage(weaponImage(s.weapon));
   const std::string_view weaponKey = weaponName(s.weapon);
   weaponCard_->setName(weaponKey.empty() ? QString::fromStdString(s.weapon) : page_.T(weaponKey));
+  nameOpener(weaponCard_, page_.T("Select Weapon:") + ' ' + weaponCard_->toolTip());
   for (LevelRow& r : weaponRows_) r.refresh(s, theme.primary, theme.secondary);
   setCards_[0]->setImage(artifactSetImage(s.artifactAselect));
   setCards_[1]->setImage(artifactSetImage(s.artifactBselect));
   for (int i = 0; i < 2; ++i) {
     const std::string& key = i == 0 ? s.artifactAselect : s.artifactBselect;
     const std::string_view name = artifactSetName(key);
-    setCards_[static_cast<std::size_t>(i)]->setName(name.empty() ? QString::fromStdString(key) : page_.T(name));
+    PictureCard* card = setCards_[static_cast<std::size_t>(i)];
+    card->setName(name.empty() ? QString::fromStdString(key) : page_.T(name));
+    nameOpener(card, page_.T(i == 0 ? "Select Artifact 2-Set A:" : "Select Artifact 2-Set B:") + ' ' + card->toolTip());
   }
   for (QLabel* c : setCaptions_) setTextIfChanged(c, page_.T("2 set"));
   for (PieceRow& r : pieces_) refreshPiece(r, s, theme.primary, theme.secondary);
@@ -408,6 +428,12 @@ void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor
   r.level.refresh(s, active, inactive, r.slotLabel->text());
 
   const std::vector<SubStatCardLine> lines = subStatCardLines(s, piece.number);
+  QString slotName = r.slotLabel->text();
+  while (slotName.endsWith(':') || slotName.endsWith(QChar(0xFF1A))) slotName.chop(1);
+  QStringList said;
+  for (const SubStatCardLine& l : lines) said << page_.T(l.key) + QString::fromStdString(l.rest);
+  if (said.isEmpty()) said << page_.T(kNoSubStatsText);
+  nameOpener(r.subStatCard, page_.T("Sub-stats of %1").arg(slotName), said.join(", "));
   if (r.emptyLine->isHidden() == lines.empty()) r.emptyLine->setVisible(lines.empty());
   if (lines.empty()) setTextIfChanged(r.emptyLine, page_.T(kNoSubStatsText));
   for (std::size_t i = 0; i < r.lines.size(); ++i) {

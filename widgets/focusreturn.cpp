@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QScrollArea>
 
 #include "widgets/dialoglayer.h"
 #include "widgets/inputorigin.h"
@@ -20,6 +21,11 @@ FocusReturn FocusReturn::capture(QWidget* window) {
   FocusReturn r;
   r.window_ = window;
   r.opener_ = InputOrigin::instance().lastTarget(window);
+  // Opened over another dialog by no input of its own (a reply that came):
+  // the focus goes back to where it was in that dialog.
+  if (const QDialog* below = DialogLayer::topDialogOver(window);
+      below && !below->isWindow() && !holds(below, r.opener_))
+    if (QWidget* f = window->focusWidget(); f && holds(below, f)) r.opener_ = f;
   for (QWidget* p = r.opener_ ? r.opener_->parentWidget() : nullptr; p; p = p->parentWidget()) {
     r.parents_.append(p);
     if (p == window) break;
@@ -79,7 +85,12 @@ QWidget* FocusReturn::target(const QWidget* closing) const {
 }
 
 void FocusReturn::restore(const QWidget* closing) const {
-  if (QWidget* w = target(closing)) w->setFocus(Qt::OtherFocusReason);
+  QWidget* w = target(closing);
+  if (!w) return;
+  w->setFocus(Qt::OtherFocusReason);
+  // A control in a scrolling list is seen where the focus is.
+  for (QWidget* p = w->parentWidget(); p && p != window_; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(w);
 }
 
 }  // namespace qm

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QList>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 
 #include "widgets/dialoglayer.h"
 #include "widgets/inputorigin.h"
@@ -61,9 +64,12 @@ void InWindowDialog::setVisible(bool visible) {
     // The rest of the click that opened it is not for it.
     InputOrigin::instance().guard(this);
     InputOrigin::instance().guard(layer_);
+    settleScrollAreas();
     focusFirstControl();
+    connect(qApp, &QApplication::focusChanged, this, &InWindowDialog::keepFocus, Qt::UniqueConnection);
     return;
   }
+  disconnect(qApp, &QApplication::focusChanged, this, &InWindowDialog::keepFocus);
   // Focus goes back before the dialog hides, or the window would hand it to
   // whatever control follows the dialog.
   giveFocusBack();
@@ -86,6 +92,32 @@ void InWindowDialog::unguard() {
   InputOrigin::instance().unguard(layer_);
 }
 
+void InWindowDialog::keepFocus() {
+  // Checked once the change is over: a control deleted or hidden hands the
+  // focus on in steps.
+  QTimer::singleShot(0, this, [this] {
+    if (!isVisible() || DialogLayer::topDialogOver(this) != this) return;
+    const QWidget* f = window()->focusWidget();
+    if (!f || !(f == this || isAncestorOf(f))) focusFirstControl();
+  });
+}
+
+void InWindowDialog::settleScrollAreas() {
+  for (QScrollArea* area : findChildren<QScrollArea*>()) {
+    if (!area->widget() || area->focusPolicy() == Qt::NoFocus) continue;
+    bool holdsControls = false;
+    for (const QWidget* w : area->widget()->findChildren<QWidget*>())
+      holdsControls = holdsControls || ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisibleTo(area));
+    if (holdsControls) {
+      // Its controls take the keys, and scroll into view as they take the focus.
+      area->setFocusPolicy(Qt::NoFocus);
+    } else if (area->accessibleName().isEmpty()) {
+      // Only the keys scroll what it shows: a stop named by the dialog.
+      area->setAccessibleName(windowTitle());
+    }
+  }
+}
+
 void InWindowDialog::focusFirstControl() {
   // As a dialog window does: without a default button, the first button
   // that may be one takes Enter.
@@ -97,12 +129,14 @@ void InWindowDialog::focusFirstControl() {
         b->setDefault(true);
         break;
       }
-  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-    if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisibleTo(this) &&
-        w->isEnabled() && !w->focusProxy()) {
-      w->setFocus(Qt::TabFocusReason);
-      return;
-    }
+  // A control first; a list that only scrolls where there is none.
+  for (const bool scrolling : {false, true})
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+      if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisibleTo(this) &&
+          w->isEnabled() && !w->focusProxy() && (scrolling || !qobject_cast<QScrollArea*>(w))) {
+        w->setFocus(Qt::TabFocusReason);
+        return;
+      }
   // Nothing to tab to: the dialog itself takes the keys (Escape).
   setFocus(Qt::OtherFocusReason);
 }

@@ -36,11 +36,16 @@ class InWindowDialog : public QDialog {
 
  private:
   void focusFirstControl();
+  // A scrolling area takes no focus of its own when it holds controls; one
+  // that only shows something is named by the dialog.
+  void settleScrollAreas();
   // Hands the focus back as the dialog goes, unless it is elsewhere already.
   void giveFocusBack();
   // Closes and deletes it: the dialog it was opened from is going.
   void closeWithOwner();
   void unguard();
+  // The focus left it while it is the topmost dialog: back to its first control.
+  void keepFocus();
 
   QPointer<DialogLayer> layer_;
   // Where the focus goes when it closes.

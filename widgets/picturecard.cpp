@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "widgets/bandedpaint.h"
 #include "widgets/boxshadow.h"
+#include "widgets/keyboardtap.h"
 
 namespace qm {
 
@@ -21,6 +23,7 @@ PictureCard::PictureCard(QSize pictureSize, int elevation, PictureLoader load, Q
     : QWidget(parent), load_(std::move(load)) {
   setFixedSize(pictureSize);
   setCursor(Qt::PointingHandCursor);
+  announceTapButtons();
   if (elevation > 0) {
     setGraphicsEffect(
         new BoxShadow(3.0 * elevation, QPointF(0, elevation / 2.0 + 0.5), QColor(0, 0, 0, 90), kCorner, this));
@@ -55,6 +58,15 @@ void PictureCard::paintEvent(QPaintEvent*) {
     if (!pixmap_.isNull()) p.drawPixmap(target, pixmap_);
     if (pressed_) p.fillPath(clip, QColor(33, 150, 243, 30));
   });
+  if (hasFocus()) paintFocusRing(p, this, kCorner);
+}
+
+void PictureCard::keyPressEvent(QKeyEvent* e) {
+  if ((focusPolicy() & Qt::TabFocus) && isTapKey(e)) {
+    emit clicked();
+    return;
+  }
+  QWidget::keyPressEvent(e);
 }
 
 void PictureCard::mousePressEvent(QMouseEvent* e) {

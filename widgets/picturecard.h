@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class QKeyEvent;
 class QMouseEvent;
 
 namespace qm {
@@ -14,6 +15,8 @@ using PictureLoader = std::function<QPixmap(std::string_view path)>;
 
 // A picture fitted inside a white card with rounded corners and a shadow of
 // the given elevation. A tap emits clicked() and shows a light blue splash.
+// Given a focus policy, it is a button to the keyboard (Space or Enter
+// emits clicked(), a ring shows the focus) and to assistive technology.
 class PictureCard : public QWidget {
   Q_OBJECT
  public:
@@ -32,6 +35,7 @@ class PictureCard : public QWidget {
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   PictureLoader load_;

@@ -1,6 +1,8 @@
 #include "widgets/speeddial.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -44,7 +46,10 @@ SpeedDial::SpeedDial(QWidget* over, const Translator& tr) : QWidget(over), over_
 int SpeedDial::addEntry(std::string_view labelKey, std::string_view icon, std::function<void()> onTap) {
   const int index = static_cast<int>(entries_.size());
   entries_.push_back({std::string(labelKey), std::string(icon), std::move(onTap)});
-  if (entries_.front().row) makeRow(index);  // the rows are out already
+  if (entries_.front().row) {  // the rows are out already
+    makeRow(index);
+    orderTabs();
+  }
   return index;
 }
 
@@ -64,7 +69,10 @@ void SpeedDial::makeRow(int index) {
   b->setIcon(kitIcon(e.icon, QColor(0x424242), 22));
   b->setIconSize(QSize(22, 22));
   b->setCursor(Qt::PointingHandCursor);
-  b->setStyleSheet(QStringLiteral("QToolButton{background:white;border-radius:20px;border:1px solid #E0E0E0;}"));
+  b->setStyleSheet(
+      QStringLiteral("QToolButton{background:white;border-radius:20px;border:1px solid #E0E0E0;}"
+                     "QToolButton:focus{border:2px solid palette(highlight);}"));
+  b->setAccessibleName(label->text());
   h->addWidget(b);
   menuLayout_->addWidget(row);
   connect(b, &QToolButton::clicked, this, [this, index] { trigger(index); });
@@ -73,6 +81,16 @@ void SpeedDial::makeRow(int index) {
   row->setEnabled(e.enabled);
   e.row = row;
   e.label = label;
+  e.button = b;
+}
+
+void SpeedDial::orderTabs() {
+  QWidget* previous = button_;
+  for (const Entry& e : entries_)
+    if (e.button) {
+      setTabOrder(previous, e.button);
+      previous = e.button;
+    }
 }
 
 void SpeedDial::setEntryVisible(int index, bool visible) {
@@ -120,8 +138,10 @@ void SpeedDial::trigger(int index) {
 }
 
 void SpeedDial::setColors(const QColor& button, const QColor& onButton) {
-  button_->setStyleSheet(
-      QStringLiteral("QToolButton{background:%1;border-radius:28px;border:none;}").arg(button.name()));
+  // The focus ring in the colour of the sign on the button.
+  button_->setStyleSheet(QStringLiteral("QToolButton{background:%1;border-radius:28px;border:none;}"
+                                        "QToolButton:focus{border:3px solid %2;}")
+                             .arg(button.name(), onButton.name()));
   setProperty("qmOnButton", onButton);
   ring_->setColor(onButton);
   showButtonIcon();
@@ -130,6 +150,11 @@ void SpeedDial::setColors(const QColor& button, const QColor& onButton) {
 void SpeedDial::showButtonIcon() {
   const QColor on = property("qmOnButton").value<QColor>();
   button_->setIcon(busy_ ? QIcon() : kitIcon(open_ ? "close" : "add", on, 28));
+  const QString name = tr_.T(open_ ? "Close menu" : "More actions");
+  if (button_->accessibleName() != name) {
+    button_->setAccessibleName(name);
+    button_->setToolTip(name);
+  }
 }
 
 void SpeedDial::setBusy(bool busy) {
@@ -142,8 +167,12 @@ void SpeedDial::setBusy(bool busy) {
 void SpeedDial::setOpen(bool open) {
   if (open == open_) return;
   open_ = open;
-  if (open && !entries_.empty() && !entries_.front().row)
+  if (open && !entries_.empty() && !entries_.front().row) {
     for (int i = 0; i < static_cast<int>(entries_.size()); ++i) makeRow(i);
+    orderTabs();
+  }
+  // An entry with the focus goes out of sight: the focus goes to the button.
+  if (!open && menu_->isAncestorOf(QApplication::focusWidget())) button_->setFocus(Qt::OtherFocusReason);
   menu_->setVisible(open);
   showButtonIcon();
   place();
@@ -151,7 +180,20 @@ void SpeedDial::setOpen(bool open) {
 
 void SpeedDial::retranslate() {
   for (Entry& e : entries_)
-    if (e.label) setTextIfChanged(e.label, tr_.T(std::string_view(e.key)));
+    if (e.label) {
+      setTextIfChanged(e.label, tr_.T(std::string_view(e.key)));
+      e.button->setAccessibleName(e.label->text());
+    }
+  showButtonIcon();
+}
+
+void SpeedDial::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && open_) {
+    setOpen(false);
+    button_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  QWidget::keyPressEvent(e);
 }
 
 bool SpeedDial::eventFilter(QObject* watched, QEvent* e) {

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QKeyEvent;
 class QLabel;
 class QVBoxLayout;
 
@@ -20,6 +21,9 @@ class ProgressRing;
 
 // A floating round button at the lower right of its parent; a tap opens a
 // column of labelled entries upwards, a tap on an entry runs it and closes.
+// To the keyboard the entries follow the button in the Tab order while they
+// show, and Escape closes them, the focus back on the button; the button and
+// the entries are named to assistive technology.
 class SpeedDial : public QWidget {
   Q_OBJECT
  public:
@@ -53,6 +57,7 @@ class SpeedDial : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   // An entry's row is made when the dial first opens: most starts never open it.
@@ -64,10 +69,13 @@ class SpeedDial : public QWidget {
     bool enabled = true;
     QWidget* row = nullptr;
     QLabel* label = nullptr;
+    QAbstractButton* button = nullptr;
   };
   void makeRow(int index);
   void place();
   void showButtonIcon();
+  // The entries' buttons right after the dial's button, top to bottom.
+  void orderTabs();
   QWidget* over_;
   const Translator& tr_;
   QAbstractButton* button_;

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QList>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -25,6 +26,7 @@
 #include "dialogs/sharedialog.h"
 #include "dialogs/substateditor.h"
 #include "dialogs/weaponpicker.h"
+#include "mainpage/equipmentcolumn.h"
 #include "mainpage/frame.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/dialoglayer.h"
@@ -58,6 +60,18 @@ class DialogTest : public StartedPageTest {
   explicit DialogTest(QSize window = {1280, 900}) : StartedPageTest(window) {}
 
   QWidget* window() { return &app->window(); }
+  qm::EquipmentColumn* equipment() {
+    return qobject_cast<qm::EquipmentColumn*>(frame->slotWidget(qm::PageFrame::Slot::equipmentColumn));
+  }
+  QDialog* topDialog() { return qm::DialogLayer::topDialogOver(window()); }
+  // A control scrolled into view, for a click on it.
+  QWidget* revealed(QWidget* w) {
+    if (!w) return w;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+      if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(w, 10, 10);
+    qmtest::settleLayouts();
+    return w;
+  }
 
   // The app's window under a global point, topmost first, as the window
   // system stacks them: Qt's own dialogs, then the main window.

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleHints>
 #include <QSet>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -64,12 +66,10 @@ class DialogEdgesTest : public qmtest::DialogTest {
  public:
   // For the openers' table.
   using qmtest::DialogTest::clickAt;
+  using qmtest::DialogTest::equipment;
   using qmtest::DialogTest::page;
   using qmtest::StartedPageTest::frame;
 
-  qm::EquipmentColumn* equipment() {
-    return qobject_cast<qm::EquipmentColumn*>(frame->slotWidget(qm::PageFrame::Slot::equipmentColumn));
-  }
   qm::CharacterColumn* characters() {
     return qobject_cast<qm::CharacterColumn*>(frame->slotWidget(qm::PageFrame::Slot::characterColumn));
   }
@@ -101,15 +101,6 @@ class DialogEdgesTest : public qmtest::DialogTest {
   QWidget* notificationsTile() {
     qm::Drawer* drawer = page().drawerHost().drawer();
     return drawer->notificationsTop()->isVisible() ? drawer->notificationsTop() : drawer->notificationsBottom();
-  }
-  QDialog* topDialog() { return DialogLayer::topDialogOver(window()); }
-  // A control scrolled into view, for a click on it.
-  QWidget* revealed(QWidget* w) {
-    if (!w) return w;
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-      if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(w, 10, 10);
-    qmtest::settleLayouts();
-    return w;
   }
   std::string build() { return qm::exportdata(state()); }
 };
@@ -229,6 +220,96 @@ TEST_F(DialogEdgesTest, ADoubleClickOnAnOpenerOpensItsDialogAndChangesNothing) {
     }();
     closeLeftOvers();
     page().drawerHost().closeDrawer();
+  }
+}
+
+// Every press within the double-click interval of the one that opened a
+// dialog belongs to that click, wherever the pointer moved meanwhile (Qt
+// counts a moved second click as a fresh press): it chooses nothing and
+// closes nothing, a triple-click neither. A picker keeps the focus on the
+// entry in use.
+TEST_F(DialogEdgesTest, ClicksSoonAfterTheOneThatOpenedADialogDoNothingInIt) {
+  struct Gesture {
+    const char* name;
+    std::vector<QPoint> clicks;  // after the first, where each goes from it
+  };
+  const Gesture gestures[] = {
+      {"a still double-click", {{0, 0}}},        {"a double-click 3 px apart", {{3, 0}}},
+      {"a double-click 6 px apart", {{6, 0}}},   {"a double-click 10 px apart", {{10, 0}}},
+      {"a double-click 10 px lower", {{0, 10}}}, {"a triple-click that moves", {{6, 0}, {12, 4}}}};
+  ASSERT_GT(QGuiApplication::styleHints()->mouseDoubleClickInterval(), 3 * 80);
+  for (const Gesture& g : gestures)
+    for (const Opener& o : inWindowOpeners()) {
+      SCOPED_TRACE(std::string(o.name) + ", " + g.name);
+      [&] {
+        const std::string before = build();
+        const QString label = page().model().label;
+        QWidget* control = revealed(o.control(*this));
+        ASSERT_NE(control, nullptr);
+        const QPoint p = globalRect(control).center();
+        int t = QTest::lastMouseTimestamp + 1000;
+        buttonAt(p, true, t);
+        buttonAt(p, false, t + 40);
+        QApplication::processEvents();
+        for (const QPoint& moved : g.clicks) {
+          t += 80;
+          buttonAt(p + moved, true, t);
+          QApplication::processEvents();
+          buttonAt(p + moved, false, t + 40);
+          QApplication::processEvents();
+        }
+        QTest::lastMouseTimestamp = t + 2000;
+        settle();
+        QPointer<QDialog> d = topDialog();
+        ASSERT_FALSE(d.isNull()) << "a later click closed the dialog";
+        EXPECT_TRUE(build() == before) << "a later click changed the build";
+        EXPECT_EQ(page().model().label.toStdString(), label.toStdString());
+        if (auto* picker = qobject_cast<qm::PickerDialog*>(d.data())) {
+          EXPECT_EQ(QApplication::focusWidget(), picker->currentEntry()) << classOf(QApplication::focusWidget());
+        }
+      }();
+      closeLeftOvers();
+      page().drawerHost().closeDrawer();
+    }
+}
+
+// A dialog that opens over another by no click of its own (a slow share
+// reply over the weapon picker) gives the focus back, when it closes, to the
+// control that had it in the dialog below, scrolled into view.
+TEST_F(DialogEdgesTest, ADialogClosedOverAnotherGivesTheFocusBackWhereItWas) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  const qmtest::DialogKind* share = nullptr;
+  for (const qmtest::DialogKind& k : qmtest::dialogKinds())
+    if (std::string(k.name) == "share link") share = &k;
+  ASSERT_NE(share, nullptr);
+  for (const int steps : {0, 2}) {
+    SCOPED_TRACE(steps == 0 ? "the picker as a click opened it" : "the focus moved by the arrow keys");
+    [&] {
+      clickAt(globalRect(revealed(equipment()->weaponCard())).center());
+      QPointer<qm::PickerDialog> picker =
+          qobject_cast<qm::PickerDialog*>(qmtest::waitForDialog([&] { return topDialog(); }));
+      ASSERT_FALSE(picker.isNull());
+      qmtest::settleLayouts();
+      for (int i = 0; i < steps; ++i) press(Qt::Key_Down);
+      QWidget* was = QApplication::focusWidget();
+      ASSERT_TRUE(within(was, picker)) << classOf(was);
+      // The wheel takes it out of sight.
+      auto* area = picker->findChild<QScrollArea*>();
+      ASSERT_NE(area, nullptr);
+      area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+      qmtest::settleLayouts();
+      ASSERT_FALSE(globalRect(area->viewport()).contains(globalRect(was)));
+
+      QPointer<QDialog> over = share->open(*this, page(), *frame);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return over->isVisible(); }, 3000));
+      EXPECT_TRUE(within(QApplication::focusWidget(), over));
+      press(Qt::Key_Escape);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return over.isNull() || !over->isVisible(); }, 3000));
+      settle();
+      EXPECT_EQ(QApplication::focusWidget(), was) << classOf(QApplication::focusWidget());
+      EXPECT_TRUE(globalRect(area->viewport()).contains(globalRect(was))) << "out of view";
+    }();
+    closeLeftOvers();
   }
 }
 

@@ -301,7 +301,8 @@ TEST_F(FirstUseTest, EveryPictureOfTheBuildIsNamedInTheLanguageInUse) {
     for (int piece = 1; piece <= 5; ++piece) pictures.push_back(column->pieceRow(piece).icon);
     for (PictureCard* p : pictures) {
       EXPECT_FALSE(p->toolTip().isEmpty()) << locale << " " << p->imagePath().toStdString();
-      EXPECT_EQ(p->accessibleName(), p->toolTip());
+      // A card that opens a picker says so before the name it shows.
+      EXPECT_TRUE(p->accessibleName().endsWith(p->toolTip())) << p->accessibleName().toStdString();
     }
     EXPECT_EQ(column->weaponCard()->toolTip(), T(weaponName(app->state().weapon)));
     EXPECT_EQ(column->setCard(0)->toolTip(), T(artifactSetName(app->state().artifactAselect)));
