@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "appcore/invisible.h"
+
 namespace qm {
 
 namespace {
@@ -125,25 +127,6 @@ bool hasDotSegment(std::string_view path) {
     if (slash == std::string_view::npos) break;
     path.remove_prefix(slash);
   }
-  return false;
-}
-
-// Characters that change how a text shows without showing themselves: C1
-// controls, format characters (direction marks and overrides among them),
-// and the line and paragraph separators.
-bool isInvisible(char32_t c) {
-  struct Range {
-    char32_t from, to;
-  };
-  static constexpr Range kRanges[] = {
-      {0x80, 0x9F},       {0xAD, 0xAD},       {0x600, 0x605},     {0x61C, 0x61C},     {0x6DD, 0x6DD},
-      {0x70F, 0x70F},     {0x890, 0x891},     {0x8E2, 0x8E2},     {0x180E, 0x180E},   {0x200B, 0x200F},
-      {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
-      {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
-      {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
-  };
-  for (const Range& r : kRanges)
-    if (c >= r.from && c <= r.to) return true;
   return false;
 }
 

@@ -3,6 +3,12 @@
 #include "calc/engine_stats.h"
 #include "calc/multipliers.h"
 #include "calc/setpassives.h"
+#include "calc/roster/adrissa.h"
+#include "calc/roster/loranth.h"
+#include "calc/roster/morvath.h"
+#include "calc/roster/pipsa.h"
+#include "calc/roster/sennali.h"
+#include "calc/roster/tervane.h"
 #include "calc/tables.h"
 #include "calc/teambuffs.h"
 
@@ -16,19 +22,19 @@ void enemyRes(CalcState& s) {
 
   // The reductions, each 0 while its condition is off. All are whole numbers,
   // so a RES stays an int; it has no lower or upper bound.
-  const i64 morvathe = s.morvatheOn ? morvathResShred(s).i : 0;
+  const i64 morvathe = s.morvatheOn ? morvathDunhallowResShred(s).i : 0;
   const i64 manual = s.manualresdebuffOn ? s.manualresdebuff : 0;
   const i64 torvalisShred = s.torvalisOn ? torvalisResShred(s).i : 0;
   const i64 superconduct = s.superconductOn ? superconductResShred(s).i : 0;
   const i64 isveltq = s.isveltqOn ? truncToInt(supportTable(SupportTable::isveltqlvtoratio).at(s.isveltqlv)) : 0;
   const i64 brenwyn = s.brenwyneresdebuffOn ? truncToInt(s.brenwynSkelluneRESDecrease) : 0;
-  const i64 pipsa = is(c, CharacterId::pipsa) && s.pipsac1On ? 15 : 0;
-  const i64 loranth = is(c, CharacterId::loranth) && s.loranthc2On ? 15 : 0;
-  const i64 sennali = is(c, CharacterId::sennali) && s.sennalic2resOn ? 35 : 0;
+  const i64 pipsa = is(c, CharacterId::pipsa) && s.pipsac1On ? pipsaC1PyroResShred(s).i : 0;
+  const i64 loranth = is(c, CharacterId::loranth) && s.loranthc2On ? loranthC2HydroResShred(s).i : 0;
+  const i64 sennali = is(c, CharacterId::sennali) && s.sennalic2resOn ? sennaliC2ResShred(s).i : 0;
   const i64 sylvarenShred = s.sylvaren4On ? sylvarenResShred(s).i : 0;
   const i64 tavizen = s.tavizenqOn ? 30 : 0;
-  const i64 adrissa = s.adrissac4resOn ? 40 : 0;
-  const i64 tervane = s.tervanec1On ? 15 : 0;
+  const i64 adrissa = s.adrissac4resOn ? adrissaC4AnemoResShred(s).i : 0;
+  const i64 tervane = s.tervanec1On ? tervaneC1CryoResShred(s).i : 0;
   const i64 geo = s.geo2On ? geoResonanceResShred(s).i : 0;
 
   // Each RES is stored first, then its multiplier is taken from the stored value.

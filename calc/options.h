@@ -12,8 +12,8 @@
 //
 // Writing a block:
 //   Block{characterId, {
-//     line({toggleChip({K("Tessalune: CRIT Rate + 20%")}, &CalcState::tervanetalent1On),
-//           toggleChip({K("Quenvarda: Cryo DMG + 20%")}, &CalcState::tervanetalent4On)}),
+//     line({toggleChip({K("Tessalune: CRIT Rate + "), N(&tervaneTessaluneCritRate), L("%")},
+//                      &CalcState::tervanetalent1On)}),
 //   }}
 //
 // No Qt here: texts are translated through the function the caller passes.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "calc/options.h"
+#include "calc/roster/morvath.h"
 #include "calc/setpassives.h"
 #include "calc/state.h"
 #include "calc/teambuffs.h"
@@ -83,7 +84,7 @@ Section makePartyBuffs() {
   Section sec = headed("partyBuffs", "Character Buffs");
   auto& e = sec.entries;
   e.emplace_back(Block(std::vector<Row>{line({
-      amountChip(K("Morvath(skill):Enemy All res - "), morvathResShred, &S::morvatheOn),
+      amountChip(K("Morvath(skill):Enemy All res - "), morvathDunhallowResShred, &S::morvatheOn),
       amountChip(K("Torvalis:Enemy Pyro/Electro/Hydro/Cryo res - "), torvalisResShred, &S::torvalisOn),
       amountChip(K("Sylvaren:Enemy Dendro res - "), sylvarenResShred, &S::sylvaren4On),
       amountChip(K("Superconduct:Enemy Physical res - "), superconductResShred, &S::superconductOn),

@@ -6,6 +6,20 @@
 #include "calc/equipment.h"
 #include "calc/format.h"
 #include "calc/setpassives.h"
+#include "calc/roster/brenwyn.h"
+#include "calc/roster/karveth.h"
+#include "calc/roster/kestrin.h"
+#include "calc/roster/lommen.h"
+#include "calc/roster/marrek.h"
+#include "calc/roster/morvath.h"
+#include "calc/roster/pipsa.h"
+#include "calc/roster/sennali.h"
+#include "calc/roster/siraven.h"
+#include "calc/roster/strevia.h"
+#include "calc/roster/tarvanne.h"
+#include "calc/roster/tervane.h"
+#include "calc/roster/velnira.h"
+#include "calc/roster/zerevan.h"
 #include "calc/statpanels_rows.h"
 #include "calc/weaponpassives.h"
 #include "calc/talents.h"
@@ -53,7 +67,7 @@ double gummelDefToAtk(const CalcState& s) {
 }
 
 double breskalonAtk(const CalcState& s) {
-  return (s.tarvanneBreskalonATKBonus + (s.tarvannec6On ? 50 : 0)) * s.finalDEF / 100;
+  return (s.tarvanneBreskalonATKBonus + (s.tarvannec6On ? tarvanneC6DefShare(s).i : 0)) * s.finalDEF / 100;
 }
 
 // ---- ATK ----------------------------------------------------------------------
@@ -189,7 +203,7 @@ constexpr Row kAtk[] = {
             QM_NUM(gummelDefToAtk(s)), Fmt::oneDecimal, QM_WHEN(isChar(s, CharacterId::gummel) && s.gummelqOn)}),
     at(39, {C("grey"), K("Tarrisel"), QM_OF_BASE(tarriselAtkPercent(s)), Fmt::oneDecimal,
             QM_WHEN(isWeapon(s, WeaponId::tarrisel) && s.tarriselmode == 1)}),
-    at(52, {C("red"), K("Scovinne", "%(10)"), QM_OF_BASE(10), Fmt::oneDecimal,
+    at(52, {C("red"), P("Scovinne", &pipsaScovinneAtkPercent), QM_OF_BASE(pipsaScovinneAtkPercent(s)), Fmt::oneDecimal,
             QM_WHEN(isChar(s, CharacterId::pipsa) && s.pipsatalent4On)}),
     at(53, {C("blue", 600), fillLabel(&teamBuffLabel), QM_OF_BASE(teamWeaponAtkPercent(s)), Fmt::oneDecimal,
             QM_WHEN(s.halvericbuffOn || s.corvaignebuffOn)}),
@@ -201,10 +215,10 @@ constexpr Row kAtk[] = {
         Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::sahvrenne))}),
     at(56, {C("teal"), K("Nocterre"), QM_NUM(nocterreEmShare(s).v* s.finalEM / 100.0), Fmt::oneDecimal,
             QM_WHEN(isWeapon(s, WeaponId::nocterre))}),
-    at(57, {C("purple", 300), K("Strevia(Constellation4)", "%(25)"), QM_OF_BASE(25), Fmt::oneDecimal,
-            QM_WHEN(isChar(s, CharacterId::strevia) && s.streviac4On)}),
-    at(58, {C("red", 300), K("Pellacine(Pyro)", "%(30)"), QM_OF_BASE(30), Fmt::oneDecimal,
-            QM_WHEN(isChar(s, CharacterId::kestrin) && s.kestrinPyroOn)}),
+    at(57, {C("purple", 300), P("Strevia(Constellation4)", &streviaC4AtkPercent), QM_OF_BASE(streviaC4AtkPercent(s)),
+            Fmt::oneDecimal, QM_WHEN(isChar(s, CharacterId::strevia) && s.streviac4On)}),
+    at(58, {C("red", 300), P("Pellacine(Pyro)", &kestrinPellacineAtkPercent), QM_OF_BASE(kestrinPellacineAtkPercent(s)),
+            Fmt::oneDecimal, QM_WHEN(isChar(s, CharacterId::kestrin) && s.kestrinPyroOn)}),
     at(59,
        {C("brown", 300), Label{"Tovrenna", {}, "1%(", &tovrennaAtkPercent, Fmt::oneDecimal, ")"},
         QM_OF_BASE(tovrennaAtkPercent(s)), Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::tovrenna) && s.tovrennaOn)}),
@@ -259,28 +273,28 @@ constexpr Row kHp[] = {
             &on<&S::stalwen2On>}),
     at(18, {C("pink", 300), P("Lumarra2", &lumarraHpPercent), QM_OF_HP(lumarraHpPercent(s)), Fmt::oneDecimal,
             &on<&S::lumarra2On>}),
-    at(20, {C("blue", 300), K("Marrek Constellation2", "%(50)"), QM_NUM(0.5 * s.baseHP), Fmt::oneDecimal,
+    at(20, {C("blue", 300), P("Marrek Constellation2", &marrekC2HpPercent),
+            QM_NUM(marrekC2HpPercent(s).v / 100.0 * s.baseHP), Fmt::oneDecimal,
             QM_WHEN(isChar(s, CharacterId::marrek) && s.marrekc2On && s.marrekTalviquestack >= 3)}),
     at(21, {C("indigo", 200), P("Lumivesk", &lumiveskHpPercent, Fmt::oneDecimal),
             QM_NUM(static_cast<double>(s.baseHP) * lumiveskHpPercent(s).v / 100.0), Fmt::oneDecimal,
             QM_WHEN(isWeapon(s, WeaponId::lumivesk))}),
-    at(22, {C("blue", 300), P("Vespillon", QM_NUM(6 * static_cast<long long>(s.siraventalent1num)), Fmt::oneDecimal),
-            QM_OF_HP(static_cast<long long>(s.siraventalent1num) * 6), Fmt::oneDecimal,
+    at(22, {C("blue", 300), P("Vespillon", &siravenVespillonHpPercent, Fmt::oneDecimal),
+            QM_OF_HP(siravenVespillonHpPercent(s)), Fmt::oneDecimal,
             QM_WHEN(isChar(s, CharacterId::siraven) && s.siraventalent1num < 4)}),
-    at(23, {C("blue", 300), K("Vespillon", "%(30)"), QM_NUM(0.3 * s.baseHP), Fmt::oneDecimal,
-            QM_WHEN(isChar(s, CharacterId::siraven) && s.siraventalent1num == 4)}),
-    at(24, {C("blue", 600),
-            P("Siraven Constellation4", QM_NUM(10 * static_cast<long long>(s.siravenc4stack)), Fmt::oneDecimal),
-            QM_OF_HP(static_cast<long long>(s.siravenc4stack) * 10), Fmt::oneDecimal,
-            QM_WHEN(isChar(s, CharacterId::siraven) && s.siravenc4On)}),
+    at(23, {C("blue", 300), P("Vespillon", &siravenVespillonHpPercent), QM_OF_HP(siravenVespillonHpPercent(s)),
+            Fmt::oneDecimal, QM_WHEN(isChar(s, CharacterId::siraven) && s.siraventalent1num == 4)}),
+    at(24,
+       {C("blue", 600), P("Siraven Constellation4", &siravenC4HpPercent, Fmt::oneDecimal),
+        QM_OF_HP(siravenC4HpPercent(s)), Fmt::oneDecimal, QM_WHEN(isChar(s, CharacterId::siraven) && s.siravenc4On)}),
     at(25, {C("blue"), P("2 Hydro", &hydroResonanceHpPercent), QM_OF_HP(hydroResonanceHpPercent(s)), Fmt::oneDecimal,
             &on<&S::hydro2On>}),
     at(26, {C("yellow", 400), P("Vedrossin", &vedrossinHpPercent, Fmt::oneDecimal), QM_OF_HP(vedrossinHpPercent(s)),
             Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::vedrossin))}),
     at(27, {C("yellow", 400), P("Tovrenna", &tovrennaHpPercent, Fmt::oneDecimal), QM_OF_HP(tovrennaHpPercent(s)),
             Fmt::oneDecimal, QM_WHEN(isWeapon(s, WeaponId::tovrenna) && s.tovrennaOn3)}),
-    at(28, {C("red", 300), K("Constellation1", "%(20)"), QM_NUM(0.2 * s.baseHP), Fmt::oneDecimal,
-            QM_WHEN(isChar(s, CharacterId::karveth) && s.karvethc1On)}),
+    at(28, {C("red", 300), P("Constellation1", &karvethC1HpPercent), QM_NUM(karvethC1HpPercent(s).v / 100.0 * s.baseHP),
+            Fmt::oneDecimal, QM_WHEN(isChar(s, CharacterId::karveth) && s.karvethc1On)}),
     at(29, {C("red", 300), Label{"Manual", "HP", "%(", &get<&S::manualhppercent>, Fmt::asIs, ")"},
             QM_NUM(static_cast<double>(s.baseHP) * static_cast<double>(s.manualhppercent) / 100.0), Fmt::oneDecimal,
             &on<&S::manualhppercentOn>}),
@@ -331,11 +345,10 @@ constexpr Row kDef[] = {
                      QM_NUM(static_cast<double>(static_cast<long long>(s.baseDEF) * lustrovarStep(s).i) *
                             s.lustrovar4stack / 100.0),
                      Fmt::oneDecimal, &on<&S::lustrovar4On>})),
-    at(20,
-       hideZero({C("yellow", 900),
-                 P("Toskavel", QM_NUM(30 * static_cast<long long>(s.brenwynToskavelstack)), Fmt::oneDecimal),
-                 QM_NUM(static_cast<double>(static_cast<long long>(s.baseDEF) * 30) * s.brenwynToskavelstack / 100.0),
-                 Fmt::oneDecimal, &on<&S::brenwynToskavelOn>})),
+    at(20, hideZero({C("yellow", 900), P("Toskavel", &brenwynToskavelDefPercent, Fmt::oneDecimal),
+                     QM_NUM(static_cast<double>(static_cast<long long>(s.baseDEF) * brenwynToskavelDefStep(s).i) *
+                            s.brenwynToskavelstack / 100.0),
+                     Fmt::oneDecimal, &on<&S::brenwynToskavelOn>})),
     at(21,
        {C("yellow", 800), K("Tobrask(skill:1 geo)"),
         QM_NUM(supportTable(SupportTable::tobraskelvtodef).at(s.tobraskelv)), Fmt::oneDecimal, &on<&S::tobraske1On>}),
@@ -359,7 +372,7 @@ constexpr Row kEr[] = {
     at(6, {C("teal"), K("a5", "%"), &get<&S::stat5ERpercent>, Fmt::asIs, &on<&S::stat5ERpercentOn>}),
     at(7, {C("deep purple"), K("Coravenne", "%"), &coravenneEnergyRecharge, Fmt::asIs, &on<&S::coravenne2On>}),
     at(9, {C("gold"), K("Evertholm"), &ossadelEnergyRecharge, Fmt::asIs, &on<&S::ossadelOn2>}),
-    at(10, {C("purple", 300), K("Merrovance"), QM_NUM(15), Fmt::asIs,
+    at(10, {C("purple", 300), K("Merrovance"), &streviaMerrovanceEnergyRecharge, Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::strevia) && s.streviatalent4On)}),
     at(8, {C("red", 300), K("Manual"), &get<&S::manualERpercent>, Fmt::oneDecimal, &on<&S::manualERpercentOn>}),
 };
@@ -372,7 +385,7 @@ constexpr Row kShield[] = {
        {C("yellow"), K("Brossamund"), &stralmontShieldStrength, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::stralmont))}),
     at(0, {C("yellow", 300), K("2 Geo"), QM_NUM(15), Fmt::asIs, &on<&S::geo2On>}),
     // Only while morvath is selected, although morvatheOn is a team buff.
-    at(4, {C("gold"), K("Quivarel"), QM_NUM(5 * static_cast<long long>(s.morvathQuivarelstack)), Fmt::asIs,
+    at(4, {C("gold"), K("Quivarel"), &morvathQuivarelShield, Fmt::asIs,
            QM_WHEN(isChar(s, CharacterId::morvath) && s.morvatheOn)}),
 };
 QM_STAT_TABLE(kShieldTable, kShield);
@@ -386,7 +399,7 @@ constexpr Row kHealing[] = {
            QM_WHEN(isWeapon(s, WeaponId::selvarine))}),
     at(4, {C("teal"), K("a5", "%"), &get<&S::a5HBpercent>, Fmt::asIs,
            QM_WHEN(s.artifact5mainstatcat == mainstat::kHealingBonus)}),
-    at(6, {C("green", 500), K("Lammarine"), QM_NUM(20), Fmt::asIs,
+    at(6, {C("green", 500), K("Lammarine"), &lommenLammarineHealing, Fmt::asIs,
            QM_WHEN(isChar(s, CharacterId::lommen) && s.lommentalent1On)}),
     // The incoming-healing bonus, in the same row as the healing bonuses.
     second({C("pink", 400), K("Amorette4"), &amoretteIncomingHealing, Fmt::asIs, &on<&S::amorette4On>}),
@@ -405,7 +418,7 @@ constexpr Row kCritRate[] = {
     at(1, {C("purple"), K("a5"), &get<&S::a5CRpercentvalue>, Fmt::asIs,
            QM_WHEN(s.artifact5mainstatcat == mainstat::kCritRate), Show::both, C("teal")}),
     at(6, {C("teal"), K("a5"), &get<&S::stat5CRpercent>, Fmt::asIs, &on<&S::stat5CRpercentOn>}),
-    at(7, {C("gold"), K("Tessalune"), QM_NUM(20), Fmt::asIs,
+    at(7, {C("gold"), K("Tessalune"), &tervaneTessaluneCritRate, Fmt::asIs,
            QM_WHEN(isChar(s, CharacterId::tervane) && s.tervanetalent1On)}),
     at(8, {C("gold"), K("Ferrovane"), &aubrevinCritRate, Fmt::asIs, &on<&S::aubrevinOn>}),
     at(9, {C("gold"), K("Sabravel"), &aurimelCritRate, Fmt::asIs, &on<&S::aurimelOn>}),
@@ -414,7 +427,7 @@ constexpr Row kCritRate[] = {
     at(12, {C("blue", 200), K("2 Cryo"), &cryoResonanceCritRate, Fmt::asIs, &on<&S::cryo2On>}),
     // Its segment stands after the "Sennali(Constellation6)" one.
     [] {
-      Row row = at(14, {C("grey"), K("velnira C6"), QM_NUM(100), Fmt::asIs, &on<&S::velnirac6On>});
+      Row row = at(14, {C("grey"), K("velnira C6"), &velniraC6CritRate, Fmt::asIs, &on<&S::velnirac6On>});
       row.segmentShift = 2;
       return row;
     }(),
@@ -422,14 +435,14 @@ constexpr Row kCritRate[] = {
     // No segment: the gradient row under the bar stands for it.
     at(16, {C("blue", 300), K("dovrasi"), QM_NUM(-100), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::dovrasi)),
             Show::legendOnly}),
-    at(17, {A("blue"), K("Sennali(Constellation6)"), QM_NUM(std::min(s.finalHP * 0.0006, 30.0)), Fmt::oneDecimal,
+    at(17, {A("blue"), K("Sennali(Constellation6)"), &sennaliC6CritRate, Fmt::oneDecimal,
             QM_WHEN(isChar(s, CharacterId::sennali) && s.sennalic6On)}),
-    at(18, {C("purple", 300), K("Merrovance"), QM_NUM(15), Fmt::asIs,
+    at(18, {C("purple", 300), K("Merrovance"), &streviaMerrovanceCritRate, Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::strevia) && s.streviatalent4On)}),
-    at(19, {C("blue", 300), K("Pellacine(Cryo)"), QM_NUM(20), Fmt::asIs,
+    at(19, {C("blue", 300), K("Pellacine(Cryo)"), &kestrinPellacineCritRate, Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::kestrin) && s.kestrinCryoOn)}),
     at(20, {C("green"), K("Drellium"), &drelliumCritRate, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::drellium))}),
-    at(21, {C("green", 900), K("Zerevan(Constellation6)"), QM_NUM(10), Fmt::asIs,
+    at(21, {C("green", 900), K("Zerevan(Constellation6)"), &zerevanC6CritRate, Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::zerevan) && s.zerevanc6On)}),
     at(13, {C("red", 300), K("Manual"), &get<&S::manualCRpercent>, Fmt::oneDecimal, &on<&S::manualCRpercentOn>}),
 };
@@ -456,9 +469,9 @@ constexpr Row kCritDmg[] = {
     at(8, {C("purple"), K("Corvessa(C6)"), QM_NUM(60), Fmt::asIs, &on<&S::corvessac6On>}),
     at(9, tobraskC6()),
     at(10, {C("teal"), K("Tavizen(C6)"), QM_NUM(40), Fmt::asIs, &on<&S::tavizenc6On>}),
-    at(11, {A("blue"), K("Sennali(Constellation6)"), QM_NUM(std::min(s.finalHP * 0.0012, 60.0)), Fmt::oneDecimal,
+    at(11, {A("blue"), K("Sennali(Constellation6)"), &sennaliC6CritDmg, Fmt::oneDecimal,
             QM_WHEN(isChar(s, CharacterId::sennali) && s.sennalic6On)}),
-    at(13, {C("green", 900), K("Zerevan(Constellation6)"), QM_NUM(70), Fmt::asIs,
+    at(13, {C("green", 900), K("Zerevan(Constellation6)"), &zerevanC6CritDmg, Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::zerevan) && s.zerevanc6On)}),
     at(12, {C("red", 300), K("Manual"), &get<&S::manualCDpercent>, Fmt::oneDecimal, &on<&S::manualCDpercentOn>}),
 };

@@ -3,6 +3,22 @@
 
 #include "calc/equipment.h"
 #include "calc/setpassives.h"
+#include "calc/roster/brenwyn.h"
+#include "calc/roster/callisra.h"
+#include "calc/roster/dovrasi.h"
+#include "calc/roster/lommen.h"
+#include "calc/roster/loranth.h"
+#include "calc/roster/pipsa.h"
+#include "calc/roster/quessa.h"
+#include "calc/roster/sivette.h"
+#include "calc/roster/strevia.h"
+#include "calc/roster/talvessa.h"
+#include "calc/roster/tamsel.h"
+#include "calc/roster/tarvanne.h"
+#include "calc/roster/tervane.h"
+#include "calc/roster/velnira.h"
+#include "calc/roster/vorhun.h"
+#include "calc/roster/zerevan.h"
 #include "calc/statpanels_rows.h"
 #include "calc/teambuffs.h"
 #include "calc/weaponpassives.h"
@@ -44,7 +60,7 @@ constexpr Row kDurmaveld2{C("blue", 300), K("Durmaveld2"), QM_NUM(quintarelStack
                           &on<&S::quintarelOn2>};
 constexpr Row kWistarel4{C("red"), K("Wistarel4"), &wistarelBonus, Fmt::asIs, &on<&S::wistarel4On>};
 constexpr Row kQadrenne4{C("light blue", 300), K("Qadrenne4"), &qadrenneBonus, Fmt::asIs, &on<&S::qadrenne4On>};
-constexpr Row kShalmorren{C("blue"), K("shalmorren"), QM_NUM(30), Fmt::asIs,
+constexpr Row kShalmorren{C("blue"), K("shalmorren"), &sivetteShalmorrenBonus, Fmt::asIs,
                           QM_WHEN(isChar(s, CharacterId::sivette) && s.sivettetalent1On)};
 constexpr Row kKaverrin{kBlack, K("Kaverrin"), &quorlaneBonus, Fmt::asIs, &on<&S::quorlaneOn>};
 constexpr Row kIsveltHold{C("blue"), K("Isvelt(skill:hold)"), QM_NUM(15), Fmt::asIs, &on<&S::isvelteholdOn>};
@@ -104,7 +120,7 @@ constexpr Row kCharged[] = {
            Show::legendOnly}),
     at(5, kShalmorren),
     at(8, kKaverrin),
-    at(6, {C("grey"), K("sivetteconstellation6"), QM_NUM(298), Fmt::asIs,
+    at(6, {C("grey"), K("sivetteconstellation6"), &sivetteC6ChargedBonus, Fmt::asIs,
            QM_WHEN(isChar(s, CharacterId::sivette) && s.sivettec6On)}),
     at(9, kIsveltHold),
     at(12, kMalvorrane),
@@ -115,7 +131,7 @@ constexpr Row kCharged[] = {
     at(14, kCorvaigneBuff),
     at(15, kAmbreveld),
     at(16, kKottrel),
-    at(17, {C("yellow", 400), K("Tarvanne(C2)"), QM_NUM(15), Fmt::asIs,
+    at(17, {C("yellow", 400), K("Tarvanne(C2)"), &tarvanneC2ChargedBonus, Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::tarvanne) && s.tarvannec2On)}),
 };
 QM_STAT_TABLE(kChargedTable, kCharged);
@@ -130,7 +146,7 @@ constexpr Row kSkill[] = {
     at(2, kTessarin),
     at(3, hideZero({C("green"), K("Tolvinaire"), &get<&S::pellarntalent4DMGpercent>, Fmt::asIs,
                     QM_WHEN(isChar(s, CharacterId::pellarn))})),
-    at(1, hideZero({C("purple", 300), K("Ostrevine"), QM_NUM(0.15 * s.finalEM), Fmt::oneDecimal,
+    at(1, hideZero({C("purple", 300), K("Ostrevine"), &quessaOstrevineBonus, Fmt::oneDecimal,
                     QM_WHEN(isChar(s, CharacterId::quessa))})),
     at(4, {C("purple", 200), K("Mirethal"), &mirethalSkillBonus, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::mirethal))}),
     at(5, kNimbrel),
@@ -195,7 +211,7 @@ QM_STAT_TABLE(kAllTable, kAll);
 // The seven elemental blocks share rows that differ only in the variables
 // they read; an element is an index into this table.
 struct ElementVars {
-  std::string_view key;  // "element" of the roster
+  qm::Element element;
   double CalcState::*clevel;
   double CalcState::*weapon;
   double CalcState::*goblet;
@@ -205,14 +221,17 @@ struct ElementVars {
 enum Element { kPyro, kHydro, kCryo, kElectro, kAnemo, kGeo, kDendro };
 
 constexpr ElementVars kElements[] = {
-    {"pyro", &S::clevelPyroDMGpercent, &S::weaponPyroDMGpercent, &S::a4PyroDMGpercentvalue, mainstat::kPyro},
-    {"hydro", &S::clevelHydroDMGpercent, &S::weaponHydroDMGpercent, &S::a4HydroDMGpercentvalue, mainstat::kHydro},
-    {"cryo", &S::clevelCryoDMGpercent, &S::weaponCryoDMGpercent, &S::a4CryoDMGpercentvalue, mainstat::kCryo},
-    {"electro", &S::clevelElectroDMGpercent, &S::weaponElectroDMGpercent, &S::a4ElectroDMGpercentvalue,
+    {qm::Element::pyro, &S::clevelPyroDMGpercent, &S::weaponPyroDMGpercent, &S::a4PyroDMGpercentvalue, mainstat::kPyro},
+    {qm::Element::hydro, &S::clevelHydroDMGpercent, &S::weaponHydroDMGpercent, &S::a4HydroDMGpercentvalue,
+     mainstat::kHydro},
+    {qm::Element::cryo, &S::clevelCryoDMGpercent, &S::weaponCryoDMGpercent, &S::a4CryoDMGpercentvalue, mainstat::kCryo},
+    {qm::Element::electro, &S::clevelElectroDMGpercent, &S::weaponElectroDMGpercent, &S::a4ElectroDMGpercentvalue,
      mainstat::kElectro},
-    {"anemo", &S::clevelAnemoDMGpercent, &S::weaponAnemoDMGpercent, &S::a4AnemoDMGpercentvalue, mainstat::kAnemo},
-    {"geo", &S::clevelGeoDMGpercent, &S::weaponGeoDMGpercent, &S::a4GeoDMGpercentvalue, mainstat::kGeo},
-    {"dendro", &S::clevelDendroDMGpercent, &S::weaponDendroDMGpercent, &S::a4DendroDMGpercentvalue, mainstat::kDendro},
+    {qm::Element::anemo, &S::clevelAnemoDMGpercent, &S::weaponAnemoDMGpercent, &S::a4AnemoDMGpercentvalue,
+     mainstat::kAnemo},
+    {qm::Element::geo, &S::clevelGeoDMGpercent, &S::weaponGeoDMGpercent, &S::a4GeoDMGpercentvalue, mainstat::kGeo},
+    {qm::Element::dendro, &S::clevelDendroDMGpercent, &S::weaponDendroDMGpercent, &S::a4DendroDMGpercentvalue,
+     mainstat::kDendro},
 };
 
 template <int E>
@@ -221,8 +240,8 @@ bool gobletIs(const CalcState& s) {
 }
 
 template <int E>
-bool caldrisseOwnElement(const CalcState& s) {
-  return s.caldrisseOn2 && rosterRow(s).element == kElements[E].key;
+bool caldrisse2Raises(const CalcState& s) {
+  return s.caldrisseOn2 && caldrisseOwnElement(s) == kElements[E].element;
 }
 
 template <int E>
@@ -241,7 +260,7 @@ constexpr Row gobletRow() {
 constexpr Row kCaldrisse1{C("purple"), K("caldrisseedge1"), &caldrisseElementBonus, Fmt::asIs, &on<&S::caldrisseOn>};
 template <int E>
 constexpr Row caldrisse2Row() {
-  return {C("gold"), K("caldrisseedge2"), QM_NUM(caldrisseStackBonus(s)), Fmt::asIs, &caldrisseOwnElement<E>};
+  return {C("gold"), K("caldrisseedge2"), QM_NUM(caldrisseStackBonus(s)), Fmt::asIs, &caldrisse2Raises<E>};
 }
 constexpr Row kRyndal{C("green"), K("Ryndal(talent)"), QM_NUM(s.ryndalem * 0.04), Fmt::oneDecimal, &on<&S::ryndaltOn>};
 constexpr Row kKirovane{C("indigo", 300), K("Kirovane"), &kirovaneElementBonus, Fmt::asIs,
@@ -257,7 +276,7 @@ constexpr Row kPhysical[] = {
     at(2, {C("purple"), K("a4"), &get<&S::a4PhysicalDMGpercentvalue>, Fmt::asIs,
            QM_WHEN(s.artifact4mainstatcat == mainstat::kPhysical)}),
     at(3, {C("blue grey", 300), K("ashvane2"), &ashvanePhysicalBonus, Fmt::asIs, &on<&S::ashvane2On>}),
-    at(4, {C("grey"), K("Constellation1"), QM_NUM(30), Fmt::asIs,
+    at(4, {C("grey"), K("Constellation1"), &brenwynC1PhysicalBonus, Fmt::asIs,
            QM_WHEN(isChar(s, CharacterId::brenwyn) && s.brenwync1On)}),
     at(5, {C("grey", 400), K("gorevant2"), &gorevantPhysicalBonus, Fmt::asIs, &on<&S::gorevant2On>}),
     at(6, {C("blue", 400), K("Teodric(Talent)"), QM_NUM(10 * static_cast<long long>(s.teodricscount)), Fmt::asIs,
@@ -269,20 +288,21 @@ constexpr Row kPyroRows[] = {
     at(0, characterRow<kPyro>()),
     at(1, weaponRow<kPyro>()),
     at(2, gobletRow<kPyro>()),
-    at(3, hideZero({C("red"), K("Jestramel"), QM_NUM(2 * static_cast<long long>(s.callisratalent1stack)), Fmt::asIs,
+    at(3, hideZero({C("red"), K("Jestramel"), &callisraJestramelPyroBonus, Fmt::asIs,
                     QM_WHEN(isChar(s, CharacterId::callisra))})),
     at(4, {C("red", 400), K("Ostravale"), &get<&S::callisratalent1stack>, Fmt::asIs,
            QM_WHEN(isChar(s, CharacterId::callisra) && s.callisratalent4On)}),
-    at(5, {C("gold"), K("Lanthraven"), QM_NUM(25), Fmt::asIs,
+    at(5, {C("gold"), K("Lanthraven"), &callisraLanthravenPyroBonus, Fmt::asIs,
            QM_WHEN(isChar(s, CharacterId::callisra) && s.callisraLanthravenOn)}),
     at(6, kCaldrisse1),
     at(8, caldrisse2Row<kPyro>()),
     at(9, {C("red", 600), K("pyrelle2"), &pyrelleBonus, Fmt::asIs, &on<&S::pyrelle2On>}),
-    at(10, {C("gold"), K("Corravine"), QM_NUM(33), Fmt::asIs, QM_WHEN(isChar(s, CharacterId::velnira) && s.lowHPOn)}),
+    at(10, {C("gold"), K("Corravine"), &velniraCorravinePyroBonus, Fmt::asIs,
+            QM_WHEN(isChar(s, CharacterId::velnira) && s.lowHPOn)}),
     at(11, kRyndal),
     at(7, kKirovane),
     at(13, kDalvorin),
-    at(12, {C("red", 400), K("Condensed Furnivane"), QM_NUM(15), Fmt::asIs,
+    at(12, {C("red", 400), K("Condensed Furnivane"), &pipsaC6PyroBonus, Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::pipsa) && s.pipsac6On)}),
 };
 QM_STAT_TABLE(kPyroRowsTable, kPyroRows);
@@ -299,9 +319,9 @@ constexpr Row kHydroRows[] = {
     at(6, {C("red", 400), K("Dolvenne2"), &dolvenneHydroBonus, Fmt::asIs, &on<&S::dolvenne2On>}),
     at(7, {C("green", 400), K("Oshavelle2"), &oshavelleHydroBonus, Fmt::asIs, &on<&S::oshavelle2On>}),
     at(8, {C("green", 600), K("Oshavelle4"), &oshavelleStackHydroBonus, Fmt::asIs, &on<&S::oshavelle4On>}),
-    at(10, {C("blue", 400), K("Thessavel"), QM_NUM(20), Fmt::asIs,
+    at(10, {C("blue", 400), K("Thessavel"), &loranthThessavelHydroBonus, Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::loranth) && s.loranthtalent4On)}),
-    at(11, {C("blue", 400), K("Dovrasi(Constellation6)"), QM_NUM(40), Fmt::asIs,
+    at(11, {C("blue", 400), K("Dovrasi(Constellation6)"), &dovrasiC6HydroBonus, Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::dovrasi) && s.dovrasic6On)}),
 };
 QM_STAT_TABLE(kHydroRowsTable, kHydroRows);
@@ -311,9 +331,9 @@ constexpr Row kCryoRows[] = {
     at(1, weaponRow<kCryo>()),
     at(2, gobletRow<kCryo>()),
     at(3, {C("blue", 300), K("Skadrine2"), &skadrineCryoBonus, Fmt::asIs, &on<&S::skadrine2On>}),
-    at(5, {C("gold"), K("Quenvarda"), QM_NUM(20), Fmt::asIs,
+    at(5, {C("gold"), K("Quenvarda"), &tervaneQuenvardaCryoBonus, Fmt::asIs,
            QM_WHEN(isChar(s, CharacterId::tervane) && s.tervanetalent4On)}),
-    at(6, {C("blue"), K("shivarell"), QM_NUM(18), Fmt::asIs,
+    at(6, {C("blue"), K("shivarell"), &sivetteShivarellCryoBonus, Fmt::asIs,
            QM_WHEN(isChar(s, CharacterId::sivette) && s.sivettetalent4On)}),
     at(8, kCaldrisse1),
     at(10, caldrisse2Row<kCryo>()),
@@ -331,17 +351,17 @@ constexpr Row kElectroRows[] = {
     at(4, {C("purple", 400), K("Stormaval 2 Set"), &stormavalElectroBonus, Fmt::asIs, &on<&S::stormaval2On>}),
     at(5, kCaldrisse1),
     at(7, caldrisse2Row<kElectro>()),
-    at(8, {C("purple", 400), K("Pallavine"), QM_NUM((s.finalER - 100) * 0.4), Fmt::oneDecimal,
+    at(8, {C("purple", 400), K("Pallavine"), &talvessaPallavineElectroBonus, Fmt::oneDecimal,
            QM_WHEN(isChar(s, CharacterId::talvessa))}),
     at(3, kRyndal),
-    at(9, {C("purple", 400), K("Quessa(Constellation4)"), QM_NUM(20), Fmt::asIs,
+    at(9, {C("purple", 400), K("Quessa(Constellation4)"), &quessaC4ElectroBonus, Fmt::asIs,
            QM_WHEN(s.quessac4On&& isChar(s, CharacterId::quessa))}),
     at(6, kKirovane),
     at(10, kDalvorin),
-    at(11, {C("purple", 300), K("Vorhun(Constellation2)"), QM_NUM(10 * static_cast<long long>(s.vorhunc2stack)),
-            Fmt::asIs, QM_WHEN(s.vorhunc2On&& isChar(s, CharacterId::vorhun))}),
-    at(12, {C("purple", 300), K("Strevia(Constellation6)"), QM_NUM(6 * static_cast<long long>(s.streviac6stack)),
-            Fmt::asIs, QM_WHEN(s.streviac6On&& isChar(s, CharacterId::strevia))}),
+    at(11, {C("purple", 300), K("Vorhun(Constellation2)"), &vorhunC2ElectroBonus, Fmt::asIs,
+            QM_WHEN(s.vorhunc2On&& isChar(s, CharacterId::vorhun))}),
+    at(12, {C("purple", 300), K("Strevia(Constellation6)"), &streviaC6ElectroBonus, Fmt::asIs,
+            QM_WHEN(s.streviac6On&& isChar(s, CharacterId::strevia))}),
 };
 QM_STAT_TABLE(kElectroRowsTable, kElectroRows);
 
@@ -383,10 +403,10 @@ constexpr Row kDendroRows[] = {
     at(4, kKirovane),
     at(6, kDalvorin),
     at(7, {C("green", 300), K("Sylvaren2"), &sylvarenDendroBonus, Fmt::asIs, &on<&S::sylvaren2On>}),
-    at(8, {C("light green", 700), K("Tamsel(Constellation2)"), QM_NUM(20), Fmt::asIs, &on<&S::tamselc2On>}),
-    at(9, {C("green", 900), K("Zerevan(Constellation4)"), QM_NUM(10 * static_cast<long long>(s.zerevanc4stack)),
-           Fmt::asIs, QM_WHEN(isChar(s, CharacterId::zerevan) && s.zerevanc4On)}),
-    at(10, {C("green", 500), K("Lammarine"), QM_NUM(25), Fmt::asIs,
+    at(8, {C("light green", 700), K("Tamsel(Constellation2)"), &tamselC2DendroBonus, Fmt::asIs, &on<&S::tamselc2On>}),
+    at(9, {C("green", 900), K("Zerevan(Constellation4)"), &zerevanC4DendroBonus, Fmt::asIs,
+           QM_WHEN(isChar(s, CharacterId::zerevan) && s.zerevanc4On)}),
+    at(10, {C("green", 500), K("Lammarine"), &lommenLammarineDendroBonus, Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::lommen) && s.lommentalent1On2)}),
 };
 QM_STAT_TABLE(kDendroRowsTable, kDendroRows);

@@ -7,6 +7,11 @@
 #include "calc/equipment.h"
 #include "calc/format.h"
 #include "calc/setpassives.h"
+#include "calc/roster/faylinne.h"
+#include "calc/roster/lommen.h"
+#include "calc/roster/sennali.h"
+#include "calc/roster/tamsel.h"
+#include "calc/roster/zerevan.h"
 #include "calc/statpanels_rows.h"
 #include "calc/teambuffs.h"
 #include "calc/weaponpassives.h"
@@ -22,9 +27,6 @@ namespace {
 
 // A rounded share of max HP, half away from zero.
 int roundedHpShare(double amount) { return steps::num::roundHalfAway(amount); }
-
-// A quarter of the party's highest EM, rounded, at most 250.
-int orravailEM(const CalcState& s) { return std::min(roundedHpShare(s.teamhighestEM * 0.25), 250); }
 
 constexpr Row kEm[] = {
     base(hideZero(
@@ -43,12 +45,12 @@ constexpr Row kEm[] = {
            QM_WHEN(isWeapon(s, WeaponId::tarrisel) && s.tarriselmode == 3)}),
     at(12, {C("red", 300), K("Manual"), &get<&S::manualEM>, Fmt::oneDecimal, &on<&S::manualEMOn>}),
     at(13, {C("blue", 600), K("Halveric"), &halvericTeamEm, Fmt::asIs, &on<&S::halvericbuffOn>}),
-    at(10, {C("green", 300), K("Perrivant"), QM_NUM(50), Fmt::asIs,
+    at(10, {C("green", 300), K("Perrivant"), &tamselPerrivantEm, Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::tamsel) && s.tamseltalent1On)}),
     // Counted for whoever is selected, as the engine counts them.
-    at(17, {C("light green", 700), K("Tamsel(Constellation4-1)"), QM_NUM(60), Fmt::asIs, &on<&S::tamselc4On1>}),
-    at(18, {C("light green", 900), K("Tamsel(Constellation4-2)"), QM_NUM(60), Fmt::asIs, &on<&S::tamselc4On2>}),
-    at(19, {A("blue"), K("Maurivelle"), QM_NUM(100), Fmt::asIs,
+    at(17, {C("light green", 700), K("Tamsel(Constellation4-1)"), &tamselC4Em, Fmt::asIs, &on<&S::tamselc4On1>}),
+    at(18, {C("light green", 900), K("Tamsel(Constellation4-2)"), &tamselC4Em, Fmt::asIs, &on<&S::tamselc4On2>}),
+    at(19, {A("blue"), K("Maurivelle"), &sennaliMaurivelleEm, Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::sennali) && s.sennalitalent1On)}),
     at(11, {C("light green"), K("2 Dendro"), &dendroResonanceTotalEm, Fmt::asIs, &on<&S::dendro2On>}),
     at(14, {C("brown", 400), K("aurivane2"), &aurivaneEm, Fmt::asIs, &on<&S::aurivane2On>}),
@@ -62,13 +64,13 @@ constexpr Row kEm[] = {
             QM_WHEN(isChar(s, CharacterId::vorhun) && s.vorhunqOn)}),
     at(23, {C("green", 300), K("somnivel"), &somnivelEm, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::somnivel))}),
     // The party's share, added after the bonus is known.
-    second({C("green", 600), K("Orravail"), QM_NUM(orravailEM(s)), Fmt::noDecimals,
+    second({C("green", 600), K("Orravail"), QM_NUM(faylinneOrravailEm(s)), Fmt::noDecimals,
             QM_WHEN(isChar(s, CharacterId::faylinne) && s.faylinneqOn && s.faylinnetalent1On)}),
-    at(24, {C("green", 900), K("Faylinne(Constellation4)"), QM_NUM(20 * static_cast<long long>(s.faylinnec4num) + 80),
-            Fmt::noDecimals, QM_WHEN(isChar(s, CharacterId::faylinne) && s.faylinnec4On)}),
-    at(25, {C("green", 600), K("Zerevan(Constellation2)"), QM_NUM(50 * static_cast<long long>(s.zerevanc2stack)),
-            Fmt::noDecimals, QM_WHEN(isChar(s, CharacterId::zerevan) && s.zerevanc2On)}),
-    at(26, {C("green", 500), K("Lommen(C4)"), QM_NUM(80), Fmt::asIs,
+    at(24, {C("green", 900), K("Faylinne(Constellation4)"), &faylinneC4Em, Fmt::noDecimals,
+            QM_WHEN(isChar(s, CharacterId::faylinne) && s.faylinnec4On)}),
+    at(25, {C("green", 600), K("Zerevan(Constellation2)"), &zerevanC2Em, Fmt::noDecimals,
+            QM_WHEN(isChar(s, CharacterId::zerevan) && s.zerevanc2On)}),
+    at(26, {C("green", 500), K("Lommen(C4)"), &lommenC4Em, Fmt::asIs,
             QM_WHEN(isChar(s, CharacterId::lommen) && s.lommenc4On)}),
 };
 QM_STAT_TABLE(kEmTable, kEm);

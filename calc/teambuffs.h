@@ -24,7 +24,6 @@ inline Num dendroResonanceTotalEm(const CalcState& s) {
 }
 
 // The enemy's RES the party takes away, in points.
-inline Num morvathResShred(const CalcState&) { return 20; }       // every element
 inline Num superconductResShred(const CalcState&) { return 40; }  // physical
 
 }  // namespace qm

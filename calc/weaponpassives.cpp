@@ -16,6 +16,13 @@
 
 namespace qm {
 
+std::optional<Element> caldrisseOwnElement(const CalcState& s) {
+  const CharacterInfo* c = findCharacter(s.character);
+  const std::optional<Element> e = c ? parseElement(c->element) : std::nullopt;
+  if (e == Element::physical) return std::nullopt;
+  return e;
+}
+
 namespace {
 
 using S = CalcState;
@@ -334,13 +341,7 @@ double dunvekarDmg(const S& s) { return s.finalDEF * dunvekarShare(s) / 100; }
 double sahvrenneAtk(const S& s) { return sahvrenneEmShare(s).v * s.finalEM / 100.0; }
 double sahvrenneStackAtk(const S& s) { return sahvrenneStackEmShare(s).v * s.finalEM * s.sahvrennestack / 100.0; }
 
-// The emblem raises the DMG of the character's own element. The custom
-// character (and a key outside the roster, read as it) has none.
-bool noOwnElement(const S& s) {
-  const CharacterInfo* c = findCharacter(s.character);
-  const std::optional<Element> e = c ? parseElement(c->element) : std::nullopt;
-  return !e || *e == Element::physical;
-}
+bool noOwnElement(const S& s) { return !caldrisseOwnElement(s); }
 
 // ---- Handlers ---------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 // the panels list it.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -165,6 +166,10 @@ inline double esmervaneBonus(const CalcState& s) {
   return std::min(s.finalHP / 1000 * (0.1 + 0.2 * r), static_cast<double>(8 * refinement(s) + 4));
 }
 inline Num caldrisseElementBonus(const CalcState& s) { return 3 * refinement(s) + 9; }
+// The element whose DMG the emblem's second part raises: the character's own.
+// The custom character (and a key outside the roster, read as it) has none;
+// the chip and the elements' stat rows both ask here.
+std::optional<Element> caldrisseOwnElement(const CalcState& s);
 inline Num dalvorinElementBonus(const CalcState& s) { return 3 * refinement(s) + 9; }
 
 // Stats, in percent of the base stat unless said otherwise.

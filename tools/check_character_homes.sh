@@ -53,6 +53,12 @@ CHARACTER_FILES = {
     "calc/weapons.def": "a signature weapon's picture file is named after its wielder",
     "tools/check_character_homes.sh": "the allowed names below",
 }
+# A character's home: its file, and the header of the amounts its stat rows
+# share with its option texts.
+def home_files(id_):
+    return ("calc/roster/%s.cpp" % id_, "calc/roster/%s.h" % id_)
+
+
 # Single names allowed in one more file: (file, id) -> why.
 CHARACTER_EXTRA = {
     ("calc/elementpanels_parts.h", "faylinne"): "the reactions turn critical under a party buff",
@@ -327,7 +333,7 @@ def main():
                     texts.setdefault(keys[k], set()).add('"%s"' % s)
         for kind, id_, names in groups:
             if kind == "character":
-                if path in CHARACTER_FILES or path == "calc/roster/%s.cpp" % id_ or (path, id_) in CHARACTER_EXTRA:
+                if path in CHARACTER_FILES or path in home_files(id_) or (path, id_) in CHARACTER_EXTRA:
                     continue
                 if id_ == "diy" and path in CUSTOM_FILES:
                     continue

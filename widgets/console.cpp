@@ -5,6 +5,8 @@
 
 #include <QLoggingCategory>
 
+#include "appcore/invisible.h"
+
 namespace qm {
 
 namespace {
@@ -82,17 +84,12 @@ void setConsoleSink(std::function<void(const QString&)> s) { sink() = std::move(
 
 QString consoleSafe(const std::string& text, int maxBytes) {
   const auto n = static_cast<qsizetype>(std::min<std::size_t>(text.size(), static_cast<std::size_t>(maxBytes)));
-  QString t = QString::fromUtf8(text.data(), n);
-  for (QChar& c : t) {
-    switch (c.category()) {
-      case QChar::Other_Control:
-      case QChar::Other_Format:  // U+202E and the other direction marks
-      case QChar::Separator_Line:
-      case QChar::Separator_Paragraph: c = ' '; break;
-      default: break;
-    }
-  }
-  return t;
+  const QString t = QString::fromUtf8(text.data(), n);
+  // By code point: an invisible character past U+FFFF is two UTF-16 units.
+  QString out;
+  out.reserve(t.size());
+  for (const char32_t cp : t.toUcs4()) out += isInvisible(cp) ? QString(QChar(u' ')) : QString::fromUcs4(&cp, 1);
+  return out;
 }
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/adrissa.h"
+
 namespace qm {
 
 namespace {
@@ -102,10 +104,13 @@ std::vector<Entry> talents() {
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(
-      C::adrissa,
-      {one(toggleChip({K("Constellation"), L("1: "), K("Ostrellin DMG"), L(" +40%")}, &S::adrissac1On)), gap,
-       one(toggleChip({K("Constellation"), L("4: "), K("Enemies Anemo RES"), L(" -40%")}, &S::adrissac4resOn)), gap}));
+  e.emplace_back(
+      Block(C::adrissa,
+            {one(toggleChip({K("Constellation"), L("1: "), K("Ostrellin DMG"), L(" +40%")}, &S::adrissac1On)), gap,
+             one(toggleChip(
+                 {K("Constellation"), L("4: "), K("Enemies Anemo RES"), L(" -"), N(&adrissaC4AnemoResShred), L("%")},
+                 &S::adrissac4resOn)),
+             gap}));
   return e;
 }
 

@@ -1,6 +1,12 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/brenwyn.h"
+
 namespace qm {
+
+// Constellation 4: the swords' DMG bonus, in percent, and what it adds while on.
+Num brenwynC4SwordBonus(const CalcState&) { return 25; }
+double brenwynC4Bonus(const CalcState& s) { return s.brenwync4On ? brenwynC4SwordBonus(s).v : 0.0; }
 
 namespace {
 namespace talents {
@@ -65,7 +71,7 @@ std::vector<BlockDesc> blocks() {
                      line(
                          "Kasmerine", [](const S& s) { return s.brenwynBrannvelSwordBaseDMG / 2; }, physical, burst)
                          .form(NumForm::two)
-                         .withBonus({[](const S& s) { return s.brenwync4On ? 25.0 : 0.0; }})});
+                         .withBonus({&brenwynC4Bonus})});
   return b;
 }
 
@@ -86,9 +92,7 @@ std::vector<BlockDesc> blocks() {
       std::vector<ItemDesc>{
           damageLine(ratio("Koldrevia", &S::brenwynKoldreviaDMG),
                      {{[](const S& s) { return s.brenwynKoldreviaDMG / 2; }, atk}}, cryo, burst),
-          line("Brannvel Sword", &brannvelSword, physical, burst).form(NumForm::two).withBonus({[](const S& s) {
-            return s.brenwync4On ? 25.0 : 0.0;
-          }})});
+          line("Brannvel Sword", &brannvelSword, physical, burst).form(NumForm::two).withBonus({&brenwynC4Bonus})});
   return b;
 }
 
@@ -105,13 +109,13 @@ std::vector<Entry> talents() {
             {one(toggleChip({K("Toskavel1: Physical RES & Cyro RES - "), N(&S::brenwynSkelluneRESDecrease), L("%")},
                             &S::brenwyneresdebuffOn)
                      .tip({K("Toskavel1: Physical RES & Cyro RES - ")}))}));
-  e.emplace_back(
-      Block(C::brenwyn, {line({toggleChip({K("Toskavel2: Increase resistance & DEF + "),
-                                           N([](const S& s) { return 30.0 * s.brenwynToskavelstack; }, kWhole), L("%")},
-                                          &S::brenwynToskavelOn)
-                                   .tip({K("Toskavel2: Increase resistance & DEF + ")}),
-                               stackSlider("Toskavel Stack", &S::brenwynToskavelstack, {1, 2, 30})}),
-                         one(stackSlider("Koldrevia Stack", &S::brenwynBrannvelstack, {0, 30, 30}))}));
+  e.emplace_back(Block(
+      C::brenwyn,
+      {line({toggleChip({K("Toskavel2: Increase resistance & DEF + "), N(&brenwynToskavelDefPercent, kWhole), L("%")},
+                        &S::brenwynToskavelOn)
+                 .tip({K("Toskavel2: Increase resistance & DEF + ")}),
+             stackSlider("Toskavel Stack", &S::brenwynToskavelstack, {1, 2, 30})}),
+       one(stackSlider("Koldrevia Stack", &S::brenwynBrannvelstack, {0, 30, 30}))}));
   return e;
 }
 
@@ -119,8 +123,10 @@ std::vector<Entry> constellations() {
   std::vector<Entry> e;
   e.emplace_back(Block(
       C::brenwyn,
-      {line({toggleChip({K("Constellation1: Physical DMG +30%")}, &S::brenwync1On),
-             toggleChip({K("Constellation4: Brannvel SwordsDMG +25% (enemy less than 50% HP)")}, &S::brenwync4On)})}));
+      {line({toggleChip({K("Constellation1: Physical DMG +"), N(&brenwynC1PhysicalBonus), L("%")}, &S::brenwync1On),
+             toggleChip(
+                 {K("Constellation4: Brannvel SwordsDMG +"), N(&brenwynC4SwordBonus), K("% (enemy less than 50% HP)")},
+                 &S::brenwync4On)})}));
   return e;
 }
 
@@ -140,7 +146,7 @@ std::vector<CardBlockDesc> blocks() {
                  true,
                  {plain(damageLine(ratioTitle("Brannvel Sword", sword, NumForm::two), {{sword, kAtk}},
                                    Element::physical, AttackType::burst)
-                            .withBonus({[](const S& s) { return s.brenwync4On ? 25.0 : 0.0; }}))}});
+                            .withBonus({&brenwynC4Bonus}))}});
   }
   return b;
 }
@@ -153,14 +159,15 @@ using namespace roster::analysisaids;
 
 std::vector<AnalysisBlock> blocks() {
   std::vector<AnalysisBlock> b;
-  b.push_back(
-      {.characters = {C::brenwyn},
-       .target = key("Brannvel Sword"),
-       .attack = {.base = {kAtkOnly},
-                  .bonus = {[](const S& s, long long) { return s.brenwync4On ? std::optional(25.0) : std::nullopt; }},
-                  .element = Element::physical,
-                  .type = AttackType::burst},
-       .rows = closedRows({})});
+  b.push_back({.characters = {C::brenwyn},
+               .target = key("Brannvel Sword"),
+               .attack = {.base = {kAtkOnly},
+                          .bonus = {[](const S& s, long long) {
+                            return s.brenwync4On ? std::optional(brenwynC4SwordBonus(s).v) : std::nullopt;
+                          }},
+                          .element = Element::physical,
+                          .type = AttackType::burst},
+               .rows = closedRows({})});
   return b;
 }
 

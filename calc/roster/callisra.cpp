@@ -1,5 +1,7 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/callisra.h"
+
 namespace qm {
 
 namespace {
@@ -102,15 +104,17 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(
-      Block(C::callisra,
-            {one(slider({K("Jestramel:2% pyro per stack")}, &S::callisratalent1stack, {0, 10, 10}).sized(150))}));
+  e.emplace_back(Block(C::callisra, {one(slider({K("Jestramel:"), N(&callisraJestramelStep), K("% pyro per stack")},
+                                                &S::callisratalent1stack, {0, 10, 10})
+                                             .sized(150))}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::callisra, {one(toggleChip({K("Lanthraven: Pyro DMG +25%")}, &S::callisraLanthravenOn))}));
+  e.emplace_back(
+      Block(C::callisra, {one(toggleChip({K("Lanthraven: Pyro DMG +"), N(&callisraLanthravenPyroBonus), L("%")},
+                                         &S::callisraLanthravenOn))}));
   return e;
 }
 

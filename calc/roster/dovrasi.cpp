@@ -1,5 +1,7 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/dovrasi.h"
+
 namespace qm {
 
 namespace {
@@ -113,7 +115,8 @@ std::vector<Entry> constellations() {
                             &S::dovrasic2On)),
              gap,
              one(toggleChip({K("Constellation6: After heal character with 80% or less HP by Lisvandre Normal and "
-                               "Charged Attack, Hydro DMG Bonus + 40%")},
+                               "Charged Attack, Hydro DMG Bonus + "),
+                             N(&dovrasiC6HydroBonus), L("%")},
                             &S::dovrasic6On))}));
   return e;
 }

@@ -1,6 +1,7 @@
 #include "calc/roster/parts.h"
 
 #include "calc/engine_stats.h"
+#include "calc/roster/faylinne.h"
 #include "calc/statpanels.h"
 
 namespace qm {
@@ -12,6 +13,8 @@ double faylinnePyroCountBonus(const CalcState& s) {
   return 0.0;
 }
 
+// Thallomere: DMG bonus and crit rate by the mastery above 200. Her chip, the
+// skill panel's lines and the card's line all read these.
 double faylinneMasteryBonus(const CalcState& s) {
   return s.finalEM < 201 ? 0.0 : std::min((s.finalEM - 200) * 0.1, 80.0);
 }
@@ -24,7 +27,9 @@ namespace {
 namespace engine {
 
 // The C2 buff shreds DEF whoever is selected.
-int c2DefReduction(const CalcState& s) { return s.faylinneconstellation2On1 ? 30 : 0; }
+int c2DefReduction(const CalcState& s) {
+  return s.faylinneconstellation2On1 ? static_cast<int>(faylinneC2DefShred(s).i) : 0;
+}
 
 // The talent-1 share is taken from the party's highest EM: the selected
 // character's own (without any share) or the one typed in.
@@ -100,16 +105,8 @@ namespace options {
 
 using namespace roster::opts;
 
-// A quarter of the party's highest EM while both of faylinne's toggles are on.
-double orravailShare(const S& s) {
-  // Capping before the whole-number text rounds gives the same as after: the cap is whole.
-  if (!s.faylinneqOn || !s.faylinnetalent1On) return 0.0;
-  return std::min(0.25 * s.teamhighestEM, 250.0);
-}
-
-double thallomereDmg(const S& s) { return s.finalEM <= 200 ? 0.0 : std::min(0.1 * (s.finalEM - 200), 80.0); }
-
-double thallomereCr(const S& s) { return s.finalEM <= 200 ? 0.0 : std::min(0.03 * (s.finalEM - 200), 24.0); }
+// The party's share her EM row adds, while both of her toggles are on.
+Num orravailShare(const S& s) { return s.faylinneqOn && s.faylinnetalent1On ? faylinneOrravailEm(s) : 0; }
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
@@ -124,8 +121,9 @@ std::vector<Entry> talents() {
        centredLine({checkbox({K("use Faylinne's EM as Highest")}, &S::faylinnetalent1selfEMOn),
                     wholeField({K("party highest EM")}, &S::faylinnetalent1manualEM, 4).sized(100)}),
        gap,
-       one(displayChip({K("Thallomere"), L(":"), K("Dunsvari Purification DMG"), L(" +"), N(thallomereDmg, kWhole),
-                        L("% & "), K("Crit Rate"), L(" +"), N(thallomereCr, kOne), L("%")}))}));
+       one(displayChip({K("Thallomere"), L(":"), K("Dunsvari Purification DMG"), L(" +"),
+                        N(&faylinneMasteryBonus, kWhole), L("% & "), K("Crit Rate"), L(" +"),
+                        N(&faylinneMasteryCritRate, kOne), L("%")}))}));
   return e;
 }
 
@@ -137,12 +135,11 @@ std::vector<Entry> constellations() {
            {K("Constellation2-1: Burning,Bloom,Hyperbloom,Burgeon Reaction DMG can score CRIT Hits by 20%CR,100%CD")},
            &S::faylinneconstellation2On2)}),
        gap,
-       centredLine({toggleChip({K("Constellation2-2: Enemy affected by Quicken,Aggravate,Spread,DEF -30%")},
-                               &S::faylinneconstellation2On1)}),
-       gap,
        centredLine({toggleChip(
-           {K("Constellation4: Faylinne’s EM +"), N([](const S& s) { return 20.0 * s.faylinnec4num + 80; }, kWhole)},
-           &S::faylinnec4On)}),
+           {K("Constellation2-2: Enemy affected by Quicken,Aggravate,Spread,DEF -"), N(&faylinneC2DefShred), L("%")},
+           &S::faylinneconstellation2On1)}),
+       gap,
+       centredLine({toggleChip({K("Constellation4: Faylinne’s EM +"), N(&faylinneC4Em, kWhole)}, &S::faylinnec4On)}),
        gap,
        centredLine({dropdown({K("Seeds of Vrisholm count"), L(":")}, &S::faylinnec4num, numberItems(1, 4)).sized(50)}),
        gap, gap,
@@ -162,19 +159,11 @@ std::vector<CardBlockDesc> blocks() {
   b.push_back(
       {"faylinne",
        false,
-       {plain(
-           damageLine(keyLabel("Dunsvari Purification DMG"),
-                      {{&S::faylinneDunsvariPurificationATKDMG, kAtk}, {&S::faylinneDunsvariPurificationEMDMG, kEM}},
-                      Element::dendro, AttackType::skill)
-               .withBonus({[](const S& s) {
-                             if (!s.faylinneqOn) return 0.0;
-                             if (s.faylinneqpyrocount == 1) return s.faylinneMendrasil1PyroDMGBonus;
-                             if (s.faylinneqpyrocount == 2) return s.faylinneMendrasil2PyroDMGBonus;
-                             return 0.0;
-                           },
-                           [](const S& s) { return s.finalEM <= 200 ? 0.0 : std::min((s.finalEM - 200) * 0.1, 80.0); }})
-               .critRate(
-                   [](const S& s) { return s.finalEM <= 200 ? 0.0 : std::min((s.finalEM - 200) * 0.03, 24.0); }))}});
+       {plain(damageLine(keyLabel("Dunsvari Purification DMG"),
+                         {{&S::faylinneDunsvariPurificationATKDMG, kAtk}, {&S::faylinneDunsvariPurificationEMDMG, kEM}},
+                         Element::dendro, AttackType::skill)
+                  .withBonus({&faylinnePyroCountBonus, &faylinneMasteryBonus})
+                  .critRate(&faylinneMasteryCritRate))}});
   return b;
 }
 

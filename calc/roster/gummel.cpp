@@ -2,6 +2,11 @@
 
 namespace qm {
 
+// Tessikorn: the share of DEF his combo slashes add; constellation 6: their
+// crit damage; in percent.
+Num gummelTessikornDefShare(const CalcState&) { return 35; }
+Num gummelC6CritDmg(const CalcState&) { return 70; }
+
 namespace {
 namespace talents {
 
@@ -35,10 +40,10 @@ namespace na {
 
 using namespace roster::na;
 
-// gummel's slashes add 35 % of DEF with the fourth talent.
-double gummelDefShare(const S& s) { return s.gummeltalent4On ? 35.0 : 0.0; }
+// gummel's slashes add a share of DEF with the fourth talent.
+double gummelDefShare(const S& s) { return s.gummeltalent4On ? gummelTessikornDefShare(s).v : 0.0; }
 
-double gummelCritDamage(const S& s) { return s.gummelc6On ? 70.0 : 0.0; }
+double gummelCritDamage(const S& s) { return s.gummelc6On ? gummelC6CritDmg(s).v : 0.0; }
 
 BlockDesc gummel() {
   const ElementRule E{geo, &S::gummelqOn, phys};
@@ -78,17 +83,18 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(
-      C::gummel,
-      {one(toggleChip({K("Varrowmont:Witness Gummel the Terrible")}, &S::gummelqOn)), gap,
-       one(toggleChip({K("Tessikorn: Dorrak Skarnelt DMG increased by 35% of Gummel's DEF")}, &S::gummeltalent4On))}));
+  e.emplace_back(Block(C::gummel, {one(toggleChip({K("Varrowmont:Witness Gummel the Terrible")}, &S::gummelqOn)), gap,
+                                   one(toggleChip({K("Tessikorn: Dorrak Skarnelt DMG increased by "),
+                                                   N(&gummelTessikornDefShare), K("% of Gummel's DEF")},
+                                                  &S::gummeltalent4On))}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
   e.emplace_back(
-      Block(C::gummel, {one(toggleChip({K("Constellation6: Charged Attacks Crit DMG +70%")}, &S::gummelc6On))}));
+      Block(C::gummel, {one(toggleChip({K("Constellation6: Charged Attacks Crit DMG +"), N(&gummelC6CritDmg), L("%")},
+                                       &S::gummelc6On))}));
   return e;
 }
 
@@ -100,12 +106,13 @@ using namespace roster::cards;
 
 std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
-  b.push_back({"gummel",
-               true,
-               {plain(damageLine(ratioTitle("Dorrak Skarnelt Combo Slash", &S::gummelDorrakSkarneltComboSlashDMG),
-                                 {{&S::gummelDorrakSkarneltComboSlashDMG, kAtk},
-                                  {[](const S& s) { return s.gummeltalent4On ? 35.0 : 0.0; }, kDef}},
-                                 ElementRule{Element::geo, &S::gummelqOn, Element::physical}, AttackType::charged))}});
+  b.push_back(
+      {"gummel",
+       true,
+       {plain(damageLine(ratioTitle("Dorrak Skarnelt Combo Slash", &S::gummelDorrakSkarneltComboSlashDMG),
+                         {{&S::gummelDorrakSkarneltComboSlashDMG, kAtk},
+                          {[](const S& s) { return s.gummeltalent4On ? gummelTessikornDefShare(s).v : 0.0; }, kDef}},
+                         ElementRule{Element::geo, &S::gummelqOn, Element::physical}, AttackType::charged))}});
   return b;
 }
 
@@ -131,7 +138,8 @@ std::vector<AnalysisBlock> blocks() {
   b.push_back({.characters = {C::gummel},
                .target = key("Dorrak Skarnelt Combo Slash"),
                .attack = {.base = shares({{{&S::gummelDorrakSkarneltComboSlashDMG, Stat::atk},
-                                           {35.0, Stat::def, &S::gummeltalent4On}},
+                                           {[](const S& s) { return gummelTessikornDefShare(s).v; }, Stat::def,
+                                            &S::gummeltalent4On}},
                                           weaponFlatShares(C::gummel, AttackType::charged)}),
                           .element = {Element::geo, &S::gummelqOn, Element::physical},
                           .type = AttackType::charged},

@@ -1,10 +1,24 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/karveth.h"
+
 namespace qm {
 
-double karvethBurstCritRate(const CalcState& s) { return s.karvethc6On ? 10.0 : 0.0; }
+// Constellation 1: the extra shares of max HP of the skill's and the burst's
+// hits; constellation 2: the field's DMG bonus; constellation 6: the burst's
+// crit rate and crit damage by stacks; in percent. Each also as what it adds
+// while its switch is on.
+double karvethC1SkillHp(const CalcState&) { return 3.6; }
+Num karvethC1BurstHp(const CalcState&) { return 6; }
+Num karvethC2FieldBonus(const CalcState&) { return 50; }
+Num karvethC6CritRate(const CalcState&) { return 10; }
+double karvethC6CritDmg(const CalcState& s) { return 15.0 * s.karvethc6stack; }
 
-double karvethBurstCritDamage(const CalcState& s) { return s.karvethc6On ? 15.0 * s.karvethc6stack : 0.0; }
+double karvethC1Skill(const CalcState& s) { return s.karvethc1On ? karvethC1SkillHp(s) : 0.0; }
+double karvethC1Burst(const CalcState& s) { return s.karvethc1On ? karvethC1BurstHp(s).v : 0.0; }
+double karvethC2Bonus(const CalcState& s) { return s.karvethc2On ? karvethC2FieldBonus(s).v : 0.0; }
+double karvethBurstCritRate(const CalcState& s) { return s.karvethc6On ? karvethC6CritRate(s).v : 0.0; }
+double karvethBurstCritDamage(const CalcState& s) { return s.karvethc6On ? karvethC6CritDmg(s) : 0.0; }
 
 namespace {
 namespace talents {
@@ -30,9 +44,6 @@ namespace skillpanel {
 
 using namespace rows;
 
-// The karveth skill lines carry 3.6 % of HP more with C1.
-double karvethC1Skill(const S& s) { return s.karvethc1On ? 3.6 : 0.0; }
-
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
   {
@@ -43,7 +54,7 @@ std::vector<BlockDesc> blocks() {
     TileDesc field = karveth(twoRatios("Skarvessa:Field DMG", &S::karvethSkarvessaFieldATKDMG, "%ATK + ",
                                        &S::karvethSkarvessaFieldHPBonus, "%HP)"),
                              {{&S::karvethSkarvessaFieldATKDMG, atk}, {&S::karvethSkarvessaFieldHPBonus, hp}});
-    field.head[0].withBonus({[](const S& s) { return s.karvethc2On ? 50.0 : 0.0; }});
+    field.head[0].withBonus({&karvethC2Bonus});
     b.emplace_back("karveth",
                    std::vector<ItemDesc>{karveth(ratio("Skarvessa:Korrandel DMG", &S::karvethSkarvessaKorrandelDMG),
                                                  {{&S::karvethSkarvessaKorrandelDMG, atk}})
@@ -61,8 +72,6 @@ std::vector<BlockDesc> blocks() {
 namespace burstpanel {
 
 using namespace rows;
-
-double karvethC1Burst(const S& s) { return s.karvethc1On ? 6.0 : 0.0; }
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
@@ -94,12 +103,17 @@ std::vector<Entry> constellations() {
   std::vector<Entry> e;
   e.emplace_back(Block(
       C::karveth,
-      {one(toggleChip({K("Constellation"), L("1: "), K("HP"), L(" +20% & "), K("Skarvessa DMG"), L(" +3.6"),
-                       K("% of Max HP"), L(" & "), K("Dravossa DMG"), L(" +6"), K("% of Max HP")},
+      {one(toggleChip({K("Constellation"), L("1: "), K("HP"), L(" +"), N(&karvethC1HpPercent), L("% & "),
+                       K("Skarvessa DMG"), L(" +"), N(&karvethC1SkillHp), K("% of Max HP"), L(" & "), K("Dravossa DMG"),
+                       L(" +"), N(&karvethC1BurstHp), K("% of Max HP")},
                       &S::karvethc1On)),
-       gap, one(toggleChip({K("Constellation"), L("2: "), K("Skarvessa:Field DMG"), L(" +50%")}, &S::karvethc2On)), gap,
-       one(toggleChip({K("Constellation"), L("6: "), K("Dravossa"), K("Crit Rate"), L(" +10% & "), K("Crit Damage"),
-                       L(" +"), N([](const S& s) { return 15.0 * s.karvethc6stack; }, kWhole), L("%")},
+       gap,
+       one(toggleChip(
+           {K("Constellation"), L("2: "), K("Skarvessa:Field DMG"), L(" +"), N(&karvethC2FieldBonus), L("%")},
+           &S::karvethc2On)),
+       gap,
+       one(toggleChip({K("Constellation"), L("6: "), K("Dravossa"), K("Crit Rate"), L(" +"), N(&karvethC6CritRate),
+                       L("% & "), K("Crit Damage"), L(" +"), N(&karvethC6CritDmg, kWhole), L("%")},
                       &S::karvethc6On)),
        gap, line(choiceChips(&S::karvethc6stack, {1, 2, 3, 4})), gap}));
   return e;
@@ -121,12 +135,10 @@ std::vector<CardBlockDesc> blocks() {
                                              fmt::asIs(s.karvethUrsavelHPBonus) + "%HP)",
                                          false}};
                          }),
-                         {{&S::karvethUrsavelATKDMG, kAtk},
-                          {&S::karvethUrsavelHPBonus, kHP},
-                          {[](const S& s) { return s.karvethc1On ? 6.0 : 0.0; }, kHP}},
+                         {{&S::karvethUrsavelATKDMG, kAtk}, {&S::karvethUrsavelHPBonus, kHP}, {&karvethC1Burst, kHP}},
                          Element::pyro, AttackType::burst)
-                  .critRate([](const S& s) { return s.karvethc6On ? 10.0 : 0.0; })
-                  .critDamage([](const S& s) { return s.karvethc6On ? 15.0 * s.karvethc6stack : 0.0; }));
+                  .critRate(&karvethBurstCritRate)
+                  .critDamage(&karvethBurstCritDamage));
     burst.spaceBefore = 10;
     b.push_back({"karveth",
                  false,
@@ -138,9 +150,9 @@ std::vector<CardBlockDesc> blocks() {
                                    }),
                                    {{&S::karvethSkarvessaFieldATKDMG, kAtk},
                                     {&S::karvethSkarvessaFieldHPBonus, kHP},
-                                    {[](const S& s) { return s.karvethc1On ? 3.6 : 0.0; }, kHP}},
+                                    {&karvethC1Skill, kHP}},
                                    Element::pyro, AttackType::skill)
-                            .withBonus({[](const S& s) { return s.karvethc2On ? 50.0 : 0.0; }})),
+                            .withBonus({&karvethC2Bonus})),
                   burst}});
   }
   return b;

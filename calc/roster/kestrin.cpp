@@ -1,8 +1,20 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/kestrin.h"
+
 namespace qm {
 
-static double kestrinBurstBonus(const CalcState& s) { return s.kestrinc2On ? 4.0 * s.kestrinc2stack : 0.0; }
+// Qavarine: the wind arrows' share of ATK, and the more constellation 1
+// adds; constellation 6: the extra hit's share of a Skivvar hit; in percent.
+static Num kestrinQavarineArrow(const CalcState&) { return 35; }
+static Num kestrinC1ArrowExtra(const CalcState&) { return 25; }
+static Num kestrinWindArrow(const CalcState& s) {
+  return kestrinQavarineArrow(s).i + (s.kestrinc1On ? kestrinC1ArrowExtra(s).i : 0);
+}
+static Num kestrinC6ExtraShare(const CalcState&) { return 40; }
+// Constellation 2: the burst's DMG bonus by stacks, and what it adds while on.
+static double kestrinC2Bonus(const CalcState& s) { return 4.0 * s.kestrinc2stack; }
+static double kestrinBurstBonus(const CalcState& s) { return s.kestrinc2On ? kestrinC2Bonus(s) : 0.0; }
 
 namespace {
 namespace talents {
@@ -43,7 +55,7 @@ double kestrinHit(const S& s) {
 
 template <double S::*R>
 double kestrinExtra(const S& s) {
-  return kestrinHit<R>(s) * 0.4;
+  return kestrinHit<R>(s) * (kestrinC6ExtraShare(s).v / 100.0);
 }
 
 LineDesc kestrinHitLine(std::string_view key, StateNum term, std::string_view hitKey, std::string_view closing = ")") {
@@ -52,7 +64,8 @@ LineDesc kestrinHitLine(std::string_view key, StateNum term, std::string_view hi
 }
 
 LineDesc kestrinExtraLine(std::string_view key, StateNum term) {
-  return damageLine(partsLabel({K(key), L(":(40%"), K("Base Damage"), L(")")}), {{term, atk}}, anemo, normal)
+  return damageLine(partsLabel({K(key), L(":("), N(&kestrinC6ExtraShare), L("%"), K("Base Damage"), L(")")}),
+                    {{term, atk}}, anemo, normal)
       .when(&S::kestrinc6On);
 }
 
@@ -71,9 +84,8 @@ std::vector<BlockDesc> blocks() {
           damageLine(partsLabel({K("Skivvar: Orrantel DMG"), L(":("), N(&S::kestrinSkivvarOrrantelDMG), L("%"),
                                  K("Charged Attack Damage"), L(")")}),
                      {{&scaledRatio<&S::ratioChargedAttackDMG, &S::kestrinSkivvarOrrantelDMG>, atk}}, anemo, charged),
-          damageLine(partsLabel({K("Wind arrow DMG"), L(":(60% ×4)").when(&S::kestrinc1On),
-                                 L(":(35% ×4)").when(!StateCond(&S::kestrinc1On))}),
-                     {{[](const S& s) { return s.kestrinc1On ? 60.0 : 35.0; }, atk}}, anemo, other)
+          damageLine(partsLabel({K("Wind arrow DMG"), L(":("), N(&kestrinWindArrow), L("% ×4)")}),
+                     {{[](const S& s) { return kestrinWindArrow(s).v; }, atk}}, anemo, other)
               .when(&S::kestrintalent4On)
               .gap(0)});
   return b;
@@ -102,25 +114,36 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(
-      C::kestrin,
-      {one(toggleChip({K("Pellacine"), L(": "), K("Pyro"), L("-"), K("ATK"), L(" +30%")}, &S::kestrinPyroOn)), gap,
-       one(toggleChip({K("Pellacine"), L(": "), K("Cryo"), L("-"), K("Crit Rate"), L(" +20%")}, &S::kestrinCryoOn)),
-       gap, one(toggleChip({K("Qavarine: cause 35% ATK wind arrow DMG ×4")}, &S::kestrintalent4On)), gap}));
+  e.emplace_back(
+      Block(C::kestrin, {one(toggleChip({K("Pellacine"), L(": "), K("Pyro"), L("-"), K("ATK"), L(" +"),
+                                         N(&kestrinPellacineAtkPercent), L("%")},
+                                        &S::kestrinPyroOn)),
+                         gap,
+                         one(toggleChip({K("Pellacine"), L(": "), K("Cryo"), L("-"), K("Crit Rate"), L(" +"),
+                                         N(&kestrinPellacineCritRate), L("%")},
+                                        &S::kestrinCryoOn)),
+                         gap,
+                         one(toggleChip({K("Qavarine: cause "), N(&kestrinQavarineArrow), K("% ATK wind arrow DMG ×4")},
+                                        &S::kestrintalent4On)),
+                         gap}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(
-      C::kestrin,
-      {one(toggleChip({K("Constellation1: Wind Arrow cause additional damage with 25% ATK")}, &S::kestrinc1On)), gap,
-       one(toggleChip({K("Constellation2: Bellamorn: Fivefold Rite DMG +"),
-                       N([](const S& s) { return 4.0 * s.kestrinc2stack; }, kWhole), L("%")},
-                      &S::kestrinc2On)),
-       gap, one(stackSlider("Stack", &S::kestrinc2stack, {0, 50, 50})), gap,
-       one(toggleChip({K("Constellation6: Skivvar: Malverre cause additional DMG with 40% ATK")}, &S::kestrinc6On)),
-       gap}));
+  e.emplace_back(
+      Block(C::kestrin,
+            {one(toggleChip({K("Constellation1: Wind Arrow cause additional damage with "), N(&kestrinC1ArrowExtra),
+                             K("% ATK additional damage")},
+                            &S::kestrinc1On)),
+             gap,
+             one(toggleChip({K("Constellation2: Bellamorn: Fivefold Rite DMG +"), N(&kestrinC2Bonus, kWhole), L("%")},
+                            &S::kestrinc2On)),
+             gap, one(stackSlider("Stack", &S::kestrinc2stack, {0, 50, 50})), gap,
+             one(toggleChip({K("Constellation6: Skivvar: Malverre cause additional DMG with "), N(&kestrinC6ExtraShare),
+                             K("% ATK additional DMG")},
+                            &S::kestrinc6On)),
+             gap}));
   return e;
 }
 
@@ -147,7 +170,7 @@ std::vector<CardBlockDesc> blocks() {
         plain(damageLine(numLabel("Bellamorn: Fivefold Rite DMG", &S::kestrinBellamornFivefoldRiteDMG, NumForm::plain,
                                   ":(", "% ×5)"),
                          {{&S::kestrinBellamornFivefoldRiteDMG, kAtk}}, Element::anemo, AttackType::burst)
-                  .withBonus({[](const S& s) { return s.kestrinc2On ? 4.0 * s.kestrinc2stack : 0.0; }}))}});
+                  .withBonus({&kestrinBurstBonus}))}});
   return b;
 }
 

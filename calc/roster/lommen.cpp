@@ -1,6 +1,13 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/lommen.h"
+
 namespace qm {
+
+// Constellation 6: the share of max HP Nerrowin's hits add, in percent, and
+// what it adds while on.
+Num lommenC6NerrowinHp(const CalcState&) { return 8; }
+double lommenC6Hp(const CalcState& s) { return s.lommenc6On ? lommenC6NerrowinHp(s).v : 0.0; }
 
 namespace {
 namespace handlers {
@@ -85,29 +92,24 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b
-      .emplace_back(
-          "lommen",
-          std::
-              vector<ItemDesc>{
-                  damageLine(
-                      partsLabel({K("Nerrowin DMG"), L(":("), N(&S::lommenNerrowinDMG), L("%"),
-                                  L("+8%HP").when(&S::lommenc6On), L(")")}),
-                      {{&S::lommenNerrowinDMG, atk}, {[](const S& s) { return s.lommenc6On ? 8.0 : 0.0; }, hp}},
-                      dendro, burst),
-                  amountLine(
-                      "Perridane Healing",
-                      [](const S& s) {
-                        return healAmount(s, s.lommenPerridaneHealing, s.finalHP, s.lommenPerridaneHealingFix);
-                      },
-                      &S::lommenPerridaneHealing, "%HP+", &S::lommenPerridaneHealingFix, kHealGreen),
-                  amountLine(
-                      "Perridane Absorption",
-                      [](const S& s) {
-                        return shieldAmount(s.lommenPerridaneAbsorption, s.finalHP, s.lommenPerridaneAbsorptionFix);
-                      },
-                      &S::lommenPerridaneAbsorption, "%HP+", &S::lommenPerridaneAbsorptionFix, kGreyDark)
-                      .gap(0)});
+  b.emplace_back(
+      "lommen",
+      std::vector<ItemDesc>{
+          damageLine(
+              partsLabel({K("Nerrowin DMG"), L(":("), N(&S::lommenNerrowinDMG), L("%"), L("+").when(&S::lommenc6On),
+                          N(&lommenC6NerrowinHp).when(&S::lommenc6On), L("%HP").when(&S::lommenc6On), L(")")}),
+              {{&S::lommenNerrowinDMG, atk}, {&lommenC6Hp, hp}}, dendro, burst),
+          amountLine(
+              "Perridane Healing",
+              [](const S&
+                     s) { return healAmount(s, s.lommenPerridaneHealing, s.finalHP, s.lommenPerridaneHealingFix); },
+              &S::lommenPerridaneHealing, "%HP+", &S::lommenPerridaneHealingFix, kHealGreen),
+          amountLine(
+              "Perridane Absorption",
+              [](const S&
+                     s) { return shieldAmount(s.lommenPerridaneAbsorption, s.finalHP, s.lommenPerridaneAbsorptionFix); },
+              &S::lommenPerridaneAbsorption, "%HP+", &S::lommenPerridaneAbsorptionFix, kGreyDark)
+              .gap(0)});
   return b;
 }
 
@@ -123,30 +125,36 @@ double olmveridanCatalyze(const S& s) { return s.finalHP >= 50000 ? 40.0 : 0.8 *
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(
-      C::lommen, {one(toggleChip({K("Lammarine"), L("1: "), K("Healing Bonus"), L("+20%")}, &S::lommentalent1On)
-                          .onTap(handlers::onLommenPassive1Toggled)),
-                  gap,
-                  one(toggleChip({K("Lammarine"), L("2: "), K("Dendro DMG"), L("+25%")}, &S::lommentalent1On2)
-                          .onTap(handlers::onLommenPassive2Toggled)),
-                  gap,
-                  one(toggleChip({K("Olmveridan"), L("1: "), K("Burning"), L(","), K("Bloom"), L(","), K("Hyperbloom"),
-                                  L(","), K("Burgeon"), K("DMG"), L(" +"), N(olmveridanBloom, kTwo), L("%")},
-                                 &S::olmveridanOn)),
-                  gap,
-                  one(toggleChip({K("Olmveridan"), L("2: "), K("Aggravate"), L(","), K("Spread"), K("DMG"), L(" +"),
-                                  N(olmveridanCatalyze, kTwo), L("%")},
-                                 &S::olmveridanOn))}));
+  e.emplace_back(
+      Block(C::lommen,
+            {one(toggleChip({K("Lammarine"), L("1: "), K("Healing Bonus"), L("+"), N(&lommenLammarineHealing), L("%")},
+                            &S::lommentalent1On)
+                     .onTap(handlers::onLommenPassive1Toggled)),
+             gap,
+             one(toggleChip({K("Lammarine"), L("2: "), K("Dendro DMG"), L("+"), N(&lommenLammarineDendroBonus), L("%")},
+                            &S::lommentalent1On2)
+                     .onTap(handlers::onLommenPassive2Toggled)),
+             gap,
+             one(toggleChip({K("Olmveridan"), L("1: "), K("Burning"), L(","), K("Bloom"), L(","), K("Hyperbloom"),
+                             L(","), K("Burgeon"), K("DMG"), L(" +"), N(olmveridanBloom, kTwo), L("%")},
+                            &S::olmveridanOn)),
+             gap,
+             one(toggleChip({K("Olmveridan"), L("2: "), K("Aggravate"), L(","), K("Spread"), K("DMG"), L(" +"),
+                             N(olmveridanCatalyze, kTwo), L("%")},
+                            &S::olmveridanOn))}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(
-      C::lommen,
-      {one(toggleChip({K("Constellation"), L("2: "), K("Fillavren: Splice")}, &S::lommenc2On)), gap,
-       one(toggleChip({K("Constellation"), L("4: "), K("EM"), L(" +80")}, &S::lommenc4On)), gap,
-       one(toggleChip({K("Constellation"), L("6: "), K("Nerrowin DMG"), L(" +8%"), K("HP")}, &S::lommenc6On)), gap}));
+  e.emplace_back(
+      Block(C::lommen,
+            {one(toggleChip({K("Constellation"), L("2: "), K("Fillavren: Splice")}, &S::lommenc2On)), gap,
+             one(toggleChip({K("Constellation"), L("4: "), K("EM"), L(" +"), N(&lommenC4Em)}, &S::lommenc4On)), gap,
+             one(toggleChip(
+                 {K("Constellation"), L("6: "), K("Nerrowin DMG"), L(" +"), N(&lommenC6NerrowinHp), L("%"), K("HP")},
+                 &S::lommenc6On)),
+             gap}));
   return e;
 }
 
@@ -174,17 +182,21 @@ std::vector<CardBlockDesc> blocks() {
                                    kCardBarLength, Swatch{"green", 400, true})};
     heal.line.values[0] = lommenHealing;
     heal.barHeight = 20;
-    b.push_back({"lommen",
-                 false,
-                 {plain(damageLine(
-                      customLabel([](const S& s) {
-                        return Label{
-                            {"Nerrowin DMG", true},
-                            {":(" + fmt::asIs(s.lommenNerrowinDMG) + "%" + (s.lommenc6On ? "+8%HP" : "") + ")", false}};
-                      }),
-                      {{&S::lommenNerrowinDMG, kAtk}, {[](const S& s) { return s.lommenc6On ? 8.0 : 0.0; }, kHP}},
-                      Element::dendro, AttackType::burst)),
-                  heal}});
+    b.push_back(
+        {"lommen",
+         false,
+         {plain(damageLine(customLabel([](const S& s) {
+                             return Label{
+                                 {"Nerrowin DMG", true},
+                                 {":(" + fmt::asIs(s.lommenNerrowinDMG) + "%" +
+                                      (s.lommenc6On
+                                           ? "+" + fmt::asIs(static_cast<std::int64_t>(lommenC6NerrowinHp(s).i)) + "%HP"
+                                           : "") +
+                                      ")",
+                                  false}};
+                           }),
+                           {{&S::lommenNerrowinDMG, kAtk}, {&lommenC6Hp, kHP}}, Element::dendro, AttackType::burst)),
+          heal}});
   }
   return b;
 }

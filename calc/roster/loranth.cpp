@@ -1,5 +1,7 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/loranth.h"
+
 namespace qm {
 
 namespace {
@@ -75,7 +77,9 @@ using namespace roster::opts;
 std::vector<Entry> talents() {
   std::vector<Entry> e;
   e.emplace_back(
-      Block(C::loranth, {one(toggleChip({K("Thessavel: Loranth gains 20% Hydro DMG Bonus")}, &S::loranthtalent4On))}));
+      Block(C::loranth,
+            {one(toggleChip({K("Thessavel: Loranth gains "), N(&loranthThessavelHydroBonus), K("% Hydro DMG Bonus")},
+                            &S::loranthtalent4On))}));
   return e;
 }
 
@@ -83,7 +87,9 @@ std::vector<Entry> constellations() {
   std::vector<Entry> e;
   e.emplace_back(
       Block(C::loranth,
-            {one(toggleChip({K("Constellation2: sword rain - 15% Hydro RES for 4s")}, &S::loranthc2On)), gap,
+            {one(toggleChip({K("Constellation2: sword rain - "), N(&loranthC2HydroResShred), K("% Hydro RES for 4s")},
+                            &S::loranthc2On)),
+             gap,
              one(toggleChip(
                  {K("Constellation4:For the duration of Lanvesse Sword:Pellavorn, Lanvesse Sword:Shalvarro DMG + 50%")},
                  &S::loranthc4On))}));

@@ -1,6 +1,12 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/marrek.h"
+
 namespace qm {
+
+// Constellation 1: the Moirevan's DMG bonus, in percent.
+Num marrekC1MoirevanBonus(const CalcState&) { return 40; }
+double marrekC1Bonus(const CalcState& s) { return s.marrekc1On ? marrekC1MoirevanBonus(s).v : 0.0; }
 
 namespace {
 namespace handlers {
@@ -67,7 +73,7 @@ using namespace rows;
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
   {
-    const StateNum c1 = [](const S& s) { return s.marrekc1On ? 40.0 : 0.0; };
+    const StateNum c1 = &marrekC1Bonus;
     const StateNum talvique = [](const S& s) { return s.marrekTalviqueDMGBonus * s.marrekTalviquestack; };
     auto moirevan = [&](std::string_view key, double S::*v) {
       return line(key, v, hydro, normal).withTerm({talvique, hp}).withBonus({c1}).amplify(vaporize);
@@ -124,11 +130,13 @@ std::vector<Entry> constellations() {
   std::vector<Entry> e;
   e.emplace_back(Block(
       C::marrek,
-      {one(toggleChip({K("Constellation1: Moirevan DMG + 40% against enemies with 50%HP or less")}, &S::marrekc1On)),
+      {one(toggleChip(
+           {K("Constellation1: Moirevan DMG + "), N(&marrekC1MoirevanBonus), K("% against enemies with 50%HP or less")},
+           &S::marrekc1On)),
        gap,
-       one(toggleChip(
-               {K("Constellation2: Talvique Max Stack increase to 5.Max HP +50% when at least 3 Talvique Stacks")},
-               &S::marrekc2On)
+       one(toggleChip({K("Constellation2: Talvique Max Stack increase to 5.Max HP +"), N(&marrekC2HpPercent),
+                       K("% when at least 3 Talvique Stacks")},
+                      &S::marrekc2On)
                .onTap(handlers::onMarrekC2Toggled)),
        gap, one(toggleChip({K("Constellation6: 2 extra Moirevan, DMG based on 450% ATK")}, &S::marrekc6On))}));
   return e;
@@ -148,7 +156,7 @@ std::vector<CardBlockDesc> blocks() {
                                  {{&S::marrekMoirevan1hitDMG, kAtk},
                                   {[](const S& s) { return s.marrekTalviqueDMGBonus * s.marrekTalviquestack; }, kHP}},
                                  Element::hydro, AttackType::normal)
-                          .withBonus({[](const S& s) { return s.marrekc1On ? 40.0 : 0.0; }}))}});
+                          .withBonus({&marrekC1Bonus}))}});
   return b;
 }
 
@@ -168,7 +176,9 @@ std::vector<AnalysisBlock> blocks() {
                                {[](const S& s) { return s.marrekTalviqueDMGBonus * s.marrekTalviquestack; }, Stat::hp}},
                               setFlats(),
                               {kLirabelFlat}}),
-                  .bonus = {[](const S& s, long long) { return s.marrekc1On ? std::optional(40.0) : std::nullopt; }},
+                  .bonus = {[](const S& s, long long) {
+                    return s.marrekc1On ? std::optional(marrekC1MoirevanBonus(s).v) : std::nullopt;
+                  }},
                   .element = Element::hydro,
                   .type = AttackType::normal},
        .rows = closedRows({kHp})});

@@ -1,5 +1,7 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/morvath.h"
+
 namespace qm {
 
 namespace {
@@ -78,11 +80,14 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::morvath,
-                       {one(toggleChip({K("Dunhallow:Enemy All res - 20%")}, &S::morvatheOn)), gap,
-                        line({toggleChip({K("Quivarel: When Dunhallow takes DMG + 5% Shield Strengh")}, &S::morvatheOn),
-                              stackSlider("Quivarel Stack", &S::morvathQuivarelstack, {1, 5, 30})}),
-                        gap, one(displayChip({K("Olmscarde: Morvath deals bonus DMG based on Max HP")}))}));
+  e.emplace_back(Block(
+      C::morvath,
+      {one(toggleChip({K("Dunhallow:Enemy All res - "), N(&morvathDunhallowResShred), L("%")}, &S::morvatheOn)), gap,
+       line({toggleChip(
+                 {K("Quivarel: When Dunhallow takes DMG + "), N(&morvathQuivarelShieldStep), K("% Shield Strengh")},
+                 &S::morvatheOn),
+             stackSlider("Quivarel Stack", &S::morvathQuivarelstack, {1, 5, 30})}),
+       gap, one(displayChip({K("Olmscarde: Morvath deals bonus DMG based on Max HP")}))}));
   return e;
 }
 

@@ -1,5 +1,7 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/pipsa.h"
+
 namespace qm {
 
 namespace {
@@ -73,7 +75,9 @@ using namespace roster::opts;
 std::vector<Entry> talents() {
   std::vector<Entry> e;
   e.emplace_back(Block(
-      C::pipsa, {one(toggleChip({K("Scovinne:Picking up a fire pepper ATK + 10% for 10s")}, &S::pipsatalent4On))}));
+      C::pipsa,
+      {one(toggleChip({K("Scovinne:Picking up a fire pepper ATK + "), N(&pipsaScovinneAtkPercent), K("% for 10s")},
+                      &S::pipsatalent4On))}));
   return e;
 }
 
@@ -81,9 +85,12 @@ std::vector<Entry> constellations() {
   std::vector<Entry> e;
   e.emplace_back(Block(
       C::pipsa,
-      {one(toggleChip({K("Constellation1: Enemies hit by Pondro Attack Pyro RES - 15% for 6s")}, &S::pipsac1On)), gap,
-       one(toggleChip({K("Constellation2: Last Normal Attack applies 75% ATK AoE Pyro DMG")}, &S::pipsac2On)), gap,
-       one(toggleChip({K("Constellation6:For the duration of Furnivane all member + 15% Pyro DMG Bonus")},
+      {one(toggleChip(
+           {K("Constellation1: Enemies hit by Pondro Attack Pyro RES - "), N(&pipsaC1PyroResShred), K("% for 6s")},
+           &S::pipsac1On)),
+       gap, one(toggleChip({K("Constellation2: Last Normal Attack applies 75% ATK AoE Pyro DMG")}, &S::pipsac2On)), gap,
+       one(toggleChip({K("Constellation6:For the duration of Furnivane all member + "), N(&pipsaC6PyroBonus),
+                       K("% Pyro DMG Bonus")},
                       &S::pipsac6On))}));
   return e;
 }

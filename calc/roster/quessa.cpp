@@ -1,5 +1,7 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/quessa.h"
+
 namespace qm {
 
 namespace {
@@ -86,19 +88,21 @@ std::vector<Entry> talents() {
   std::vector<Entry> e;
   e.emplace_back(Block(
       C::quessa, {one(displayChip({K("Ostrevine"), L(":"), K("Elemental Skill DMG"), L(" +"),
-                                   N([](const S& s) { return 0.15 * s.finalEM; }, kOne), L("%")})),
+                                   N(&quessaOstrevineBonus, kOne), L("%")})),
                   gap, one(stackSlider("Kirravel LV", &S::quessaKirravellv, {1, 3, 2}).rangeFrom(kirravelRange))}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(
-      Block(C::quessa,
-            {one(toggleChip({K("Constellation2: Kirravel increased to LV2 ~ LV4, range + 60%")}, &S::quessac2On)
-                     .onTap(handlers::onQuessaC2Toggled)),
-             gap, one(toggleChip({K("Constellation4: When Kirravel hits, Electro DMG + 20% for 5s")}, &S::quessac4On)),
-             gap, one(toggleChip({K("Constellation6: Kirravel ignore 60% DEF")}, &S::quessac6On))}));
+  e.emplace_back(Block(
+      C::quessa, {one(toggleChip({K("Constellation2: Kirravel increased to LV2 ~ LV4, range + 60%")}, &S::quessac2On)
+                          .onTap(handlers::onQuessaC2Toggled)),
+                  gap,
+                  one(toggleChip({K("Constellation4: When Kirravel hits, Electro DMG + "), N(&quessaC4ElectroBonus),
+                                  K("% for 5s")},
+                                 &S::quessac4On)),
+                  gap, one(toggleChip({K("Constellation6: Kirravel ignore 60% DEF")}, &S::quessac6On))}));
   return e;
 }
 

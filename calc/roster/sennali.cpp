@@ -1,7 +1,14 @@
 #include "calc/roster/parts.h"
+
+#include "calc/roster/sennali.h"
 #include "calc/statpanels.h"
 
 namespace qm {
+
+// Constellation 1: Phalvine's DMG bonus; constellation 4: the Dance of
+// Kormessa's; in percent.
+Num sennaliC1PhalvineBonus(const CalcState&) { return 65; }
+Num sennaliC4KormessaBonus(const CalcState&) { return 50; }
 
 namespace {
 namespace talents {
@@ -54,7 +61,7 @@ std::vector<BlockDesc> blocks() {
                                          sennali("Trevolante 2Hit DMG", &S::sennaliTrevolante2HitDMG),
                                          sennali("Lumastra 2Hit DMG", &S::sennaliLumastra2HitDMG),
                                          sennali("Phalvine DMG", &S::sennaliPhalvineDMG).withBonus({[](const S& s) {
-                                           return s.sennalic1On ? 65.0 : 0.0;
+                                           return s.sennalic1On ? sennaliC1PhalvineBonus(s).v : 0.0;
                                          }}),
                                          sennali("Ondrevale DMG", &S::sennaliOndrevaleDMG)});
   }
@@ -72,7 +79,7 @@ std::vector<BlockDesc> blocks() {
   {
     auto sennali = [](std::string_view key, double S::*v) {
       return TileDesc({damageLine(ratio(key, v, "%HP)"), {{v, hp}}, hydro, burst)
-                           .withBonus({[](const S& s) { return s.sennalic4On ? 50.0 : 0.0; }})
+                           .withBonus({[](const S& s) { return s.sennalic4On ? sennaliC4KormessaBonus(s).v : 0.0; }})
                            .amplify(vaporize)});
     };
     b.emplace_back("sennali", std::vector<ItemDesc>{sennali("Dance of Kormessa DMG", &S::sennaliDanceofKormessaDMG),
@@ -96,7 +103,9 @@ double bellanthCoreBonus(const S& s) {
 std::vector<Entry> talents() {
   std::vector<Entry> e;
   e.emplace_back(
-      Block(C::sennali, {one(toggleChip({K("Maurivelle:EM +100.Create Bellanth Cores")}, &S::sennalitalent1On)), gap,
+      Block(C::sennali, {one(toggleChip({K("Maurivelle:EM +"), N(&sennaliMaurivelleEm), K(".Create Bellanth Cores")},
+                                        &S::sennalitalent1On)),
+                         gap,
                          one(toggleChip({K("Ilsomarre: Bellanth Cores DMG +"), N(bellanthCoreBonus, kOne), L("%")},
                                         &S::sennaliBellanthCoreOn))}));
   return e;
@@ -105,14 +114,19 @@ std::vector<Entry> talents() {
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
   e.emplace_back(Block(
-      C::sennali, {one(toggleChip({K("Constellation1: Phalvine DMG + 65%")}, &S::sennalic1On)), gap,
-                   one(toggleChip({K("Constellation2: Hydro res - 35% & Dendro res - 35%")}, &S::sennalic2resOn)), gap,
-                   one(toggleChip({K("Constellation4: Dance of Kormessa DMG +50%")}, &S::sennalic4On)), gap,
-                   one(toggleChip({K("Constellation"), L("6: "), K("Crit Rate"), L(" +"),
-                                   N([](const S& s) { return std::min(s.finalHP * 0.0006, 30.0); }, kOne), L("% & "),
-                                   K("Crit Damage"), L(" +"),
-                                   N([](const S& s) { return std::min(s.finalHP * 0.0012, 60.0); }, kOne), L("%")},
-                                  &S::sennalic6On))}));
+      C::sennali,
+      {one(toggleChip({K("Constellation1: Phalvine DMG + "), N(&sennaliC1PhalvineBonus), L("%")}, &S::sennalic1On)),
+       gap,
+       one(toggleChip({K("Constellation2: Hydro res - "), N(&sennaliC2ResShred), K("% & Dendro res - "),
+                       N(&sennaliC2ResShred), L("%")},
+                      &S::sennalic2resOn)),
+       gap,
+       one(toggleChip({K("Constellation4: Dance of Kormessa DMG +"), N(&sennaliC4KormessaBonus), L("%")},
+                      &S::sennalic4On)),
+       gap,
+       one(toggleChip({K("Constellation"), L("6: "), K("Crit Rate"), L(" +"), N(&sennaliC6CritRate, kOne), L("% & "),
+                       K("Crit Damage"), L(" +"), N(&sennaliC6CritDmg, kOne), L("%")},
+                      &S::sennalic6On))}));
   return e;
 }
 

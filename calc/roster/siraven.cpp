@@ -1,5 +1,7 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/siraven.h"
+
 namespace qm {
 
 namespace {
@@ -102,7 +104,11 @@ std::vector<Entry> talents() {
   std::vector<Entry> e;
   e.emplace_back(Block(
       C::siraven,
-      {one(displayChip({K("Vespillon:When the party has 1/2/3/4 Elemental Types, Siraven's Max HP + 6%/12%/18%/30%")})),
+      {one(displayChip({K("Vespillon:When the party has 1/2/3/4 Elemental Types, Siraven's Max HP + "),
+                        N([](const S&) { return siravenVespillonHpPercentAt(1); }), L("%/"),
+                        N([](const S&) { return siravenVespillonHpPercentAt(2); }), L("%/"),
+                        N([](const S&) { return siravenVespillonHpPercentAt(3); }), L("%/"),
+                        N([](const S&) { return siravenVespillonHpPercentAt(4); }), L("%")})),
        gap, one(dropdown({K("Party Elemental Types")}, &S::siraventalent1num, numberItems(1, 4)).sized(50)), gap,
        one(toggleChip({K("Tovarisse:As Marquelle is in play + 1% DMG at first, +3.5% DMG every second, up to 50% DMG")},
                       &S::siraventalent4On)),
@@ -122,7 +128,9 @@ std::vector<Entry> constellations() {
       {one(toggleChip({K("Constellation2: Marquelle fire an additional water arrow with 14% Max HP DMG")},
                       &S::siravenc2On)),
        gap,
-       one(toggleChip({K("Constellation4: Every enemy marked by Threnvale + 10% HP. up to 40%")}, &S::siravenc4On)),
+       one(toggleChip({K("Constellation4: Every enemy marked by Threnvale + "), N(&siravenC4HpStep), K("% HP. up to "),
+                       N(&siravenC4MaxHpPercent), L("%")},
+                      &S::siravenc4On)),
        gap, one(dropdown({K("Constellation4 Stack")}, &S::siravenc4stack, numberItems(1, 4)).sized(50)), gap,
        one(toggleChip({K("Constellation6: Mastermind state make Siraven's Normal Attacks be special Skevarro with 156% "
                          "normal Skevarro DMG")},

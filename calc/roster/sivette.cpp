@@ -1,5 +1,7 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/sivette.h"
+
 namespace qm {
 
 namespace {
@@ -66,18 +68,21 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(
-      Block(C::sivette, {line({toggleChip({K("Kestavi: Cryo Infusion")}, &S::sivetteInfusionOn),
-                               toggleChip({K("Shalmorren:Normal & Charged Atk DMG +30%")}, &S::sivettetalent1On),
-                               toggleChip({K("Shivarell:Cryo DMG +18%")}, &S::sivettetalent4On)})}));
+  e.emplace_back(Block(
+      C::sivette,
+      {line({toggleChip({K("Kestavi: Cryo Infusion")}, &S::sivetteInfusionOn),
+             toggleChip({K("Shalmorren:Normal & Charged Atk DMG +"), N(&sivetteShalmorrenBonus), L("%")},
+                        &S::sivettetalent1On),
+             toggleChip({K("Shivarell:Cryo DMG +"), N(&sivetteShivarellCryoBonus), L("%")}, &S::sivettetalent4On)})}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(
-      Block(C::sivette, {line({toggleChip({K("Constellation4: Enemy DEF -30%")}, &S::sivettec4On),
-                               toggleChip({K("Constellation6: Charged Atk DMG +298%")}, &S::sivettec6On)})}));
+  e.emplace_back(Block(
+      C::sivette, {line({toggleChip({K("Constellation4: Enemy DEF -"), N(&sivetteC4DefShred), L("%")}, &S::sivettec4On),
+                         toggleChip({K("Constellation6: Charged Atk DMG +"), N(&sivetteC6ChargedBonus), L("%")},
+                                    &S::sivettec6On)})}));
   return e;
 }
 
@@ -118,8 +123,8 @@ std::vector<AnalysisBlock> blocks() {
 
 }  // namespace analysisparts
 
-// Her fourth constellation lowers the enemy's DEF by 30.
-int enemyDefReduction(const CalcState& s) { return s.sivettec4On ? 30 : 0; }
+// Her fourth constellation lowers the enemy's DEF.
+int enemyDefReduction(const CalcState& s) { return s.sivettec4On ? static_cast<int>(sivetteC4DefShred(s).i) : 0; }
 
 }  // namespace
 

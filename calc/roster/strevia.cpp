@@ -1,5 +1,7 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/strevia.h"
+
 namespace qm {
 
 namespace {
@@ -85,12 +87,12 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(
-      Block(C::strevia,
-            {one(toggleChip({K("Ilvadrenn: Electro Infusion")}, &S::streviatalent1On)), gap,
-             one(toggleChip({K("Merrovance"), L(": "), K("Crit Rate"), L(" +15% & "), K("Energy Recharge"), L(" +15%")},
-                            &S::streviatalent4On)),
-             gap}));
+  e.emplace_back(Block(C::strevia, {one(toggleChip({K("Ilvadrenn: Electro Infusion")}, &S::streviatalent1On)), gap,
+                                    one(toggleChip({K("Merrovance"), L(": "), K("Crit Rate"), L(" +"),
+                                                    N(&streviaMerrovanceCritRate), L("% & "), K("Energy Recharge"),
+                                                    L(" +"), N(&streviaMerrovanceEnergyRecharge), L("%")},
+                                                   &S::streviatalent4On)),
+                                    gap}));
   return e;
 }
 
@@ -98,9 +100,11 @@ std::vector<Entry> constellations() {
   std::vector<Entry> e;
   e.emplace_back(Block(
       C::strevia, {one(toggleChip({K("Constellation1: Orriskal cause 50% ATK AoE Electro DMG")}, &S::streviac1On)), gap,
-                   one(toggleChip({K("Constellation"), L("4: "), K("ATK"), L(" +25%")}, &S::streviac4On)), gap,
+                   one(toggleChip({K("Constellation"), L("4: "), K("ATK"), L(" +"), N(&streviaC4AtkPercent), L("%")},
+                                  &S::streviac4On)),
+                   gap,
                    one(toggleChip({K("Constellation"), L("6: "), K("Electro Damage"), L(" +"),
-                                   N([](const S& s) { return 6.0 * s.streviac6stack; }, kWhole), L("%")},
+                                   N(&streviaC6ElectroBonus, kWhole), L("%")},
                                   &S::streviac6On)),
                    gap, line(choiceChips(&S::streviac6stack, {1, 2, 3})), gap}));
   return e;

@@ -1,5 +1,7 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/talvessa.h"
+
 namespace qm {
 
 namespace {
@@ -114,14 +116,12 @@ namespace options {
 using namespace roster::opts;
 
 // Talvessa's burst: ER above 100 as Electro DMG, 0.4 per point.
-double pallavineElectro(const S& s) { return (s.finalER - 100) * 0.4; }
-
 std::vector<Entry> talents() {
   std::vector<Entry> e;
   e.emplace_back(Block(
       C::talvessa, {one(displayChip({K("Pallavine:Varanthe Energy restoration +"), N(&S::talvessaqenergyrestore, kOne),
                                      L("%("), N(&S::talvessaqenergyrestorefinal, kOne), K(") & Electro DMG +"),
-                                     N(pallavineElectro, kOne), L("%")})),
+                                     N(&talvessaPallavineElectroBonus, kOne), L("%")})),
                     one(stackSlider("Resolve Stack", &S::talvessaResolvestack, {0, 60, 60}))}));
   return e;
 }

@@ -1,6 +1,11 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/tamsel.h"
+
 namespace qm {
+
+// Constellation 1: the crit rate of her charged shots, in percent.
+Num tamselC1ChargedCritRate(const CalcState&) { return 15; }
 
 namespace {
 namespace talents {
@@ -24,7 +29,7 @@ namespace na {
 
 using namespace roster::na;
 
-double tamselCritRate(const S& s) { return s.tamselc1On ? 15.0 : 0.0; }
+double tamselCritRate(const S& s) { return s.tamselc1On ? tamselC1ChargedCritRate(s).v : 0.0; }
 
 BlockDesc tamsel() {
   auto dendroShot = [](LineDesc l) { return l.critRate(tamselCritRate); };
@@ -80,7 +85,7 @@ std::vector<Entry> talents() {
   std::vector<Entry> e;
   e.emplace_back(Block(
       C::tamsel,
-      {one(toggleChip({K("Perrivant:EM +50")}, &S::tamseltalent1On)), gap,
+      {one(toggleChip({K("Perrivant:EM +"), N(&tamselPerrivantEm)}, &S::tamseltalent1On)), gap,
        one(displayChip({K("Ambreveld: Charged Attack and Elemental Burst DMG Bonus increase based on 0.06% EM")}))}));
   return e;
 }
@@ -89,16 +94,21 @@ std::vector<Entry> constellations() {
   std::vector<Entry> e;
   e.emplace_back(Block(
       C::tamsel,
-      {one(toggleChip({K("Constellation1: Tamsel's Charged Attack Crit Rate + 15%")}, &S::tamselc1On)), gap,
-       one(toggleChip({K("Constellation2: When there are Enemies in Osterwin Field +20% Dendro DMG Bonus for 6s")},
+      {one(toggleChip({K("Constellation1: Tamsel's Charged Attack Crit Rate + "), N(&tamselC1ChargedCritRate), L("%")},
+                      &S::tamselc1On)),
+       gap,
+       one(toggleChip({K("Constellation2: When there are Enemies in Osterwin Field +"), N(&tamselC2DendroBonus),
+                       K("% Dendro DMG Bonus for 6s")},
                       &S::tamselc2On)),
        gap,
-       one(toggleChip({K("Constellation4-1: When Ralvenn's Kestrovar Shaft unleashed, all members EM + 60 for 8s")},
+       one(toggleChip({K("Constellation4-1: When Ralvenn's Kestrovar Shaft unleashed, all members EM + "),
+                       N(&tamselC4Em), K(" for 8s")},
                       &S::tamselc4On1)),
        gap,
-       one(toggleChip({K("Constellation4-2: When Kestrovar Shaft triggers Burning,Bloom,Aggravate or spread reaction, "
-                         "EM + 60 and refresh buff duration")},
-                      &S::tamselc4On2)),
+       one(toggleChip(
+           {K("Constellation4-2: When Kestrovar Shaft triggers Burning,Bloom,Aggravate or spread reaction, EM + "),
+            N(&tamselC4Em), K(" and refresh buff duration")},
+           &S::tamselc4On2)),
        gap,
        one(toggleChip(
            {K("Constellation6: Tannavel charing time - 0.9s & produce additional Ambrisol Arrow with 150% ATK DMG")},
@@ -118,7 +128,7 @@ std::vector<CardBlockDesc> blocks() {
                false,
                {plain(hitLine("Ambrisol Arrow DMG", &S::tamselAmbrisolArrowDMG, Element::dendro, AttackType::charged)
                           .closing("%) ×4")
-                          .critRate([](const S& s) { return s.tamselc1On ? 15.0 : 0.0; }))}});
+                          .critRate([](const S& s) { return s.tamselc1On ? tamselC1ChargedCritRate(s).v : 0.0; }))}});
   return b;
 }
 

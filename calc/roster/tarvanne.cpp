@@ -1,5 +1,7 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/tarvanne.h"
+
 namespace qm {
 
 namespace {
@@ -88,14 +90,17 @@ std::vector<Entry> talents() {
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
   e.emplace_back(Block(
-      C::tarvanne,
-      {one(toggleChip({K("Constellation"), L("2: "), K("Charged Attack DMG"), L(" +15%")}, &S::tarvannec2On)), gap,
-       one(toggleChip({K("Constellation"), L("4: "), K("Addtional 400%ATK DMG when Ghelvarin destroyed")},
-                      &S::tarvannec4On)),
-       gap,
-       one(toggleChip({K("Constellation"), L("6: "), K("Breskalon addtionally increases ATK be 50%DEF")},
-                      &S::tarvannec6On)),
-       gap}));
+      C::tarvanne, {one(toggleChip({K("Constellation"), L("2: "), K("Charged Attack DMG"), L(" +"),
+                                    N(&tarvanneC2ChargedBonus), L("%")},
+                                   &S::tarvannec2On)),
+                    gap,
+                    one(toggleChip({K("Constellation"), L("4: "), K("Addtional 400%ATK DMG when Ghelvarin destroyed")},
+                                   &S::tarvannec4On)),
+                    gap,
+                    one(toggleChip({K("Constellation"), L("6: "), K("Breskalon addtionally increases ATK be "),
+                                    N(&tarvanneC6DefShare), K("%DEF")},
+                                   &S::tarvannec6On)),
+                    gap}));
   return e;
 }
 

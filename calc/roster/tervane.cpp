@@ -1,5 +1,7 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/tervane.h"
+
 namespace qm {
 
 namespace {
@@ -84,14 +86,19 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::tervane, {line({toggleChip({K("Tessalune: CRIT Rate + 20%")}, &S::tervanetalent1On),
-                                          toggleChip({K("Quenvarda: Cryo DMG + 20%")}, &S::tervanetalent4On)})}));
+  e.emplace_back(Block(
+      C::tervane,
+      {line(
+          {toggleChip({K("Tessalune: CRIT Rate + "), N(&tervaneTessaluneCritRate), L("%")}, &S::tervanetalent1On),
+           toggleChip({K("Quenvarda: Cryo DMG + "), N(&tervaneQuenvardaCryoBonus), L("%")}, &S::tervanetalent4On)})}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::tervane, {one(toggleChip({K("Constellation1: Enemy Cryo Res -15%")}, &S::tervanec1On))}));
+  e.emplace_back(Block(
+      C::tervane,
+      {one(toggleChip({K("Constellation1: Enemy Cryo Res -"), N(&tervaneC1CryoResShred), L("%")}, &S::tervanec1On))}));
   return e;
 }
 

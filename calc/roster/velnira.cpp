@@ -1,8 +1,13 @@
 #include "calc/roster/parts.h"
+
+#include "calc/roster/velnira.h"
 #include "calc/talents.h"
 #include "calc/weaponpassives.h"
 
 namespace qm {
+
+// Constellation 2: the share of max HP Ruthmere's hits add, in percent.
+Num velniraC2RuthmereHp(const CalcState&) { return 10; }
 
 namespace {
 namespace talents {
@@ -40,9 +45,10 @@ using namespace rows;
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
   b.emplace_back("velnira",
-                 std::vector<ItemDesc>{line("Ruthmere DMG", &S::velniraRuthmereDMG, pyro, skill)
-                                           .withTerm({[](const S& s) { return s.velnirac2On ? 10.0 : 0.0; }, hp})
-                                           .gap(0)});
+                 std::vector<ItemDesc>{
+                     line("Ruthmere DMG", &S::velniraRuthmereDMG, pyro, skill)
+                         .withTerm({[](const S& s) { return s.velnirac2On ? velniraC2RuthmereHp(s).v : 0.0; }, hp})
+                         .gap(0)});
   return b;
 }
 
@@ -70,16 +76,20 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(
-      Block(C::velnira, {line({toggleChip({K("Corravine:When HP is less than 50%, Pyro DMG +33%")}, &S::lowHPOn),
-                               toggleChip({K("Ivoressa:ATK increase based on Max HP")}, &S::velniraeOn)})}));
+  e.emplace_back(Block(
+      C::velnira,
+      {line({toggleChip({K("Corravine:When HP is less than 50%, Pyro DMG +"), N(&velniraCorravinePyroBonus), L("%")},
+                        &S::lowHPOn),
+             toggleChip({K("Ivoressa:ATK increase based on Max HP")}, &S::velniraeOn)})}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::velnira, {line({toggleChip({K("Constellation2: Ruthmere DMG +10% Max HP")}, &S::velnirac2On),
-                                          toggleChip({K("Constellation6: Crit Rate + 100%")}, &S::velnirac6On)})}));
+  e.emplace_back(Block(
+      C::velnira,
+      {line({toggleChip({K("Constellation2: Ruthmere DMG +"), N(&velniraC2RuthmereHp), K("% Max HP")}, &S::velnirac2On),
+             toggleChip({K("Constellation6: Crit Rate + "), N(&velniraC6CritRate), L("%")}, &S::velnirac6On)})}));
   return e;
 }
 

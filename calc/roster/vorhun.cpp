@@ -1,6 +1,14 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/vorhun.h"
+
 namespace qm {
+
+// Pyrrhalis: the DMG bonus of the burst's skill hits, in percent. Kelmirath:
+// the shares of EM the burst's normal attacks and the bolts add.
+Num vorhunPyrrhalisBonus(const CalcState&) { return 35; }
+Num vorhunKelmirathNormalEm(const CalcState&) { return 150; }
+Num vorhunKelmirathBoltEm(const CalcState&) { return 250; }
 
 namespace {
 namespace talents {
@@ -38,8 +46,8 @@ namespace na {
 
 using namespace roster::na;
 
-// vorhun's hits add 150 % of EM during the burst with the fourth talent.
-double vorhunEMShare(const S& s) { return s.vorhunqOn && s.vorhuntalent4On ? 150.0 : 0.0; }
+// vorhun's hits add a share of EM during the burst with the fourth talent.
+double vorhunEMShare(const S& s) { return s.vorhunqOn && s.vorhuntalent4On ? vorhunKelmirathNormalEm(s).v : 0.0; }
 
 BlockDesc vorhun() {
   // The burst swaps the string: five hits with the fourth twice, electro, the
@@ -69,20 +77,21 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("vorhun", std::vector<ItemDesc>{
-                               line("Veiled Rite: Vandrossel DMG", &S::vorhunVandrosselDMG, electro, skill)
-                                   .when(!StateCond(&S::vorhunqOn))
-                                   .gap(0),
-                               line("Dreskalon DMG", &S::vorhunDreskalonDMG, electro, skill)
-                                   .withBonus({[](const S& s) { return s.vorhuntalent1On ? 35.0 : 0.0; }})
-                                   .when(&S::vorhunqOn)
-                                   .gap(0),
-                               GapDesc(10, &S::vorhuntalent1On),
-                               damageLine(fixedTitle("Skellivar Bolt DMG", ":(100%)"), {{100.0, atk}}, electro, skill)
-                                   .withTerm({[](const S& s) { return s.vorhuntalent4On ? 250.0 : 0.0; }, em})
-                                   .when(&S::vorhuntalent1On)
-                                   .gap(0),
-                               GapDesc(10)});
+  b.emplace_back(
+      "vorhun", std::vector<ItemDesc>{
+                    line("Veiled Rite: Vandrossel DMG", &S::vorhunVandrosselDMG, electro, skill)
+                        .when(!StateCond(&S::vorhunqOn))
+                        .gap(0),
+                    line("Dreskalon DMG", &S::vorhunDreskalonDMG, electro, skill)
+                        .withBonus({[](const S& s) { return s.vorhuntalent1On ? vorhunPyrrhalisBonus(s).v : 0.0; }})
+                        .when(&S::vorhunqOn)
+                        .gap(0),
+                    GapDesc(10, &S::vorhuntalent1On),
+                    damageLine(fixedTitle("Skellivar Bolt DMG", ":(100%)"), {{100.0, atk}}, electro, skill)
+                        .withTerm({[](const S& s) { return s.vorhuntalent4On ? vorhunKelmirathBoltEm(s).v : 0.0; }, em})
+                        .when(&S::vorhuntalent1On)
+                        .gap(0),
+                    GapDesc(10)});
   return b;
 }
 
@@ -94,24 +103,25 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(
-      C::vorhun,
-      {one(toggleChip({K("Hallowed Rite: Garmossa")}, &S::vorhunqOn)), gap,
-       one(toggleChip({K("Pyrrhalis: Veiled Rite: Vandrossel DMG +35% & fire Skellivar Bolts")}, &S::vorhuntalent1On)),
-       gap,
-       one(toggleChip({K("Kelmirath: Normal Attack DMG + 150%EM & Skellivar Bolts DMG + 250%EM")},
-                      &S::vorhuntalent4On)),
-       gap}));
+  e.emplace_back(
+      Block(C::vorhun, {one(toggleChip({K("Hallowed Rite: Garmossa")}, &S::vorhunqOn)), gap,
+                        one(toggleChip({K("Pyrrhalis: Veiled Rite: Vandrossel DMG +"), N(&vorhunPyrrhalisBonus),
+                                        K("% & fire Skellivar Bolts")},
+                                       &S::vorhuntalent1On)),
+                        gap,
+                        one(toggleChip({K("Kelmirath: Normal Attack DMG + "), N(&vorhunKelmirathNormalEm),
+                                        K("%EM & Skellivar Bolts DMG + "), N(&vorhunKelmirathBoltEm), K("%EM")},
+                                       &S::vorhuntalent4On)),
+                        gap}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(
-      Block(C::vorhun, {one(toggleChip({K("Constellation"), L("2:"), K("Electro Damage"), L(" + "),
-                                        N([](const S& s) { return 10.0 * s.vorhunc2stack; }, kWhole), L("%")},
-                                       &S::vorhunc2On)),
-                        gap, line(choiceChips(&S::vorhunc2stack, {1, 2, 3, 4, 5}))}));
+  e.emplace_back(Block(C::vorhun, {one(toggleChip({K("Constellation"), L("2:"), K("Electro Damage"), L(" + "),
+                                                   N(&vorhunC2ElectroBonus, kWhole), L("%")},
+                                                  &S::vorhunc2On)),
+                                   gap, line(choiceChips(&S::vorhunc2stack, {1, 2, 3, 4, 5}))}));
   return e;
 }
 

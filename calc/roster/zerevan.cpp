@@ -1,5 +1,7 @@
 #include "calc/roster/parts.h"
 
+#include "calc/roster/zerevan.h"
+
 namespace qm {
 
 double zerevanMasteryBonus(const CalcState& s) { return std::min(s.finalEM * 0.1, 100.0); }
@@ -114,30 +116,27 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(
-      Block(C::zerevan, {one(stackSlider("Caldimir Number", &S::zerevanCaldimircount, {0, 3, 3})),
-                         one(toggleChip({K("Sollendry: Pellisand/Quorindel DMG +"),
-                                         N([](const S& s) { return std::min(0.1 * s.finalEM, 100.0); }, kOne), L("%")},
-                                        &S::zerevantalent4On)),
-                         gap}));
+  e.emplace_back(Block(
+      C::zerevan, {one(stackSlider("Caldimir Number", &S::zerevanCaldimircount, {0, 3, 3})),
+                   one(toggleChip({K("Sollendry: Pellisand/Quorindel DMG +"), N(&zerevanMasteryBonus, kOne), L("%")},
+                                  &S::zerevantalent4On)),
+                   gap}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(
-      Block(C::zerevan,
-            {one(toggleChip({K("Constellation"), L("2: "), K("EM"), L("+"),
-                             N([](const S& s) { return 50.0 * s.zerevanc2stack; }, kWhole)},
-                            &S::zerevanc2On)),
-             gap, line(choiceChips(&S::zerevanc2stack, {1, 2, 3, 4})), gap,
-             one(toggleChip({K("Constellation"), L("4: "), K("Dendro DMG"), L("+"),
-                             N([](const S& s) { return 10.0 * s.zerevanc4stack; }, kWhole), L("%")},
-                            &S::zerevanc4On)),
-             gap, line(choiceChips(&S::zerevanc4stack, {1, 2, 3})), gap,
-             one(toggleChip({K("Constellation"), L("6: "), K("Crit Rate"), L(" +10% & "), K("Crit Damage"), L(" +70%")},
-                            &S::zerevanc6On)),
-             gap}));
+  e.emplace_back(Block(
+      C::zerevan,
+      {one(toggleChip({K("Constellation"), L("2: "), K("EM"), L("+"), N(&zerevanC2Em, kWhole)}, &S::zerevanc2On)), gap,
+       line(choiceChips(&S::zerevanc2stack, {1, 2, 3, 4})), gap,
+       one(toggleChip({K("Constellation"), L("4: "), K("Dendro DMG"), L("+"), N(&zerevanC4DendroBonus, kWhole), L("%")},
+                      &S::zerevanc4On)),
+       gap, line(choiceChips(&S::zerevanc4stack, {1, 2, 3})), gap,
+       one(toggleChip({K("Constellation"), L("6: "), K("Crit Rate"), L(" +"), N(&zerevanC6CritRate), L("% & "),
+                       K("Crit Damage"), L(" +"), N(&zerevanC6CritDmg), L("%")},
+                      &S::zerevanc6On)),
+       gap}));
   return e;
 }
 
@@ -164,7 +163,7 @@ std::vector<CardBlockDesc> blocks() {
                          }),
                          {{&S::zerevanQuorindelInstanceATKDMG, kAtk}, {&S::zerevanQuorindelInstanceEMDMG, kEM}},
                          Element::dendro, AttackType::burst)
-                  .withBonus({[](const S& s) { return std::min(s.finalEM * 0.1, 100.0); }}));
+                  .withBonus({&zerevanMasteryBonus}));
     burst.spaceBefore = 10;
     b.push_back(
         {"zerevan",

@@ -174,9 +174,11 @@ TEST(OneHome, TheHomeCheckFindsEveryWayOfNamingOne) {
 }
 
 TEST(OneHome, TheHomeCheckAllowsTheHomes) {
-  // The character's own file and the weapon's passive entry may name them;
-  // another character's file may not.
+  // The character's own file and amounts header and the weapon's passive
+  // entry may name them; another character's file or header may not.
   EXPECT_EQ(homeCheckOn({{"calc/roster/faylinne.cpp", "int x(S& s) { return s.faylinnetalent1On; }"}}).status, 0);
+  EXPECT_EQ(homeCheckOn({{"calc/roster/faylinne.h", "int x(S& s) { return s.faylinnetalent1On; }"}}).status, 0);
+  EXPECT_NE(homeCheckOn({{"calc/roster/tervane.h", "int x(S& s) { return s.faylinnetalent1On; }"}}).status, 0);
   EXPECT_EQ(homeCheckOn({{"calc/weaponpassives.cpp", "int x(S& s) { return s.skorvaneOn2; }"}}).status, 0);
   EXPECT_NE(homeCheckOn({{"calc/roster/tervane.cpp", "int x(S& s) { return s.faylinnetalent1On; }"}}).status, 0);
 }

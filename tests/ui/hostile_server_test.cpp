@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -837,6 +838,45 @@ TEST(ConsoleSafe, ServerTextsLoseControlFormatAndSeparatorCharacters) {
   EXPECT_TRUE(safe.startsWith("ok gnp.exe x"));
   EXPECT_TRUE(safe.endsWith(" end"));
   EXPECT_EQ(qm::consoleSafe(std::string(1000, 'a')).size(), 200);
+}
+
+// An invisible character is one thing wherever an outside text shows: the
+// console blanks exactly what an address escapes, the tag characters past
+// U+FFFF (two UTF-16 units each) among them.
+TEST(ConsoleSafe, BlanksWhatAnAddressEscapes) {
+  // By hand: Qt's own conversion drops a U+FEFF it takes for a byte-order mark.
+  const auto utf8 = [](char32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+      s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      s += static_cast<char>(0xC0 | (cp >> 6));
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      s += static_cast<char>(0xE0 | (cp >> 12));
+      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      s += static_cast<char>(0xF0 | (cp >> 18));
+      s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+  };
+  for (char32_t cp : {U'\U000E0001', U'\U000E0020', U'\U000E0041', U'\U000E007F', U'\U0001D173', U'\u202E', U'\u200B',
+                      U'\uFEFF', U'\u0085', U'\u2028'}) {
+    EXPECT_EQ(qm::consoleSafe("a" + utf8(cp) + "b"), QStringLiteral("a b")) << std::hex << static_cast<unsigned>(cp);
+    EXPECT_EQ(qm::printableUrl("http://h/a" + utf8(cp) + "b").find(utf8(cp)), std::string::npos)
+        << std::hex << static_cast<unsigned>(cp);
+  }
+  for (const auto& [from, to] : {std::pair<char32_t, char32_t>{0x80, 0x20000}, {0xE0000, 0xE1000}})
+    for (char32_t cp = from; cp < to; ++cp) {
+      if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+      const bool escaped = qm::printableUrl("http://h/" + utf8(cp)) != "http://h/" + utf8(cp);
+      const bool blanked = qm::consoleSafe("a" + utf8(cp)) == QStringLiteral("a ");
+      ASSERT_EQ(blanked, escaped) << std::hex << static_cast<unsigned>(cp);
+    }
 }
 
 // Whatever a setting or a server puts in a line, it stays one line of sane
