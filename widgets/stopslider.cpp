@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -50,10 +51,41 @@ class StopTrack : public QSlider {
   double offset_ = 0;
 };
 
+// To assistive technology the track is a slider of the values its stops
+// stand for, not of their indexes: the last stop of 1..20 in 5 reads 20.
+class StopTrackAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit StopTrackAccessible(QSlider* track) : QAccessibleWidget(track, QAccessible::Slider) {}
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return owner()->valueText();
+    return QAccessibleWidget::text(t);
+  }
+  QVariant currentValue() const override { return owner()->value(); }
+  // As a move of the thumb by the user: to the nearest stop.
+  void setCurrentValue(const QVariant& value) override { owner()->moveTo(value.toDouble()); }
+  QVariant maximumValue() const override { return owner()->stopValue(owner()->stopCount() - 1); }
+  QVariant minimumValue() const override { return owner()->stopValue(0); }
+  QVariant minimumStepSize() const override { return owner()->stopValue(1) - owner()->stopValue(0); }
+
+ private:
+  StopSlider* owner() const { return static_cast<StopSlider*>(widget()->parentWidget()); }
+};
+
+QAccessibleInterface* accessibleStopTrack(const QString& className, QObject* object) {
+  if (className == QLatin1String("QSlider") && dynamic_cast<StopTrack*>(object))
+    return new StopTrackAccessible(static_cast<StopTrack*>(object));
+  return nullptr;
+}
+
 }  // namespace
 
 StopSlider::StopSlider(int min, int max, int divisions, QWidget* parent)
     : QWidget(parent), min_(min), max_(std::max(min, max)), n_(divisions > 0 ? divisions : std::max(1, max - min)) {
+  [[maybe_unused]] static const bool announced = (QAccessible::installFactory(accessibleStopTrack), true);
   auto* h = new QHBoxLayout(this);
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(8);
@@ -63,16 +95,27 @@ StopSlider::StopSlider(int min, int max, int divisions, QWidget* parent)
   slider_->setSingleStep(1);
   slider_->setTracking(true);
   h->addWidget(slider_, 1);
-  value_ = makeText(14, false, this);
-  value_->setMinimumWidth(32);
-  h->addWidget(value_);
+  valueLabel_ = makeText(14, false, this);
+  valueLabel_->setMinimumWidth(32);
+  h->addWidget(valueLabel_);
   setValue(min_);
-  connect(slider_, &QSlider::valueChanged, this, [this](int k) {
-    static_cast<StopTrack*>(slider_)->setOffset(0);
-    const int v = stopValue(k);
-    setTextIfChanged(value_, QString::number(v));
-    emit valueChanged(v);
-  });
+  connect(slider_, &QSlider::valueChanged, this, &StopSlider::onMoved);
+}
+
+void StopSlider::onMoved(int stop) {
+  static_cast<StopTrack*>(slider_)->setOffset(0);
+  const int v = stopValue(stop);
+  value_ = v;
+  setTextIfChanged(valueLabel_, QString::number(v));
+  emit valueChanged(v);
+}
+
+void StopSlider::moveTo(double value) {
+  const int k = nearestStop(value);
+  if (slider_->value() != k)
+    slider_->setValue(k);  // the track's signal moves the rest
+  else if (value_ != stopValue(k))
+    onMoved(k);  // from a loaded value off the stops onto the stop beside it
 }
 
 int StopSlider::stopValue(int index) const {
@@ -97,6 +140,7 @@ int StopSlider::nearestStop(double value) const {
 
 void StopSlider::setValue(double value) {
   const int k = std::isfinite(value) ? nearestStop(value) : 0;
+  value_ = std::isfinite(value) ? value : stopValue(k);
   {
     const QSignalBlocker block(slider_);
     slider_->setValue(k);
@@ -107,9 +151,9 @@ void StopSlider::setValue(double value) {
           ? std::clamp((value - min_) * n_ / (max_ - min_ > 0 ? max_ - min_ : 1), 0.0, static_cast<double>(n_))
           : k;
   static_cast<StopTrack*>(slider_)->setOffset(at - k);
-  setTextIfChanged(value_, QString::fromStdString(value == std::trunc(value) && std::fabs(value) < 1e15
-                                                      ? std::to_string(static_cast<long long>(value))
-                                                      : formatNum(value, NumForm::plain)));
+  setTextIfChanged(valueLabel_, QString::fromStdString(value == std::trunc(value) && std::fabs(value) < 1e15
+                                                           ? std::to_string(static_cast<long long>(value))
+                                                           : formatNum(value, NumForm::plain)));
 }
 
 void StopSlider::setRange(int min, int max, int divisions) {
@@ -123,10 +167,10 @@ void StopSlider::setRange(int min, int max, int divisions) {
   slider_->setRange(0, n_);
 }
 
-void StopSlider::setValueText(const QString& text) { setTextIfChanged(value_, text); }
-QString StopSlider::valueText() const { return value_->text(); }
+void StopSlider::setValueText(const QString& text) { setTextIfChanged(valueLabel_, text); }
+QString StopSlider::valueText() const { return valueLabel_->text(); }
 double StopSlider::thumbPosition() const { return slider_->value() + static_cast<StopTrack*>(slider_)->offset(); }
-void StopSlider::setValueLabelVisible(bool on) { value_->setVisible(on); }
+void StopSlider::setValueLabelVisible(bool on) { valueLabel_->setVisible(on); }
 
 void StopSlider::setName(const QString& name) {
   // The track takes the focus: it is what a screen reader lands on.

@@ -23,6 +23,10 @@ class StopSlider : public QWidget {
   int nearestStop(double value) const;
   void setValue(double value);  // no signal
   void setValue(int value) { setValue(static_cast<double>(value)); }
+  // The value set, or the stop's the user moved to.
+  double value() const { return value_; }
+  // As the user's thumb: to the stop nearest `value`, with valueChanged.
+  void moveTo(double value);
   // A range that follows the state; the value is placed again by setValue.
   void setRange(int min, int max, int divisions);
   void setValueText(const QString& text);
@@ -40,9 +44,12 @@ class StopSlider : public QWidget {
   void valueChanged(int value);
 
  private:
+  void onMoved(int stop);
+
   int min_, max_, n_;
+  double value_ = 0;
   QSlider* slider_;
-  QLabel* value_;
+  QLabel* valueLabel_;
 };
 
 }  // namespace qm

@@ -180,4 +180,41 @@ TEST_F(AccessibleNamesTest, PaintedCardAndAnalysisBoxesGiveTheirTexts) {
   }
 }
 
+// A slider with stops tells the value a stop stands for, never its index:
+// star 5 of 4..5, level 20 of 1..20 in five steps; a loaded value off the
+// stops as it is. Set from assistive technology, it moves to the nearest stop
+// as the user's thumb does.
+TEST(StopSliderAccess, TellsAndTakesTheValuesTheStopsStandFor) {
+  struct Case {
+    int min, max, divisions;
+    double set;
+    double told, lowest, highest;
+    double asked;
+    int movedTo;
+  };
+  for (const Case& c :
+       {Case{4, 5, 1, 5, 5, 4, 5, 4, 4}, Case{1, 20, 5, 20, 20, 1, 20, 15, 16}, Case{1, 20, 5, 13, 13, 1, 20, 2, 1},
+        Case{1, 20, 5, 13, 13, 1, 20, 12, 12}, Case{0, 100, 0, 37, 37, 0, 100, 90, 90}}) {
+    SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " in " << c.divisions << " at " << c.set);
+    qm::StopSlider s(c.min, c.max, c.divisions);
+    s.setName("Lv");
+    s.setValue(c.set);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(s.slider());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Slider);
+    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), "Lv");
+    EXPECT_EQ(a->text(QAccessible::Value).toStdString(), s.valueText().toStdString());
+    QAccessibleValueInterface* v = a->valueInterface();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->currentValue().toDouble(), c.told);
+    EXPECT_EQ(v->minimumValue().toDouble(), c.lowest);
+    EXPECT_EQ(v->maximumValue().toDouble(), c.highest);
+    std::vector<int> moved;
+    QObject::connect(&s, &qm::StopSlider::valueChanged, [&](int value) { moved.push_back(value); });
+    v->setCurrentValue(c.asked);
+    EXPECT_EQ(moved, std::vector<int>{c.movedTo});
+    EXPECT_EQ(v->currentValue().toDouble(), c.movedTo);
+  }
+}
+
 }  // namespace
