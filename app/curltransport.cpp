@@ -1,14 +1,19 @@
-#include "app/curltransport.h"
-
+// The transport library: libcurl on a thread of its own, behind the one entry
+// point app/transport.h names. Only the app's client links nothing of it;
+// the library is opened on the first request.
 #include <curl/curl.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <map>
 #include <mutex>
 #include <string_view>
 #include <thread>
+
+#include "app/transport.h"
 
 namespace qm {
 
@@ -16,10 +21,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void initCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// With nothing running the thread sleeps until a request or a cancel wakes it.
+constexpr int kIdleWaitMs = INT_MAX;
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
@@ -49,9 +52,10 @@ std::string failureText(CURLcode code, const char* detail) {
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_CACERT_BADFILE: return "SSL handshake failed";
     case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_HTTP2:
-    case CURLE_HTTP2_STREAM: return "The reply is not HTTP";
+    case CURLE_UNSUPPORTED_PROTOCOL: return "The reply is not HTTP";
+    case CURLE_HTTP2: return "HTTP/2 protocol error";
+    case CURLE_HTTP2_STREAM: return "HTTP/2 stream error";
+    case CURLE_OUT_OF_MEMORY: return "Out of memory";
     default: break;
   }
   return detail && *detail ? detail : curl_easy_strerror(code);
@@ -59,8 +63,56 @@ std::string failureText(CURLcode code, const char* detail) {
 
 }  // namespace
 
-struct CurlTransport::Impl {
+class CurlTransport final : public Transport {
+ public:
+  CurlTransport() : multi_(curl_multi_init()) {
+    if (!multi_) return;
+    thread_ = std::thread([this] { run(); });
+    // Named, so a look at the process tells it apart.
+    pthread_setname_np(thread_.native_handle(), "qm-transport");
+  }
+  ~CurlTransport() override {
+    if (!multi_) return;
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    curl_multi_wakeup(multi_);
+    thread_.join();
+    queued_.clear();
+    running_.clear();
+    curl_multi_cleanup(multi_);
+  }
+  CurlTransport(const CurlTransport&) = delete;
+  CurlTransport& operator=(const CurlTransport&) = delete;
+
+  bool ready() const { return multi_ != nullptr; }
+
+  Id start(TransferRequest request, Done done) override {
+    auto t = std::make_unique<Transfer>();
+    t->request = std::move(request);
+    t->done = std::move(done);
+    Id id = 0;
+    {
+      std::lock_guard lock(mutex_);
+      id = t->id = ++lastId_;
+      queued_.push_back(std::move(t));
+    }
+    curl_multi_wakeup(multi_);
+    return id;
+  }
+
+  void cancel(Id id) override {
+    {
+      std::lock_guard lock(mutex_);
+      cancelled_.push_back(id);
+    }
+    curl_multi_wakeup(multi_);
+  }
+
+ private:
   struct Transfer {
+    Id id = 0;
     TransferRequest request;
     Done done;
     CURL* easy = nullptr;
@@ -70,7 +122,9 @@ struct CurlTransport::Impl {
     TransferResult result;
     std::size_t headerBytes = 0;
     long status = 0;
-    bool redirect = false;  // ended at the headers of a redirect
+    bool headersWhole = false;  // the final header section ended with its blank line
+    bool redirect = false;      // ended at the headers of a redirect
+    bool interim = false;       // ended at an interim reply nobody asked for
     bool tooLarge = false;
 
     ~Transfer() {
@@ -78,13 +132,6 @@ struct CurlTransport::Impl {
       if (headers) curl_slist_free_all(headers);
     }
   };
-
-  std::mutex mutex;
-  std::vector<std::unique_ptr<Transfer>> queued;
-  bool stopping = false;
-  CURLM* multi = nullptr;
-  std::map<CURL*, std::unique_ptr<Transfer>> running;
-  std::thread thread;
 
   static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
@@ -105,6 +152,12 @@ struct CurlTransport::Impl {
       }
       t->status = status;
       t->result.location.clear();
+      // Only a 100 Continue comes before a reply unasked; a switch of
+      // protocols (or any other interim reply) would hold the request.
+      if (status >= 101 && status < 200) {
+        t->interim = true;
+        return 0;
+      }
       return n;
     }
     if (startsWithNoCase(line, "location:")) {
@@ -117,10 +170,16 @@ struct CurlTransport::Impl {
         t->tooLarge = true;
         return 0;
       }
-    } else if (trimmed(line).empty() && t->status >= 300 && t->status < 400 && t->status != 304) {
-      // The body of a redirect is never read.
-      t->redirect = true;
-      return 0;
+    } else if (trimmed(line).empty() && t->status >= 200) {
+      t->headersWhole = true;
+      // Only now may the connection serve another request: one the server
+      // closed inside its header section is closed here too.
+      curl_easy_setopt(t->easy, CURLOPT_FORBID_REUSE, 0L);
+      if (t->status >= 300 && t->status < 400 && t->status != 304) {
+        // The body of a redirect is never read.
+        t->redirect = true;
+        return 0;
+      }
     }
     return n;
   }
@@ -136,26 +195,43 @@ struct CurlTransport::Impl {
     return n;
   }
 
-  // False when the deadline has passed already.
-  bool begin(Transfer& t) {
+  // Sets the transfer up: false (with `why`) when the deadline has passed
+  // already or a safety option did not take, and nothing is asked.
+  static bool begin(Transfer& t, TransferResult& why) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.request.deadline - Clock::now());
-    if (left.count() <= 0) return false;
+    if (left.count() <= 0) {
+      why.end = TransferResult::End::TimedOut;
+      return false;
+    }
     CURL* e = curl_easy_init();
     t.easy = e;
+    if (!e) {
+      why.error = "Out of memory";
+      return false;
+    }
+    // What keeps a request to what the client allowed: each must take.
+    const CURLcode safety[] = {
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"),
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"),
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L),
+        // As before: no proxy from the environment.
+        curl_easy_setopt(e, CURLOPT_PROXY, ""),
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min<long long>(left.count(), LONG_MAX))),
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.request.maxBytes)),
+        // Until its header section comes whole, a connection serves no other request.
+        curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L),
+    };
+    if (std::any_of(std::begin(safety), std::end(safety), [](CURLcode c) { return c != CURLE_OK; })) {
+      why.error = "The network library refused a safety setting";
+      return false;
+    }
     curl_easy_setopt(e, CURLOPT_URL, t.request.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     // The address is asked as the caller read it.
     curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
-    // As before: no proxy from the environment.
-    curl_easy_setopt(e, CURLOPT_PROXY, "");
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     // Going away never waits for a name lookup.
     curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.request.maxBytes));
     curl_easy_setopt(e, CURLOPT_USERAGENT, t.request.userAgent.c_str());
     for (const std::string& h : t.request.headers) t.headers = curl_slist_append(t.headers, h.c_str());
     // A body goes with its request, never after a 100 Continue.
@@ -165,9 +241,9 @@ struct CurlTransport::Impl {
       curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.request.body.size()));
       curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.request.body.data());
     }
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &CurlTransport::onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlTransport::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
     return true;
@@ -177,14 +253,24 @@ struct CurlTransport::Impl {
     TransferResult r = std::move(t.result);
     r.status = t.status;
     // curl's own caps on the header section (including the 1xx replies before
-    // it) end as an error of their own, and on one header line as out of memory.
+    // it) end as an error of their own, and on one header line (100 KB) as out
+    // of memory: before the header section is whole, that is what it means.
     long headerBytes = 0;
     curl_easy_getinfo(t.easy, CURLINFO_HEADER_SIZE, &headerBytes);
-    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED || code == CURLE_OUT_OF_MEMORY ||
+    const bool headerLineTooLong = code == CURLE_OUT_OF_MEMORY && !t.headersWhole;
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED || headerLineTooLong ||
         (code != CURLE_OK && static_cast<std::size_t>(headerBytes) > kMaxHeaderBytes)) {
       r.end = TransferResult::End::TooLarge;
+    } else if (t.interim) {
+      r.end = TransferResult::End::Interim;
     } else if (t.redirect) {
       r.end = TransferResult::End::Redirect;
+    } else if (!t.headersWhole && t.status >= 200 &&
+               (code == CURLE_OK || code == CURLE_PARTIAL_FILE || code == CURLE_GOT_NOTHING ||
+                code == CURLE_RECV_ERROR)) {
+      // A status line, then the connection closed: curl may read that as a
+      // whole reply with no headers and no body.
+      r.end = TransferResult::End::Incomplete;
     } else if (code == CURLE_OK) {
       long status = 0;
       curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
@@ -203,77 +289,80 @@ struct CurlTransport::Impl {
     return r;
   }
 
+  // Removes a transfer from curl, here on the transport's thread: a
+  // connection that did not end its reply is closed, never kept for another
+  // request.
+  void drop(std::map<Id, std::unique_ptr<Transfer>>::iterator it) {
+    curl_multi_remove_handle(multi_, it->second->easy);
+    running_.erase(it);
+  }
+
   void run() {
     while (true) {
       std::vector<std::unique_ptr<Transfer>> starting;
+      std::vector<Id> cancelling;
       {
-        std::lock_guard lock(mutex);
-        if (stopping) break;
-        starting.swap(queued);
+        std::lock_guard lock(mutex_);
+        if (stopping_) break;
+        starting.swap(queued_);
+        cancelling.swap(cancelled_);
+      }
+      for (Id id : cancelling) {
+        std::erase_if(starting, [id](const std::unique_ptr<Transfer>& t) { return t->id == id; });
+        if (auto it = running_.find(id); it != running_.end()) drop(it);
       }
       for (std::unique_ptr<Transfer>& t : starting) {
-        if (!begin(*t)) {
-          TransferResult r;
-          r.end = TransferResult::End::TimedOut;
-          t->done(std::move(r));
+        TransferResult why;
+        if (!begin(*t, why)) {
+          t->done(std::move(why));
           continue;
         }
-        curl_multi_add_handle(multi, t->easy);
-        running.emplace(t->easy, std::move(t));
+        curl_easy_setopt(t->easy, CURLOPT_PRIVATE, t.get());
+        curl_multi_add_handle(multi_, t->easy);
+        running_.emplace(t->id, std::move(t));
       }
       int active = 0;
-      curl_multi_perform(multi, &active);
+      curl_multi_perform(multi_, &active);
       int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
-        auto it = running.find(msg->easy_handle);
-        if (it == running.end()) continue;
-        std::unique_ptr<Transfer> t = std::move(it->second);
-        running.erase(it);
-        TransferResult r = outcome(*t, msg->data.result);
-        // Removed before the caller hears of it: a connection that did not end
-        // its reply is closed here, never kept for another request.
-        curl_multi_remove_handle(multi, t->easy);
-        Done done = std::move(t->done);
-        t.reset();
+        Transfer* seen = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &seen);
+        auto it = seen ? running_.find(seen->id) : running_.end();
+        if (it == running_.end()) continue;
+        TransferResult r = outcome(*it->second, msg->data.result);
+        Done done = std::move(it->second->done);
+        // Removed before the caller hears of it.
+        drop(it);
         done(std::move(r));
       }
-      // Waits for the sockets, curl's own timers or a new request.
-      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      // Sleeps until a socket or one of curl's timers needs it, or a request
+      // or cancel wakes it: with nothing running, until then.
+      long wait = -1;
+      curl_multi_timeout(multi_, &wait);
+      curl_multi_poll(multi_, nullptr, 0, wait < 0 ? kIdleWaitMs : static_cast<int>(std::min<long>(wait, kIdleWaitMs)),
+                      nullptr);
     }
     // What is still running is ended here; it is freed by the destructor, on
     // the thread that made it.
-    for (auto& [easy, t] : running) curl_multi_remove_handle(multi, easy);
+    for (auto& [id, t] : running_) curl_multi_remove_handle(multi_, t->easy);
   }
+
+  CURLM* multi_ = nullptr;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Transfer>> queued_;
+  std::vector<Id> cancelled_;
+  Id lastId_ = 0;
+  bool stopping_ = false;
+  std::map<Id, std::unique_ptr<Transfer>> running_;
+  std::thread thread_;
 };
 
-CurlTransport::CurlTransport() : d_(std::make_unique<Impl>()) {
-  initCurlOnce();
-  d_->multi = curl_multi_init();
-  d_->thread = std::thread([impl = d_.get()] { impl->run(); });
-}
-
-CurlTransport::~CurlTransport() {
-  {
-    std::lock_guard lock(d_->mutex);
-    d_->stopping = true;
-  }
-  curl_multi_wakeup(d_->multi);
-  d_->thread.join();
-  d_->queued.clear();
-  d_->running.clear();
-  curl_multi_cleanup(d_->multi);
-}
-
-void CurlTransport::start(TransferRequest request, Done done) {
-  auto t = std::make_unique<Impl::Transfer>();
-  t->request = std::move(request);
-  t->done = std::move(done);
-  {
-    std::lock_guard lock(d_->mutex);
-    d_->queued.push_back(std::move(t));
-  }
-  curl_multi_wakeup(d_->multi);
-}
-
 }  // namespace qm
+
+extern "C" __attribute__((visibility("default"))) qm::Transport* qm_make_transport() {
+  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  if (!initialised) return nullptr;
+  auto transport = std::make_unique<qm::CurlTransport>();
+  return transport->ready() ? transport.release() : nullptr;
+}

@@ -9,7 +9,7 @@
 #include <QUrl>
 
 #include "appcore/urls.h"
-#include "app/curltransport.h"
+#include "app/transport.h"
 #include "widgets/console.h"
 
 namespace qm {
@@ -35,10 +35,13 @@ struct HttpClient::Exchange {
   std::string url;  // the address asked now
   QString shown;    // the first address as the console prints it
   int redirects = 0;
+  Transport::Id transfer = 0;     // the transfer asked now
+  QMetaObject::Connection watch;  // ends the request when its context goes
+  bool ended = false;             // answered, or its context went
 };
 
 HttpClient::HttpClient(int timeoutMs, const QString& userAgent, QObject* parent)
-    : QObject(parent), transport_(std::make_unique<CurlTransport>()), timeoutMs_(timeoutMs), userAgent_(userAgent) {}
+    : QObject(parent), timeoutMs_(timeoutMs), userAgent_(userAgent) {}
 
 // The transport goes first: once it has, nothing it posted can still come.
 HttpClient::~HttpClient() { transport_.reset(); }
@@ -112,7 +115,25 @@ void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, Q
   ex->done = std::move(done);
   ex->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs_);
   ++inFlight_;
+  if (context) {
+    // The request ends with its context: its transfer is dropped, its
+    // connection closed, and nothing more is read or followed for it.
+    std::weak_ptr<Exchange> weak = ex;
+    ex->watch = connect(context, &QObject::destroyed, this, [this, weak] {
+      if (const std::shared_ptr<Exchange> gone = weak.lock()) end(gone);
+    });
+  }
   ask(ex);
+}
+
+bool HttpClient::haveTransport() {
+  if (transport_) return true;
+  if (transportError_.empty()) {
+    transport_ = openTransport(transportError_);
+    if (transport_) return true;
+    consoleLine("network library not loaded: " + qs(transportError_));
+  }
+  return false;
 }
 
 void HttpClient::ask(const std::shared_ptr<Exchange>& ex) {
@@ -124,14 +145,31 @@ void HttpClient::ask(const std::shared_ptr<Exchange>& ex) {
   for (const auto& [name, value] : ex->options.headers) t.headers.push_back((name + ": " + value).toStdString());
   t.deadline = ex->deadline;
   t.maxBytes = static_cast<std::size_t>(std::max<qint64>(ex->options.maxBytes, 0));
+  if (!haveTransport()) {
+    HttpReply r;
+    r.failure = HttpFailure::Network;
+    r.error = "The network library could not be loaded";
+    // As every reply, after the call that asked.
+    QTimer::singleShot(0, this, [this, ex, r = std::move(r)]() mutable { finish(ex, std::move(r)); });
+    return;
+  }
   // The result comes on the transport's thread; it is settled on this one.
-  transport_->start(std::move(t), [this, ex](TransferResult r) {
+  ex->transfer = transport_->start(std::move(t), [this, ex](TransferResult r) {
     QMetaObject::invokeMethod(
         this, [this, ex, r = std::move(r)]() mutable { settle(ex, std::move(r)); }, Qt::QueuedConnection);
   });
 }
 
+void HttpClient::end(const std::shared_ptr<Exchange>& ex) {
+  if (ex->ended) return;
+  ex->ended = true;
+  --inFlight_;
+  if (transport_) transport_->cancel(ex->transfer);
+}
+
 void HttpClient::settle(const std::shared_ptr<Exchange>& ex, TransferResult result) {
+  // A request whose context went ended then: what was on its way is dropped.
+  if (ex->ended) return;
   HttpReply r;
   using End = TransferResult::End;
   switch (result.end) {
@@ -170,6 +208,11 @@ void HttpClient::settle(const std::shared_ptr<Exchange>& ex, TransferResult resu
       }
       break;
     }
+    case End::Interim:
+      r.failure = HttpFailure::InterimReply;
+      r.refusedStatus = static_cast<int>(result.status);
+      break;
+    case End::Incomplete: r.failure = HttpFailure::Incomplete; break;
     case End::TooLarge: r.failure = HttpFailure::TooLarge; break;
     case End::TimedOut: r.failure = HttpFailure::TimedOut; break;
     case End::Unreadable: r.failure = HttpFailure::Unreadable; break;
@@ -186,6 +229,9 @@ void HttpClient::settle(const std::shared_ptr<Exchange>& ex, TransferResult resu
 }
 
 void HttpClient::finish(const std::shared_ptr<Exchange>& ex, HttpReply reply) {
+  if (ex->ended) return;
+  ex->ended = true;
+  disconnect(ex->watch);
   --inFlight_;
   if (ex->guard) ex->done(reply);
 }

@@ -11,9 +11,11 @@
 //  - a nesting check on the body before any caller parses it as JSON;
 //  - redirects only to http or https on the same scheme, host and port.
 // Whatever ends a request, its connection is closed unless its reply came
-// whole (app/curltransport.h). The reply comes to the callback as a plain
-// record; the callback does not run once its context object is gone, nor
-// once the client is. See also appcore/reply.h.
+// whole (app/transport.h). The reply comes to the callback as a plain
+// record. A request ends with its context object: its transfer is dropped and
+// its connection closed, and no redirect is followed for it; nor does any
+// callback run once the client is gone. The transport, and the network
+// library under it, is loaded on the first request. See also appcore/reply.h.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,7 +33,7 @@ class QUrl;
 
 namespace qm {
 
-class CurlTransport;
+class Transport;
 struct TransferResult;
 
 struct HttpOptions {
@@ -62,8 +64,7 @@ class HttpClient : public QObject {
   int timeoutMs() const { return timeoutMs_; }
   void setTimeoutMs(int ms) { timeoutMs_ = ms; }
   const QString& userAgent() const { return userAgent_; }
-  // Requests sent whose callback has not run yet (or would have, had its
-  // context stayed).
+  // Requests sent whose callback has not run yet and whose context is still there.
   int inFlight() const { return inFlight_; }
 
   // True when a secret may be sent to the address: https, or http to a
@@ -80,11 +81,16 @@ class HttpClient : public QObject {
   void send(bool isPost, const QString& url, const QByteArray& body, QObject* context, Callback done,
             const HttpOptions& options);
   void fail(HttpFailure failure, const QString& why, QObject* context, Callback done);
+  // Opens the transport on first use; false when it could not be loaded.
+  bool haveTransport();
   void ask(const std::shared_ptr<Exchange>& ex);
+  // Ends a request whose context went, cancelling its transfer.
+  void end(const std::shared_ptr<Exchange>& ex);
   void settle(const std::shared_ptr<Exchange>& ex, TransferResult result);
   void finish(const std::shared_ptr<Exchange>& ex, HttpReply reply);
 
-  std::unique_ptr<CurlTransport> transport_;
+  std::unique_ptr<Transport> transport_;
+  std::string transportError_;  // set once the transport could not be loaded
   int timeoutMs_;
   QString userAgent_;
   int inFlight_ = 0;

@@ -103,7 +103,8 @@ struct NoticeLead {
 };
 // The leads, the longer of two that start alike first.
 inline constexpr std::string_view kNoticeLeads[] = {"Error: Could not launch ", kNoRedirectAddressLead,
-                                                    "Error: ", "Failed to get ", "Failed to post "};
+                                                    kInterimReplyLead,          "Error: ",
+                                                    "Failed to get ",           "Failed to post "};
 // The first lead the text starts with, when something follows it.
 std::optional<NoticeLead> noticeLead(std::string_view text);
 

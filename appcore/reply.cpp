@@ -42,6 +42,8 @@ std::string failureReason(const HttpReply& reply) {
     case HttpFailure::RedirectNotWeb: return "Error: the server redirected to an address that is not http or https";
     case HttpFailure::NoRedirectAddress:
       return std::string(kNoRedirectAddressLead) + std::to_string(reply.refusedStatus);
+    case HttpFailure::InterimReply: return std::string(kInterimReplyLead) + std::to_string(reply.refusedStatus);
+    case HttpFailure::Incomplete: return "Error: the server closed the connection before its reply was whole";
     case HttpFailure::None:
     case HttpFailure::Network: break;
   }

@@ -26,6 +26,8 @@ enum class HttpFailure {
   Unreadable,         // a body that could not be unpacked (a refused decompression)
   NoRedirectAddress,  // a redirect status without an address to go to
   RedirectNotWeb,     // a redirect to an address that is not http or https
+  InterimReply,       // an interim (1xx) reply nobody asked for: a switch of protocols and the like
+  Incomplete,         // the server closed the connection inside its header section
 };
 
 // status 0 means no reply; then `failure` and `error` say why.
@@ -34,11 +36,14 @@ struct HttpReply {
   std::string body;
   std::string error;
   HttpFailure failure = HttpFailure::None;
-  int refusedStatus = 0;  // the status of a reply refused as no answer (NoRedirectAddress)
+  int refusedStatus = 0;  // the status of a reply refused as no answer (NoRedirectAddress, InterimReply)
 };
 
 // The text of NoRedirectAddress leads its status.
 inline constexpr std::string_view kNoRedirectAddressLead = "Error: the server sent a redirect with no address, status ";
+// And that of InterimReply.
+inline constexpr std::string_view kInterimReplyLead =
+    "Error: the server sent an interim reply the app did not ask for, status ";
 
 // Replies of the app are small JSON texts.
 inline constexpr std::size_t kDefaultMaxReplyBytes = 8 * 1024 * 1024;

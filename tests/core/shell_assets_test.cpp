@@ -257,6 +257,8 @@ TEST(ShellAssets, EveryTextTheAppCanShowIsInEveryLanguage) {
       failed(HttpFailure::TooDeep),
       failed(HttpFailure::Unreadable),
       {0, "", "", HttpFailure::NoRedirectAddress, 302},
+      {0, "", "", HttpFailure::InterimReply, 101},
+      failed(HttpFailure::Incomplete),
   };
   for (const qm::HttpReply& r : replies) {
     if (qm::ShareReply s = qm::parseShareReply(r); !s.ok) shown.push_back(s.error);

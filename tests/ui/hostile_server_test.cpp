@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -36,6 +37,8 @@
 #include "appcore/settings.h"
 #include "appcore/urls.h"
 #include "app/drawerhost.h"
+#include "app/mainwindow.h"
+#include "app/navigator.h"
 #include "app/http.h"
 #include "app/transports.h"
 #include "dialogs/damagecard.h"
@@ -53,6 +56,7 @@
 #include "platform/urllauncher.h"
 #include "shell/application.h"
 #include "tests/ui/process_figures.h"
+#include "tests/ui/raw_server.h"
 #include "tests/ui/shell_loopback.h"
 #include "tests/ui/transports_fixture.h"
 #include "tests/ui/zeros_stream.h"
@@ -162,6 +166,8 @@ const Endpoint kShare{"/api/dbuilds/", R"({"data":{"id":4242}})", R"({"data":{"i
 class HostileServer {
  public:
   explicit HostileServer(const std::string& host = "127.0.0.1") {
+    // Made before any request is timed: seconds of CPU of its own.
+    (void)gzipBomb();
     auto handle = [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); };
     http_.routes().Get(R"(.*)", handle);
     http_.routes().Post(R"(.*)", handle);
@@ -966,7 +972,6 @@ struct QtMessages {
 // wherever it comes, and says nothing on the console beyond the app's own lines.
 TEST_F(HostileServerTest, ACompressedReplyPastItsCapIsTooLargeQuicklyEverywhere) {
   QtMessages qt;
-  (void)gzipBomb();  // made before anything is measured: seconds of CPU of its own
   Servers s;
   s.serve(kCounter, Hostile::Bomb);
   s.serve(kShare, Hostile::Bomb);
@@ -1323,6 +1328,43 @@ TEST_F(HostilePagesTest, OverlongTextsAreCutBeforeTheyAreShown) {
     EXPECT_LE(static_cast<std::size_t>(l->text().size()), qm::kMaxDescriptionChars) << l->objectName().toStdString();
   }
   EXPECT_EQ(texts, 3);  // title, user, description
+}
+
+// Closing the videos page while every picture streams without end lets go of
+// them all: no connection stays open and the app falls idle, long before the
+// time-out would have ended them.
+TEST_F(HostilePagesTest, ClosingTheVideosPageLetsGoOfEveryPicture) {
+  // A chunk extension without end: no cap of the client is ever reached.
+  qmtest::RawServer pictures([](std::size_t sent) {
+    return sent == 0
+               ? std::string("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nTransfer-Encoding: chunked\r\n\r\n1;x=")
+               : std::string(64 * 1024, 'a');
+  });
+  nlohmann::json data = nlohmann::json::array();
+  for (int i = 0; i < qm::kContentPageSize; ++i)
+    data.push_back(videoItem(i, pictures.base() + "/p/" + std::to_string(i) + ".png"));
+  qmtest::LoopbackServer server;
+  server.set(kVideoList, 200, listReply(data).dump());
+  start(server.base(), 600000);
+  QPointer<qm::VideoPage> page = openVideos();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pictures.open() == qm::ThumbnailLoader::kParallel; }, kHungMs));
+  QTest::qWait(300);  // they stream in
+  QElapsedTimer t;
+  t.start();
+  app->window().navigator()->popToFirst();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, kHungMs));
+  EXPECT_EQ(app->page().context().http.inFlight(), 0);
+  const bool closed = QTest::qWaitFor([&] { return pictures.open() == 0; }, 20000);
+  const qint64 closedAfter = t.elapsed();
+  const auto cpu = qmtest::appThreadsCpuMs();
+  qmtest::idleFor(1000);
+  const double idle = qmtest::appCpuMsSince(cpu);
+  std::printf("[pages] videos page closed: connections closed after %lld ms, then %.1f ms of CPU in a second\n",
+              static_cast<long long>(closedAfter), idle);
+  EXPECT_TRUE(closed) << pictures.open() << " connections still open";
+  EXPECT_EQ(pictures.accepted(), qm::ThumbnailLoader::kParallel) << "a picture was asked after the page went";
+  EXPECT_LT(idle, 50) << "ms of the app's CPU in a second";
 }
 
 // A list whose reply cannot be unpacked fails with that reason.

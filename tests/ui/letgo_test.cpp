@@ -1,11 +1,19 @@
-// A request that ends, for whatever reason, lets go of its server: the
-// connection is closed, nothing more is read, the process's memory stays
-// bounded and its CPU falls idle within a second. Each server here writes
-// for as long as the client reads.
+// A request that ends, for whatever reason (its context going included), lets
+// go of its server: the connection is closed, nothing more is read, the
+// process's memory stays bounded and its CPU falls idle within a second. Each
+// server here writes for as long as the client reads. Also the replies that
+// end inside their framing, and a transfer whose safety options did not take.
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -16,8 +24,10 @@
 
 #include "appcore/reply.h"
 #include "app/http.h"
+#include "app/transport.h"
 #include "tests/ui/process_figures.h"
 #include "tests/ui/raw_server.h"
+#include "tests/ui/shell_loopback.h"
 #include "tests/ui/zeros_stream.h"
 
 namespace {
@@ -144,9 +154,9 @@ Figures measure(std::unique_ptr<qm::HttpClient>& client, qmtest::RawServer& serv
   f.refusedAfterMs = got || closeTheClient ? t.elapsed() : -1;
   // Idle within a second of the refusal: the next half second costs the app's
   // own threads next to nothing.
-  QTest::qWait(1000);
+  qmtest::idleFor(1000);
   const auto cpu0 = qmtest::appThreadsCpuMs();
-  QTest::qWait(500);
+  qmtest::idleFor(500);
   f.idleCpuMs = qmtest::appCpuMsSince(cpu0);
   f.peakMb = qmtest::memoryMb("VmHWM:") - before;
   // The server notes a hang-up when its next write fails: a busy machine may
@@ -201,6 +211,181 @@ TEST(LettingGoOnClose, AClientThatGoesClosesWhatItStillReads) {
     EXPECT_FALSE(got.has_value()) << "a callback ran after its client went";
     expectLetGo(f);
   }
+}
+
+// ---- A request ends with the object that asked for it --------------------------------------
+
+// Whatever only a time-out would end ends when the request's context goes:
+// its connection is closed long before any time-out, nothing more is read,
+// and the app falls idle.
+TEST(LettingGoWithItsContext, AContextThatGoesClosesItsRequestsConnection) {
+  for (const Mode& m : kModes) {
+    if (!m.atTimeout) continue;
+    SCOPED_TRACE(m.label);
+    qmtest::RawServer server(m.writer());
+    qm::HttpClient client(kNoTimeoutMs, "Quellmark/test");
+    std::optional<qm::HttpReply> got;
+    auto context = std::make_unique<QObject>();
+    client.get(QString::fromStdString(server.base() + "/x"), context.get(), [&](const qm::HttpReply& r) { got = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.accepted() > 0; }, kHungMs));
+    QTest::qWait(200);  // the reply streams in
+    QElapsedTimer t;
+    t.start();
+    context.reset();
+    EXPECT_EQ(client.inFlight(), 0);
+    // The server writes for a minute, the client would wait ten: only the
+    // context's going ends it sooner.
+    const bool closed = QTest::qWaitFor([&] { return server.open() == 0; }, 20000);
+    const qint64 closedAfter = t.elapsed();
+    qmtest::idleFor(1000);
+    const auto cpu = qmtest::appThreadsCpuMs();
+    qmtest::idleFor(1000);
+    const double idle = qmtest::appCpuMsSince(cpu);
+    std::printf("[letgo] context gone during %-28s closed after %5lld ms  CPU %6.1f ms in a second\n", m.label,
+                static_cast<long long>(closedAfter), idle);
+    EXPECT_TRUE(closed) << "the connection is still open";
+    EXPECT_EQ(server.hungUp(), 1);
+    EXPECT_LT(idle, 50) << "ms of the app's CPU in a second";
+    EXPECT_FALSE(got.has_value()) << "a callback ran after its context went";
+  }
+}
+
+// A redirect that came for a context that went is not followed.
+TEST(LettingGoWithItsContext, NoRedirectIsFollowedForAContextThatWent) {
+  qmtest::LoopbackHttp server;
+  std::atomic<bool> redirected{false};
+  std::atomic<int> followed{0};
+  server.routes().Get("/old", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("/new", 302);
+    redirected = true;
+  });
+  server.routes().Get("/new", [&](const httplib::Request&, httplib::Response& res) {
+    ++followed;
+    res.set_content("{}", "application/json");
+  });
+  server.start();
+  qm::HttpClient client(kNoTimeoutMs, "Quellmark/test");
+  std::optional<qm::HttpReply> got;
+  auto context = std::make_unique<QObject>();
+  client.get(QString::fromStdString(server.base() + "/old"), context.get(), [&](const qm::HttpReply& r) { got = r; });
+  // The redirect reaches the client while its thread is busy elsewhere; then
+  // the context goes, before the client looks at what came.
+  for (int i = 0; i < kHungMs && !redirected; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(redirected);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  context.reset();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return client.inFlight() == 0; }, kHungMs));
+  QTest::qWait(200);
+  EXPECT_EQ(followed, 0);
+  EXPECT_FALSE(got.has_value());
+}
+
+// ---- Replies that end inside their framing ------------------------------------------------
+
+// Client sockets connected to `port` that the peer closed and this process
+// has not: each is a connection left half-closed.
+int halfClosedTo(int port) {
+  int n = 0;
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    std::ifstream in(table);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+      std::istringstream f(line);
+      std::string slot, local, remote, state;
+      f >> slot >> local >> remote >> state;
+      const int remotePort = std::stoi(remote.substr(remote.find(':') + 1), nullptr, 16);
+      if (remotePort == port && state == "08") ++n;  // CLOSE_WAIT
+    }
+  }
+  return n;
+}
+
+// A server that closes inside its header section gave no reply: the failure
+// says so, and its connection is closed, not kept half-closed for reuse.
+TEST(CutReplies, AReplyCutInsideItsHeaderSectionIsNamedAndItsSocketClosed) {
+  const std::string cuts[] = {"HTTP/1.1 200 OK\r\nContent-Type: appl", "HTTP/1.1 200 OK\r\n",
+                              "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n"};
+  qm::HttpClient client(kNoTimeoutMs, "Quellmark/test");
+  for (const std::string& cut : cuts) {
+    SCOPED_TRACE(cut);
+    qmtest::RawServer server([cut](std::size_t sent) { return sent == 0 ? cut : std::string(); });
+    QObject context;
+    std::optional<qm::HttpReply> got;
+    client.get(QString::fromStdString(server.base() + "/x"), &context, [&](const qm::HttpReply& r) { got = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, kHungMs));
+    EXPECT_EQ(got->status, 0);
+    EXPECT_EQ(got->failure, HttpFailure::Incomplete);
+    EXPECT_EQ(qm::failureReason(*got), "Error: the server closed the connection before its reply was whole");
+    EXPECT_EQ(halfClosedTo(std::stoi(server.base().substr(server.base().rfind(':') + 1))), 0);
+  }
+}
+
+// An interim reply the client did not ask for (a switch of protocols, or any
+// 1xx but 100 Continue) is refused at once with its status, not held until
+// the time-out; 100 Continue before a reply still reads as the reply.
+TEST(CutReplies, AnInterimReplyNobodyAskedForIsRefusedWithItsStatus) {
+  qm::HttpClient client(kNoTimeoutMs, "Quellmark/test");
+  for (int status : {101, 102, 103, 199}) {
+    SCOPED_TRACE(status);
+    const std::string head = "HTTP/1.1 " + std::to_string(status) + " Interim\r\nUpgrade: other\r\n\r\n";
+    // Then nothing, for as long as the client stays.
+    qmtest::RawServer server([head](std::size_t sent) {
+      if (sent == 0) return head;
+      QThread::msleep(50);
+      return std::string(1, ' ');
+    });
+    QObject context;
+    std::optional<qm::HttpReply> got;
+    client.get(QString::fromStdString(server.base() + "/x"), &context, [&](const qm::HttpReply& r) { got = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, kHungMs));
+    EXPECT_EQ(got->status, 0);
+    EXPECT_EQ(got->failure, HttpFailure::InterimReply);
+    EXPECT_EQ(qm::failureReason(*got),
+              "Error: the server sent an interim reply the app did not ask for, status " + std::to_string(status));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.open() == 0; }, 20000)) << "the connection is still open";
+  }
+  qmtest::RawServer continued([](std::size_t sent) {
+    return sent == 0 ? std::string("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}")
+                     : std::string();
+  });
+  QObject context;
+  std::optional<qm::HttpReply> got;
+  client.get(QString::fromStdString(continued.base() + "/x"), &context, [&](const qm::HttpReply& r) { got = r; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, kHungMs));
+  EXPECT_EQ(got->status, 200);
+  EXPECT_EQ(got->body, "{}");
+}
+
+// A transfer whose safety options do not all take is never run: here a size
+// cap the network library cannot hold.
+TEST(CutReplies, ATransferWhoseSafetyOptionsDidNotTakeIsNotRun) {
+  qmtest::RawServer server([](std::size_t sent) {
+    return sent == 0 ? std::string("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}") : std::string();
+  });
+  std::string error;
+  std::unique_ptr<qm::Transport> transport = qm::openTransport(error);
+  ASSERT_NE(transport, nullptr) << error;
+  qm::TransferRequest request;
+  request.url = server.base() + "/x";
+  request.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kNoTimeoutMs);
+  request.maxBytes = std::numeric_limits<std::size_t>::max();
+  std::mutex mutex;
+  std::optional<qm::TransferResult> result;
+  transport->start(request, [&](qm::TransferResult r) {
+    std::lock_guard lock(mutex);
+    result = std::move(r);
+  });
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        std::lock_guard lock(mutex);
+        return result.has_value();
+      },
+      kHungMs));
+  EXPECT_EQ(result->end, qm::TransferResult::End::Failed);
+  EXPECT_EQ(result->error, "The network library refused a safety setting");
+  transport.reset();
+  EXPECT_EQ(server.accepted(), 0);
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include <map>
 #include <string>
 
+#include <QEventLoop>
+#include <QTimer>
+
 namespace qmtest {
 
 // This process's resident memory now ("VmRSS:") or at its peak since the last
@@ -74,5 +77,13 @@ constexpr long kHeldFreedMb = 0;
 #else
 constexpr long kHeldFreedMb = 0;
 #endif
+
+// Runs the event loop for `ms`, asleep between events: a window whose CPU is
+// measured spends none on the waiting itself (QTest::qWait wakes every 10 ms).
+inline void idleFor(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
 
 }  // namespace qmtest
