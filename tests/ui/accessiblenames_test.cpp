@@ -42,13 +42,12 @@ std::string describe(const QWidget* w) {
 
 // The controls shown in `root` that a screen reader would land on without
 // a name to say: each that can take the focus, and each slider. Scroll areas
-// are panes, not controls; the speed dial's button is named with its keys.
+// are panes, not controls.
 std::vector<std::string> unnamedControls(QWidget* root) {
   std::vector<std::string> out;
   for (QWidget* w : root->findChildren<QWidget*>()) {
     if (!w->isVisible() || w->focusProxy() || qobject_cast<QAbstractScrollArea*>(w)) continue;
     if (w->focusPolicy() == Qt::NoFocus && !qobject_cast<QSlider*>(w)) continue;
-    if (w->objectName() == "qmSpeedDialButton") continue;
     if (accessibleText(w, QAccessible::Name).trimmed().isEmpty()) out.push_back(describe(w));
   }
   return out;
