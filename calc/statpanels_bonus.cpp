@@ -45,7 +45,7 @@ bool rangedCharacter(const CalcState& s) {
   return wtype == "bow" || wtype == "catalyst";
 }
 
-double ambreveldBonus(const CalcState& s) { return std::min(s.finalEM * 0.06, 60.0); }
+double ambreveldBonus(const CalcState& s) { return std::min(s.finalEM * tamselAmbreveldPerEm(s).v, 60.0); }
 
 // A party member's skill bonus, scaled by the selected character's burst energy.
 double talvessaSkillBonus(const CalcState& s) {

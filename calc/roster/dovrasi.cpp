@@ -5,6 +5,10 @@
 namespace qm {
 
 namespace {
+
+// Constellation 1: the swimming fish, in percent of max HP.
+Num dovrasiC1FishHit(const CalcState&) { return 30; }
+
 namespace talents {
 
 using namespace roster::talent;
@@ -41,13 +45,15 @@ double dovrasiNormalHPShare(const S& s) {
 
 BlockDesc dovrasi() {
   const std::vector<TermDesc> n{{dovrasiNormalHPShare, TermType::allHP}};
-  return BlockDesc("dovrasi",
-                   {TileDesc({hitLine("Charged Attack Damage", &S::ratioChargedAttackDMG, hydro, charged)
-                                  .withTerm({dovrasiChargedHPShare, TermType::allHP})},
-                             lines(hitRows({{1, 1, 1}, n, hydro}), plungeRows(hydro),
-                                   fixedLine("Swimming Fish Damage", ":(30%HP)", 30.0, TermType::allHP, hydro, other)
-                                       .when(&S::dovrasic1On)
-                                       .gap(0)))});
+  return BlockDesc(
+      "dovrasi",
+      {TileDesc({hitLine("Charged Attack Damage", &S::ratioChargedAttackDMG, hydro, charged)
+                     .withTerm({dovrasiChargedHPShare, TermType::allHP})},
+                lines(hitRows({{1, 1, 1}, n, hydro}), plungeRows(hydro),
+                      damageLine(numLabel("Swimming Fish Damage", dovrasiC1FishHit, NumForm::whole, ":(", "%HP)"),
+                                 {{dovrasiC1FishHit, TermType::allHP}}, hydro, other)
+                          .when(&S::dovrasic1On)
+                          .gap(0)))});
 }
 
 }  // namespace na
@@ -105,19 +111,20 @@ std::vector<Entry> talents() {
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(
-      Block(C::dovrasi,
-            {one(toggleChip({K("Constellation1: During Lisvandre final Normal Attack will unleash a swimming fish as "
-                               "Hydro DMG with 30% of Max HP")},
-                            &S::dovrasic1On)),
-             gap,
-             one(toggleChip({K("Constellation2: Gains Healing Bonuses when Healing character with 50% or less HP")},
-                            &S::dovrasic2On)),
-             gap,
-             one(toggleChip({K("Constellation6: After heal character with 80% or less HP by Lisvandre Normal and "
-                               "Charged Attack, Hydro DMG Bonus + "),
-                             N(&dovrasiC6HydroBonus), L("%")},
-                            &S::dovrasic6On))}));
+  e.emplace_back(Block(
+      C::dovrasi,
+      {one(toggleChip(
+           {K("Constellation1: During Lisvandre final Normal Attack will unleash a swimming fish as Hydro DMG with "),
+            N(dovrasiC1FishHit), K("% of Max HP swimming fish")},
+           &S::dovrasic1On)),
+       gap,
+       one(toggleChip({K("Constellation2: Gains Healing Bonuses when Healing character with 50% or less HP")},
+                      &S::dovrasic2On)),
+       gap,
+       one(toggleChip({K("Constellation6: After heal character with 80% or less HP by Lisvandre Normal and "
+                         "Charged Attack, Hydro DMG Bonus + "),
+                       N(&dovrasiC6HydroBonus), L("%")},
+                      &S::dovrasic6On))}));
   return e;
 }
 

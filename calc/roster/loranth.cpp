@@ -5,6 +5,10 @@
 namespace qm {
 
 namespace {
+
+// Constellation 4: the Shalvarro hits' DMG bonus, in percent.
+Num loranthC4ShalvarroBonus(const CalcState&) { return 50; }
+
 namespace talents {
 
 using namespace roster::talent;
@@ -43,13 +47,17 @@ std::vector<BlockDesc> blocks() {
     b.emplace_back(
         "loranth",
         std::vector<ItemDesc>{
-            TileDesc({shalvarro(
-                "Lanvesse Sword:Shalvarro 1hit Damage", &S::loranthLanvesseSwordShalvarro1hitDMG,
-                [](const S& s) { return s.loranthLanvesseSwordShalvarro1hitDMG * (s.loranthc4On ? 1.5 : 1.0); })}),
+            TileDesc({shalvarro("Lanvesse Sword:Shalvarro 1hit Damage", &S::loranthLanvesseSwordShalvarro1hitDMG,
+                                [](const S& s) {
+                                  return s.loranthLanvesseSwordShalvarro1hitDMG *
+                                         (s.loranthc4On ? 1 + loranthC4ShalvarroBonus(s).v / 100 : 1.0);
+                                })}),
             GapDesc(10),
-            TileDesc({shalvarro(
-                "Lanvesse Sword:Shalvarro 2hit Damage", &S::loranthLanvesseSwordShalvarro2hitDMG,
-                [](const S& s) { return s.loranthLanvesseSwordShalvarro2hitDMG * (s.loranthc4On ? 1.5 : 1.0); })})});
+            TileDesc({shalvarro("Lanvesse Sword:Shalvarro 2hit Damage", &S::loranthLanvesseSwordShalvarro2hitDMG,
+                                [](const S& s) {
+                                  return s.loranthLanvesseSwordShalvarro2hitDMG *
+                                         (s.loranthc4On ? 1 + loranthC4ShalvarroBonus(s).v / 100 : 1.0);
+                                })})});
   }
   return b;
 }
@@ -91,7 +99,8 @@ std::vector<Entry> constellations() {
                             &S::loranthc2On)),
              gap,
              one(toggleChip(
-                 {K("Constellation4:For the duration of Lanvesse Sword:Pellavorn, Lanvesse Sword:Shalvarro DMG + 50%")},
+                 {K("Constellation4:For the duration of Lanvesse Sword:Pellavorn, Lanvesse Sword:Shalvarro DMG + "),
+                  N(loranthC4ShalvarroBonus), K("%")},
                  &S::loranthc4On))}));
   return e;
 }

@@ -4,6 +4,9 @@
 
 namespace qm {
 
+// Constellation 6: each of the two extra Moirevan, in percent of ATK.
+Num marrekC6MoirevanHit(const CalcState&) { return 450; }
+
 // Constellation 1: the Moirevan's DMG bonus, in percent.
 Num marrekC1MoirevanBonus(const CalcState&) { return 40; }
 double marrekC1Bonus(const CalcState& s) { return s.marrekc1On ? marrekC1MoirevanBonus(s).v : 0.0; }
@@ -84,7 +87,8 @@ std::vector<BlockDesc> blocks() {
             TileDesc({moirevan("Moirevan 1-Hit Damage", &S::marrekMoirevan1hitDMG)}),
             TileDesc({moirevan("Moirevan 2-Hit Damage", &S::marrekMoirevan2hitDMG)}),
             TileDesc({moirevan("Moirevan 3-Hit Damage", &S::marrekMoirevan3hitDMG)}),
-            TileDesc({damageLine(fixedTitle("Moirevan Extra Damage", ":(450% × 2)"), {{450.0, atk}}, hydro, normal)
+            TileDesc({damageLine(numLabel("Moirevan Extra Damage", marrekC6MoirevanHit, NumForm::whole, ":(", "% × 2)"),
+                                 {{marrekC6MoirevanHit, atk}}, hydro, normal)
                           .withBonus({c1})
                           .when(&S::marrekc6On)
                           .amplify(vaporize)}),
@@ -128,17 +132,18 @@ std::vector<Entry> talents() {
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(
-      C::marrek,
-      {one(toggleChip(
-           {K("Constellation1: Moirevan DMG + "), N(&marrekC1MoirevanBonus), K("% against enemies with 50%HP or less")},
-           &S::marrekc1On)),
-       gap,
-       one(toggleChip({K("Constellation2: Talvique Max Stack increase to 5.Max HP +"), N(&marrekC2HpPercent),
-                       K("% when at least 3 Talvique Stacks")},
-                      &S::marrekc2On)
-               .onTap(handlers::onMarrekC2Toggled)),
-       gap, one(toggleChip({K("Constellation6: 2 extra Moirevan, DMG based on 450% ATK")}, &S::marrekc6On))}));
+  e.emplace_back(Block(C::marrek, {one(toggleChip({K("Constellation1: Moirevan DMG + "), N(&marrekC1MoirevanBonus),
+                                                   K("% against enemies with 50%HP or less")},
+                                                  &S::marrekc1On)),
+                                   gap,
+                                   one(toggleChip({K("Constellation2: Talvique Max Stack increase to 5.Max HP +"),
+                                                   N(&marrekC2HpPercent), K("% when at least 3 Talvique Stacks")},
+                                                  &S::marrekc2On)
+                                           .onTap(handlers::onMarrekC2Toggled)),
+                                   gap,
+                                   one(toggleChip({K("Constellation6: 2 extra Moirevan, DMG based on "),
+                                                   N(marrekC6MoirevanHit), K("% ATK each Moirevan")},
+                                                  &S::marrekc6On))}));
   return e;
 }
 

@@ -3,6 +3,16 @@
 namespace qm {
 
 namespace {
+
+// The extra hits her options add, in percent of ATK (Vantorrel's of the
+// charged aimed shot's ratio).
+Num orzellaVantorrelShare(const CalcState&) { return 152.7; }
+Num orzellaSkaldrineHit(const CalcState&) { return 80; }
+Num orzellaC1Hit(const CalcState&) { return 22; }
+Num orzellaC2SummoningExtra(const CalcState&) { return 200; }
+Num orzellaC4Hit(const CalcState&) { return 222; }
+Num orzellaC6Hit(const CalcState&) { return 30; }
+
 namespace talents {
 
 using namespace roster::talent;
@@ -24,13 +34,13 @@ using namespace roster::na;
 
 BlockDesc orzella() {
   const HitString h{{1, 1, 1, 1, 1}, {}, phys};
-  return BlockDesc(
-      "orzella", {TileDesc({hitCombo(h)},
-                           lines(hitRows(h), aimShot(), plungeRows(phys),
-                                 hitLine("Charged Aim Shoot Damage", &S::orzellaChargedAimShootDMG, electro, charged))),
-                  GapDesc(10),
-                  fixedLine("Nightwing eyes Joint attack DMG", ":(22%)", 22.0, TermType::allatk, phys, normal)
-                      .when(&S::orzellac1On)});
+  return BlockDesc("orzella", {TileDesc({hitCombo(h)}, lines(hitRows(h), aimShot(), plungeRows(phys),
+                                                             hitLine("Charged Aim Shoot Damage",
+                                                                     &S::orzellaChargedAimShootDMG, electro, charged))),
+                               GapDesc(10),
+                               damageLine(ratioTitle("Nightwing eyes Joint attack DMG", orzellaC1Hit, NumForm::whole),
+                                          {{orzellaC1Hit, TermType::allatk}}, phys, normal)
+                                   .when(&S::orzellac1On)});
 }
 
 }  // namespace na
@@ -47,15 +57,21 @@ std::vector<BlockDesc> blocks() {
           line("Nyxet’s ATK DMG", &S::orzellaNyxetsATKDMG, electro, skill),
           damageLine(ratio("Nyxet’s Summoning DMG", &S::orzellaNyxetsSummoningDMG),
                      {{[](const S& s) {
-                         return s.orzellac2On ? s.orzellaNyxetsSummoningDMG + 200 : s.orzellaNyxetsSummoningDMG;
+                         return s.orzellac2On ? s.orzellaNyxetsSummoningDMG + orzellaC2SummoningExtra(s).v
+                                              : s.orzellaNyxetsSummoningDMG;
                        },
                        atk}},
                      electro, skill),
-          damageLine(partsLabel({K("Vantorrel DMG"), L(":(152.7%"), K("Charged Aim Shoot Damage"), L(")")}),
-                     {{[](const S& s) { return s.orzellaChargedAimShootDMG * 152.7 / 100; }, atk}}, electro, skill)
+          damageLine(partsLabel({K("Vantorrel DMG"), L(":("), N(orzellaVantorrelShare), L("%"),
+                                 K("Charged Aim Shoot Damage"), L(")")}),
+                     {{[](const S& s) { return s.orzellaChargedAimShootDMG * orzellaVantorrelShare(s).v / 100; }, atk}},
+                     electro, skill)
               .when(&S::orzellatalent1On),
-          damageLine(fixedTitle("Skaldrine DMG", ":(80%)"), {{80.0, atk}}, electro, skill).when(&S::orzellatalent4On),
-          damageLine(fixedTitle("Nyxet’s Joint attack DMG", ":(30%)"), {{30.0, atk}}, electro, skill)
+          damageLine(ratioTitle("Skaldrine DMG", orzellaSkaldrineHit, NumForm::whole), {{orzellaSkaldrineHit, atk}},
+                     electro, skill)
+              .when(&S::orzellatalent4On),
+          damageLine(ratioTitle("Nyxet’s Joint attack DMG", orzellaC6Hit, NumForm::whole), {{orzellaC6Hit, atk}},
+                     electro, skill)
               .when(&S::orzellac6On)});
   return b;
 }
@@ -68,11 +84,10 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back(
-      "orzella",
-      std::vector<ItemDesc>{
-          line("Brakmorrow DMG", &S::orzellaBrakmorrowDMG, electro, burst),
-          damageLine(fixedTitle("Additional DMG", ":(222%)"), {{222.0, atk}}, electro, burst).when(&S::orzellac4On)});
+  b.emplace_back("orzella", std::vector<ItemDesc>{line("Brakmorrow DMG", &S::orzellaBrakmorrowDMG, electro, burst),
+                                                  damageLine(ratioTitle("Additional DMG", orzellaC4Hit, NumForm::whole),
+                                                             {{orzellaC4Hit, atk}}, electro, burst)
+                                                      .when(&S::orzellac4On)});
   return b;
 }
 
@@ -84,24 +99,36 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(
-      C::orzella,
-      {one(toggleChip({K("Vantorrel: Hits Nyxet with charged Aim Shoot cause 152.7% of the arrow DMG")},
-                      &S::orzellatalent1On)),
-       gap,
-       one(toggleChip({K("Skaldrine: Electro-related Elemental Reaction cause 80% ATK DMG")}, &S::orzellatalent4On)),
-       gap}));
+  e.emplace_back(Block(C::orzella, {one(toggleChip({K("Vantorrel: Hits Nyxet with charged Aim Shoot cause "),
+                                                    N(orzellaVantorrelShare), K("% of the arrow DMG")},
+                                                   &S::orzellatalent1On)),
+                                    gap,
+                                    one(toggleChip({K("Skaldrine: Electro-related Elemental Reaction cause "),
+                                                    N(orzellaSkaldrineHit), K("% ATK DMG")},
+                                                   &S::orzellatalent4On)),
+                                    gap}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(
-      Block(C::orzella,
-            {one(toggleChip({K("Constellation1: Nightwing eyes joint attack with 22% ATK")}, &S::orzellac1On)), gap,
-             one(toggleChip({K("Constellation2: Additional Nyxet’s Summoning DMG with 200% ATK")}, &S::orzellac2On)),
-             gap, one(toggleChip({K("Constellation4: Additional Ebrovanne DMG with 222% ATK")}, &S::orzellac4On)), gap,
-             one(toggleChip({K("Constellation6: Nyxet’s Joint attack with 30% ATK")}, &S::orzellac6On)), gap}));
+  e.emplace_back(Block(
+      C::orzella,
+      {one(toggleChip(
+           {K("Constellation1: Nightwing eyes joint attack with "), N(orzellaC1Hit), K("% ATK joint attack")},
+           &S::orzellac1On)),
+       gap,
+       one(toggleChip({K("Constellation2: Additional Nyxet’s Summoning DMG with "), N(orzellaC2SummoningExtra),
+                       K("% ATK summoning DMG")},
+                      &S::orzellac2On)),
+       gap,
+       one(toggleChip({K("Constellation4: Additional Ebrovanne DMG with "), N(orzellaC4Hit), K("% ATK Ebrovanne DMG")},
+                      &S::orzellac4On)),
+       gap,
+       one(toggleChip(
+           {K("Constellation6: Nyxet’s Joint attack with "), N(orzellaC6Hit), K("% ATK Nyxet’s joint attack")},
+           &S::orzellac6On)),
+       gap}));
   return e;
 }
 

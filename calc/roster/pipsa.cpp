@@ -5,6 +5,10 @@
 namespace qm {
 
 namespace {
+
+// Constellation 2: the AoE Pyro hit of the last normal attack, in percent of ATK.
+Num pipsaC2Hit(const CalcState&) { return 75; }
+
 namespace talents {
 
 using namespace roster::talent;
@@ -27,11 +31,12 @@ using namespace roster::na;
 
 BlockDesc pipsa() {
   const HitString h{{1, 1, 2, 4, 1}, {}, phys};
-  return BlockDesc("pipsa", {TileDesc({hitCombo(h)},
-                                      lines(hitRows(h), charged2(phys), plungeRows(phys),
-                                            fixedLine("Tallowin Damage", ":(75%)", 75.0, TermType::allatk, pyro, other)
-                                                .when(&S::pipsac2On)
-                                                .amplify(Amplifier::vaporize)))});
+  return BlockDesc("pipsa",
+                   {TileDesc({hitCombo(h)}, lines(hitRows(h), charged2(phys), plungeRows(phys),
+                                                  damageLine(ratioTitle("Tallowin Damage", pipsaC2Hit, NumForm::whole),
+                                                             {{pipsaC2Hit, TermType::allatk}}, pyro, other)
+                                                      .when(&S::pipsac2On)
+                                                      .amplify(Amplifier::vaporize)))});
 }
 
 }  // namespace na
@@ -83,15 +88,17 @@ std::vector<Entry> talents() {
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(
-      C::pipsa,
-      {one(toggleChip(
-           {K("Constellation1: Enemies hit by Pondro Attack Pyro RES - "), N(&pipsaC1PyroResShred), K("% for 6s")},
-           &S::pipsac1On)),
-       gap, one(toggleChip({K("Constellation2: Last Normal Attack applies 75% ATK AoE Pyro DMG")}, &S::pipsac2On)), gap,
-       one(toggleChip({K("Constellation6:For the duration of Furnivane all member + "), N(&pipsaC6PyroBonus),
-                       K("% Pyro DMG Bonus")},
-                      &S::pipsac6On))}));
+  e.emplace_back(Block(C::pipsa, {one(toggleChip({K("Constellation1: Enemies hit by Pondro Attack Pyro RES - "),
+                                                  N(&pipsaC1PyroResShred), K("% for 6s")},
+                                                 &S::pipsac1On)),
+                                  gap,
+                                  one(toggleChip({K("Constellation2: Last Normal Attack applies "),
+                                                  N(pipsaC2Hit, kWhole), K("% ATK AoE Pyro DMG")},
+                                                 &S::pipsac2On)),
+                                  gap,
+                                  one(toggleChip({K("Constellation6:For the duration of Furnivane all member + "),
+                                                  N(&pipsaC6PyroBonus), K("% Pyro DMG Bonus")},
+                                                 &S::pipsac6On))}));
   return e;
 }
 

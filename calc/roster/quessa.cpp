@@ -5,6 +5,10 @@
 namespace qm {
 
 namespace {
+
+// Constellation 6: the DEF Kirravel ignores, in percent.
+Num quessaC6DefIgnore(const CalcState&) { return 60; }
+
 namespace handlers {
 
 using opt::Report;
@@ -55,9 +59,10 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("quessa", std::vector<ItemDesc>{line("Tesmorai: Kirravel DMG", &S::quessaKirravelDMG, electro, skill)
-                                                     .defIgnore([](const S& s) { return s.quessac6On ? 60.0 : 0.0; })
-                                                     .gap(0)});
+  b.emplace_back("quessa", std::vector<ItemDesc>{
+                               line("Tesmorai: Kirravel DMG", &S::quessaKirravelDMG, electro, skill)
+                                   .defIgnore([](const S& s) { return s.quessac6On ? quessaC6DefIgnore(s).v : 0.0; })
+                                   .gap(0)});
   return b;
 }
 
@@ -102,7 +107,9 @@ std::vector<Entry> constellations() {
                   one(toggleChip({K("Constellation4: When Kirravel hits, Electro DMG + "), N(&quessaC4ElectroBonus),
                                   K("% for 5s")},
                                  &S::quessac4On)),
-                  gap, one(toggleChip({K("Constellation6: Kirravel ignore 60% DEF")}, &S::quessac6On))}));
+                  gap,
+                  one(toggleChip({K("Constellation6: Kirravel ignore "), N(quessaC6DefIgnore), K("% DEF ignored")},
+                                 &S::quessac6On))}));
   return e;
 }
 
@@ -117,7 +124,7 @@ std::vector<CardBlockDesc> blocks() {
   b.push_back({"quessa",
                true,
                {plain(hitLine("Tesmorai: Kirravel DMG", &S::quessaKirravelDMG, Element::electro, AttackType::skill)
-                          .defIgnore([](const S& s) { return s.quessac6On ? 60.0 : 0.0; })),
+                          .defIgnore([](const S& s) { return s.quessac6On ? quessaC6DefIgnore(s).v : 0.0; })),
                 plain(hitLine("Fuvren Thunderbolt DMG", &S::quessaFuvrenThunderboltDMG, Element::electro,
                               AttackType::burst))}});
   return b;

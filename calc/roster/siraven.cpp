@@ -5,6 +5,20 @@
 namespace qm {
 
 namespace {
+
+// Constellation 2: the additional arrow, in percent of max HP.
+Num siravenC2Hit(const CalcState&) { return 14; }
+// Constellation 6: the special Skevarro, in percent of the normal one.
+Num siravenC6SkevarroShare(const CalcState&) { return 156; }
+// Tovarisse: the DMG bonus at first and its rise each second, in percent, for
+// at most kTovarisseSeconds seconds.
+constexpr int kTovarisseSeconds = 14;
+Num siravenTovarisseStart(const CalcState&) { return 1; }
+Num siravenTovarisseStep(const CalcState&) { return 3.5; }
+Num siravenTovarisseCap(const CalcState& s) {
+  return siravenTovarisseStart(s).v + siravenTovarisseStep(s).v * kTovarisseSeconds;
+}
+
 namespace handlers {
 
 using opt::Report;
@@ -12,7 +26,7 @@ using opt::Report;
 // The talent-4 bonus grows with the seconds typed in.
 void onSiravenSecondsChanged(CalcState& s, const Report& r) {
   s.siraventalent4second = r.value;
-  s.siraventalent4DMGpercent = 1 + 3.5 * s.siraventalent4second;
+  s.siraventalent4DMGpercent = siravenTovarisseStart(s).v + siravenTovarisseStep(s).v * s.siraventalent4second;
 }
 
 }  // namespace handlers
@@ -39,7 +53,7 @@ namespace na {
 
 using namespace roster::na;
 
-double siravenSpecialSkevarro(const S& s) { return 1.56 * s.siravenSkevarroDMG; }
+double siravenSpecialSkevarro(const S& s) { return siravenC6SkevarroShare(s).v / 100 * s.siravenSkevarroDMG; }
 
 BlockDesc siraven() {
   auto skevarro = [](LabelDesc title, StateNum ratio) {
@@ -51,8 +65,8 @@ BlockDesc siraven() {
                                    hitLine("Charged Aim Shoot Damage", &S::siravenChargedAimShootDMG, hydro, charged)
                                        .amplify(Amplifier::vaporize))),
                     GapDesc(10),
-                    TileDesc({skevarro(numLabel("Special Skevarro Damage", &S::siravenSkevarroDMG, NumForm::plain, ":(",
-                                                "% * 156%)"),
+                    TileDesc({skevarro(partsLabel({K("Special Skevarro Damage"), L(":("), N(&S::siravenSkevarroDMG),
+                                                   L("% * "), N(siravenC6SkevarroShare), L("%)")}),
                                        siravenSpecialSkevarro)})
                         .when(&S::siravenc6On)});
 }
@@ -88,7 +102,8 @@ std::vector<BlockDesc> blocks() {
                                {{&S::siravenMarquelleDMG, hp}}, hydro, burst)
                         .amplify(vaporize)}),
           GapDesc(10),
-          TileDesc({damageLine(fixedTitle("Addtional Marquelle Damage", ":(14%)"), {{14.0, hp}}, hydro, burst)
+          TileDesc({damageLine(ratioTitle("Addtional Marquelle Damage", siravenC2Hit, NumForm::whole),
+                               {{siravenC2Hit, hp}}, hydro, burst)
                         .when(&S::siravenc2On)
                         .amplify(vaporize)})});
   return b;
@@ -102,22 +117,24 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(
-      C::siraven,
-      {one(displayChip({K("Vespillon:When the party has 1/2/3/4 Elemental Types, Siraven's Max HP + "),
-                        N([](const S&) { return siravenVespillonHpPercentAt(1); }), L("%/"),
-                        N([](const S&) { return siravenVespillonHpPercentAt(2); }), L("%/"),
-                        N([](const S&) { return siravenVespillonHpPercentAt(3); }), L("%/"),
-                        N([](const S&) { return siravenVespillonHpPercentAt(4); }), L("%")})),
-       gap, one(dropdown({K("Party Elemental Types")}, &S::siraventalent1num, numberItems(1, 4)).sized(50)), gap,
-       one(toggleChip({K("Tovarisse:As Marquelle is in play + 1% DMG at first, +3.5% DMG every second, up to 50% DMG")},
-                      &S::siraventalent4On)),
-       gap,
-       one(slider({K("DMG Bonus"), L(": "), N(&S::siraventalent4DMGpercent), L("%")}, &S::siraventalent4second,
-                  {0, 14, 14})
-               .labelValue(&S::siraventalent4DMGpercent)
-               .onTap(handlers::onSiravenSecondsChanged)),
-       gap}));
+  e.emplace_back(
+      Block(C::siraven,
+            {one(displayChip({K("Vespillon:When the party has 1/2/3/4 Elemental Types, Siraven's Max HP + "),
+                              N([](const S&) { return siravenVespillonHpPercentAt(1); }), L("%/"),
+                              N([](const S&) { return siravenVespillonHpPercentAt(2); }), L("%/"),
+                              N([](const S&) { return siravenVespillonHpPercentAt(3); }), L("%/"),
+                              N([](const S&) { return siravenVespillonHpPercentAt(4); }), L("%")})),
+             gap, one(dropdown({K("Party Elemental Types")}, &S::siraventalent1num, numberItems(1, 4)).sized(50)), gap,
+             one(toggleChip({K("Tovarisse:As Marquelle is in play + "), N(siravenTovarisseStart),
+                             K("% DMG at first, +"), N(siravenTovarisseStep), K("% DMG every second, up to "),
+                             N(siravenTovarisseCap, kWhole), K("% DMG at most")},
+                            &S::siraventalent4On)),
+             gap,
+             one(slider({K("DMG Bonus"), L(": "), N(&S::siraventalent4DMGpercent), L("%")}, &S::siraventalent4second,
+                        {0, kTovarisseSeconds, kTovarisseSeconds})
+                     .labelValue(&S::siraventalent4DMGpercent)
+                     .onTap(handlers::onSiravenSecondsChanged)),
+             gap}));
   return e;
 }
 
@@ -125,15 +142,16 @@ std::vector<Entry> constellations() {
   std::vector<Entry> e;
   e.emplace_back(Block(
       C::siraven,
-      {one(toggleChip({K("Constellation2: Marquelle fire an additional water arrow with 14% Max HP DMG")},
+      {one(toggleChip({K("Constellation2: Marquelle fire an additional water arrow with "), N(siravenC2Hit, kWhole),
+                       K("% Max HP DMG")},
                       &S::siravenc2On)),
        gap,
        one(toggleChip({K("Constellation4: Every enemy marked by Threnvale + "), N(&siravenC4HpStep), K("% HP. up to "),
                        N(&siravenC4MaxHpPercent), L("%")},
                       &S::siravenc4On)),
        gap, one(dropdown({K("Constellation4 Stack")}, &S::siravenc4stack, numberItems(1, 4)).sized(50)), gap,
-       one(toggleChip({K("Constellation6: Mastermind state make Siraven's Normal Attacks be special Skevarro with 156% "
-                         "normal Skevarro DMG")},
+       one(toggleChip({K("Constellation6: Mastermind state make Siraven's Normal Attacks be special Skevarro with "),
+                       N(siravenC6SkevarroShare), K("% normal Skevarro DMG")},
                       &S::siravenc6On))}));
   return e;
 }

@@ -5,6 +5,10 @@
 namespace qm {
 
 namespace {
+
+// Constellation 1: the AoE Electro hit, in percent of ATK.
+Num streviaC1Hit(const CalcState&) { return 50; }
+
 namespace talents {
 
 using namespace roster::talent;
@@ -40,13 +44,14 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("strevia", std::vector<ItemDesc>{
-                                line("Tauvrin DMG", &S::streviaTauvrinDMG, electro, skill),
-                                line("Orriskal Slashing DMG", &S::streviaOrriskalSlashingDMG, electro, skill),
-                                line("Voskarde DMG", &S::streviaVoskardeDMG, electro, skill),
-                                damageLine(fixedTitle("AoE Electro DMG", ":(50%)"), {{50.0, atk}}, electro, skill)
-                                    .when(&S::streviac1On)
-                                    .gap(0)});
+  b.emplace_back("strevia",
+                 std::vector<ItemDesc>{line("Tauvrin DMG", &S::streviaTauvrinDMG, electro, skill),
+                                       line("Orriskal Slashing DMG", &S::streviaOrriskalSlashingDMG, electro, skill),
+                                       line("Voskarde DMG", &S::streviaVoskardeDMG, electro, skill),
+                                       damageLine(ratioTitle("AoE Electro DMG", streviaC1Hit, NumForm::whole),
+                                                  {{streviaC1Hit, atk}}, electro, skill)
+                                           .when(&S::streviac1On)
+                                           .gap(0)});
   return b;
 }
 
@@ -99,14 +104,17 @@ std::vector<Entry> talents() {
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
   e.emplace_back(Block(
-      C::strevia, {one(toggleChip({K("Constellation1: Orriskal cause 50% ATK AoE Electro DMG")}, &S::streviac1On)), gap,
-                   one(toggleChip({K("Constellation"), L("4: "), K("ATK"), L(" +"), N(&streviaC4AtkPercent), L("%")},
-                                  &S::streviac4On)),
-                   gap,
-                   one(toggleChip({K("Constellation"), L("6: "), K("Electro Damage"), L(" +"),
-                                   N(&streviaC6ElectroBonus, kWhole), L("%")},
-                                  &S::streviac6On)),
-                   gap, line(choiceChips(&S::streviac6stack, {1, 2, 3})), gap}));
+      C::strevia,
+      {one(toggleChip({K("Constellation1: Orriskal cause "), N(streviaC1Hit, kWhole), K("% ATK AoE Electro DMG")},
+                      &S::streviac1On)),
+       gap,
+       one(toggleChip({K("Constellation"), L("4: "), K("ATK"), L(" +"), N(&streviaC4AtkPercent), L("%")},
+                      &S::streviac4On)),
+       gap,
+       one(toggleChip(
+           {K("Constellation"), L("6: "), K("Electro Damage"), L(" +"), N(&streviaC6ElectroBonus, kWhole), L("%")},
+           &S::streviac6On)),
+       gap, line(choiceChips(&S::streviac6stack, {1, 2, 3})), gap}));
   return e;
 }
 

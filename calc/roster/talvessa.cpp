@@ -5,6 +5,10 @@
 namespace qm {
 
 namespace {
+
+// Constellation 2: the DEF her burst's hits ignore, in percent.
+Num talvessaC2DefIgnore(const CalcState&) { return 60; }
+
 namespace talents {
 
 using namespace roster::talent;
@@ -87,7 +91,7 @@ LineDesc talvessaLine(std::string_view key, std::string_view closing = "%)") {
   return damageLine(partsLabel({K(key), L(":("), N(R), L("%) + "), K("Resolve Bonus"), L(":("),
                                 N(&talvessaStackBonus<B>, NumForm::twoFixed), L(closing)}),
                     {{&talvessaRatio<R, B, Times>, atk}}, electro, burst)
-      .defIgnore([](const S& s) { return s.talvessac2On ? 60.0 : 0.0; });
+      .defIgnore([](const S& s) { return s.talvessac2On ? talvessaC2DefIgnore(s).v : 0.0; });
 }
 
 std::vector<BlockDesc> blocks() {
@@ -128,9 +132,9 @@ std::vector<Entry> talents() {
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(
-      C::talvessa,
-      {one(toggleChip({K("Constellation2: Sorreval and Varanthe ignore 60% of opponents' DEF")}, &S::talvessac2On))}));
+  e.emplace_back(Block(C::talvessa, {one(toggleChip({K("Constellation2: Sorreval and Varanthe ignore "),
+                                                     N(talvessaC2DefIgnore), K("% of opponents' DEF")},
+                                                    &S::talvessac2On))}));
   return e;
 }
 
@@ -159,7 +163,7 @@ std::vector<CardBlockDesc> blocks() {
                            },
                            kAtk}},
                          Element::electro, AttackType::burst)
-                  .defIgnore([](const S& s) { return s.talvessac2On ? 60.0 : 0.0; }))}});
+                  .defIgnore([](const S& s) { return s.talvessac2On ? talvessaC2DefIgnore(s).v : 0.0; }))}});
   return b;
 }
 

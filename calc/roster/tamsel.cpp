@@ -4,6 +4,9 @@
 
 namespace qm {
 
+// Constellation 6: the additional Ambrisol Arrow, in percent of ATK.
+Num tamselC6ArrowHit(const CalcState&) { return 150; }
+
 // Constellation 1: the crit rate of her charged shots, in percent.
 Num tamselC1ChargedCritRate(const CalcState&) { return 15; }
 
@@ -39,7 +42,8 @@ BlockDesc tamsel() {
                 lines(hitRows({{1, 1, 2, 1}, {}, phys}), aimShot(), plungeRows(phys))),
        GapDesc(10), dendroShot(hitLine("Tannavel DMG", &S::tamselTannavelDMG, dendro, charged)),
        dendroShot(hitLine("Ambrisol Arrow DMG", &S::tamselAmbrisolArrowDMG, dendro, charged).closing("%) ×4")),
-       dendroShot(fixedLine("Ambrisol Arrow DMG", ":(150%)", 150.0, TermType::allatk, dendro, charged))
+       dendroShot(damageLine(ratioTitle("Ambrisol Arrow DMG", tamselC6ArrowHit, NumForm::whole),
+                             {{tamselC6ArrowHit, TermType::allatk}}, dendro, charged))
            .when(&S::tamselc6On)
            .gap(0)});
 }
@@ -84,9 +88,9 @@ using namespace roster::opts;
 std::vector<Entry> talents() {
   std::vector<Entry> e;
   e.emplace_back(Block(
-      C::tamsel,
-      {one(toggleChip({K("Perrivant:EM +"), N(&tamselPerrivantEm)}, &S::tamseltalent1On)), gap,
-       one(displayChip({K("Ambreveld: Charged Attack and Elemental Burst DMG Bonus increase based on 0.06% EM")}))}));
+      C::tamsel, {one(toggleChip({K("Perrivant:EM +"), N(&tamselPerrivantEm)}, &S::tamseltalent1On)), gap,
+                  one(displayChip({K("Ambreveld: Charged Attack and Elemental Burst DMG Bonus increase based on "),
+                                   N(tamselAmbreveldPerEm), K("% EM Ambreveld")}))}));
   return e;
 }
 
@@ -110,9 +114,9 @@ std::vector<Entry> constellations() {
             N(&tamselC4Em), K(" and refresh buff duration")},
            &S::tamselc4On2)),
        gap,
-       one(toggleChip(
-           {K("Constellation6: Tannavel charing time - 0.9s & produce additional Ambrisol Arrow with 150% ATK DMG")},
-           &S::tamselc6On))}));
+       one(toggleChip({K("Constellation6: Tannavel charing time - 0.9s & produce additional Ambrisol Arrow with "),
+                       N(tamselC6ArrowHit), K("% ATK Ambrisol Arrow DMG")},
+                      &S::tamselc6On))}));
   return e;
 }
 

@@ -11,5 +11,7 @@ namespace qm {
 inline Num tamselPerrivantEm(const CalcState&) { return 50; }
 inline Num tamselC2DendroBonus(const CalcState&) { return 20; }
 inline Num tamselC4Em(const CalcState&) { return 60; }
+// Ambreveld: the DMG bonus each point of EM gives, in percent.
+inline Num tamselAmbreveldPerEm(const CalcState&) { return 0.06; }
 
 }  // namespace qm

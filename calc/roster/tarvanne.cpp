@@ -5,6 +5,10 @@
 namespace qm {
 
 namespace {
+
+// Constellation 4: the hit when Ghelvarin is destroyed, in percent of ATK.
+Num tarvanneC4Hit(const CalcState&) { return 400; }
+
 namespace talents {
 
 using namespace roster::talent;
@@ -39,25 +43,26 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("tarvanne",
-                 std::vector<ItemDesc>{
-                     line("Ghelvarin DMG", &S::tarvanneGhelvarinDMG, geo, skill),
-                     amountLine(
-                         "Ghelvarin Healing",
-                         [](const S& s) {
-                           return healAmount(s, s.tarvanneGhelvarinHealing, s.finalDEF, s.tarvanneGhelvarinHealingFix);
-                         },
-                         &S::tarvanneGhelvarinHealing, "%DEF+", &S::tarvanneGhelvarinHealingFix, kHealGreen),
-                     amountLine(
-                         "Ghelvarin Absorption",
-                         [](const S& s) {
-                           return shieldAmount(s.tarvanneGhelvarinAbsorption, s.finalDEF,
-                                               s.tarvanneGhelvarinAbsorptionFix);
-                         },
-                         &S::tarvanneGhelvarinAbsorption, "%DEF+", &S::tarvanneGhelvarinAbsorptionFix, kGreyDark),
-                     damageLine(fixedTitle("Additional Ghelvarin DMG", ":(400%)"), {{400.0, atk}}, geo, skill)
-                         .when(&S::tarvannec4On)
-                         .gap(0)});
+  b.emplace_back(
+      "tarvanne",
+      std::vector<ItemDesc>{
+          line("Ghelvarin DMG", &S::tarvanneGhelvarinDMG, geo, skill),
+          amountLine(
+              "Ghelvarin Healing",
+              [](const S& s) {
+                return healAmount(s, s.tarvanneGhelvarinHealing, s.finalDEF, s.tarvanneGhelvarinHealingFix);
+              },
+              &S::tarvanneGhelvarinHealing, "%DEF+", &S::tarvanneGhelvarinHealingFix, kHealGreen),
+          amountLine(
+              "Ghelvarin Absorption",
+              [](const S& s) {
+                return shieldAmount(s.tarvanneGhelvarinAbsorption, s.finalDEF, s.tarvanneGhelvarinAbsorptionFix);
+              },
+              &S::tarvanneGhelvarinAbsorption, "%DEF+", &S::tarvanneGhelvarinAbsorptionFix, kGreyDark),
+          damageLine(ratioTitle("Additional Ghelvarin DMG", tarvanneC4Hit, NumForm::whole), {{tarvanneC4Hit, atk}}, geo,
+                     skill)
+              .when(&S::tarvannec4On)
+              .gap(0)});
   return b;
 }
 
@@ -89,18 +94,19 @@ std::vector<Entry> talents() {
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(
-      C::tarvanne, {one(toggleChip({K("Constellation"), L("2: "), K("Charged Attack DMG"), L(" +"),
-                                    N(&tarvanneC2ChargedBonus), L("%")},
-                                   &S::tarvannec2On)),
-                    gap,
-                    one(toggleChip({K("Constellation"), L("4: "), K("Addtional 400%ATK DMG when Ghelvarin destroyed")},
-                                   &S::tarvannec4On)),
-                    gap,
-                    one(toggleChip({K("Constellation"), L("6: "), K("Breskalon addtionally increases ATK be "),
-                                    N(&tarvanneC6DefShare), K("%DEF")},
-                                   &S::tarvannec6On)),
-                    gap}));
+  e.emplace_back(
+      Block(C::tarvanne, {one(toggleChip({K("Constellation"), L("2: "), K("Charged Attack DMG"), L(" +"),
+                                          N(&tarvanneC2ChargedBonus), L("%")},
+                                         &S::tarvannec2On)),
+                          gap,
+                          one(toggleChip({K("Constellation"), L("4: "), K("Addtional "), N(tarvanneC4Hit, kWhole),
+                                          K("%ATK DMG when Ghelvarin destroyed")},
+                                         &S::tarvannec4On)),
+                          gap,
+                          one(toggleChip({K("Constellation"), L("6: "), K("Breskalon addtionally increases ATK be "),
+                                          N(&tarvanneC6DefShare), K("%DEF")},
+                                         &S::tarvannec6On)),
+                          gap}));
   return e;
 }
 

@@ -65,6 +65,28 @@ constexpr Excepted kExcepted[] = {
     {"siraven", "Constellation4: Every enemy marked by Threnvale + ", "HP a marked enemy, and its cap at four", 0b10,
      true},
     {"morvath", "Quivarel: When Dunhallow takes DMG + ", "shield strength a stack of Quivarel", 0, true},
+    {"siraven", "Tovarisse:As Marquelle is in play + ",
+     "its rise a second and its cap; the DMG row adds what the seconds reach", 0b110},
+    // Extra hits and DEF ignored: their damage lines use them, no stat row.
+    {"strevia", "Constellation1: Orriskal cause ", "the AoE hit's share of ATK, on its damage line"},
+    {"pipsa", "Constellation2: Last Normal Attack applies ", "the AoE hit's share of ATK, on its damage line"},
+    {"tarvanne", "Constellation4: Addtional ", "the hit's share of ATK, on its damage line"},
+    {"siraven", "Constellation2: Marquelle fire an additional water arrow with ",
+     "the arrow's share of max HP, on its damage line"},
+    {"siraven", "Constellation6: Mastermind state make ", "the special Skevarro's share of the normal one"},
+    {"orzella", "Vantorrel: Hits Nyxet with charged Aim Shoot cause ", "a share of the arrow, on its damage line"},
+    {"orzella", "Skaldrine: Electro-related Elemental Reaction cause ", "the hit's share of ATK, on its damage line"},
+    {"orzella", "Constellation1: Nightwing eyes joint attack with ", "the hit's share of ATK, on its damage line"},
+    {"orzella", "Constellation2: Additional Nyxet’s Summoning DMG with ", "more share of ATK for the summoning hit"},
+    {"orzella", "Constellation4: Additional Ebrovanne DMG with ", "the hit's share of ATK, on its damage line"},
+    {"orzella", "Constellation6: Nyxet’s Joint attack with ", "the hit's share of ATK, on its damage line"},
+    {"marrek", "Constellation6: 2 extra Moirevan, DMG based on ", "the hits' share of ATK, on their damage line"},
+    {"loranth", "Constellation4:For the duration of Lanvesse Sword:Pellavorn", "a bonus of the Shalvarro lines only"},
+    {"tamsel", "Constellation6: Tannavel charing time", "the arrow's share of ATK, on its damage line"},
+    {"quessa", "Constellation6: Kirravel ignore ", "DEF the Kirravel lines ignore"},
+    {"talvessa", "Constellation2: Sorreval and Varanthe ignore ", "DEF the burst's lines ignore"},
+    {"dovrasi", "Constellation1: During Lisvandre final Normal Attack",
+     "the fish's share of max HP, on its damage line"},
 };
 
 const Excepted* excepted(std::string_view character, std::string_view chip, const CalcState& s) {
