@@ -126,7 +126,8 @@ double baseValue(const KeyAttack& a, const CalcState& s, const Stats& at) {
   double b = 0.0;
   for (const ShareDesc& part : a.base) {
     if (!part.when(s)) continue;
-    const double ratio = part.ratio(s) + part.perHealingBonus * at.healingBonus;
+    double ratio = part.ratio(s);
+    if (!part.perHealingBonus.isZero()) ratio += part.perHealingBonus(s) / 100 * at.healingBonus;
     switch (part.stat) {
       case Stat::atk: b += ratio / 100 * at.atk; break;
       case Stat::hp: b += ratio / 100 * at.hp; break;

@@ -2,6 +2,7 @@
 // Short names for writing the skill and burst blocks (the characters' own files).
 #include "calc/damagepanels.h"
 #include "calc/elementpanels.h"
+#include "calc/roster/faylinne.h"
 
 namespace qm::rows {
 
@@ -76,13 +77,24 @@ inline LineDesc plain(LabelDesc head, StateNum damage, Swatch colour, std::strin
   return reactionLine(head, keyLabel(label), damage, colour);
 }
 
+// A reaction's damage on average and on a crit while Faylinne's second
+// constellation lets it crit.
+template <double S::*D>
+double expectedCrit(const S& s) {
+  return s.*D * faylinneC2ExpectedFactor(s);
+}
+template <double S::*D>
+double onCrit(const S& s) {
+  return s.*D * faylinneC2CritFactor(s);
+}
+
 // A reaction that can be critical: plain while the buff is off, the triple
 // in the hue's shades 500, 700 and 900 while it is on.
 template <double S::*D>
 std::vector<ItemDesc> critable(LabelDesc head, Swatch colour) {
   const StateCond on = &S::faylinneconstellation2On2;
   return {plain(head, D, colour).when(!on),
-          precomputedLine(head, &times<D, 10>, &times<D, 12>, &times<D, 20>, hueSwatches(colour.hue)).when(on)};
+          precomputedLine(head, &times<D, 10>, &expectedCrit<D>, &onCrit<D>, hueSwatches(colour.hue)).when(on)};
 }
 
 }  // namespace qm::reactionrows

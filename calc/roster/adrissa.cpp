@@ -27,16 +27,17 @@ namespace na {
 
 using namespace roster::na;
 
-// adrissa's passive heals 15 % of ATK.
+// adrissa's passive heals a share of ATK.
 double adrissaHealing(const S& s) {
-  return s.finalATK * 0.15 * (1 + s.HBpercent / 100 + s.healingreceivedpercent / 100);
+  return s.finalATK * (adrissaSellivarAtkShare(s).v / 100) * (1 + s.HBpercent / 100 + s.healingreceivedpercent / 100);
 }
 
 BlockDesc adrissa() {
   const HitString h{{1, 1, 1, 1, 1}, {}, phys};
   return BlockDesc("adrissa",
                    {TileDesc({hitCombo(h)}, lines(hitRows(h), charged2(phys), plungeRows(phys))),
-                    singleLine(numLabel("Sellivar Healing", adrissaHealing, NumForm::twoFixed, ":", "(15%ATK)"),
+                    singleLine(partsLabel({K("Sellivar Healing"), L(":"), N(adrissaHealing, NumForm::twoFixed), L("("),
+                                           N(&adrissaSellivarAtkShare), L("%ATK)")}),
                                adrissaHealing, Swatch{"green", 400, true})
                         .when(&S::adrissatalent1On)
                         .gap(0)});
@@ -50,10 +51,9 @@ using namespace rows;
 
 std::vector<BlockDesc> blocks() {
   std::vector<BlockDesc> b;
-  b.emplace_back("adrissa", std::vector<ItemDesc>{
-                                line("Ostrellin DMG", &S::adrissaOstrellinDMG, anemo, skill).withBonus({[](const S& s) {
-                                  return s.adrissac1On ? 40.0 : 0.0;
-                                }})});
+  b.emplace_back("adrissa",
+                 std::vector<ItemDesc>{
+                     line("Ostrellin DMG", &S::adrissaOstrellinDMG, anemo, skill).withBonus({adrissaOstrellinBonus})});
   return b;
 }
 
@@ -94,23 +94,24 @@ using namespace roster::opts;
 std::vector<Entry> talents() {
   std::vector<Entry> e;
   e.emplace_back(Block(
-      C::adrissa,
-      {one(toggleChip(
-           {K("Sellivar: Adrissa's Normal Attacks have a 50% chance to regenerate HP equal to 15% of Adrissa's ATK")},
-           &S::adrissatalent1On)),
-       gap}));
+      C::adrissa, {one(toggleChip({K("Sellivar: Adrissa's Normal Attacks have a 50% chance to regenerate HP equal to "),
+                                   N(&adrissaSellivarAtkShare), K("% of Adrissa's ATK")},
+                                  &S::adrissatalent1On)),
+                   gap}));
   return e;
 }
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(
-      Block(C::adrissa,
-            {one(toggleChip({K("Constellation"), L("1: "), K("Ostrellin DMG"), L(" +40%")}, &S::adrissac1On)), gap,
-             one(toggleChip(
-                 {K("Constellation"), L("4: "), K("Enemies Anemo RES"), L(" -"), N(&adrissaC4AnemoResShred), L("%")},
-                 &S::adrissac4resOn)),
-             gap}));
+  e.emplace_back(Block(
+      C::adrissa,
+      {one(toggleChip({K("Constellation"), L("1: "), K("Ostrellin DMG"), L(" +"), N(&adrissaC1OstrellinBonus), L("%")},
+                      &S::adrissac1On)),
+       gap,
+       one(toggleChip(
+           {K("Constellation"), L("4: "), K("Enemies Anemo RES"), L(" -"), N(&adrissaC4AnemoResShred), L("%")},
+           &S::adrissac4resOn)),
+       gap}));
   return e;
 }
 
@@ -125,7 +126,7 @@ std::vector<CardBlockDesc> blocks() {
   b.push_back({"adrissa",
                false,
                {plain(hitLine("Ostrellin DMG", &S::adrissaOstrellinDMG, Element::anemo, AttackType::skill)
-                          .withBonus({[](const S& s) { return s.adrissac1On ? 40.0 : 0.0; }})),
+                          .withBonus({adrissaOstrellinBonus})),
                 plain(hitLine("Tirrowen Burst DMG", &S::adrissaTirrowenBurstDMG, Element::anemo, AttackType::burst))}});
   return b;
 }

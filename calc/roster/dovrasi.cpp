@@ -34,13 +34,13 @@ namespace na {
 using namespace roster::na;
 
 // dovrasi's burst adds a share of max HP to the charged attack (L) and the
-// first three hits (N), raised by 15 % of the healing bonus.
+// first three hits (N), raised by a share of the healing bonus.
 double dovrasiChargedHPShare(const S& s) {
-  return s.dovrasiqOn ? s.dovrasiLisvandreChargedAttackDMGBonus + 0.15 * s.HBpercent : 0.0;
+  return s.dovrasiqOn ? s.dovrasiLisvandreChargedAttackDMGBonus + dovrasiVossamereRise(s) : 0.0;
 }
 
 double dovrasiNormalHPShare(const S& s) {
-  return s.dovrasiqOn ? s.dovrasiLisvandreNormalAttackDMGBonus + 0.15 * s.HBpercent : 0.0;
+  return s.dovrasiqOn ? s.dovrasiLisvandreNormalAttackDMGBonus + dovrasiVossamereRise(s) : 0.0;
 }
 
 BlockDesc dovrasi() {
@@ -100,12 +100,12 @@ using namespace roster::opts;
 
 std::vector<Entry> talents() {
   std::vector<Entry> e;
-  e.emplace_back(Block(
-      C::dovrasi,
-      {one(toggleChip({K("Lisvandre")}, &S::dovrasiqOn)), gap,
-       one(toggleChip(
-           {K("Vossamere: during Lisvandre Normal and Charged Attack DMG Bonus increase based on 15% Healing Bonus")},
-           &S::dovrasiqOn))}));
+  e.emplace_back(
+      Block(C::dovrasi,
+            {one(toggleChip({K("Lisvandre")}, &S::dovrasiqOn)), gap,
+             one(toggleChip({K("Vossamere: during Lisvandre Normal and Charged Attack DMG Bonus increase based on "),
+                             N(&dovrasiVossamereHealingShare), K("% Healing Bonus")},
+                            &S::dovrasiqOn))}));
   return e;
 }
 
@@ -146,7 +146,7 @@ std::vector<CardBlockDesc> blocks() {
                                    {{&S::ratioChargedAttackDMG, kAtk},
                                     {[](const S& s) {
                                        return s.dovrasiqOn
-                                                  ? s.dovrasiLisvandreChargedAttackDMGBonus + 0.15 * s.HBpercent
+                                                  ? s.dovrasiLisvandreChargedAttackDMGBonus + dovrasiVossamereRise(s)
                                                   : 0.0;
                                      },
                                      kHP}},
@@ -167,7 +167,8 @@ std::vector<AnalysisBlock> blocks() {
   b.push_back({.characters = {C::dovrasi},
                .target = {{"Lisvandre", true}, {"1-Hit Damage", true}},
                .attack = {.base = shares({{{&S::ratio1hitDMG, Stat::atk},
-                                           {&S::dovrasiLisvandreNormalAttackDMGBonus, Stat::hp, &S::dovrasiqOn, 0.15}},
+                                           {&S::dovrasiLisvandreNormalAttackDMGBonus, Stat::hp, &S::dovrasiqOn,
+                                            &dovrasiVossamereHealingShare}},
                                           weaponFlatShares(C::dovrasi, AttackType::normal),
                                           setFlats(),
                                           {kLirabelFlat}}),

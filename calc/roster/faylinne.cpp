@@ -131,9 +131,10 @@ std::vector<Entry> constellations() {
   std::vector<Entry> e;
   e.emplace_back(Block(
       C::faylinne,
-      {centredLine({toggleChip(
-           {K("Constellation2-1: Burning,Bloom,Hyperbloom,Burgeon Reaction DMG can score CRIT Hits by 20%CR,100%CD")},
-           &S::faylinneconstellation2On2)}),
+      {centredLine(
+           {toggleChip({K("Constellation2-1: Burning,Bloom,Hyperbloom,Burgeon Reaction DMG can score CRIT Hits by "),
+                        N(&faylinneC2ReactionCritRate), K("%CR,"), N(&faylinneC2ReactionCritDmg), K("%CD")},
+                       &S::faylinneconstellation2On2)}),
        gap,
        centredLine({toggleChip(
            {K("Constellation2-2: Enemy affected by Quicken,Aggravate,Spread,DEF -"), N(&faylinneC2DefShred), L("%")},

@@ -150,9 +150,9 @@ std::vector<CardBlockDesc> blocks() {
     LineDesc plainCore = valueRowLine(customLabel(bloomLabel), 2 * kCardBarLength, Swatch{"green", 500});
     plainCore.values[0] = &S::bellanthcoreDMG;
     plainCore.when(!StateCond(&S::faylinneconstellation2On2));
-    LineDesc critCore = precomputedLine(
-        customLabel(bloomLabel), &S::bellanthcoreDMG, [](const S& s) { return 1.2 * s.bellanthcoreDMG; },
-        [](const S& s) { return 2 * s.bellanthcoreDMG; }, elementSwatches("dendro"));
+    LineDesc critCore =
+        precomputedLine(customLabel(bloomLabel), &S::bellanthcoreDMG, &reactionrows::expectedCrit<&S::bellanthcoreDMG>,
+                        &reactionrows::onCrit<&S::bellanthcoreDMG>, elementSwatches("dendro"));
     critCore.when(&S::faylinneconstellation2On2);
     b.push_back({"sennali", true, {plain(plainCore), plain(critCore)}});
   }

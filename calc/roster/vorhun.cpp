@@ -135,7 +135,11 @@ std::vector<CardBlockDesc> blocks() {
   std::vector<CardBlockDesc> b;
   {
     auto electroHit = [](StateNum r, bool ignore) {
-      return HitDesc{{{r, kAtk}, {[](const S& s) { return s.vorhuntalent4On ? 150.0 : 0.0; }, kEM}}, {}, ignore, 1.0};
+      return HitDesc{
+          {{r, kAtk}, {[](const S& s) { return s.vorhuntalent4On ? vorhunKelmirathNormalEm(s).v : 0.0; }, kEM}},
+          {},
+          ignore,
+          1.0};
     };
     b.push_back({"vorhun",
                  false,

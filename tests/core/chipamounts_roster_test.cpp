@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/damagepanels.h"
+#include "calc/elementpanels.h"
 #include "calc/engine.h"
 #include "calc/ids.h"
 #include "calc/options.h"
@@ -87,6 +89,11 @@ constexpr Excepted kExcepted[] = {
     {"talvessa", "Constellation2: Sorreval and Varanthe ignore ", "DEF the burst's lines ignore"},
     {"dovrasi", "Constellation1: During Lisvandre final Normal Attack",
      "the fish's share of max HP, on its damage line"},
+    // Checked against their damage lines in the next test.
+    {"faylinne", "Constellation2-1: ", "crit rate and crit damage of the reaction lines only"},
+    {"dovrasi", "Vossamere: ", "a share of the healing bonus the attacks' lines add to their share of max HP"},
+    {"adrissa", "Sellivar: ", "the healing line's share of ATK"},
+    {"adrissa", "Constellation1: Ostrellin DMG", "a bonus of the Ostrellin damage line only"},
 };
 
 const Excepted* excepted(std::string_view character, std::string_view chip, const CalcState& s) {
@@ -239,6 +246,83 @@ TEST(ChipAmountsRoster, EachCharacterChipsNumberIsWhatItsStatRowAdds) {
     EXPECT_TRUE(exceptedSeen.count(std::string(e.character) + "/" + std::string(e.chip)))
         << e.character << " \"" << e.chip << "\" is excepted but shows no number";
   EXPECT_GT(checked, 0);
+}
+
+// The numbers the shown chip of `character` starting with `prefix` shows.
+std::vector<double> numbersOf(const CalcState& s, std::string_view character, std::string_view prefix) {
+  std::vector<double> out;
+  for (const opt::Control* c : controls(s))
+    if (textOf(c->label, s, {}).starts_with(prefix))
+      for (const Shown& n : chipNumbers(*c, s)) out.push_back(n.value);
+  EXPECT_FALSE(out.empty()) << character << ": no chip \"" << prefix << "\" with a number";
+  return out;
+}
+
+// The values of the shown line whose title starts with `prefix`.
+DamageTriple lineOf(const PanelDesc& panel, const CalcState& s, std::string_view prefix) {
+  for (const LineView& l : shownLines(panel, s))
+    if (labelText(l.title).starts_with(prefix)) return l.values;
+  ADD_FAILURE() << "no line \"" << prefix << "\"";
+  return {};
+}
+
+void expectNear(double got, double want, const std::string& what) {
+  EXPECT_NEAR(got, want, 1e-12 * std::max(1.0, std::fabs(want))) << what;
+}
+
+// The chips whose numbers only damage lines use: each line moves as the
+// numbers the chip shows say, so a number changed in one place is caught.
+TEST(ChipAmountsRoster, ChipsOfDamageLinesTellWhatTheirLinesAdd) {
+  {
+    // Reactions that can crit: on average by rate x damage, on a crit by the damage.
+    const CalcState s = qmtest::builtFor("faylinne", [](CalcState& x) { x.faylinneconstellation2On2 = true; });
+    const std::vector<double> n = numbersOf(s, "faylinne", "Constellation2-1: ");
+    ASSERT_EQ(n.size(), 2u);
+    for (std::string_view reaction : {"Bloom:(", "Hyperbloom:(", "Burgeon:(", "Burning:("}) {
+      const DamageTriple v = lineOf(reactionsPanel(), s, reaction);
+      ASSERT_GT(v.nc, 0) << reaction;
+      expectNear(v.exp / v.nc, 1 + n[0] / 100 * n[1] / 100, std::string(reaction) + " on average");
+      expectNear(v.c / v.nc, 1 + n[1] / 100, std::string(reaction) + " on a crit");
+    }
+  }
+  {
+    // Raising the healing bonus by h raises the attacks' share of max HP by n % of h.
+    CalcState s = qmtest::builtFor("dovrasi", [](CalcState& x) { x.dovrasiqOn = true; });
+    const std::vector<double> n = numbersOf(s, "dovrasi", "Vossamere: ");
+    ASSERT_EQ(n.size(), 1u);
+    s.HBpercent = 0;
+    CalcState healing = s, shares = s;
+    healing.HBpercent = 37.5;
+    shares.dovrasiLisvandreNormalAttackDMGBonus += n[0] / 100 * 37.5;
+    shares.dovrasiLisvandreChargedAttackDMGBonus += n[0] / 100 * 37.5;
+    for (std::string_view hit : {"1-Hit", "Charged Attack"}) {
+      const double with = lineOf(normalAttackPanel(), healing, hit).nc;
+      EXPECT_GT(with, lineOf(normalAttackPanel(), s, hit).nc) << hit;
+      expectNear(with, lineOf(normalAttackPanel(), shares, hit).nc, std::string(hit));
+    }
+  }
+  {
+    // The heal is n % of ATK, raised by the healing bonuses.
+    const CalcState s = qmtest::builtFor("adrissa", [](CalcState& x) { x.adrissatalent1On = true; });
+    const std::vector<double> n = numbersOf(s, "adrissa", "Sellivar: ");
+    ASSERT_EQ(n.size(), 1u);
+    const double heal = lineOf(normalAttackPanel(), s, "Sellivar Healing").nc;
+    expectNear(heal / (1 + s.HBpercent / 100 + s.healingreceivedpercent / 100), s.finalATK * n[0] / 100, "Sellivar");
+    bool told = false;  // the line's title tells the same share
+    for (const LineView& l : shownLines(normalAttackPanel(), s))
+      told = told || labelText(l.title).ends_with("(" + formatNum(n[0], NumForm::plain, true) + "%ATK)");
+    EXPECT_TRUE(told);
+  }
+  {
+    // The constellation adds n % points of DMG bonus to the skill's line.
+    const CalcState on = qmtest::builtFor("adrissa", [](CalcState& x) { x.adrissac1On = true; });
+    const std::vector<double> n = numbersOf(on, "adrissa", "Constellation1: Ostrellin DMG");
+    ASSERT_EQ(n.size(), 1u);
+    CalcState off = on;
+    off.adrissac1On = false;
+    off.allDMGpercent += n[0];
+    expectNear(lineOf(skillPanel(), on, "Ostrellin DMG").nc, lineOf(skillPanel(), off, "Ostrellin DMG").nc, "C1");
+  }
 }
 
 }  // namespace
