@@ -3,9 +3,12 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace qm {
 
@@ -16,6 +19,26 @@ std::filesystem::path programFolder() {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+// The folders the program's own libraries are searched in: its run path,
+// LD_LIBRARY_PATH and the system's, in that order.
+std::vector<std::string> programSearchPath() {
+  std::vector<std::string> out;
+  void* self = dlopen(nullptr, RTLD_NOW);
+  if (!self) return out;
+  Dl_serinfo size;
+  if (dlinfo(self, RTLD_DI_SERINFOSIZE, &size) == 0 && size.dls_size >= sizeof(Dl_serinfo)) {
+    std::vector<std::max_align_t> buffer(size.dls_size / sizeof(std::max_align_t) + 1);
+    auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
+    *info = size;
+    if (dlinfo(self, RTLD_DI_SERINFO, info) == 0)
+      for (unsigned i = 0; i < info->dls_cnt; ++i)
+        if (info->dls_serpath[i].dls_name && *info->dls_serpath[i].dls_name)
+          out.emplace_back(info->dls_serpath[i].dls_name);
+  }
+  dlclose(self);
+  return out;
 }
 
 struct Library {
@@ -30,7 +53,14 @@ const Library& library() {
     void* handle = nullptr;
     if (const std::filesystem::path folder = programFolder(); !folder.empty())
       handle = dlopen((folder / kTransportLibrary).c_str(), RTLD_NOW | RTLD_LOCAL);
-    // Else where the program's run path (or the system) says.
+    // Else in the folders of the program's run path, named whole: a bare
+    // name searches the run path of whoever calls dlopen, which is a
+    // sanitizer's runtime or a profiler's, not the program, once they wrap it.
+    for (const std::string& folder : programSearchPath()) {
+      if (handle) break;
+      handle = dlopen((std::filesystem::path(folder) / kTransportLibrary).c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
+    // Else where the system says.
     if (!handle) handle = dlopen(kTransportLibrary, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
       const char* why = dlerror();
