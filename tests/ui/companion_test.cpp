@@ -5,6 +5,8 @@
 #include <httplib.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <set>
 
@@ -140,9 +142,10 @@ class CompanionTest : public qmtest::AppTest {
       if (seen.path == "/api/dbuilds" || seen.path == "/api/d-videos") out.push_back(seen.target);
     return out;
   }
+  // The last two (fewer when fewer came: a failed wait must not read past the start).
   static std::set<std::string> lastTwo(Server& s) {
     const auto t = targets(s);
-    return {t.end() - 2, t.end()};
+    return {t.end() - std::min<std::ptrdiff_t>(2, std::ssize(t)), t.end()};
   }
 
   // Waits until both lists of the page settled after the requests made so far.
