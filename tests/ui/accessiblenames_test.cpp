@@ -82,7 +82,7 @@ class AccessibleNamesTest : public qmtest::DialogTest {
     QAccessibleInterface* button = QAccessible::queryAccessibleInterface(import->importButton());
     ASSERT_NE(button, nullptr);
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return import->cards().size() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return import->cards().size() == 3; }, qmtest::kHangGuardMs));
     import->reject();
     settle();
   }
@@ -116,7 +116,7 @@ TEST_F(AccessibleNamesTest, EveryControlIsNamedInEachLanguage) {
       SCOPED_TRACE(kind.name);
       QPointer<QDialog> d = kind.open(*this, page(), *frame);
       ASSERT_FALSE(d.isNull());
-      ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, qmtest::kHangGuardMs));
       qmtest::settleLayouts();
       for (const std::string& w : unnamedControls(d)) ADD_FAILURE() << w;
 
@@ -166,7 +166,7 @@ TEST_F(AccessibleNamesTest, PaintedCardAndAnalysisBoxesGiveTheirTexts) {
     closeLeftOvers();
 
     QPointer<qm::PanelAnalysisDialog> analysis = qm::openPanelAnalysis(page().context());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return analysis->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return analysis->isVisible(); }, qmtest::kHangGuardMs));
     ASSERT_FALSE(analysis->blocks().empty());
     for (qm::AnalysisBlockWidget* b : analysis->blocks()) {
       EXPECT_EQ(accessibleName(b), b->targetText().toStdString());

@@ -30,6 +30,11 @@
 
 namespace qmtest {
 
+// How long a wait that only guards against a hang may last. It ends as soon
+// as its condition holds, so a passing run never waits it out; it is long so
+// that a machine busy with other work does not turn a slow step into a failure.
+inline constexpr int kHangGuardMs = 30000;
+
 inline qm::AppOptions testAppOptions() {
   qm::AppOptions o;
   o.systemLocale = "en_US";

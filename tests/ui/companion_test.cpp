@@ -151,9 +151,11 @@ class CompanionTest : public qmtest::AppTest {
   // Waits until both lists of the page settled after the requests made so far.
   static void settle(qm::BuildBrowserPage* page, Server* server = nullptr, int requests = 0) {
     if (server) {
-      ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<int>(targets(*server).size()) >= requests; }, 5000));
+      ASSERT_TRUE(
+          QTest::qWaitFor([&] { return static_cast<int>(targets(*server).size()) >= requests; }, qmtest::kHangGuardMs));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->box(false)->isLoading() && !page->box(true)->isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->box(false)->isLoading() && !page->box(true)->isLoading(); },
+                                qmtest::kHangGuardMs));
   }
 
   static QStringList idTexts(qm::CardBand* band) {
@@ -312,7 +314,7 @@ TEST_F(CompanionTest, ASmallerCountMovesBackToTheLastPage) {
   settle(page, &server, 2);
   page->setPage(false, 3);
   settle(page, &server, 4);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page->pagerBar(false)->text() == "2/2"; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->pagerBar(false)->text() == "2/2"; }, qmtest::kHangGuardMs));
   EXPECT_EQ(targets(server).back(), communityTarget(2));
   EXPECT_EQ(idTexts(page->band(false)), (QStringList{"#9"}));
 }
@@ -368,8 +370,9 @@ TEST_F(CompanionTest, AStaleReplyIsDroppedWhole) {
   qm::BuildBrowserPage* page = openDojo();
   page->setPage(false, 2);  // before page 1 answered
   // Page 2 answers at once but may still be on its way when the late page 1 is dropped.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return console.join("\n").contains("older request dropped"); }, 5000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !idTexts(page->band(false)).isEmpty(); }, 5000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return console.join("\n").contains("older request dropped"); }, qmtest::kHangGuardMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !idTexts(page->band(false)).isEmpty(); }, qmtest::kHangGuardMs));
   EXPECT_EQ(page->pagerBar(false)->text(), "2/2");  // not 2/9
   EXPECT_EQ(idTexts(page->band(false)), (QStringList{"#2"}));
 }
@@ -554,8 +557,9 @@ TEST_F(CompanionTest, VideoPageRequestsPagesAndLoadsThumbnails) {
   start(server.base());
   qm::VideoPage* page = open<qm::VideoPage>(&qm::DrawerHost::onRecommendedVideo);
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page->box()->showsContent(); }, 5000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page->thumbnails()->loaded() + page->thumbnails()->failed() == 3; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->box()->showsContent(); }, qmtest::kHangGuardMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->thumbnails()->loaded() + page->thumbnails()->failed() == 3; },
+                              qmtest::kHangGuardMs));
   std::vector<std::string> t = targets(server);
   EXPECT_NE(std::find(t.begin(), t.end(), count), t.end());
   EXPECT_NE(std::find(t.begin(), t.end(), list(1)), t.end());
@@ -578,7 +582,7 @@ TEST_F(CompanionTest, VideoPageRequestsPagesAndLoadsThumbnails) {
 
   page->pagerBar()->next()->click();
   EXPECT_TRUE(page->box()->isLoading());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page->box()->showsContent(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->box()->showsContent(); }, qmtest::kHangGuardMs));
   EXPECT_EQ(targets(server).back(), list(2));
   EXPECT_EQ(page->pagerBar()->text(), "2/2");
   EXPECT_FALSE(page->pagerBar()->next()->isEnabled());
@@ -829,7 +833,7 @@ TEST_F(CompanionTest, WidgetPagePosingAsIOS) {
   qm::Navigator* nav = app->window().navigator();
   qm::AppWidgetPage* page = open<qm::AppWidgetPage>(&qm::DrawerHost::onSetupWidget);
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !QSettings().contains("cookie"); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !QSettings().contains("cookie"); }, qmtest::kHangGuardMs));
   EXPECT_EQ(page->serverButton()->text(), "CN");  // a stored "9" reads as the first server
   EXPECT_EQ(page->cookieField()->text(), "ltoken=abc123");
   EXPECT_EQ(page->cookieField()->echoMode(), QLineEdit::Password);
@@ -853,7 +857,7 @@ TEST_F(CompanionTest, WidgetPagePosingAsIOS) {
   page->cookieField()->setText("ltoken=xyz789");
   const int depth = nav->depth();
   page->saveAction()->click();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return calls.size() == 2; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return calls.size() == 2; }, qmtest::kHangGuardMs));
   EXPECT_EQ(calls[0].channel, "AppWidgetChannel");
   EXPECT_EQ(calls[0].method, "setAppWidgetCookie");
   EXPECT_EQ(calls[0].argument, "ltoken=xyz789");

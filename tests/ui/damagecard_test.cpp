@@ -202,7 +202,7 @@ TEST_F(DamageCardTest, ClosingChangesNothingOnThePage) {
   QApplication::processEvents();
   const int refreshes = app->page().refresher().refreshCount();
   QTest::keyClick(dialogs[0], Qt::Key_Escape);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs[0].isNull(); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs[0].isNull(); }, qmtest::kHangGuardMs));
   QApplication::processEvents();  // whatever the close posted
   EXPECT_EQ(app->page().model().label, "before");
   EXPECT_EQ(app->page().refresher().refreshCount(), refreshes);

@@ -50,7 +50,7 @@ D* findShown(QWidget* w) {
 
 inline QDialog* waitForDialog(const std::function<QDialog*()>& find) {
   QDialog* d = nullptr;
-  EXPECT_TRUE(QTest::qWaitFor([&] { return (d = find()) && d->isVisible(); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return (d = find()) && d->isVisible(); }, qmtest::kHangGuardMs));
   QApplication::processEvents();
   return d;
 }
@@ -117,7 +117,7 @@ class DialogTest : public StartedPageTest {
       done = true;
     });
     buttonAt(p, false, t + 40);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 8000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, qmtest::kHangGuardMs));
     // The next test click is no third click of this one.
     QTest::lastMouseTimestamp = t + 2000;
     QApplication::processEvents();

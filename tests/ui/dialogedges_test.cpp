@@ -174,7 +174,7 @@ TEST_F(DialogEdgesTest, TheFocusGoesBackToTheOpenerOrTheControlNearestIt) {
         } else {
           press(Qt::Key_Escape);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, qmtest::kHangGuardMs));
         settle();
         QWidget* focused = window()->focusWidget();
         ASSERT_NE(focused, nullptr) << "the focus went nowhere";
@@ -214,7 +214,7 @@ TEST_F(DialogEdgesTest, ADoubleClickOnAnOpenerOpensItsDialogAndChangesNothing) {
         QWidget* current = picker->currentEntry();
         ASSERT_NE(current, nullptr);
         clickAt(globalRect(current).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, qmtest::kHangGuardMs));
         EXPECT_EQ(page().model().label.toStdString(), "user1");
       }
     }();
@@ -301,10 +301,10 @@ TEST_F(DialogEdgesTest, ADialogClosedOverAnotherGivesTheFocusBackWhereItWas) {
       ASSERT_FALSE(globalRect(area->viewport()).contains(globalRect(was)));
 
       QPointer<QDialog> over = share->open(*this, page(), *frame);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return over->isVisible(); }, 3000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return over->isVisible(); }, qmtest::kHangGuardMs));
       EXPECT_TRUE(within(QApplication::focusWidget(), over));
       press(Qt::Key_Escape);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return over.isNull() || !over->isVisible(); }, 3000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return over.isNull() || !over->isVisible(); }, qmtest::kHangGuardMs));
       settle();
       EXPECT_EQ(QApplication::focusWidget(), was) << classOf(QApplication::focusWidget());
       EXPECT_TRUE(globalRect(area->viewport()).contains(globalRect(was))) << "out of view";
@@ -367,7 +367,7 @@ TEST_F(DialogEdgesTest, ThePickersWorkFromTheKeyboard) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QPointer<qm::PickerDialog> picker = qm::openSetPickerB(page().context());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible(); }, qmtest::kHangGuardMs));
     qmtest::settleLayouts();
     const QList<QWidget*> entries = picker->findChildren<QWidget*>("pickerEntry");
     ASSERT_EQ(entries.size(), picker->entryCount());
@@ -389,7 +389,7 @@ TEST_F(DialogEdgesTest, ThePickersWorkFromTheKeyboard) {
     const std::string chosen = QApplication::focusWidget()->property("setKey").toString().toStdString();
     ASSERT_NE(chosen, state().artifactBselect);
     press(c.pick);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picker.isNull() || !picker->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker.isNull() || !picker->isVisible(); }, qmtest::kHangGuardMs));
     EXPECT_EQ(state().artifactBselect, chosen);
     EXPECT_EQ(page().model().label, "user1");
     settle();
@@ -401,7 +401,7 @@ TEST_F(DialogEdgesTest, ThePickersWorkFromTheKeyboard) {
 // set or weapon, and the import dialog's "import" as a button it can press.
 TEST_F(DialogEdgesTest, TheDialogsControlsAreNamedButtons) {
   QPointer<qm::SubStatEditor> editor = qm::openSubStatEditor(page().context(), 3);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible(); }, qmtest::kHangGuardMs));
   QSet<QString> names;
   for (int i = 0; i < qm::kSubStatCount; ++i) {
     const qm::SubStatEditor::Row& row = editor->row(i);
@@ -421,7 +421,7 @@ TEST_F(DialogEdgesTest, TheDialogsControlsAreNamedButtons) {
   settle();
 
   QPointer<qm::PickerDialog> picker = qm::openWeaponPicker(page().context());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible(); }, qmtest::kHangGuardMs));
   for (QWidget* entry : picker->findChildren<QWidget*>("pickerEntry")) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(entry);
     ASSERT_NE(a, nullptr);
@@ -446,11 +446,11 @@ TEST_F(DialogEdgesTest, TheDialogsControlsAreNamedButtons) {
   // Pressed, it does what a tap does: here, with no service set up, say so.
   actions->doAction(QAccessibleActionInterface::pressAction());
   qm::SnackBarHost* host = qm::SnackBarHost::of(page().frame());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return host->isVisible(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host->isVisible(); }, qmtest::kHangGuardMs));
   const QString told = host->text();
   host->hideCurrent();
   clickAt(globalRect(import->importButton()).center());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return host->isVisible(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host->isVisible(); }, qmtest::kHangGuardMs));
   EXPECT_EQ(host->text().toStdString(), told.toStdString());
   host->hideCurrent();
   import->reject();
@@ -485,7 +485,7 @@ TEST_F(NoticeBesideDialogTest, ADialogStandsClearOfANoticeThatStays) {
       qm::SnackBarHost* host = noticeFirst ? showRefusedBuildNotice() : nullptr;
       QPointer<QDialog> d = kind.open(*this, page(), *frame);
       ASSERT_FALSE(d.isNull());
-      ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, qmtest::kHangGuardMs));
       qmtest::settleLayouts();
       const QSize own = d->size();
       if (!noticeFirst) host = showRefusedBuildNotice();
@@ -522,7 +522,7 @@ TEST_F(DialogEdgesTest, ADialogGoesWithItsParentAndGivesTheFocusBackWhenDeleted)
   auto* ok = new QPushButton("OK", second);
   (new QVBoxLayout(second))->addWidget(ok);
   second->open();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return second->isVisible(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return second->isVisible(); }, qmtest::kHangGuardMs));
   EXPECT_TRUE(within(QApplication::focusWidget(), second));
   ASSERT_EQ(DialogLayer::shownOver(window()).size(), 2);
 
@@ -584,12 +584,13 @@ TEST_F(DialogEdgesTest, TheFileDialogsShowTheirColumnsWholeOverTheirWindow) {
                 if (auto* f = qobject_cast<QFileDialog*>(w); f && f->isVisible()) d = f;
               return d != nullptr;
             },
-            5000));
+            qmtest::kHangGuardMs));
         auto* tree = d->findChild<QTreeView*>("treeView");
         auto* side = d->findChild<QListView*>("sidebar");
         ASSERT_TRUE(tree && side);
         if (!tree->isVisible()) d->setViewMode(QFileDialog::Detail);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) > 0; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) > 0; }, qmtest::kHangGuardMs));
         qmtest::settleLayouts();
         QHeaderView* header = tree->header();
         int columns = 0;

@@ -782,12 +782,12 @@ TEST(FrameKit, BarStripAnimatesToItsTargetAndDrawsNothingForBadWidths) {
   BarStrip strip(BarStrip::Mode::overlay);
   strip.show();
   strip.setBar(Qt::red, 100);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return strip.shownWidths()[0] == 100; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip.shownWidths()[0] == 100; }, qmtest::kHangGuardMs));
   strip.setBar(Qt::red, 200);
   const double mid = strip.shownWidths()[0];
   EXPECT_GE(mid, 100);
   EXPECT_LT(mid, 200);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return strip.shownWidths()[0] == 200; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return strip.shownWidths()[0] == 200; }, qmtest::kHangGuardMs));
   EXPECT_EQ(strip.sizeHint().width(), 200);
   strip.setBar(Qt::red, std::numeric_limits<double>::quiet_NaN());
   EXPECT_EQ(strip.targets()[0].width, 0.0);

@@ -113,7 +113,7 @@ TEST_F(KeyboardReachTest, TheEquipmentCardsOpenTheirDialogsFromTheKeyboard) {
       EXPECT_EQ(d->objectName().toStdString(), c.dialog);
       EXPECT_TRUE(within(focused(), d)) << classOf(focused());
       press(Qt::Key_Escape);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, 3000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, qmtest::kHangGuardMs));
       settle();
       EXPECT_EQ(focused(), w) << classOf(focused());
     }
@@ -188,7 +188,7 @@ TEST_F(KeyboardReachTest, TheSpeedDialIsNamedAndItsEntriesFollowItsButton) {
   QPointer<QDialog> d = qmtest::waitForDialog([&] { return topDialog(); });
   ASSERT_FALSE(d.isNull());
   press(Qt::Key_Escape);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, qmtest::kHangGuardMs));
   settle();
   EXPECT_EQ(focused(), plus) << classOf(focused());
 }
@@ -204,7 +204,7 @@ TEST_F(KeyboardReachTest, EveryDialogKeepsTheKeys) {
     [&] {
       QPointer<QDialog> d = kind.open(*this, page(), *frame);
       ASSERT_FALSE(d.isNull());
-      ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, qmtest::kHangGuardMs));
       settle();
       ASSERT_TRUE(within(focused(), d)) << classOf(focused());
       const QList<QWidget*> all = d->findChildren<QWidget*>();
@@ -225,7 +225,7 @@ TEST_F(KeyboardReachTest, EveryDialogKeepsTheKeys) {
           }
         }
       press(Qt::Key_Escape);
-      EXPECT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, 3000));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, qmtest::kHangGuardMs));
     }();
     closeLeftOvers();
   }
@@ -261,7 +261,7 @@ TEST_F(KeyboardReachTest, TheImportDialogKeepsTheFocusWhenItsCardsAreRebuilt) {
   settle();
   EXPECT_TRUE(within(focused(), d)) << classOf(focused());
   press(Qt::Key_Escape);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, qmtest::kHangGuardMs));
 }
 
 }  // namespace

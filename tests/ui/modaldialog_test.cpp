@@ -97,7 +97,7 @@ TEST_F(ModalDialogTest, AClickOnTheDimmedPageClosesEachDialogWithNoResult) {
     SCOPED_TRACE(kind.name);
     QPointer<QDialog> d = kind.open(*this, page(), *frame);
     ASSERT_FALSE(d.isNull());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, qmtest::kHangGuardMs));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
     qmtest::settleLayouts();
     EXPECT_FALSE(d->isWindow());
@@ -126,7 +126,7 @@ TEST_F(ModalDialogTest, AClickOnTheDimmedPageClosesEachDialogWithNoResult) {
     EXPECT_TRUE(!d.isNull() && d->isVisible());
 
     clickAt(spot);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, qmtest::kHangGuardMs));
     ASSERT_EQ(finished.size(), 1);
     EXPECT_EQ(finished[0][0].toInt(), QDialog::Rejected);
     EXPECT_EQ(state().weapon, weaponBefore);
@@ -157,7 +157,7 @@ TEST_F(ModalDialogTest, EachDialogKeepsTheKeyboardAndGivesTheFocusBack) {
     ASSERT_EQ(QApplication::focusWidget(), control);
     QPointer<QDialog> d = kind.open(*this, page(), *frame);
     ASSERT_FALSE(d.isNull());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, qmtest::kHangGuardMs));
     qmtest::settleLayouts();
     EXPECT_TRUE(within(QApplication::focusWidget(), d)) << classOf(QApplication::focusWidget());
 
@@ -174,7 +174,7 @@ TEST_F(ModalDialogTest, EachDialogKeepsTheKeyboardAndGivesTheFocusBack) {
     }
     QSignalSpy finished(d.data(), &QDialog::finished);
     press(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, qmtest::kHangGuardMs));
     ASSERT_EQ(finished.size(), 1);
     EXPECT_EQ(finished[0][0].toInt(), QDialog::Rejected);
     EXPECT_EQ(QApplication::focusWidget(), control);
@@ -195,7 +195,7 @@ TEST_F(ModalDialogTest, EachDialogStaysCentredAsTheWindowMovesAndResizes) {
     qmtest::settleLayouts();
     QPointer<QDialog> d = kind.open(*this, page(), *frame);
     ASSERT_FALSE(d.isNull());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, qmtest::kHangGuardMs));
     qmtest::settleLayouts();
     expectCentred(d);
     const QSize own = d->size();
@@ -211,7 +211,7 @@ TEST_F(ModalDialogTest, EachDialogStaysCentredAsTheWindowMovesAndResizes) {
     EXPECT_LE(d->width(), 1000 - 2 * DialogLayer::kInset);
 
     window()->showMaximized();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window()->isMaximized(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window()->isMaximized(); }, qmtest::kHangGuardMs));
     qmtest::settleLayouts();
     expectCentred(d);
     window()->showNormal();
@@ -231,10 +231,10 @@ TEST_F(ModalDialogTest, EachDialogStaysCentredAsTheWindowMovesAndResizes) {
 // first.
 TEST_F(ModalDialogTest, ADialogOpenedFromADialogStacksAndClosesAlone) {
   QPointer<qm::SubStatEditor> editor = qm::openSubStatEditor(page().context(), 1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible(); }, qmtest::kHangGuardMs));
   qmtest::settleLayouts();
   QPointer<QDialog> top = qm::openNotifications(page().context());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return top->isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return top->isVisible(); }, qmtest::kHangGuardMs));
   qmtest::settleLayouts();
   ASSERT_EQ(DialogLayer::shownOver(window()).size(), 2);
   EXPECT_EQ(DialogLayer::topDialogOver(window()), top.data());
@@ -249,7 +249,7 @@ TEST_F(ModalDialogTest, ADialogOpenedFromADialogStacksAndClosesAlone) {
   ASSERT_NE(tick, nullptr);
   const bool ticked = tick->isChecked();
   clickAt(globalRect(tick).center());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return top.isNull() || !top->isVisible(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return top.isNull() || !top->isVisible(); }, qmtest::kHangGuardMs));
   EXPECT_TRUE(editor->isVisible());
   EXPECT_EQ(tick->isChecked(), ticked);
   EXPECT_EQ(DialogLayer::shownOver(window()).size(), 1);
@@ -257,14 +257,14 @@ TEST_F(ModalDialogTest, ADialogOpenedFromADialogStacksAndClosesAlone) {
 
   // Again, with a click on the page outside both.
   top = qm::openNotifications(page().context());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return top->isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return top->isVisible(); }, qmtest::kHangGuardMs));
   qmtest::settleLayouts();
   clickAt(globalRect(window()).topLeft() + QPoint(6, 6));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return top.isNull() || !top->isVisible(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return top.isNull() || !top->isVisible(); }, qmtest::kHangGuardMs));
   EXPECT_TRUE(editor->isVisible());
 
   press(Qt::Key_Escape);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return editor.isNull() || !editor->isVisible(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor.isNull() || !editor->isVisible(); }, qmtest::kHangGuardMs));
   EXPECT_TRUE(DialogLayer::shownOver(window()).isEmpty());
   settle();
 }
@@ -274,7 +274,7 @@ TEST_F(ModalDialogTest, ADialogOpenedFromADialogStacksAndClosesAlone) {
 // after them.
 TEST_F(ModalDialogTest, AStepInTheEditorPaintsTheWindowOnce) {
   QPointer<qm::SubStatEditor> editor = qm::openSubStatEditor(page().context(), 3);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible(); }, qmtest::kHangGuardMs));
   // ATK% ticked: each step changes every damage line.
   const qm::SubStatEditor::Row& row = editor->row(0);
   if (!row.tick->isChecked()) row.tick->click();
@@ -294,14 +294,14 @@ TEST_F(ModalDialogTest, AStepInTheEditorPaintsTheWindowOnce) {
     EXPECT_EQ(paints.count, 1);
   }
   press(Qt::Key_Escape);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return editor.isNull() || !editor->isVisible(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor.isNull() || !editor->isVisible(); }, qmtest::kHangGuardMs));
 }
 
 // A closed dialog goes with its layer; what that repaints of the window is
 // no more than the dialog's own place, not the whole page again.
 TEST_F(ModalDialogTest, AClosedDialogsDeletionRepaintsOnlyItsPlace) {
   QPointer<QDialog> d = qm::openWeaponPicker(page().context());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, qmtest::kHangGuardMs));
   qmtest::settleLayouts();
   const QRect place = d->geometry().adjusted(-1, -1, 1, 1);  // with its frame
   d->reject();
@@ -320,7 +320,7 @@ TEST_F(ModalDialogTest, AClosedDialogsDeletionRepaintsOnlyItsPlace) {
 TEST_F(ModalDialogTest, TheLayerCoversTheWindowAndInsideClicksKeepTheirResult) {
   QPointer<qm::PanelAnalysisDialog> d = qm::openPanelAnalysis(page().context());
   ASSERT_FALSE(d.isNull());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, qmtest::kHangGuardMs));
   qmtest::settleLayouts();
   DialogLayer* layer = DialogLayer::of(d);
   ASSERT_NE(layer, nullptr);
@@ -339,7 +339,7 @@ TEST_F(ModalDialogTest, TheLayerCoversTheWindowAndInsideClicksKeepTheirResult) {
     text = d->resultText();
   });
   clickAt(globalRect(block).center());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, qmtest::kHangGuardMs));
   EXPECT_EQ(*result, QDialog::Accepted);
   EXPECT_EQ(text, QStringLiteral("user1"));
   settle();
@@ -392,7 +392,7 @@ TEST_F(ModalDialogTest, QtsOwnDialogsKeepTheWindowFromInputAndClosing) {
               if (auto* q = qobject_cast<QDialog*>(w); q && q->isVisible() && q->windowHandle()) d = q;
             return !d.isNull();
           },
-          5000));
+          qmtest::kHangGuardMs));
       ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
       QApplication::processEvents();
       DialogLayer* layer = DialogLayer::of(d);
@@ -421,7 +421,7 @@ TEST_F(ModalDialogTest, QtsOwnDialogsKeepTheWindowFromInputAndClosing) {
     EXPECT_TRUE(qm::exportdata(state()) == build) << "the build changed";
     EXPECT_TRUE(DialogLayer::shownOver(window()).isEmpty());
     EXPECT_TRUE(window()->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }, qmtest::kHangGuardMs))
         << classOf(QApplication::focusWidget());
   }
   EXPECT_TRUE(window()->windowHandle()->close());
@@ -476,15 +476,16 @@ TEST_F(ModalDialogTest, TheFocusIsBackInTheCardAfterItsFileDialogCloses) {
   });
   watch.start(20);
   press(Qt::Key_Space);  // the focused Save Card button
-  ASSERT_TRUE(QTest::qWaitFor([&] { return escaped && (files.isNull() || !files->isVisible()); }, 8000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return escaped && (files.isNull() || !files->isVisible()); }, qmtest::kHangGuardMs));
   watch.stop();
   qmtest::runPosted();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return within(QApplication::focusWidget(), card); }, 3000))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return within(QApplication::focusWidget(), card); }, qmtest::kHangGuardMs))
       << classOf(QApplication::focusWidget());
   EXPECT_EQ(QApplication::focusWidget(), save);
   QSignalSpy finished(card.data(), &QDialog::finished);
   press(Qt::Key_Escape);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return card.isNull() || !card->isVisible(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return card.isNull() || !card->isVisible(); }, qmtest::kHangGuardMs));
   EXPECT_EQ(finished.size(), 1);
   settle();
 }
@@ -495,7 +496,7 @@ TEST_F(ModalDialogTest, TheFocusIsBackInTheCardAfterItsFileDialogCloses) {
 // gone it is back on the page.
 TEST_F(ModalDialogTest, ANoticeShowsAboveTheDialogAndItsCloseWorks) {
   QPointer<QDialog> d = qm::openSubStatEditor(page().context(), 2);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, qmtest::kHangGuardMs));
   SnackBarHost* host = SnackBarHost::of(page().frame());
   const QColor background(0x32, 0x32, 0x32);
   host->show("Copied to your clipboard !", background, SnackBarHost::kOneDay, true);
@@ -557,14 +558,14 @@ TEST_F(ImportNoticeTest, TheImportDialogsEmptyIdErrorShowsAboveIt) {
   page().context().openImportDialog();
   QPointer<qm::ImportDialog> d = qmtest::findShown<qm::ImportDialog>(&app->window());
   ASSERT_FALSE(d.isNull());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, qmtest::kHangGuardMs));
   d->uidField()->clear();
   state().uid.clear();
   qm::CountdownButton* button = d->importButton();
   QTest::mouseClick(app->window().windowHandle(), Qt::LeftButton, {},
                     button->mapTo(&app->window(), button->rect().center()));
   SnackBarHost* host = SnackBarHost::of(page().frame());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return host->isVisible(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host->isVisible(); }, qmtest::kHangGuardMs));
   EXPECT_TRUE(host->text().contains(T("enter a UID first"))) << host->text().toStdString();
   EXPECT_EQ(host->parentWidget(), &app->window());
   EXPECT_EQ(host->floatsOver(), d.data());

@@ -118,7 +118,7 @@ TEST_F(PanelAnalysisTest, ATapOnARowClosesWithUser1AndRefreshesOnce) {
   EXPECT_EQ(page().model().label, "user1");
   ASSERT_TRUE(qmtest::refreshedSince(page().refresher(), before));
   EXPECT_EQ(page().refresher().refreshCount() - before, 1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return d.isNull(); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return d.isNull(); }, qmtest::kHangGuardMs));
 }
 
 TEST_F(PanelAnalysisTest, EscapeChangesNothing) {
@@ -129,7 +129,7 @@ TEST_F(PanelAnalysisTest, EscapeChangesNothing) {
   const int before = page().refresher().refreshCount();
   QTest::keyClick(d, Qt::Key_Escape);
   // Gone, and whatever the close posted has run.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return d.isNull(); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return d.isNull(); }, qmtest::kHangGuardMs));
   QApplication::processEvents();
   EXPECT_EQ(page().model().label, "before");
   EXPECT_EQ(page().refresher().refreshCount(), before);
@@ -177,7 +177,7 @@ TEST_F(PanelAnalysisTest, EveryTextStandsAtLeastThePagesSmallestHeight) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(qmtest::textsBelow(d, qm::kMinTextHeight).join("\n").toStdString(), "");
     d->reject();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull(); }, qmtest::kHangGuardMs));
   }
 }
 
@@ -190,7 +190,7 @@ TEST_F(PanelAnalysisTest, DialogsOverThePageAreFramedDimmedAndFitTheWindow) {
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   auto expectOverThePage = [&](QDialog* d, const QImage& before) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, qmtest::kHangGuardMs));
     QApplication::processEvents();
     DialogLayer* layer = DialogLayer::of(d);
     ASSERT_NE(layer, nullptr);
@@ -219,13 +219,14 @@ TEST_F(PanelAnalysisTest, DialogsOverThePageAreFramedDimmedAndFitTheWindow) {
   ASSERT_FALSE(analysis.isNull());
   expectOverThePage(analysis, before);
   analysis->reject();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return analysis.isNull(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return analysis.isNull(); }, qmtest::kHangGuardMs));
   EXPECT_TRUE(DialogLayer::shownOver(window).isEmpty());  // the page is back
 
   before = window->grab().toImage();
   frame->actions().openDamageCard();
   QPointer<DamageCardDialog> card;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return (card = window->findChild<DamageCardDialog*>()) != nullptr; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (card = window->findChild<DamageCardDialog*>()) != nullptr; },
+                              qmtest::kHangGuardMs));
   expectOverThePage(card, before);
   // Nothing is cut off: the card scrolls sideways, the dialog's page down.
   EXPECT_GT(card->cardScroller()->horizontalScrollBar()->maximum(), 0);
@@ -233,7 +234,7 @@ TEST_F(PanelAnalysisTest, DialogsOverThePageAreFramedDimmedAndFitTheWindow) {
   ASSERT_NE(pageScroll, nullptr);
   EXPECT_GT(pageScroll->verticalScrollBar()->maximum(), 0);
   card->reject();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return card.isNull(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return card.isNull(); }, qmtest::kHangGuardMs));
   EXPECT_TRUE(DialogLayer::shownOver(window).isEmpty());
 }
 

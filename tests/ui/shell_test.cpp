@@ -192,7 +192,7 @@ TEST_F(ShellTest, HitCounterIsCalledOnceOnThisPlatformsPath) {
   o.settings.hitCounter = server.base();
   o.settings.hitCounterNamespace = "quellmark-test";
   makeApp(o);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return console.contains(R"(hit counter: {"count":7})"); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return console.contains(R"(hit counter: {"count":7})"); }, qmtest::kHangGuardMs));
   EXPECT_EQ(server.hits("/hit/quellmark-test/linuxcounter"), 1);
 }
 
@@ -202,10 +202,10 @@ TEST_F(ShellTest, AutosaveStoresTheBuildAndARestartRestoresIt) {
   app->state().level = 90;
   app->state().holgarbasicatk = 650;
   app->page().refresher().requestRefresh();
-  ASSERT_TRUE(
-      QTest::qWaitFor([] { return QSettings().value("savedstate").toString().contains(R"("level":90)"); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return QSettings().value("savedstate").toString().contains(R"("level":90)"); },
+                              qmtest::kHangGuardMs));
   EXPECT_TRUE(console.contains("saved"));
-  EXPECT_TRUE(QTest::qWaitFor([] { return QSettings().value("selectedThemeId").toInt() == 25; }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([] { return QSettings().value("selectedThemeId").toInt() == 25; }, qmtest::kHangGuardMs));
 
   app.reset();
   makeApp(options());
@@ -241,8 +241,8 @@ TEST_F(ShellTest, UnreadableSavedBuildStartsCleanAndIsKeptUntilTheUserChangesSom
 
     app->state().level = 70;
     app->page().refresher().requestRefresh();
-    EXPECT_TRUE(
-        QTest::qWaitFor([] { return QSettings().value("savedstate").toString().contains(R"("level":70)"); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QSettings().value("savedstate").toString().contains(R"("level":70)"); },
+                                qmtest::kHangGuardMs));
     app.reset();
   }
 }
@@ -521,7 +521,8 @@ TEST_F(ShellTest, AStoredBuildThatCannotBeRestoredIsNamedWithoutItsText) {
 TEST_F(ShellTest, NothingSavedStoresTheStartBuild) {
   QSettings().setValue("savedstate", "999");
   makeApp(options());
-  EXPECT_TRUE(QTest::qWaitFor([] { return QSettings().value("savedstate").toString().startsWith("{"); }, 3000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([] { return QSettings().value("savedstate").toString().startsWith("{"); }, qmtest::kHangGuardMs));
 }
 
 TEST_F(ShellTest, AutosaveWaitsForItsDelayThenTicksEveryPeriod) {
@@ -839,7 +840,7 @@ TEST_F(ShellTest, ASwitchReachesOnlyTheReadersAndHiddenOnesWhenShown) {
   app->page().drawerHost().openDrawer();
   ASSERT_FALSE(drawer().characterTiles().empty());
   const QWidget* drawerTile = drawer().characterTiles().front();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return drawerTile->isVisible(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return drawerTile->isVisible(); }, qmtest::kHangGuardMs));
   expectThemeRoles(drawerTile, 0xD32F2F, 0xFFCDD2, "a tile of the drawer");
   qApp->removeEventFilter(&counter);
 }
@@ -860,7 +861,8 @@ TEST_F(ShellTest, ThemeIndexIsStoredAfterARunOfSwitchesAndOnClose) {
       app.reset();
       EXPECT_EQ(QSettings().value("selectedThemeId").toInt(), last);
     } else {
-      EXPECT_TRUE(QTest::qWaitFor([&] { return QSettings().value("selectedThemeId").toInt() == last; }, 5000));
+      EXPECT_TRUE(
+          QTest::qWaitFor([&] { return QSettings().value("selectedThemeId").toInt() == last; }, qmtest::kHangGuardMs));
       app.reset();
     }
   }

@@ -544,7 +544,7 @@ TEST_F(TransportsTest, ShareUploadsWithTheTokenAndShowsTheLink) {
   transports->onShareBuild();
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0], qm::loadingNotice());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog != nullptr; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog != nullptr; }, qmtest::kHangGuardMs));
   EXPECT_EQ(hides, 1);
 
   auto seen = server.seen();
@@ -624,10 +624,10 @@ TEST_F(TransportsTest, ShareReplyToAnOlderUploadIsDropped) {
   QObject::connect(transports.get(), &qm::BuildTransports::shareDialogOpened,
                    [&](QDialog* d) { dialogs.push_back(d); });
   transports->onShareBuild();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return server.seen().size() == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.seen().size() == 1; }, qmtest::kHangGuardMs));
   server.set("/api/dbuilds/", 200, R"({"data":{"id":2}})");
   transports->onShareBuild();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.empty(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.empty(); }, qmtest::kHangGuardMs));
   ASSERT_TRUE(requestsEnded());  // the older reply too
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_TRUE(qobject_cast<qm::ShareLinkDialog*>(dialogs[0])->link().endsWith("id=2"));
@@ -663,7 +663,7 @@ TEST_F(TransportsTest, ShowcaseFetchFillsTheSlotsAndACardAppliesItsCharacter) {
   EXPECT_EQ(dlg->importButton()->state(), qm::ButtonState::Busy);
   EXPECT_EQ(dlg->importButton()->remaining(), qm::ShowcaseImport::kCountdownSeconds);
   EXPECT_EQ(QSettings().value("uid").toString(), "812345678");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->cards().size() == 3; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->cards().size() == 3; }, qmtest::kHangGuardMs));
   EXPECT_EQ(hides, 1);
   EXPECT_EQ(notices, std::vector<Notice>{qm::loadingNotice()});
   EXPECT_TRUE(dlg->hint()->isVisibleTo(dlg));
@@ -702,7 +702,7 @@ TEST_F(TransportsTest, ShowcaseFailuresKeepTheSlots) {
   start(server.base());
   state().uid = "812345678";
   import->fetch();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return import->reply().has_value(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return import->reply().has_value(); }, qmtest::kHangGuardMs));
   const qm::ShowcaseSlots filled = import->characterSlots();
 
   state().uid = "700000001";
@@ -755,7 +755,7 @@ TEST_F(TransportsTest, ShowcaseReplyToAnOlderRequestIsDropped) {
   import->fetch();
   state().uid = "100000002";
   import->fetch();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return import->reply().has_value(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return import->reply().has_value(); }, qmtest::kHangGuardMs));
   ASSERT_TRUE(requestsEnded());  // the older reply too
   EXPECT_TRUE(console.contains("showcase reply dropped: a newer request was sent"));
   EXPECT_EQ(import->reply()->at("avatarInfoList").size(), 1u);
@@ -778,7 +778,7 @@ TEST_F(TransportsTest, ShowcaseIdIsDigitsOnlyAndEmptySendsNothing) {
   ASSERT_NE(import->dialog(), nullptr);
   EXPECT_EQ(import->dialog()->uidField()->text(), "123");
   import->fetch();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !server.seen().empty(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !server.seen().empty(); }, qmtest::kHangGuardMs));
   EXPECT_EQ(server.seen()[0].path, "/api/uid/123/");
   import->dialog()->reject();
 }
@@ -836,7 +836,7 @@ import->setReviewDelayMs(0);
 state().uid = "812345678";
 for (int i = 0; i < 2; ++i) {
   import->fetch();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return asked == i + 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return asked == i + 1; }, qmtest::kHangGuardMs));
 }
 EXPECT_EQ(requests, 1);
 EXPECT_TRUE(QSettings().contains("last_review_date"));
