@@ -56,10 +56,11 @@ const Library& library() {
     // Else in the folders of the program's run path, named whole: a bare
     // name searches the run path of whoever calls dlopen, which is a
     // sanitizer's runtime or a profiler's, not the program, once they wrap it.
-    for (const std::string& folder : programSearchPath()) {
-      if (handle) break;
-      handle = dlopen((std::filesystem::path(folder) / kTransportLibrary).c_str(), RTLD_NOW | RTLD_LOCAL);
-    }
+    if (!handle)
+      for (const std::string& folder : programSearchPath()) {
+        handle = dlopen((std::filesystem::path(folder) / kTransportLibrary).c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle) break;
+      }
     // Else where the system says.
     if (!handle) handle = dlopen(kTransportLibrary, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {

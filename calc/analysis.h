@@ -57,9 +57,9 @@ Stats currentStats(const CalcState& s);  // finalATK, finalHP, finalDEF, HBperce
 
 // One part of a closed-form base value: (ratio + perHealingBonus % of the
 // healing bonus) % of a stat, or `ratio` itself for a flat part; nothing
-// while `when` fails. A flat part never grows with a step, even when it is worked out from
-// a stat (the 4-piece set's share of ATK stays, as the damage formula's ATK
-// step leaves it).
+// while `when` fails. A flat part never grows with a step, even when it is
+// worked out from a stat (the 4-piece set's share of ATK stays, as the damage
+// formula's ATK step leaves it).
 struct ShareDesc {
   StateNum ratio;
   Stat stat = Stat::atk;

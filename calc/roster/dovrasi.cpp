@@ -143,13 +143,7 @@ std::vector<CardBlockDesc> blocks() {
     b.push_back({"dovrasi",
                  true,
                  {plain(damageLine(ratioTitle("Charged Attack Damage", &S::ratioChargedAttackDMG),
-                                   {{&S::ratioChargedAttackDMG, kAtk},
-                                    {[](const S& s) {
-                                       return s.dovrasiqOn
-                                                  ? s.dovrasiLisvandreChargedAttackDMGBonus + dovrasiVossamereRise(s)
-                                                  : 0.0;
-                                     },
-                                     kHP}},
+                                   {{&S::ratioChargedAttackDMG, kAtk}, {na::dovrasiChargedHPShare, kHP}},
                                    Element::hydro, AttackType::charged)),
                   plain(heal)}});
   }
