@@ -15,6 +15,31 @@
 
 namespace qm {
 
+namespace {
+
+// The part of `w` that shows in `dialog`: its rectangle cut by each parent's,
+// in the dialog's coordinates.
+QRect shownPart(const QWidget* w, const QWidget* dialog) {
+  QRect r(w->mapTo(dialog, QPoint(0, 0)), w->size());
+  for (const QWidget* p = w->parentWidget(); p && p != dialog; p = p->parentWidget())
+    r &= QRect(p->mapTo(dialog, QPoint(0, 0)), p->size());
+  return r & dialog->rect();
+}
+
+// Scrolls each area that holds `w`, the innermost first, until all of it
+// shows where it fits. Its whole rectangle, not a line edit's cursor, which
+// is all that QScrollArea::ensureWidgetVisible() looks at.
+void scrollIntoView(QWidget* w, const QWidget* dialog) {
+  constexpr int kMargin = 8;
+  for (QWidget* p = w->parentWidget(); p && p != dialog; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(w)) {
+      const QRect r(w->mapTo(area->widget(), QPoint(0, 0)), w->size());
+      area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + kMargin, r.height() / 2 + kMargin);
+    }
+}
+
+}  // namespace
+
 // A sub-window is a child of the window that Tab does not leave.
 InWindowDialog::InWindowDialog(QWidget* parent)
     : QDialog(parent ? parent->window() : nullptr, parent ? Qt::SubWindow : Qt::Dialog) {
@@ -129,14 +154,28 @@ void InWindowDialog::focusFirstControl() {
         b->setDefault(true);
         break;
       }
-  // A control first; a list that only scrolls where there is none.
-  for (const bool scrolling : {false, true})
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-      if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisibleTo(this) &&
-          w->isEnabled() && !w->focusProxy() && (scrolling || !qobject_cast<QScrollArea*>(w))) {
-        w->setFocus(Qt::TabFocusReason);
-        return;
-      }
+  // A control first, the first one whole in view, else the first one,
+  // scrolled into view; a list that only scrolls where there is none.
+  QWidget* first = nullptr;
+  QWidget* list = nullptr;
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    if (!isAncestorOf(w) || (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !w->isVisibleTo(this) ||
+        !w->isEnabled() || w->focusProxy())
+      continue;
+    if (qobject_cast<QScrollArea*>(w)) {
+      if (!list) list = w;
+    } else if (shownPart(w, this) == QRect(w->mapTo(this, QPoint(0, 0)), w->size())) {
+      first = w;
+      break;
+    } else if (!first) {
+      first = w;
+    }
+  }
+  if (QWidget* w = first ? first : list) {
+    scrollIntoView(w, this);
+    w->setFocus(Qt::TabFocusReason);
+    return;
+  }
   // Nothing to tab to: the dialog itself takes the keys (Escape).
   setFocus(Qt::OtherFocusReason);
 }

@@ -3,7 +3,8 @@
 // on a dimmed layer that takes the click outside it (see DialogLayer). Open it
 // as any QDialog (open(), exec(), show()); Escape or a click outside rejects
 // it. While it shows, the keyboard stays in it: focus goes to its first
-// control, Tab goes round its own controls, and the window's shortcuts wait.
+// control in view (to its first control, scrolled into view, when none is),
+// Tab goes round its own controls, and the window's shortcuts wait.
 // When it closes, or is deleted while it shows, the focus goes back to the
 // control that opened it (see FocusReturn). The rest of a click begun before
 // it showed (a double-click's second click) does nothing in it or beside it.

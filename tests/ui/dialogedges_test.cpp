@@ -506,6 +506,44 @@ TEST_F(NoticeBesideDialogTest, ADialogStandsClearOfANoticeThatStays) {
     }
 }
 
+// The part of `w` that shows in its window: its rectangle cut by each
+// parent's, in window coordinates.
+QRect shownPart(const QWidget* w) {
+  QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+  for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    r &= QRect(p->isWindow() ? QPoint(0, 0) : p->mapTo(p->window(), QPoint(0, 0)), p->size());
+  return r;
+}
+
+// In a window too small for a dialog, the dialog's contents scroll; the
+// control it opens with is whole in view all the same, in each language,
+// and a key typed goes where the user sees it.
+TEST_F(DialogEdgesTest, EachDialogOpensWithItsFocusInView) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  for (const QSize size : {QSize(1000, 700), QSize(1280, 800)}) {
+    window()->resize(size);
+    qmtest::settleLayouts();
+    for (const char* language : {"en", "zh_CN", "ja"}) {
+      setLocale(language);
+      for (const qmtest::DialogKind& kind : qmtest::dialogKinds()) {
+        SCOPED_TRACE(testing::Message() << kind.name << " in " << language << " at " << size.width() << "x"
+                                        << size.height());
+        QPointer<QDialog> d = kind.open(*this, page(), *frame);
+        ASSERT_FALSE(d.isNull());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, qmtest::kHangGuardMs));
+        qmtest::settleLayouts();
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_TRUE(within(f, d)) << classOf(f);
+        const QRect whole(f->mapTo(window(), QPoint(0, 0)), f->size());
+        EXPECT_TRUE(shownPart(f) == whole) << classOf(f) << " at " << whole.y() << ".." << whole.bottom()
+                                           << ", the dialog " << d->y() << ".." << d->geometry().bottom();
+        d->reject();
+        closeLeftOvers();
+      }
+    }
+  }
+}
+
 // An in-window dialog opened from another dialog closes with it when that
 // one is deleted, and the focus is not lost; a dialog deleted while it shows
 // gives the focus back to its opener as closing it does.
