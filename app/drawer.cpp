@@ -84,7 +84,19 @@ void DrawerTile::setIcon(const QPixmap& icon) {
   icon_->setPixmap(icon.scaled(28, 28, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
-void DrawerTile::setTitle(const QString& text) { setTextIfChanged(title_, text); }
+void DrawerTile::setTitle(const QString& text) {
+  setTextIfChanged(title_, text);
+  // The text is in a child label: a screen reader hears it as the button's name.
+  if (accessibleName() != text) setAccessibleName(text);
+}
+
+void DrawerTile::describe() {
+  QStringList told;
+  if (!subtitle_->text().isEmpty()) told << subtitle_->text();
+  if (isMarked()) told << inUse_;
+  const QString description = told.join(u'\n');
+  if (accessibleDescription() != description) setAccessibleDescription(description);
+}
 
 void DrawerTile::setSubtitle(const QString& text, bool red) {
   setTextIfChanged(subtitle_, text);
@@ -96,6 +108,7 @@ void DrawerTile::setSubtitle(const QString& text, bool red) {
     subtitle_->setPalette(p);
   }
   subtitle_->setVisible(!text.isEmpty());
+  describe();
 }
 
 void DrawerTile::paintEvent(QPaintEvent*) {
@@ -134,7 +147,8 @@ void DrawerTile::setMarked(bool on, const QString& inUse) {
   QFont f = title_->font();
   f.setBold(on);
   title_->setFont(f);
-  setAccessibleDescription(on ? inUse : QString());
+  inUse_ = inUse;
+  describe();
 }
 
 bool DrawerTile::isMarked() const { return mark_ && !mark_->isHidden(); }

@@ -27,7 +27,7 @@ class DrawerTile : public QPushButton {
   void setTitle(const QString& text);
   void setSubtitle(const QString& text, bool red);
   // A check mark at the end of the row (the language in use); `inUse` is
-  // what a screen reader says of the marked row.
+  // what a screen reader says of the marked row, after its subtitle.
   void setMarked(bool on, const QString& inUse);
   bool isMarked() const;
   QString title() const;
@@ -40,7 +40,11 @@ class DrawerTile : public QPushButton {
   void focusInEvent(QFocusEvent* e) override;
 
  private:
+  // Tells the subtitle and the mark to assistive technology.
+  void describe();
+
   bool red_ = false;
+  QString inUse_;
   // The focus came from the keyboard: only then does the row show it. A row
   // tapped with the mouse keeps the focus, and gets it back when a dialog it
   // opened closes, but is not marked for it.

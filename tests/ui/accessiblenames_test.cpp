@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include "app/drawer.h"
 #include "dialogs/damagecardview.h"
 #include "tests/ui/dialog_fixture.h"
 #include "tests/ui/shell_loopback.h"
@@ -135,6 +136,36 @@ TEST_F(AccessibleNamesTest, EveryControlIsNamedInEachLanguage) {
       d->reject();
       closeLeftOvers();
     }
+  }
+}
+
+// The open drawer's entries are named by the text they show, and the names
+// follow the language picked in the drawer itself; a notice under an entry
+// is told with it.
+TEST_F(AccessibleNamesTest, TheOpenDrawersEntriesAreNamedInEachLanguage) {
+  state().emergencytext = "Servers down tonight";
+  refresh();
+  qm::DrawerHost& host = page().drawerHost();
+  host.openDrawer();
+  settle();
+  qm::Drawer* drawer = host.drawer();
+  for (qm::DrawerTile* language : {drawer->chinese(), drawer->japanese(), drawer->english()}) {
+    SCOPED_TRACE(language->title().toStdString());
+    language->click();
+    settle();
+    ASSERT_TRUE(host.isDrawerOpen());
+    for (const std::string& w : unnamedControls(drawer)) ADD_FAILURE() << w;
+    int entries = 0;
+    for (qm::DrawerTile* tile : drawer->findChildren<qm::DrawerTile*>()) {
+      if (!tile->isVisible()) continue;
+      ++entries;
+      EXPECT_EQ(accessibleName(tile), tile->title().toStdString());
+    }
+    EXPECT_GE(entries, 30);
+    EXPECT_EQ(accessibleName(drawer->characterTiles().front()), T(qm::characterinfo().front().key).toStdString());
+    EXPECT_EQ(accessibleName(drawer->notificationsTop()), T("Notifications").toStdString());
+    EXPECT_TRUE(accessibleText(drawer->notificationsTop(), QAccessible::Description).contains("Servers down tonight"));
+    EXPECT_EQ(accessibleText(language, QAccessible::Description).toStdString(), T("In use").toStdString());
   }
 }
 
