@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "widgets/dialoglayer.h"
 #include "widgets/kiticon.h"
 #include "widgets/progressring.h"
 #include "widgets/texts.h"
@@ -174,6 +175,11 @@ void SpeedDial::setOpen(bool open) {
   // An entry with the focus goes out of sight: the focus goes to the button.
   if (!open && menu_->isAncestorOf(QApplication::focusWidget())) button_->setFocus(Qt::OtherFocusReason);
   menu_->setVisible(open);
+  // Open, Escape closes it wherever the focus is on the page.
+  if (open)
+    qApp->installEventFilter(this);
+  else
+    qApp->removeEventFilter(this);
   showButtonIcon();
   place();
 }
@@ -187,16 +193,34 @@ void SpeedDial::retranslate() {
   showButtonIcon();
 }
 
-void SpeedDial::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape && open_) {
-    setOpen(false);
-    button_->setFocus(Qt::OtherFocusReason);
-    return;
-  }
-  QWidget::keyPressEvent(e);
+bool SpeedDial::focusNextPrevChild(bool next) {
+  if (!open_) return QWidget::focusNextPrevChild(next);
+  // Open, it keeps Tab: round the button and the entries that take a tap.
+  QList<QWidget*> stops{button_};
+  for (const Entry& e : entries_)
+    if (e.button && e.button->isVisible() && e.button->isEnabled()) stops << e.button;
+  const qsizetype at = stops.indexOf(QApplication::focusWidget());
+  if (at < 0) return QWidget::focusNextPrevChild(next);
+  const qsizetype n = stops.size();
+  stops[(at + (next ? 1 : n - 1)) % n]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
+bool SpeedDial::closesOnEscape(QObject* receiver, QEvent* e) const {
+  if (!open_ || e->type() != QEvent::KeyPress || !receiver->isWidgetType()) return false;
+  const auto* key = static_cast<QKeyEvent*>(e);
+  if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+  // A dialog over the page takes its own Escape; the drawer's is a shortcut,
+  // which comes first.
+  const auto* w = static_cast<QWidget*>(receiver);
+  return isVisible() && w->window() == window() && !DialogLayer::topDialogOver(this);
 }
 
 bool SpeedDial::eventFilter(QObject* watched, QEvent* e) {
+  if (closesOnEscape(watched, e)) {
+    setOpen(false);
+    return true;
+  }
   if (watched == over_ && e->type() == QEvent::Resize) place();
   if (e->type() == QEvent::MouseButtonRelease) {
     for (std::size_t i = 0; i < entries_.size(); ++i)

@@ -22,8 +22,9 @@ class ProgressRing;
 // A floating round button at the lower right of its parent; a tap opens a
 // column of labelled entries upwards, a tap on an entry runs it and closes.
 // To the keyboard the entries follow the button in the Tab order while they
-// show, and Escape closes them, the focus back on the button; the button and
-// the entries are named to assistive technology.
+// show, and Tab goes round the button and them; Escape closes them wherever
+// the focus is on the page, the focus back on the button when it was on an
+// entry. The button and the entries are named to assistive technology.
 class SpeedDial : public QWidget {
   Q_OBJECT
  public:
@@ -57,7 +58,7 @@ class SpeedDial : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // An entry's row is made when the dial first opens: most starts never open it.
@@ -71,6 +72,8 @@ class SpeedDial : public QWidget {
     QLabel* label = nullptr;
     QAbstractButton* button = nullptr;
   };
+  // `e`, sent to `receiver`, is an Escape that closes the open dial.
+  bool closesOnEscape(QObject* receiver, QEvent* e) const;
   void makeRow(int index);
   void place();
   void showButtonIcon();

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/drawer.h"
@@ -191,6 +192,77 @@ TEST_F(KeyboardReachTest, TheSpeedDialIsNamedAndItsEntriesFollowItsButton) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull() || !d->isVisible(); }, qmtest::kHangGuardMs));
   settle();
   EXPECT_EQ(focused(), plus) << classOf(focused());
+}
+
+// While the speed dial is open, Tab and Shift+Tab go round its button and
+// its entries, never out to the page under it, and the dial stays open.
+TEST_F(KeyboardReachTest, TheOpenSpeedDialKeepsTab) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  qm::SpeedDial* dial = frame->speedDial();
+  QAbstractButton* plus = dial->button();
+  for (const Qt::Key step : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    SCOPED_TRACE(step == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+    plus->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(dial->isOpen());
+    const qsizetype stops = dial->visibleLabels().size() + 1;
+    QSet<QWidget*> reached;
+    for (qsizetype i = 0; i < 2 * stops; ++i) {
+      press(step, step == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+      ASSERT_TRUE(within(focused(), dial)) << "left the dial after " << i + 1 << ": " << classOf(focused());
+      ASSERT_TRUE(dial->isOpen());
+      reached << focused();
+    }
+    EXPECT_EQ(reached.size(), stops);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(dial->isOpen());
+    EXPECT_EQ(focused(), plus) << classOf(focused());
+  }
+}
+
+// Opened with the mouse, the speed dial closes on Escape wherever the focus
+// is on the page, or with no focus at all, and the focus stays where it was;
+// a dialog or the drawer over it takes the first Escape.
+TEST_F(KeyboardReachTest, EscapeClosesTheSpeedDialWhereverTheFocusIs) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  qm::SpeedDial* dial = frame->speedDial();
+  const QPoint plus = qmtest::globalRect(dial->button()).center();
+  std::vector<QWidget*> places{nullptr};
+  for (QWidget* w : frame->findChildren<QWidget*>())
+    if (isTabStop(w) && !within(w, dial)) places.push_back(w);
+  ASSERT_GT(places.size(), 20u);
+  for (QWidget* w : places) {
+    SCOPED_TRACE(w ? classOf(w) : "no focus");
+    if (w)
+      w->setFocus(Qt::OtherFocusReason);
+    else if (focused())
+      focused()->clearFocus();
+    clickAt(plus);
+    ASSERT_TRUE(dial->isOpen());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(dial->isOpen()) << nameOf(w).toStdString();
+    EXPECT_EQ(focused(), w) << classOf(focused());
+    dial->setOpen(false);
+  }
+
+  const std::vector<std::pair<const char*, std::function<void()>>> overs = {
+      {"a dialog", [&] { qm::openWeaponPicker(page().context()); }},
+      {"the drawer", [&] { page().drawerHost().openDrawer(); }},
+  };
+  for (const auto& [what, open] : overs) {
+    SCOPED_TRACE(what);
+    clickAt(plus);
+    ASSERT_TRUE(dial->isOpen());
+    open();
+    settle();
+    ASSERT_TRUE(topDialog() || page().drawerHost().isDrawerOpen());
+    press(Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(!topDialog() && !page().drawerHost().isDrawerOpen());
+    EXPECT_TRUE(dial->isOpen());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(dial->isOpen());
+  }
 }
 
 // In every dialog the focus starts on a control of it, not on a list that
