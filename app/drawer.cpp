@@ -18,6 +18,7 @@
 #include "app/themestore.h"
 #include "calc/tables.h"
 #include "platform/platforminfo.h"
+#include "widgets/scrollstops.h"
 #include "widgets/texts.h"
 #include "widgets/translator.h"
 
@@ -220,9 +221,7 @@ Drawer::Drawer(DrawerHost& host, QWidget* parent) : QFrame(parent), host_(host) 
 QList<QWidget*> Drawer::tabStops() const {
   QList<QWidget*> stops;
   for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-    if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() &&
-        (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy())
-      stops << w;
+    if (isAncestorOf(w) && isTabStop(w, this)) stops << w;
   return stops;
 }
 
@@ -238,12 +237,9 @@ void Drawer::focusFirstEntry(Qt::FocusReason reason) {
 
 bool Drawer::focusNextPrevChild(bool next) {
   const QList<QWidget*> stops = tabStops();
-  if (stops.isEmpty()) return false;
-  const qsizetype at = stops.indexOf(QApplication::focusWidget());
-  const qsizetype n = stops.size();
-  const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
-  focusEntry(stops[to], next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-  return true;
+  if (QWidget* to = nextStop(stops, QApplication::focusWidget(), next))
+    focusEntry(to, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return !stops.isEmpty();
 }
 
 DrawerTile* Drawer::addTile(QVBoxLayout* col, const char* icon, std::function<void()> action) {

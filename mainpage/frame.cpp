@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@
 #include "widgets/kiticon.h"
 #include "widgets/listlayout.h"
 #include "widgets/panelcard.h"
+#include "widgets/scrollstops.h"
 #include "widgets/snackbarhost.h"
 #include "widgets/speeddial.h"
 #include "widgets/stopslider.h"
@@ -62,12 +64,25 @@ QColor shade(Hue hue, int s) { return QColor::fromRgb(*materialShade(hue, s)); }
 
 constexpr int kVersionBoxTall = 46;  // the version box with two lines, inside the 56-high bar
 
+// A pane of the page. The frame scrolls a stop into view as Tab moves the
+// focus (see PageFrame::reveal); a scroll area would then scroll it again,
+// to other rules.
+class PagePane : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+
+ protected:
+  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
 // A column of panels that scrolls on its own while it has a fixed height, and
 // otherwise reports the height of all its panels.
-class ColumnScroll : public QScrollArea {
+class ColumnScroll : public PagePane {
  public:
-  explicit ColumnScroll(const QColor& background, QWidget* parent = nullptr) : QScrollArea(parent) {
+  explicit ColumnScroll(const QColor& background, QWidget* parent = nullptr) : PagePane(parent) {
     setFrameShape(QFrame::NoFrame);
+    // Its panels' controls take the keys; see settleStop.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setVerticalScrollBar(new BandedScrollBar(Qt::Vertical));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -101,13 +116,31 @@ class ColumnScroll : public QScrollArea {
     endRoom_ = room;
     placeEnd();
   }
+  // Scrolling on its own with nothing in it that takes the keys, the column
+  // is a stop for them to scroll it, named `name`.
+  bool settleStop(const QString& name) {
+    const bool stop = verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+                      verticalScrollBar()->maximum() > verticalScrollBar()->minimum() && !holdsControls(this);
+    const Qt::FocusPolicy policy = stop ? Qt::TabFocus : Qt::NoFocus;
+    if (focusPolicy() != policy) setFocusPolicy(policy);
+    if (stop && accessibleName() != name) setAccessibleName(name);
+    return stop;
+  }
 
  protected:
+  void focusInEvent(QFocusEvent* e) override {
+    PagePane::focusInEvent(e);
+    showPaneRing(this, true);
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    PagePane::focusOutEvent(e);
+    showPaneRing(this, false);
+  }
   bool eventFilter(QObject* watched, QEvent* e) override {
     // A scroll area hides its content's size changes from the layouts around
     // it; the grid needs them for the natural height of the column.
     if (content_ && watched == content_ && e->type() == QEvent::LayoutRequest) updateGeometry();
-    return QScrollArea::eventFilter(watched, e);
+    return PagePane::eventFilter(watched, e);
   }
 
  private:
@@ -274,6 +307,51 @@ int columnOf(PageFrame::Slot s) {
   return i <= static_cast<int>(PageFrame::Slot::optionsPanel) ? 2 : 3;
 }
 
+// The slots in the order Tab takes them: the page's controls (the
+// character, the equipment, the enemy and the options), then the stat and
+// damage panels, whose bars only show.
+using TabSlot = PageFrame::Slot;
+constexpr TabSlot kTabOrder[] = {
+    TabSlot::characterColumn,
+    TabSlot::equipmentColumn,
+    TabSlot::enemyResistancePanel,
+    TabSlot::enemyDefencePanel,
+    TabSlot::optionsPanel,
+    TabSlot::basicPanel,
+    TabSlot::critPanel,
+    TabSlot::damagePlusPanel,
+    TabSlot::reactionPanel,
+    TabSlot::normalAttackPanel,
+    TabSlot::skillPanel,
+    TabSlot::burstPanel,
+    TabSlot::reactionsDamagePanel,
+};
+static_assert(std::size(kTabOrder) == PageFrame::kSlotCount);
+
+void addLaidOut(const QLayout* layout, QList<QWidget*>& out) {
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (QWidget* w = item->widget())
+      out.append(w);
+    else if (const QLayout* inner = item->layout())
+      addLaidOut(inner, out);
+  }
+}
+
+// Adds `w` and the widgets under it that Tab may land on, in reading order:
+// those a layout places in the layout's order, then the other children.
+// `from` is added where it stands, stop or not.
+void addStops(QWidget* w, const QWidget* from, const QWidget* frame, QList<QWidget*>& out) {
+  if (w->isHidden() && !(w == from || w->isAncestorOf(from))) return;
+  if (w == from || isTabStop(w, frame)) out.append(w);
+  QList<QWidget*> children;
+  if (const QLayout* layout = w->layout()) addLaidOut(layout, children);
+  for (QObject* o : w->children())
+    if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow() && !children.contains(c)) children.append(c);
+  for (QWidget* c : children)
+    if (c->parentWidget() == w) addStops(c, from, frame, out);
+}
+
 }  // namespace
 
 struct PageFrame::DamageSlot {
@@ -287,8 +365,10 @@ PageFrame::PageFrame(PageContext& page, QWidget* parent) : QWidget(parent), page
   v->setSpacing(0);
   v->addWidget(makeAppBar());
 
-  body_ = new QScrollArea(this);
+  body_ = new PagePane(this);
   body_->setFrameShape(QFrame::NoFrame);
+  // It holds the page's controls: they take the keys, not the pane.
+  body_->setFocusPolicy(Qt::NoFocus);
   body_->setWidgetResizable(true);
   body_->setVerticalScrollBar(new BandedScrollBar(Qt::Vertical));
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -685,6 +765,65 @@ void PageFrame::takeAnchor() {
     anchor_ = nullptr;
 }
 
+QList<QWidget*> PageFrame::tabRound(const QWidget* from) {
+  QList<QWidget*> round;
+  addStops(appBar_, from, this, round);
+  for (const Slot s : kTabOrder) {
+    // The damage panels' column, where it scrolls on its own with no bar to
+    // scroll in it, comes before its panels. The other columns hold controls.
+    if (s == Slot::normalAttackPanel)
+      if (auto* pane = static_cast<ColumnScroll*>(columns_[3]); pane->settleStop(page_.T("DMG Panel")))
+        round.append(pane);
+    addStops(slots_[static_cast<std::size_t>(s)], from, this, round);
+  }
+  addStops(columns_[4], from, this, round);
+  // The rest, the speed dial and the notices, in the window's own order.
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+    if (isAncestorOf(w) && !appBar_->isAncestorOf(w) && !body_->isAncestorOf(w) && (w == from || isTabStop(w, this)))
+      round.append(w);
+  return round;
+}
+
+bool PageFrame::focusNextPrevChild(bool next) {
+  QWidget* from = QApplication::focusWidget();
+  const QList<QWidget*> round = from && isAncestorOf(from) ? tabRound(from) : QList<QWidget*>();
+  // The focus is on none of the page's parts: the window's own order.
+  if (!round.contains(from)) return QWidget::focusNextPrevChild(next);
+  QWidget* to = nextStop(round, from, next);
+  if (!to) return true;
+  to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  reveal(to);
+  return true;
+}
+
+void PageFrame::reveal(QWidget* w) {
+  revealInPanes(w, this);
+  if (!body_->isAncestorOf(w) || !dial_->isVisible()) return;
+  // Clear of the closed speed dial too, which floats over the page's lower
+  // right corner, as far as the stop's top stays in view.
+  constexpr int kGap = 8;
+  const QWidget* plus = dial_->button();
+  const QRect dial = QRect(plus->mapTo(this, QPoint(0, 0)), plus->size()).adjusted(-kGap, -kGap, kGap, kGap);
+  const QRect r(w->mapTo(this, QPoint(0, 0)), w->size());
+  if (!r.intersects(dial)) return;
+  const int viewTop = body_->viewport()->mapTo(this, QPoint(0, 0)).y();
+  const int dy = std::min(r.bottom() + 1 - dial.top(), r.top() - viewTop);
+  if (dy > 0) scrollPanes(w, dy);
+}
+
+void PageFrame::scrollPanes(const QWidget* w, int dy) {
+  // The column that scrolls it on its own first, then the page.
+  for (QWidget* p = w->parentWidget(); p && dy != 0; p = p->parentWidget()) {
+    auto* area = qobject_cast<QScrollArea*>(p);
+    if (!area || area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) continue;
+    if (area != body_ && !std::count(columns_.begin(), columns_.end(), area)) continue;
+    QScrollBar* bar = area->verticalScrollBar();
+    const int before = bar->value();
+    bar->setValue(before + dy);
+    dy -= bar->value() - before;
+  }
+}
+
 void PageFrame::keepAnchor() {
   if (!anchor_) return;
   // The columns and the grid lay out now, not on the next turn of the loop,
@@ -694,18 +833,7 @@ void PageFrame::keepAnchor() {
   QWidget* anchor = anchor_;
   anchor_ = nullptr;
   if (!anchor->isVisible()) return;  // the control itself went away
-  int moved = anchor->mapTo(this, QPoint(0, 0)).y() - anchorY_;
-  if (moved == 0) return;
-  // The column that scrolls it on its own first, then the page.
-  for (QWidget* p = anchor->parentWidget(); p && moved != 0; p = p->parentWidget()) {
-    auto* area = qobject_cast<QScrollArea*>(p);
-    if (!area || area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) continue;
-    if (area != body_ && !std::count(columns_.begin(), columns_.end(), area)) continue;
-    QScrollBar* bar = area->verticalScrollBar();
-    const int before = bar->value();
-    bar->setValue(before + moved);
-    moved -= bar->value() - before;
-  }
+  if (const int moved = anchor->mapTo(this, QPoint(0, 0)).y() - anchorY_; moved != 0) scrollPanes(anchor, moved);
 }
 
 void PageFrame::mousePressEvent(QMouseEvent* e) {

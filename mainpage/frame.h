@@ -124,6 +124,9 @@ class PageFrame : public QWidget, public Panel {
   void resizeEvent(QResizeEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  // Tab and Shift+Tab go round the page in reading order (see tabRound), each
+  // stop scrolled into view.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   struct DamageSlot;
@@ -140,6 +143,16 @@ class PageFrame : public QWidget, public Panel {
   // column are scrolled away.
   void takeAnchor();
   void keepAnchor();
+  // Scrolls the panes around `w` by `dy`: the column that scrolls it on its
+  // own first, then the page.
+  void scrollPanes(const QWidget* w, int dy);
+  // The stops of the page in the order Tab takes them: the app bar, the
+  // slots (see kTabOrder), column 5, then the rest of the frame in the
+  // window's order. `from` stands among them, stop or not, where it is
+  // under the app bar, a slot or column 5.
+  QList<QWidget*> tabRound(const QWidget* from);
+  // Scrolls a stop into view, clear of the closed speed dial.
+  void reveal(QWidget* w);
   QPointer<QWidget> tapped_;
   QPointer<QWidget> anchor_;
   int anchorY_ = 0;

@@ -10,6 +10,7 @@
 
 #include "appcore/contrast.h"
 #include "appcore/themes.h"
+#include "widgets/keyboardtap.h"
 #include "widgets/texts.h"
 
 namespace qm {
@@ -156,6 +157,7 @@ void Chip::paintEvent(QPaintEvent*) {
   p.setPen(isEnabled() ? ink : QColor(0x9E9E9E));
   p.drawText(QRect(x, 0, width() - x - kChipPad, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
              withBreaks(text()));
+  if (hasFocus()) paintFocusRing(p, this, radius);
 }
 
 }  // namespace qm

@@ -79,6 +79,12 @@ void DamageLineWidget::build() {
   }
   bars_ = new BarStrip(BarStrip::Mode::overlay);
   scroll_ = new HScroll(bars_, this);
+  // The bars are the line's: named by its title, or a reaction's row without
+  // one by its value's label.
+  scroll_->setNameSource([this] {
+    if (title_->isHidden() && labels_[0]) return withoutColon(labels_[0]->text());
+    return withoutColon(titleText());
+  });
   layout_->addWidget(scroll_);
   if (isVisible())
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->show();
@@ -91,8 +97,7 @@ void DamageLineWidget::update(const LineView& v, int dmgScale, bool noGap) {
     gap_ = gap;
     layout_->setContentsMargins(0, 0, 0, gap_);
   }
-  const Qt::ScrollBarPolicy bar = v.scrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
-  if (scroll_->horizontalScrollBarPolicy() != bar) scroll_->setHorizontalScrollBarPolicy(bar);
+  scroll_->setBarShown(v.scrollBar);
   setTextIfChanged(title_, withBreaks(labelString(v.title, tr_)));
   setTextColor(title_, textSwatchColor(v.titleColour));
   switch (kind_) {

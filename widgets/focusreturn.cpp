@@ -4,10 +4,10 @@
 
 #include <QDialog>
 #include <QHash>
-#include <QScrollArea>
 
 #include "widgets/dialoglayer.h"
 #include "widgets/inputorigin.h"
+#include "widgets/scrollstops.h"
 
 namespace qm {
 
@@ -89,8 +89,7 @@ void FocusReturn::restore(const QWidget* closing) const {
   if (!w) return;
   w->setFocus(Qt::OtherFocusReason);
   // A control in a scrolling list is seen where the focus is.
-  for (QWidget* p = w->parentWidget(); p && p != window_; p = p->parentWidget())
-    if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(w);
+  revealInPanes(w, window_);
 }
 
 }  // namespace qm

@@ -12,6 +12,7 @@
 
 #include "widgets/dialoglayer.h"
 #include "widgets/inputorigin.h"
+#include "widgets/scrollstops.h"
 
 namespace qm {
 
@@ -130,10 +131,7 @@ void InWindowDialog::keepFocus() {
 void InWindowDialog::settleScrollAreas() {
   for (QScrollArea* area : findChildren<QScrollArea*>()) {
     if (!area->widget() || area->focusPolicy() == Qt::NoFocus) continue;
-    bool holdsControls = false;
-    for (const QWidget* w : area->widget()->findChildren<QWidget*>())
-      holdsControls = holdsControls || ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisibleTo(area));
-    if (holdsControls) {
+    if (holdsControls(area)) {
       // Its controls take the keys, and scroll into view as they take the focus.
       area->setFocusPolicy(Qt::NoFocus);
     } else if (area->accessibleName().isEmpty()) {

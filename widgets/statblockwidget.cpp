@@ -1,6 +1,7 @@
 #include "widgets/statblockwidget.h"
 
 #include <QLabel>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "widgets/barstrip.h"
@@ -57,7 +58,17 @@ void StatBlockWidget::buildRows() {
   legendRow_ = new FlowLayout(legendBox, 8, 2);
   pad->addWidget(legendBox);
   bar_ = new BarStrip(BarStrip::Mode::stacked);
-  pad->addWidget(new HScroll(bar_, rows_));
+  auto* pane = new HScroll(bar_, rows_);
+  // The bar adds up what the block shows: named by its header, or by its
+  // entries where it has none.
+  pane->setNameSource([this] {
+    if (!header_->isHidden()) return withoutBreaks(header_->text());
+    QStringList labels;
+    for (const StatLegendEntry* e : legends_)
+      if (e && !e->isHidden()) labels << e->label();
+    return labels.join(QStringLiteral(", "));
+  });
+  pad->addWidget(pane);
   // Above the gap (the header may stand elsewhere: the card can move it out).
   auto* v = static_cast<QVBoxLayout*>(layout());
   v->insertWidget(v->indexOf(gap_), rows_);

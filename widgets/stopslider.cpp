@@ -14,6 +14,7 @@
 #include <QStyleOption>
 
 #include "calc/vocab.h"
+#include "widgets/keyboardtap.h"
 #include "widgets/texts.h"
 
 namespace qm {
@@ -35,16 +36,24 @@ class StopTrack : public QSlider {
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    if (offset_ == 0) return QSlider::paintEvent(e);
-    constexpr int kFine = 1000;
-    QPainter p(this);
-    QStyleOptionSlider opt;
-    initStyleOption(&opt);
-    opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-    opt.minimum *= kFine;
-    opt.maximum *= kFine;
-    opt.sliderPosition = opt.sliderValue = static_cast<int>(std::lround((value() + offset_) * kFine));
-    style()->drawComplexControl(QStyle::CC_Slider, &opt, &p, this);
+    if (offset_ == 0) {
+      QSlider::paintEvent(e);
+    } else {
+      constexpr int kFine = 1000;
+      QPainter p(this);
+      QStyleOptionSlider opt;
+      initStyleOption(&opt);
+      opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+      opt.minimum *= kFine;
+      opt.maximum *= kFine;
+      opt.sliderPosition = opt.sliderValue = static_cast<int>(std::lround((value() + offset_) * kFine));
+      style()->drawComplexControl(QStyle::CC_Slider, &opt, &p, this);
+    }
+    // The style sheet's groove and handle show no focus of their own.
+    if (hasFocus()) {
+      QPainter p(this);
+      paintFocusRing(p, this, 4);
+    }
   }
 
  private:

@@ -1,0 +1,30 @@
+#pragma once
+// Scrolling panes and the keyboard, on the page as in the dialogs. A pane
+// that holds controls is no stop of its own: its controls take the keys and
+// are scrolled into view as they take the focus. A pane that only shows
+// something is a stop only where scrolling it by keys is all it is for; it
+// then has a name and a ring.
+#include <QList>
+
+class QScrollArea;
+class QWidget;
+
+namespace qm {
+
+// Whether a control shown in the pane takes the focus by Tab.
+bool holdsControls(const QScrollArea* area);
+// Whether Tab may land on `w`, shown as far as `top`.
+bool isTabStop(const QWidget* w, const QWidget* top);
+// The stop one on from `from` along `round` (one back with `next` false),
+// round from the last to the first. `from` may stand among them without
+// being a stop (it lost the focus as it hid); from a widget not among them,
+// the first (the last going back). Null when there is no other stop.
+QWidget* nextStop(const QList<QWidget*>& round, const QWidget* from, bool next);
+// Scrolls each pane around `w` below `top`, the innermost first, until `w`
+// is seen whole where the pane has the room for it, else from its top.
+void revealInPanes(QWidget* w, const QWidget* top = nullptr);
+// Shows or hides the focus ring over a pane: its content covers what the
+// pane paints itself.
+void showPaneRing(QWidget* pane, bool on);
+
+}  // namespace qm
