@@ -15,10 +15,12 @@
 #include "appcore/buildcode.h"
 #include "appcore/buildexchange.h"
 #include "appcore/deeplink.h"
+#include "appcore/inivalue.h"
 #include "appcore/urls.h"
 #include "app/http.h"
 #include "app/pagecontext.h"
 #include "app/pagerefresher.h"
+#include "app/regularfile.h"
 #include "app/themestore.h"
 #include "platform/platforminfo.h"
 #include "widgets/console.h"
@@ -38,14 +40,15 @@ constexpr const char* kRefusedToldKey = "refusedstateTold";
 // The stored text that stands for "nothing saved".
 constexpr const char* kNothingSaved = "999";
 constexpr const char* kAutosaveFailedText = QM_KEY("Error: your build could not be saved automatically");
+// The preferences file is read again only for a value it holds as no text;
+// a file larger than this is not.
+constexpr qint64 kMaxPreferencesBytes = 16 * 1024 * 1024;
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
-// The stored text. One edited by hand may read as something else: without
-// quotes and with a comma, a list (the preferences file splits it there and
-// drops its quotes); starting with "@", a point, a size, a rectangle, none.
-// Each is written back as the file holds it, never as empty, so that it is
-// kept aside and told as any other that cannot be read.
+// The stored text, for a value the preferences file reads as something else
+// than text, as the file writes it: only the file's own bytes (below) are a
+// faithful copy, this is for a file they cannot be read from.
 QString storedText(const QVariant& v) {
   switch (v.typeId()) {
     case QMetaType::QString: return v.toString();
@@ -73,10 +76,44 @@ QString storedText(const QVariant& v) {
   return QStringLiteral("@Variant(") + QString::fromLatin1(bytes) + u')';
 }
 
-// The text stored under a key; none when the key is absent.
-std::optional<QString> storedTextOf(const QSettings& settings, const char* key) {
+// What the preferences file holds for a key, read from the file itself; none
+// when the preferences are not such a file or it cannot be read.
+std::optional<QByteArray> fileBytesOf(const QSettings& settings, const char* key) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+  const bool iniFile = settings.format() == QSettings::IniFormat || settings.format() == QSettings::NativeFormat;
+#else
+  const bool iniFile = settings.format() == QSettings::IniFormat;
+#endif
+  if (!iniFile) return std::nullopt;
+  const RegularFileRead file = readRegularFile(settings.fileName(), kMaxPreferencesBytes);
+  if (file.status != RegularFileRead::Status::Read) return std::nullopt;
+  const std::optional<std::string> bytes = iniValueBytes(file.bytes.toStdString(), key);
+  if (!bytes) return std::nullopt;
+  return QByteArray::fromStdString(*bytes);
+}
+
+// A stored value as the build's reader takes it: its text in UTF-8, or for
+// one the file reads as no text (edited by hand: without quotes and with a
+// comma a list, the file splitting it and dropping its quotes; starting with
+// "@" a point, a size, a rectangle, none or any value), the file's own bytes,
+// so that it is kept aside and told as it stands. None when the key is absent.
+std::optional<StoredValue> storedValueOf(const QSettings& settings, const char* key) {
   if (!settings.contains(key)) return std::nullopt;
-  return storedText(settings.value(key));
+  const QVariant v = settings.value(key);
+  switch (v.typeId()) {
+    case QMetaType::QString: return StoredValue{v.toString().toUtf8(), true};
+    // A text kept aside that is no UTF-8 is kept as bytes.
+    case QMetaType::QByteArray: return StoredValue{v.toByteArray(), true};
+    default: break;
+  }
+  return StoredValue{fileBytesOf(settings, key).value_or(storedText(v).toUtf8()), false};
+}
+
+// Keeps a text aside as it came: one that is no UTF-8 as bytes.
+QVariant keptValue(const QByteArray& bytes) {
+  const QString text = QString::fromUtf8(bytes);
+  if (text.toUtf8() == bytes) return text;
+  return bytes;
 }
 
 }  // namespace
@@ -158,29 +195,37 @@ void StartupTasks::applyStartupReplies(const HttpReply& version, const HttpReply
 
 void StartupTasks::fetchsavedstate() {
   QSettings settings;
-  const QString text = storedTextOf(settings, kSavedStateKey).value_or(kNothingSaved);
+  const std::optional<StoredValue> stored = storedValueOf(settings, kSavedStateKey);
   std::optional<Notice> capped;
-  if (text != kNothingSaved) capped = restoreSavedBuild(text);
+  if (stored && stored->bytes != kNothingSaved) capped = restoreSavedBuild(*stored);
   tellRefusedBuild();
   // Last: a refused build's notice comes back at the next start, this one
   // not (the autosave stores the build as loaded).
   if (capped) showNotice(notices_, *capped);
 }
 
-std::optional<Notice> StartupTasks::restoreSavedBuild(const QString& text) {
-  BuildResult r = setbuild(page_.state, text.toStdString());
+std::optional<Notice> StartupTasks::restoreSavedBuild(const StoredValue& stored) {
+  // A value the file reads as no text is no build code, whatever its bytes.
+  BuildResult r;
+  if (stored.text)
+    r = setbuild(page_.state, stored.bytes.toStdString());
+  else
+    r.fault = BuildFault::notBuildCode;
   if (!r.ok) {
     // The inputs keep their start values; the stored text is kept for the
     // user until a change of theirs is autosaved, and aside for good. The
     // stored text is the user's: the reader's lines that quote it stay off
     // the console.
     keepStoredBuild_ = true;
-    consoleLine("saved build not restored: " + fromStd(withoutEchoedInput(r.error)));
+    consoleLine("saved build not restored: " + (stored.text ? fromStd(withoutEchoedInput(r.error))
+                                                            : QStringLiteral("the preferences file holds no text")));
     QSettings prefs;
-    if (storedTextOf(prefs, kRefusedStateKey) != text) {
-      prefs.setValue(kRefusedStateKey, text);
+    const std::optional<StoredValue> kept = storedValueOf(prefs, kRefusedStateKey);
+    if (!kept || kept->bytes != stored.bytes) {
+      prefs.setValue(kRefusedStateKey, keptValue(stored.bytes));
       prefs.remove(kRefusedToldKey);
     }
+    refusal_ = Refusal{stored.bytes, std::move(r)};
     return std::nullopt;
   }
   for (const std::string& line : r.log) debugLine(fromStd(line));
@@ -193,12 +238,18 @@ std::optional<Notice> StartupTasks::restoreSavedBuild(const QString& text) {
 
 void StartupTasks::tellRefusedBuild() {
   QSettings prefs;
-  const QString refused = storedTextOf(prefs, kRefusedStateKey).value_or(QString());
+  const QByteArray refused = storedValueOf(prefs, kRefusedStateKey).value_or(StoredValue{}).bytes;
   if (refused.isEmpty() || prefs.value(kRefusedToldKey).toBool()) return;
-  // Read again for the key to name; a version that reads it has nothing to say.
-  CalcState scratch;
-  const BuildResult r = setbuild(scratch, refused.toStdString());
-  if (r.ok) return;
+  // Refused at this start, it is told why; else it is read again for the key
+  // to name, and a version that reads it has nothing to say.
+  BuildResult r;
+  if (refusal_ && refusal_->text == refused) {
+    r = refusal_->result;
+  } else {
+    CalcState scratch;
+    r = setbuild(scratch, refused.toStdString());
+    if (r.ok) return;
+  }
   showNotice(notices_, refusedBuildNotice(r, refused.toStdString()));
   if (!dismissWatch_)
     dismissWatch_ = connect(SnackBarHost::of(&page_.host), &SnackBarHost::dismissed, this, [this](const QString& s) {

@@ -5,10 +5,12 @@
 #include <functional>
 #include <optional>
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
+#include "appcore/buildcode.h"
 #include "appcore/startupreplies.h"
 #include "app/transports.h"
 #include "platform/deeplinks.h"
@@ -22,6 +24,13 @@ struct PageContext;
 struct StartupTimings {
   int autosaveDelayMs = 10000;  // first tick comes delay + period after start
   int autosavePeriodMs = 5000;
+};
+
+// A value of the preferences as the build's reader takes it: its text, or
+// the file's own bytes for one that the file reads as no text.
+struct StoredValue {
+  QByteArray bytes;
+  bool text = true;
 };
 
 // What the drawer may say about the app's version.
@@ -69,7 +78,7 @@ class StartupTasks : public QObject {
  private:
   void applyStartupReplies(const HttpReply& version, const HttpReply& notice);
   // The notice of the custom ratios loaded at the cap, if any.
-  std::optional<Notice> restoreSavedBuild(const QString& text);
+  std::optional<Notice> restoreSavedBuild(const StoredValue& stored);
   void tellRefusedBuild();
 
   PageContext& page_;
@@ -80,6 +89,12 @@ class StartupTasks : public QObject {
   // Set when the stored build could not be read: it stays stored until the
   // user changes something, so a bad restore never overwrites it.
   bool keepStoredBuild_ = false;
+  // The stored build this start refused, and why.
+  struct Refusal {
+    QByteArray text;
+    BuildResult result;
+  };
+  std::optional<Refusal> refusal_;
   // A failure is told on every tick otherwise: the folder stays unwritable.
   bool failureTold_ = false;
   NoticeSink notices_;

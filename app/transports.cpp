@@ -254,15 +254,24 @@ void BuildTransports::onShareBuild() {
                      {"Authorization", QByteArray("Bearer ") + QByteArray::fromStdString(s.shareToken)}};
   const QByteArray body = QByteArray::fromStdString(shareRequestBody(page_.state.character, exportdata(page_.state)));
 
+  if (shareContext_ && body == shareBody_) {
+    // A second tap (a double-click) while this build is on its way.
+    consoleLine("share not sent: this build is already being uploaded");
+    return;
+  }
+  // A changed build supersedes the upload on its way: that one ends, its
+  // connection closed, and only the newer one opens a link.
+  delete shareContext_.data();
+  auto* context = new QObject(this);
+  shareContext_ = context;
+  shareBody_ = body;
   showNotice(notices_, loadingNotice());
-  const quint64 id = ++shareRequest_;
   page_.http.post(
-      url, body, this,
-      [this, id](const HttpReply& r) {
-        if (id != shareRequest_) {
-          consoleLine("share reply dropped: a newer upload was sent");
-          return;
-        }
+      url, body, context,
+      [this, context](const HttpReply& r) {
+        context->deleteLater();
+        shareContext_ = nullptr;
+        shareBody_.clear();
         hideNotice(notices_);
         consoleLine(r.status ? QString("share reply: status %1, %2 bytes").arg(r.status).arg(r.body.size())
                              : "share failed: " + fromStd(r.error));

@@ -3,6 +3,7 @@
 // Share Build, Export Data and Import Data, and the notices they show.
 #include <functional>
 
+#include <QByteArray>
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -109,8 +110,9 @@ class BuildTransports : public QObject {
   PageContext& page_;
   NoticeSink notices_;
   TransportPlatform platform_;
-  // Each share upload gets a number; a reply to an older one is dropped.
-  quint64 shareRequest_ = 0;
+  // The upload in flight: what it carries and the context that ends it.
+  QPointer<QObject> shareContext_;
+  QByteArray shareBody_;
 };
 
 }  // namespace qm

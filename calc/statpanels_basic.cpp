@@ -43,8 +43,6 @@ constexpr double percent(T p) {
     return static_cast<double>(p);
 }
 
-double evertholmPercent(const CalcState& s) { return ossadelAtkPercent(s, s.finalER); }
-
 // A share of max HP as ATK, never more than four times base ATK.
 double ivoressaAtk(const CalcState& s) {
   const double t = talentValue("velnira", "ivoressa atk increase", s.eskilllv).value_or(0.0);
@@ -159,8 +157,8 @@ constexpr Row kAtk[] = {
                      Fmt::oneDecimal, &on<&S::merrivaneOn>})),
     at(36,
        {C("green"), K("Dorvansel"), QM_NUM(s.finalHP* vintaraHpToAtk(s) / 100.0), Fmt::oneDecimal, &on<&S::vintaraOn>}),
-    at(41, {C("purple", 300), Label{"Evertholm%(", {}, {}, QM_NUM(evertholmPercent(s)), Fmt::oneDecimal, ")"},
-            QM_NUM(s.baseATK / 100.0 * evertholmPercent(s)), Fmt::oneDecimal, &on<&S::ossadelOn>}),
+    at(41, {C("purple", 300), Label{"Evertholm%(", {}, {}, &ossadelAtk, Fmt::oneDecimal, ")"},
+            QM_NUM(s.baseATK / 100.0 * ossadelAtk(s)), Fmt::oneDecimal, &on<&S::ossadelOn>}),
     at(37, {C("red"), K("Roskander1"), QM_NUM(s.finalHP* cindravelHpAtk(s) / 100.0), Fmt::oneDecimal,
             QM_WHEN(isWeapon(s, WeaponId::cindravel))}),
     at(38, {C("gold"), K("Roskander2"), QM_NUM(s.finalHP* cindravelLowHpAtk(s) / 100.0), Fmt::oneDecimal,

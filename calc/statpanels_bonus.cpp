@@ -75,8 +75,7 @@ constexpr Row kAmbreveld{C("green", 300), K("Ambreveld"), QM_NUM(ambreveldBonus(
                          QM_WHEN(isChar(s, CharacterId::tamsel))};
 constexpr Row kIsveltPress{C("blue"), K("Isvelt(skill:press)"), QM_NUM(15), Fmt::asIs, &on<&S::isveltepressOn>};
 constexpr Row kNimbrel{C("blue"), K("Nimbrel"), &nimbrelBonus, Fmt::asIs, QM_WHEN(isWeapon(s, WeaponId::nimbrel))};
-constexpr Row kLumarra4{C("pink", 300), K("Lumarra4"), QM_NUM(8 * static_cast<long long>(s.lumarra4num) + 10),
-                        Fmt::asIs, &on<&S::lumarra4On>};
+constexpr Row kLumarra4{C("pink", 300), K("Lumarra4"), &lumarraBonus, Fmt::asIs, &on<&S::lumarra4On>};
 constexpr Row kTessarin{C("blue", 300), K("Tessarin"), &tessarinSkillBurstBonus, Fmt::asIs,
                         QM_WHEN(isWeapon(s, WeaponId::tessarin))};
 

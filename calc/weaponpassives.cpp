@@ -285,6 +285,8 @@ void weaponBonusValues(CalcState& s) {
   }
 }
 
+double ossadelAtk(const CalcState& s) { return ossadelAtkPercent(s, s.finalER); }
+
 ErToAtk weaponErToAtk(const CalcState& s) { return s.ossadelOn ? &ossadelAtkPercent : nullptr; }
 
 std::span<const WeaponSwitch> weaponSwitches() { return kSwitches; }
@@ -336,7 +338,6 @@ std::vector<Control> stacks(int S::*v, std::initializer_list<int> ks, Tap tap, H
 
 double drelliumEm(const S& s) { return s.finalEM * drelliumShare(s) / 100; }
 double nocterreAtk(const S& s) { return nocterreEmShare(s).v * s.finalEM / 100.0; }
-double ossadelAtk(const S& s) { return ossadelAtkPercent(s, s.finalER); }
 double dunvekarDmg(const S& s) { return s.finalDEF * dunvekarShare(s) / 100; }
 double sahvrenneAtk(const S& s) { return sahvrenneEmShare(s).v * s.finalEM / 100.0; }
 double sahvrenneStackAtk(const S& s) { return sahvrenneStackEmShare(s).v * s.finalEM * s.sahvrennestack / 100.0; }

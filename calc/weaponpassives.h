@@ -264,6 +264,8 @@ Num caldrisseStackBonus(const CalcState& s);
 // The ATK percent at an energy recharge of `er`, capped at 10r + 70; below
 // 100 % it turns negative, as the engine counts it.
 double ossadelAtkPercent(const CalcState& s, double er);
+// That percent at the build's final energy recharge, as its row and chip show it.
+double ossadelAtk(const CalcState& s);
 
 // Values of the bonus step that only a weapon's own lines read.
 void weaponBonusValues(CalcState& s);

@@ -32,6 +32,8 @@ ShowcaseImport::ShowcaseImport(PageContext& page, QObject* parent) : QObject(par
 }
 
 ShowcaseImport::~ShowcaseImport() {
+  // Whatever ends the fetch now is no news for the page.
+  if (fetchContext_) fetchContext_->disconnect(this);
   if (dialog_) delete dialog_;
 }
 
@@ -75,17 +77,25 @@ void ShowcaseImport::fetch() {
     showNotice(notices_, errorNotice("enter a UID first"));
     return;
   }
-  showNotice(notices_, loadingNotice());
   const quint64 id = ++request_;
+  // A newer fetch ends the one before it, whose reply no one would read.
+  delete fetchContext_.data();
+  auto* context = new QObject(dialog_ ? static_cast<QObject*>(dialog_.data()) : this);
+  fetchContext_ = context;
+  connect(context, &QObject::destroyed, this, [this, id] {
+    if (id != request_) return;
+    consoleLine("showcase fetch ended: its dialog closed");
+    hideNotice(notices_);
+  });
+  showNotice(notices_, loadingNotice());
   HttpOptions options;
   options.userAgent = fromStd(showcaseUserAgent(page_.state.appversion, osName(platform::currentOs())));
   page_.http.get(
-      fromStd(*url), this,
-      [this, id](const HttpReply& r) {
-        if (id != request_) {
-          consoleLine("showcase reply dropped: a newer request was sent");
-          return;
-        }
+      fromStd(*url), context,
+      [this, context](const HttpReply& r) {
+        // Answered: its context going later says nothing.
+        context->disconnect(this);
+        context->deleteLater();
         hideNotice(notices_);
         ShowcaseFetch f = parseShowcaseReply(r);
         if (!f.ok) {

@@ -37,6 +37,9 @@ class ShowcaseImport : public QObject {
   // The import button's tap: starts the 100-second countdown when idle, then fetches.
   void onImportTap(CountdownButton& button, ButtonState state);
   // Sends the request for the state's id; an id without digits sends nothing.
+  // The request goes with the dialog that asked for it (with this import
+  // while none is open): closing the dialog, or a newer fetch, ends it and
+  // closes its connection.
   void fetch();
   // Applies the character of one slot; false (and nothing changed) when it cannot be read.
   bool applySlot(int index);
@@ -71,8 +74,9 @@ class ShowcaseImport : public QObject {
   int reviewDelayMs_ = 10000;
   std::optional<nlohmann::ordered_json> reply_;
   QPointer<ImportDialog> dialog_;
-  // Each fetch gets a number; a reply to an older one is dropped.
+  // Each fetch gets a number; the context of the one in flight ends it when it goes.
   quint64 request_ = 0;
+  QPointer<QObject> fetchContext_;
 };
 
 }  // namespace qm

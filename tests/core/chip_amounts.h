@@ -6,10 +6,15 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <regex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "calc/engine.h"
 #include "calc/options.h"
@@ -128,10 +133,20 @@ inline std::vector<FlagChip> flagChips(const qm::opt::Section& sec, const qm::Ca
   return out;
 }
 
-// The chip's text for the state, keys standing for their English.
+// The English text of a key, as the user reads it; the key where English lacks it.
+inline std::string english(std::string_view key) {
+  static const nlohmann::json en = [] {
+    std::ifstream in(std::filesystem::path(QM_SOURCE_DIR) / "assets/langs/en.json");
+    return nlohmann::json::parse(in);
+  }();
+  const auto it = en.find(std::string(key));
+  return it != en.end() && it->is_string() ? it->get<std::string>() : std::string(key);
+}
+
+// The chip's text for the state in English.
 inline std::string chipText(const qm::opt::Section& sec, const qm::CalcState& s, const qm::opt::Control* c) {
   std::vector<qm::opt::ControlView> views;
-  qm::opt::evaluate(sec, s, {}, views);
+  qm::opt::evaluate(sec, s, english, views);
   for (const qm::opt::ControlView& v : views)
     if (v.desc == c) return v.label;
   return {};
@@ -148,21 +163,6 @@ inline qm::CalcState withChip(qm::CalcState s, const FlagChip& chip, bool on) {
   return s;
 }
 
-// A number that is part of a name or a count, not an amount: glued to a
-// letter before it ("Valorane2", "R5", "lv3"), or followed by a word, a
-// colon or a hyphen ("2 Pyro", "4 set", "Regalind 4:", "2-Piece", "12s",
-// "3 stacks"). A number after a sign is an amount all the same ("+200ATK").
-inline bool partOfWord(std::string_view text, const ShownNumber& n) {
-  const std::string_view before = text.substr(0, n.at), after = text.substr(n.at + n.length);
-  const auto letter = [](std::string_view s, std::size_t i) {
-    return i < s.size() && std::isalpha(static_cast<unsigned char>(s[i]));
-  };
-  if (before.ends_with("+") || before.ends_with("+ ") || before.ends_with("-") || before.ends_with("- ")) return false;
-  if (!before.empty() && letter(before, before.size() - 1)) return true;
-  return letter(after, 0) || (after.starts_with(" ") && letter(after, 1)) || after.starts_with(":") ||
-         after.starts_with("-") || (after.starts_with(".") && letter(after, 1));
-}
-
 // A number a chip's text shows that is no amount the engine adds, or not
 // while this chip alone is turned: the start of the chip's text, the number
 // (NaN: any), where it holds (a part of the case's name; empty: anywhere), and why.
@@ -173,23 +173,74 @@ struct NotAnAmount {
   std::string_view when = {};
 };
 
+// A number a chip's text shows as part of a name or a count, not as an
+// amount: the words it stands in, as the user reads them ("2 set:", "(C6)",
+// "for 12s"), and why.
+struct InAName {
+  std::string_view words;
+  std::string_view why;
+};
+
+// Whether the number stands inside the words somewhere in the text.
+inline bool standsIn(std::string_view text, const ShownNumber& n, std::string_view words) {
+  for (std::size_t at = text.find(words); at != std::string_view::npos; at = text.find(words, at + 1))
+    if (at <= n.at && n.at + n.length <= at + words.size()) return true;
+  return false;
+}
+
+// The numbers of a section's chips that are not checked, each named with
+// its reason. An entry that no chip's number matches any more is a fault of
+// the list: expectEverySkipUsed names it.
+struct Skips {
+  std::vector<NotAnAmount> amounts;
+  std::vector<InAName> names;
+  // Chips whose number is written against the word after it on purpose: the
+  // start of the chip's text and why. Any other chip's number stands apart
+  // from the word after it (but the "s" of seconds), as the user reads it.
+  std::vector<InAName> runOn = {};
+  std::set<const void*> used = {};
+
+  bool runsOnByDesign(std::string_view text) {
+    for (const InAName& x : runOn)
+      if (text.starts_with(x.words)) return used.insert(&x), true;
+    return false;
+  }
+
+  bool skips(std::string_view text, const ShownNumber& n, const std::string& where) {
+    for (const InAName& x : names)
+      if (standsIn(text, n, x.words)) return used.insert(&x), true;
+    for (const NotAnAmount& x : amounts)
+      if (text.starts_with(x.chip) && (std::isnan(x.number) || x.number == n.value) &&
+          where.find(x.when) != std::string::npos)
+        return used.insert(&x), true;
+    return false;
+  }
+  void expectEverySkipUsed() const {
+    for (const InAName& x : names) EXPECT_TRUE(used.count(&x)) << "no chip shows a number in \"" << x.words << "\"";
+    for (const InAName& x : runOn) EXPECT_TRUE(used.count(&x)) << "no chip \"" << x.words << "\" runs on";
+    for (const NotAnAmount& x : amounts)
+      EXPECT_TRUE(used.count(&x)) << "no chip \"" << x.chip << "\" shows " << x.number << " (" << x.when << ")";
+  }
+};
+
 // Turns each chip of the section shown for `s` off and on and expects some
-// stat row (or enemy RES) to move by each number its text shows, but the
-// numbers `skip` names and those that are part of a name or a count.
+// stat row (or enemy RES) to move by each number its English text shows, but
+// the numbers `skips` names.
 inline void expectChipsMoveTheirRows(const qm::opt::Section& sec, const qm::CalcState& s,
-                                     const std::vector<bool qm::CalcState::*>& candidates,
-                                     const std::vector<NotAnAmount>& skip, const std::string& where) {
+                                     const std::vector<bool qm::CalcState::*>& candidates, Skips& skips,
+                                     const std::string& where) {
   for (const FlagChip& chip : flagChips(sec, s, candidates)) {
     const qm::CalcState off = withChip(s, chip, false), on = withChip(s, chip, true);
     const std::string text = chipText(sec, on, chip.control);
     const std::vector<RowMove> moves = rowMoves(off, on);
     for (const ShownNumber& n : shownNumbers(text)) {
-      if (partOfWord(text, n)) continue;
-      bool skipped = false;
-      for (const NotAnAmount& x : skip)
-        skipped = skipped || (text.starts_with(x.chip) && (std::isnan(x.number) || x.number == n.value) &&
-                              where.find(x.when) != std::string::npos);
-      if (skipped) continue;
+      const std::string_view after = std::string_view(text).substr(n.at + n.length);
+      const auto letter = [&](std::size_t k) {
+        return k < after.size() && std::isalpha(static_cast<unsigned char>(after[k]));
+      };
+      if (letter(0) && !(after[0] == 's' && !letter(1)) && !skips.runsOnByDesign(text))
+        ADD_FAILURE() << where << ": \"" << text << "\" runs " << n.value << " into the word after it";
+      if (skips.skips(text, n, where)) continue;
       EXPECT_TRUE(someRowMovesBy(moves, n))
           << where << ": \"" << text << "\" shows " << n.value << ";" << describe(moves);
     }

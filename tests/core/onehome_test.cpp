@@ -4,6 +4,7 @@
 // character rows that name it as a default name it as a whole word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -214,6 +215,138 @@ TEST(OneHome, ASetIsNamedOnlyInItsRowAndItsPassive) {
   const auto found = strays(qm::ids::kArtifactSetNames, allowed);
   for (const auto& [name, files] : found)
     for (const std::string& f : files) ADD_FAILURE() << name << " is named in " << f;
+}
+
+// ---- An amount of the state is written once ------------------------------------
+
+std::string collapsedBlanks(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::string identifierAt(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  while (end < text.size() && wordChar(text[end])) ++end;
+  return std::string(text.substr(at, end - at));
+}
+
+// The text with every whole word `from` written `to`.
+std::string renamed(std::string text, const std::string& from, const std::string& to) {
+  if (from == to) return text;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    const bool whole =
+        (at == 0 || !wordChar(text[at - 1])) && (at + from.size() == text.size() || !wordChar(text[at + from.size()]));
+    if (whole) text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// Where an expression of the state stands: a function that returns it alone,
+// or a stat row's value written out (QM_NUM).
+struct AmountSite {
+  std::string where;  // "calc/setpassives.h: lumarraBonus"
+  bool function = false;
+};
+
+// Every function of the state that only returns an expression, and every
+// QM_NUM expression, by that expression (blanks collapsed, the state named s).
+std::map<std::string, std::vector<AmountSite>> amountExpressions(const std::vector<SourceFile>& files) {
+  std::map<std::string, std::vector<AmountSite>> out;
+  for (const SourceFile& f : files) {
+    const std::string_view text = f.text;
+    for (std::string_view param : {"(const CalcState& ", "(const S& "}) {
+      for (std::size_t at = text.find(param); at != std::string_view::npos; at = text.find(param, at + 1)) {
+        std::size_t nameStart = at;
+        while (nameStart > 0 && wordChar(text[nameStart - 1])) --nameStart;
+        const std::string name(text.substr(nameStart, at - nameStart));
+        const std::string var = identifierAt(text, at + param.size());
+        std::size_t p = at + param.size() + var.size();
+        const auto skipBlanks = [&] {
+          while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p]))) ++p;
+        };
+        const auto take = [&](std::string_view token) {
+          skipBlanks();
+          if (!text.substr(p).starts_with(token)) return false;
+          p += token.size();
+          return true;
+        };
+        if (name.empty() || var.empty() || !take(")") || !take("{") || !take("return ")) continue;
+        const std::size_t bodyStart = p, bodyEnd = text.find(';', p);
+        if (bodyEnd == std::string_view::npos) continue;
+        p = bodyEnd + 1;
+        if (!take("}")) continue;
+        out[renamed(collapsedBlanks(text.substr(bodyStart, bodyEnd - bodyStart)), var, "s")].push_back(
+            {f.path + ": " + name, true});
+      }
+    }
+    constexpr std::string_view kRow = "QM_NUM(";
+    for (std::size_t at = text.find(kRow); at != std::string_view::npos; at = text.find(kRow, at + 1)) {
+      int depth = 1;
+      std::size_t p = at + kRow.size();
+      for (; p < text.size() && depth > 0; ++p) depth += text[p] == '(' ? 1 : text[p] == ')' ? -1 : 0;
+      out[collapsedBlanks(text.substr(at + kRow.size(), p - 1 - at - kRow.size()))].push_back(
+          {f.path + ": a stat row's value", false});
+    }
+  }
+  return out;
+}
+
+// Whether the expression reads a variable of the state (s.name).
+bool readsTheState(std::string_view e) {
+  for (std::size_t at = e.find("s."); at != std::string_view::npos; at = e.find("s.", at + 1))
+    if ((at == 0 || !wordChar(e[at - 1])) && at + 2 < e.size() && std::isalpha(static_cast<unsigned char>(e[at + 2])))
+      return true;
+  return false;
+}
+
+// An amount that reads the state has one function, which every row, chip and
+// text calls: no second function returns the same, and no stat row writes it
+// out again. Two rows may call one function alike.
+std::vector<std::string> amountsWrittenTwice(const std::vector<SourceFile>& files) {
+  std::vector<std::string> out;
+  for (const auto& [expression, sites] : amountExpressions(files)) {
+    if (sites.size() < 2 || !readsTheState(expression)) continue;
+    if (std::none_of(sites.begin(), sites.end(), [](const AmountSite& a) { return a.function; })) continue;
+    std::string where;
+    for (const AmountSite& a : sites) where += (where.empty() ? "" : "; ") + a.where;
+    out.push_back("\"" + expression + "\" is written in " + where);
+  }
+  return out;
+}
+
+TEST(OneHome, TheWrittenTwiceCheckFindsCopies) {
+  const std::vector<SourceFile> files = {
+      {"calc/a.h",
+       "inline Num aBonus(const CalcState& s) { return 8 * static_cast<long long>(s.a4num) + 10; }\n"
+       "inline double bShare(const CalcState& x) {\n  return bPercent(x, x.finalER);\n}\n"
+       "inline Num cStep(const CalcState& s) { return 3 * refinement(s) + 9; }\n"
+       "inline Num dStep(const CalcState& s) { return 3 * refinement(s) + 9; }\n"},
+      {"calc/b.cpp",
+       "constexpr Row kA{K(\"A4\"), QM_NUM(8 * static_cast<long long>(s.a4num) + 10), Fmt::asIs};\n"
+       "double bAgain(const S& s) { return bPercent(s, s.finalER); }\n"
+       "constexpr Row kE{K(\"E\"), QM_NUM(e(s, s.estack)), Fmt::asIs};\n"
+       "constexpr Row kE2{K(\"E\"), QM_NUM(e(s, s.estack)), Fmt::asIs};\n"},
+  };
+  const std::vector<std::string> found = amountsWrittenTwice(files);
+  ASSERT_EQ(found.size(), 2u) << ::testing::PrintToString(found);
+  // Equal constants of two passives, or one call in two rows, are no copy.
+  EXPECT_NE(found[0].find("calc/a.h: aBonus; calc/b.cpp: a stat row's value"), std::string::npos) << found[0];
+  EXPECT_NE(found[1].find("calc/a.h: bShare; calc/b.cpp: bAgain"), std::string::npos) << found[1];
+}
+
+TEST(OneHome, AnAmountOfTheStateIsWrittenOnce) {
+  std::vector<SourceFile> calc;
+  for (const SourceFile& f : sources())
+    if (f.path.starts_with("calc/")) calc.push_back(f);
+  for (const std::string& copy : amountsWrittenTwice(calc)) ADD_FAILURE() << copy;
 }
 
 }  // namespace

@@ -22,7 +22,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
-#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -876,20 +875,22 @@ TEST_F(CompanionTest, WidgetPagePosingAsIOS) {
 }
 
 TEST_F(CompanionTest, WidgetPageOnLinuxStoresAndStaysOpen) {
+  // A stored server other than the first shows when the page has loaded.
+  QSettings().setValue("server", "4");
   start("");
   qm::Navigator* nav = app->window().navigator();
   qm::AppWidgetPage* page = open<qm::AppWidgetPage>(&qm::DrawerHost::onSetupWidget);
-  QSignalSpy loaded(page, &qm::AppWidgetPage::loaded);
-  ASSERT_TRUE(loaded.wait(2000) || page->serverButton()->text() == "CN");
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->serverButton()->text() == "USA"; }, qmtest::kHangGuardMs));
   EXPECT_EQ(page->cookieField()->text(), "");
   bool done = false;
   QObject::connect(page, &qm::AppWidgetPage::saved, [&](bool ok) { done = ok; });
   const int depth = nav->depth();
   page->save();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, qmtest::kHangGuardMs));
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(nav->depth(), depth);
-  EXPECT_EQ(QSettings().value("server").toString(), "0");
+  EXPECT_EQ(QSettings().value("server").toString(), "4");
 }
 
 TEST_F(CompanionTest, LauncherIconTilesCallTheChannelOnIOSOnly) {

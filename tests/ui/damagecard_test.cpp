@@ -71,7 +71,7 @@ class DamageCardTest : public qmtest::AppTest {
     auto* dial = frame->speedDial();
     dial->trigger(dial->entryIndex("Character Damage Card"));
   }
-  bool waitForCards(std::size_t n, int ms = 10000) {
+  bool waitForCards(std::size_t n, int ms = qmtest::kHangGuardMs) {
     return QTest::qWaitFor([&] { return dialogs.size() >= n; }, ms);
   }
   qm::RatingTexts texts() { return qm::ratingTexts(state()); }
@@ -145,13 +145,12 @@ TEST_F(DamageCardTest, NoUsableReplyStillOpensTheCard) {
     dialogs.clear();
   }
   {
-    // A silent server: the time-out ends the wait.
-    qmtest::LoopbackServer server;
-    server.set("/", 200, kGood, 2500);
+    // A silent server, which never answers: only the time-out ends the wait.
+    qmtest::HoldingServer server;
     start(server.base(), 300);
     tap();
     EXPECT_TRUE(card->pending());
-    ASSERT_TRUE(waitForCards(1, 2000));
+    ASSERT_TRUE(waitForCards(1));
     EXPECT_EQ(texts().rank, "-");
     app.reset();
     dialogs.clear();
@@ -414,7 +413,7 @@ TEST_F(DamageCardTest, SavesTheWholeCardAsPngUnderItsName) {
   savePath = dir.filePath("card.png");
   QSignalSpy done(d, &qm::DamageCardDialog::exported);
   d->saveButton()->click();
-  ASSERT_TRUE(done.wait(3000));
+  ASSERT_TRUE(done.wait(qmtest::kHangGuardMs));
   EXPECT_EQ(suggested, "tervane20240305140709.png");
   QImage img(savePath);
   ASSERT_FALSE(img.isNull());

@@ -2,14 +2,15 @@
 // sliders, the coalesced refresh and the damage line views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -604,20 +605,28 @@ TEST_F(FrameTest, ScrollEntriesBringTheirTargetToTheTop) {
   QScrollBar* bar = frame->body()->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 0);
   EXPECT_FALSE(frame->appBarShadow()->isVisible());
-  // The scroll is animated over 400 ms: many steps, the last one no sooner.
-  QElapsedTimer clock;
-  std::vector<std::pair<qint64, int>> steps;
-  const auto watch =
-      QObject::connect(bar, &QScrollBar::valueChanged, bar, [&](int v) { steps.emplace_back(clock.elapsed(), v); });
-  clock.start();
+  // The scroll is animated over 400 ms: the test moves its clock, so a busy
+  // machine skips no step of it.
+  const int from = bar->value();
   frame->onScrollToDmgPanel();
-  ASSERT_TRUE(scrollEnded(bar));
-  QObject::disconnect(watch);
+  const auto animations = bar->findChildren<QVariantAnimation*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(animations.size(), 1);
+  QPointer<QVariantAnimation> anim = animations[0];
+  anim->pause();
+  EXPECT_EQ(anim->duration(), 400);
   const int want = std::min(bar->maximum(), frame->column(3)->mapTo(frame->grid(), QPoint(0, 0)).y());
+  ASSERT_GT(want, from);
+  std::vector<int> steps;
+  for (int ms : {100, 200, 300, 350}) {
+    anim->setCurrentTime(ms);
+    steps.push_back(bar->value());
+  }
+  EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end())) << ::testing::PrintToString(steps);
+  EXPECT_GT(steps.front(), from);
+  EXPECT_LT(steps.back(), want);  // not there before its time
+  anim->setCurrentTime(400);
   EXPECT_EQ(bar->value(), want);
-  ASSERT_GE(steps.size(), 4u);
-  EXPECT_GE(steps.back().first, 350);
-  EXPECT_LT(steps.front().second, want);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return anim.isNull(); }, qmtest::kHangGuardMs));
   // The app bar casts its shadow while content is scrolled under it.
   EXPECT_TRUE(frame->appBarShadow()->isVisible());
   EXPECT_EQ(frame->appBarShadow()->geometry().top(), 56);

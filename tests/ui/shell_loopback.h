@@ -4,6 +4,7 @@
 // every request kept. Also the bare server it runs on, and a server that
 // drops every connection unanswered; and the bytes of a picture.
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <chrono>
@@ -149,6 +150,62 @@ class DroppingServer {
 
  private:
   QTcpServer server_;
+};
+
+// Accepts connections and holds each one open, unanswered, until the test
+// answers it or the server goes; notes what each request sent and whether
+// the client closed its connection. It runs on the test's thread: a wait
+// that spins the event loop serves it.
+class HoldingServer {
+ public:
+  HoldingServer() {
+    server_.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* s = server_.nextPendingConnection()) {
+        auto c = std::make_shared<Connection>();
+        connections_.push_back(c);
+        c->socket = s;
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s, c] { c->received += s->readAll(); });
+        QObject::connect(s, &QTcpSocket::disconnected, s, [c] { c->closed = true; });
+      }
+    });
+  }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()); }
+
+  int connections() const { return static_cast<int>(connections_.size()); }
+  // Connections whose request head has come whole.
+  int requests() const {
+    int n = 0;
+    for (const auto& c : connections_) n += c->received.contains("\r\n\r\n") ? 1 : 0;
+    return n;
+  }
+  // Connections the client closed before any answer.
+  int closedByClient() const {
+    int n = 0;
+    for (const auto& c : connections_) n += c->closed && !c->answered ? 1 : 0;
+    return n;
+  }
+  bool closedByClient(int i) const { return connections_.at(i)->closed && !connections_.at(i)->answered; }
+  // What the i-th connection sent so far.
+  QByteArray received(int i) const { return connections_.at(i)->received; }
+  // Answers the i-th connection with a JSON body and closes it.
+  void answer(int i, int status, const std::string& body) {
+    Connection& c = *connections_.at(i);
+    c.answered = true;
+    c.socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: application/json\r\n" +
+                    "Content-Length: " + QByteArray::number(static_cast<qint64>(body.size())) +
+                    "\r\nConnection: close\r\n\r\n" + QByteArray::fromStdString(body));
+    c.socket->disconnectFromHost();
+  }
+
+ private:
+  struct Connection {
+    QTcpSocket* socket = nullptr;  // the server's child
+    QByteArray received;
+    bool closed = false, answered = false;
+  };
+  QTcpServer server_;
+  std::vector<std::shared_ptr<Connection>> connections_;
 };
 
 }  // namespace qmtest

@@ -15,17 +15,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSlider>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include "appcore/buildcode.h"
+#include "appcore/inivalue.h"
 #include "appcore/themes.h"
 #include "app/drawer.h"
 #include "app/mainwindow.h"
@@ -344,58 +347,65 @@ TEST_F(ShellTest, AStoredBuildWithoutQuotesIsKeptAsideAndTold) {
   ASSERT_TRUE(snack->isVisibleTo(app->page().window()));
   EXPECT_EQ(snack->text(),
             "Your saved build could not be restored: it is not a build code. Copy it to mend it by hand");
-  const QString kept = QString(code).remove('"');
-  EXPECT_EQ(QSettings().value("refusedstate").toString(), kept);
+  // Kept as the file holds it, quotes and all.
+  EXPECT_EQ(QSettings().value("refusedstate").toString(), code);
   EXPECT_EQ(app->state().level, 80);
 
+  const QStringList read = QSettings().value("savedstate").toStringList();
   app->page().startup().autosave();
-  EXPECT_EQ(QSettings().value("savedstate").toStringList().join(','), kept);
+  EXPECT_EQ(QSettings().value("savedstate").toStringList(), read);
   app->state().level = 60;
   app->page().refresher().requestRefresh();
   app->page().startup().autosave();
   EXPECT_TRUE(QSettings().value("savedstate").toString().contains(R"("level":60)"));
-  EXPECT_EQ(QSettings().value("refusedstate").toString(), kept);
+  EXPECT_EQ(QSettings().value("refusedstate").toString(), code);
 }
 
 // A stored build edited by hand that the preferences file reads as no text
 // at all (a point, a size, a rectangle, none, a list with such a part, any
 // other value) is kept aside and told with its text as the file holds it,
-// never read as empty and lost to the autosave.
+// byte for byte, never read as empty and lost to the autosave.
 TEST_F(ShellTest, AStoredBuildReadAsNoTextIsKeptAsideAndTold) {
   const QString code = QString::fromStdString(qm::exportdata(qm::CalcState{})).replace("\"level\":80", "\"level\":70");
-  const QString unquoted = QString(code).remove('"');
   struct Case {
-    QString line;  // as written in the file; empty: the value below, written by the file itself
+    QByteArray line;  // as written after "savedstate="; empty: the value below, written by the file itself
     QVariant value;
-    int type;      // as the file reads it
-    QString kept;  // empty: a value in the file's "@Variant(...)" form
+    int type;         // as the file reads it
+    QByteArray kept;  // empty: the line as the file holds it
   };
   const Case cases[] = {
-      {"@Point(1 2)", {}, QMetaType::QPoint, "@Point(1 2)"},
-      {"@Size(3 -4)", {}, QMetaType::QSize, "@Size(3 -4)"},
-      {"@Rect(1 2 30 40)", {}, QMetaType::QRect, "@Rect(1 2 30 40)"},
-      {"@Invalid()", {}, QMetaType::UnknownType, "@Invalid()"},
-      {QString(code).replace("\"level\":70", "\"level\":70,@Point(5 6)"),
-       {},
-       QMetaType::QVariantList,
-       QString(unquoted).replace("level:70", "level:70,@Point(5 6)")},
-      {QString(code).replace("\"level\":70", "\"level\":70,@mine"),
-       {},
-       QMetaType::QVariantList,
-       QString(unquoted).replace("level:70", "level:70,@mine")},
+      {"@Point(1 2)", {}, QMetaType::QPoint, {}},
+      {"@Size(3 -4)", {}, QMetaType::QSize, {}},
+      {"@Rect(1 2 30 40)", {}, QMetaType::QRect, {}},
+      {"@Invalid()", {}, QMetaType::UnknownType, {}},
+      {"abc, @Point(1 2)", {}, QMetaType::QVariantList, {}},
+      {"  abc ,  @Point(1 2)\t; the comment is not the value's", {}, QMetaType::QVariantList, "abc ,  @Point(1 2)"},
+      {"\"a, b\" , @Size(1 2)", {}, QMetaType::QVariantList, {}},
+      {"abc\xF0\xFF, @Point(1 2)", {}, QMetaType::QVariantList, {}},  // no UTF-8: kept as bytes
+      {QString(code).replace("\"level\":70", "\"level\":70,@Point(5 6)").toUtf8(), {}, QMetaType::QVariantList, {}},
+      {QString(code).replace("\"level\":70", "\"level\":70,@mine").toUtf8(), {}, QMetaType::QVariantList, {}},
       {{}, QVariantMap{{"level", 70}}, QMetaType::QVariantMap, {}},
+      {{}, QVariantMap{{"level", 70}, {"x", QString::fromLatin1("\xF0")}}, QMetaType::QVariantMap, {}},
   };
+  const QRegularExpression lineOfKey("(?:^|\n)savedstate=([^\n]*)");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line.left(40).toStdString());
     app.reset();
     QSettings().clear();
+    QByteArray kept = c.kept.isEmpty() ? c.line : c.kept;
     if (c.line.isEmpty()) {
       QSettings().setValue("savedstate", c.value);
+      QSettings().sync();
+      QFile prefs(QSettings().fileName());
+      ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+      const QRegularExpressionMatch m = lineOfKey.match(QString::fromLatin1(prefs.readAll()));
+      ASSERT_TRUE(m.hasMatch());
+      kept = m.captured(1).toLatin1();
     } else {
       QFile prefs(QSettings().fileName());
       ASSERT_TRUE(QDir().mkpath(QFileInfo(prefs).path()));
       ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
-      prefs.write("[General]\nsavedstate=" + c.line.toUtf8() + "\n");
+      prefs.write("[General]\nsavedstate=" + c.line + "\n");
     }
     const QVariant stored = QSettings().value("savedstate");
     ASSERT_TRUE(QSettings().contains("savedstate"));
@@ -405,12 +415,19 @@ TEST_F(ShellTest, AStoredBuildReadAsNoTextIsKeptAsideAndTold) {
     ASSERT_TRUE(snack->isVisibleTo(app->page().window()));
     EXPECT_EQ(snack->text(),
               "Your saved build could not be restored: it is not a build code. Copy it to mend it by hand");
-    const QString kept = QSettings().value("refusedstate").toString();
-    if (c.kept.isEmpty())
-      EXPECT_TRUE(kept.startsWith("@Variant(") && kept.endsWith(')')) << kept.toStdString();
-    else
-      EXPECT_EQ(kept, c.kept);
+    // Kept as a text when it is UTF-8, else as its bytes.
+    auto keptAside = [] {
+      const QVariant v = QSettings().value("refusedstate");
+      return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+    };
+    EXPECT_EQ(keptAside(), kept);
+    EXPECT_EQ(QSettings().value("refusedstate").typeId(),
+              QString::fromUtf8(kept).toUtf8() == kept ? QMetaType::QString : QMetaType::QByteArray);
     EXPECT_EQ(app->state().level, 80);
+    // Its "Copy" copies that text.
+    for (QAbstractButton* b : snack->findChildren<QAbstractButton*>())
+      if (b->text() == "Copy") b->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(kept));
 
     // Kept until a change of the user's is autosaved; the text aside stays.
     app->page().startup().autosave();
@@ -419,7 +436,54 @@ TEST_F(ShellTest, AStoredBuildReadAsNoTextIsKeptAsideAndTold) {
     app->page().refresher().requestRefresh();
     app->page().startup().autosave();
     EXPECT_TRUE(QSettings().value("savedstate").toString().contains(R"("level":60)"));
-    EXPECT_EQ(QSettings().value("refusedstate").toString(), kept);
+    EXPECT_EQ(keptAside(), kept);
+  }
+}
+
+// The bytes read for a key of the preferences file are what the store reads
+// there: written back alone, they read as the same value.
+TEST(PreferencesFile, AValuesBytesReadAsTheStoreReadsThem) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  int n = 0;
+  auto read = [&](const QByteArray& file) {
+    const QString path = dir.filePath(QString("p%1.conf").arg(++n));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(file);
+    f.close();
+    return QSettings(path, QSettings::IniFormat).value("k");
+  };
+  struct Case {
+    QByteArray file;
+    QByteArray bytes;  // read for "k"
+  };
+  const Case cases[] = {
+      {"k=@Point(1 2)\n", "@Point(1 2)"},
+      {"[General]\nk = a, b  ; note\n", "a, b"},
+      {"[general]\r\nk=a,@Size(1 2)\r\n", "a,@Size(1 2)"},
+      {"\xEF\xBB\xBFk=x, y\n", "x, y"},
+      {"k=\"a\nb\", @Point(3 4)\n", "\"a\nb\", @Point(3 4)"},
+      {"k=a\\\r\n b, @Size(1 2)\n", "a\\\r\n b, @Size(1 2)"},
+      {"k=\"x;y\", z\n", "\"x;y\", z"},
+      {"k=\"x=y\", z\n", "\"x=y\", z"},
+      {";k=old\nk=@Point(5 5);x\n", "@Point(5 5)"},
+      {"k=@Point(1 1)\n[Other]\nk=@Point(2 2)\n[General]\nk=@Point(3 3)\n", "@Point(3 3)"},
+      {"k=@Point(1 1)\n[%General]\nk=@Point(2 2)\n", "@Point(1 1)"},
+      {"%6B=@Point(6 6)\n", "@Point(6 6)"},
+      {"[Other]\nk=@Point(2 2)\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    const std::optional<std::string> bytes = qm::iniValueBytes(c.file.toStdString(), "k");
+    if (c.bytes.isEmpty()) {
+      EXPECT_EQ(bytes, std::nullopt);
+      EXPECT_FALSE(read(c.file).isValid());
+      continue;
+    }
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(QByteArray::fromStdString(*bytes), c.bytes);
+    EXPECT_EQ(read("[General]\nk=" + c.bytes + "\n"), read(c.file));
   }
 }
 

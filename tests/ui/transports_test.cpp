@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QSlider>
 #include <QTcpServer>
@@ -70,6 +72,9 @@ std::string fixtureText() {
 }
 
 using Server = qmtest::LoopbackServer;
+
+// A time-out that no test reaches: only what the test does ends the request.
+constexpr int kNoDeadlineMs = 600000;
 
 using qmtest::DroppingServer;
 
@@ -616,22 +621,68 @@ TEST_F(TransportsTest, ShareFailuresAreShownAndOpenNoDialog) {
   EXPECT_EQ(notices[1].colour, NoticeColour::Red);
 }
 
-TEST_F(TransportsTest, ShareReplyToAnOlderUploadIsDropped) {
-  Server server;
-  server.set("/api/dbuilds/", 200, R"({"data":{"id":1}})", 500);
+// A second tap while the build is on its way (a double-click) sends nothing:
+// the one upload opens the one link.
+TEST_F(TransportsTest, ADoubleClickOnShareSendsOneUpload) {
+  qmtest::HoldingServer server;
   start(server.base());
+  app->page().context().http.setTimeoutMs(kNoDeadlineMs);
+  app->window().resize(1280, 800);
+  app->window().show();
+  refresh();
+  QAbstractButton* share = nullptr;
+  for (auto* b : app->page().frame()->findChildren<QAbstractButton*>())
+    if (b->text() == "Share Build") share = b;
+  ASSERT_NE(share, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(share->window()));
+  ASSERT_TRUE(share->isVisible());
+  int clicks = 0;
+  QObject::connect(share, &QAbstractButton::clicked, [&] { ++clicks; });
+  // A double-click as the window system delivers it: a click, then a double-click press and its release.
+  QTest::mouseClick(share, Qt::LeftButton);
+  const QPointF at = QRectF(share->rect()).center();
+  for (QEvent::Type type : {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(type, at, share->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(share, &e);
+  }
+  QTest::mouseClick(share, Qt::LeftButton);  // and once more while it waits
+  ASSERT_EQ(clicks, 3);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests() == 1; }, qmtest::kHangGuardMs));
+  server.answer(0, 200, R"({"data":{"id":4711}})");
+  qm::ShareLinkDialog* dialog = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = app->window().findChild<qm::ShareLinkDialog*>()) != nullptr; },
+                              qmtest::kHangGuardMs));
+  EXPECT_TRUE(dialog->link().endsWith("id=4711"));
+  ASSERT_TRUE(requestsEnded());  // nothing else is on its way
+  EXPECT_EQ(server.connections(), 1);
+  EXPECT_EQ(console.filter("share not sent: this build is already being uploaded").size(), 2);
+  dialog->reject();
+}
+
+// A tap after the build changed sends the newer build and ends the upload on
+// its way: its connection is closed at once, and only the newer link opens.
+TEST_F(TransportsTest, AChangedBuildSupersedesTheUploadOnItsWay) {
+  qmtest::HoldingServer server;
+  start(server.base());
+  app->page().context().http.setTimeoutMs(kNoDeadlineMs);
   std::vector<QDialog*> dialogs;
   QObject::connect(transports.get(), &qm::BuildTransports::shareDialogOpened,
                    [&](QDialog* d) { dialogs.push_back(d); });
+  state().level = 70;
   transports->onShareBuild();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return server.seen().size() == 1; }, qmtest::kHangGuardMs));
-  server.set("/api/dbuilds/", 200, R"({"data":{"id":2}})");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests() == 1; }, qmtest::kHangGuardMs));
+  EXPECT_TRUE(server.received(0).contains(R"(\"level\":70)")) << server.received(0).toStdString();
+  state().level = 60;
   transports->onShareBuild();
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return server.requests() == 2 && server.closedByClient(0); }, qmtest::kHangGuardMs));
+  EXPECT_TRUE(server.received(1).contains(R"(\"level\":60)")) << server.received(1).toStdString();
+  server.answer(1, 200, R"({"data":{"id":2}})");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.empty(); }, qmtest::kHangGuardMs));
-  ASSERT_TRUE(requestsEnded());  // the older reply too
+  ASSERT_TRUE(requestsEnded());
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_TRUE(qobject_cast<qm::ShareLinkDialog*>(dialogs[0])->link().endsWith("id=2"));
-  EXPECT_TRUE(console.contains("share reply dropped: a newer upload was sent"));
   EXPECT_EQ(hides, 1);
   dialogs[0]->reject();
 }
@@ -742,24 +793,58 @@ TEST_F(TransportsTest, ShowcaseFailuresKeepTheSlots) {
   EXPECT_FALSE(import->reply().has_value());
 }
 
-TEST_F(TransportsTest, ShowcaseReplyToAnOlderRequestIsDropped) {
-  Server server;
+// A newer fetch ends the one before it: its connection is closed at once,
+// and only the newer reply fills the slots.
+TEST_F(TransportsTest, ANewerShowcaseFetchEndsTheOlder) {
+  qmtest::HoldingServer server;
   std::string one = fixtureText();
   // The newer request's player shows a single character.
   auto reply = nlohmann::ordered_json::parse(one);
   reply["avatarInfoList"].erase(reply["avatarInfoList"].begin() + 1, reply["avatarInfoList"].end());
-  server.set("/api/uid/100000001/", 200, one, 400);
-  server.set("/api/uid/100000002/", 200, reply.dump());
   start(server.base());
+  app->page().context().http.setTimeoutMs(kNoDeadlineMs);
   state().uid = "100000001";
   import->fetch();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests() == 1; }, qmtest::kHangGuardMs));
   state().uid = "100000002";
   import->fetch();
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return server.requests() == 2 && server.closedByClient(0); }, qmtest::kHangGuardMs));
+  EXPECT_TRUE(server.received(0).startsWith("GET /api/uid/100000001/ "));
+  EXPECT_TRUE(server.received(1).startsWith("GET /api/uid/100000002/ "));
+  server.answer(1, 200, reply.dump());
   ASSERT_TRUE(QTest::qWaitFor([&] { return import->reply().has_value(); }, qmtest::kHangGuardMs));
-  ASSERT_TRUE(requestsEnded());  // the older reply too
-  EXPECT_TRUE(console.contains("showcase reply dropped: a newer request was sent"));
+  ASSERT_TRUE(requestsEnded());
   EXPECT_EQ(import->reply()->at("avatarInfoList").size(), 1u);
   EXPECT_EQ(import->characterSlots()[2], std::nullopt);
+  EXPECT_EQ(hides, 1);
+}
+
+// Closing the import dialog ends its fetch: the connection is closed at once,
+// the loading notice goes, and nothing is told about a reply no one waits for.
+TEST_F(TransportsTest, ClosingTheImportDialogEndsItsFetch) {
+  qmtest::HoldingServer server;
+  start(server.base());
+  app->page().context().http.setTimeoutMs(kNoDeadlineMs);
+  state().uid = "812345678";
+  qm::ImportDialog* dlg = import->openImportDialog();
+  ASSERT_NE(dlg, nullptr);
+  import->onImportTap(*dlg->importButton(), dlg->importButton()->state());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests() == 1; }, qmtest::kHangGuardMs));
+  EXPECT_EQ(notices, std::vector<Notice>{qm::loadingNotice()});
+  dlg->reject();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.closedByClient(0); }, qmtest::kHangGuardMs));
+  ASSERT_TRUE(requestsEnded());
+  EXPECT_EQ(hides, 1);
+  EXPECT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(console.filter("showcase fetch failed").isEmpty());
+  EXPECT_FALSE(import->reply().has_value());
+
+  // Without a dialog the fetch is the page's, and a reply still comes.
+  import->fetch();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests() == 2; }, qmtest::kHangGuardMs));
+  server.answer(1, 200, fixtureText());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return import->reply().has_value(); }, qmtest::kHangGuardMs));
 }
 
 TEST_F(TransportsTest, ShowcaseIdIsDigitsOnlyAndEmptySendsNothing) {
