@@ -84,11 +84,15 @@ QString roleStyleSheet(const Theme& t, const QString& role) {
   if (role == "noticeBar")
     return QString(R"(*[qmRole="noticeBar"] { background: %1; color: %2; font-weight: 700; })")
         .arg(css(t.primaryText), css(t.onPrimary));
+  // With the focus, a ring at the edge in the page's text colour: the
+  // theme's focus colour is the button's own fill, and the button's text
+  // colour is the page's ground. The padding gives way to the ring.
   if (role == "primaryButton")
     return QString(
                R"(QPushButton[qmRole="primaryButton"] { background: %1; color: %2; border: none; border-radius: 6px; padding: 6px 12px; }
-QPushButton[qmRole="primaryButton"]:hover { background: %3; })")
-        .arg(css(t.primaryText), css(t.onPrimary), css(t.primaryTextHover));
+QPushButton[qmRole="primaryButton"]:hover { background: %3; }
+QPushButton[qmRole="primaryButton"]:focus { border: 2px solid %4; padding: 4px 10px; })")
+        .arg(css(t.primaryText), css(t.onPrimary), css(t.primaryTextHover), css(t.onSurface));
   return {};
 }
 

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -33,6 +34,23 @@ QString nameOf(QWidget* w) {
 
 bool isTabStop(const QWidget* w) {
   return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy();
+}
+
+// Whether the focus shows: enough pixels change plainly for a line along at
+// least half the stop's outline. A tint too faint to see is no ring.
+bool showsRing(const QImage& focused, const QImage& unfocused) {
+  if (focused.size() != unfocused.size()) return true;
+  const QImage a = focused.convertToFormat(QImage::Format_RGB32);
+  const QImage b = unfocused.convertToFormat(QImage::Format_RGB32);
+  int changed = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      const int d =
+          std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+      if (d >= 80) ++changed;
+    }
+  return changed >= a.width() + a.height();
 }
 
 // The part of the page a stop is in, in reading order.
@@ -159,8 +177,8 @@ TEST_P(PageTabOrderTest, EveryStopIsNamedInViewAndInReadingOrder) {
     EXPECT_GE(p, last) << i + 1 << ": " << describe(round[i]) << " after " << partName(last);
     EXPECT_NE(p, Part::elsewhere) << i + 1 << ": " << describe(round[i]);
     last = std::max(last, p);
-    // The ring: it looks other with the focus than without.
-    EXPECT_NE(focusedLooks[i], round[i]->grab().toImage()) << i + 1 << ": no focus ring on " << describe(round[i]);
+    EXPECT_TRUE(showsRing(focusedLooks[i], round[i]->grab().toImage()))
+        << i + 1 << ": no focus ring to see on " << describe(round[i]);
   }
   for (const Part p : {Part::character, Part::equipment, Part::options, Part::panels, Part::pageButtons})
     EXPECT_GT(perPart[static_cast<std::size_t>(p)], 0) << "no stop in " << partName(p);
