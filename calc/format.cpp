@@ -12,6 +12,7 @@ namespace {
 
 constexpr double kExpFrom = 1e21;  // from here on, exponential form
 constexpr double kExpBelow = 1e-6;
+constexpr double kWholeExact = 9007199254740992.0;  // 2^53: every whole double below fits a long long
 
 // The exact decimal expansion of |v| (finite, below kExpFrom): the digits left
 // of the point and every digit right of it. A double is m x 2^e, so 52 - ilogb
@@ -62,6 +63,19 @@ std::string fixed(double v, int decimals) {
   if (!std::isfinite(v)) return std::string(kNoNumber);
   if (decimals < 0) decimals = 0;
   if (std::fabs(v) >= kExpFrom) return exponential(v);
+  // A whole number has no fraction digits to round: its digits, then the
+  // zeros (as the general path below writes it, without the 50-odd digits of
+  // its exact expansion). Most amounts the option texts show are whole.
+  if (std::fabs(v) < kWholeExact && v == std::trunc(v)) {
+    char buf[32];
+    const auto digits = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v)).ptr;
+    std::string out(buf, digits);
+    if (decimals > 0) {
+      out.push_back('.');
+      out.append(static_cast<std::size_t>(decimals), '0');
+    }
+    return out;
+  }
 
   // n = |v| x 10^decimals taken to the nearest whole number, halves away from
   // zero, as decimal digits. The cut is made on the exact value: the first

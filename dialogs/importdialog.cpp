@@ -166,8 +166,9 @@ void ImportDialog::rebuildCards() {
     card->setFixedSize(kCardSize, kCardSize);
     card->setIconSize(QSize(kCardSize - 8, kCardSize - 8));
     card->setIcon(QIcon(assetPixmap(info ? info->iconimage : kPlaceholderImage)));
-    // Named by its character, and by what a tap does, for screen readers.
-    const QString name = info ? page_.T(info->en) : QString::fromStdString(*key);
+    // Named by its character as the drawer names it (the language files key
+    // characters by id), and by what a tap does, for screen readers.
+    const QString name = info ? page_.T(info->key) : QString::fromStdString(*key);
     card->setToolTip(name);
     card->setAccessibleName(name);
     card->setAccessibleDescription(page_.T("Set the stats from this character"));

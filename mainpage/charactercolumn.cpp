@@ -61,7 +61,11 @@ void LevelRow::refresh(const CalcState& s, const QColor& active, const QColor& i
   const int v = s.*info.var;
   const QString label = tr->T(info.label);
   setTextIfChanged(caption, label + ": " + QString::number(v));
-  slider->setName(place.isEmpty() || place.endsWith(u'\uFF1A') ? place + label : place + ' ' + label);
+  if (label != namedLabel || place != namedPlace) {
+    slider->setName(afterCaption(place, label));
+    namedLabel = label;
+    namedPlace = place;
+  }
   // A loaded value off the stops keeps its text until the slider moves.
   if (!slider->slider()->isSliderDown()) slider->setValue(v);
   slider->slider()->setToolTip(QString::number(v));

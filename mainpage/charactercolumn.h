@@ -28,6 +28,7 @@ struct LevelRow {
   const Translator* tr = nullptr;
   QLabel* caption = nullptr;
   StopSlider* slider = nullptr;
+  QString namedPlace, namedLabel;  // what the slider's name was last made of
 
   // Makes the caption (at most `captionWidth` wide; it scales down where it
   // must) and the slider (at most `sliderWidth`); moving the slider writes the

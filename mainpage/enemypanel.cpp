@@ -15,6 +15,7 @@
 #include "app/themestore.h"
 #include "calc/statpanels.h"
 #include "calc/tables.h"
+#include "widgets/captionedcombobox.h"
 #include "widgets/captionrowslayout.h"
 #include "widgets/colors.h"
 #include "widgets/fitlabel.h"
@@ -32,9 +33,9 @@ constexpr int kGap = 15;
 
 // Asks for its longest entry, but a narrow column may squeeze it to its
 // minimum width: the chosen entry is then elided in the box.
-class EnemyTypeBox : public QComboBox {
+class EnemyTypeBox : public CaptionedComboBox {
  public:
-  using QComboBox::QComboBox;
+  using CaptionedComboBox::CaptionedComboBox;
   QSize minimumSizeHint() const override { return {minimumWidth(), QComboBox::minimumSizeHint().height()}; }
 
  protected:
@@ -212,6 +213,7 @@ void EnemyResistanceCard::translateItems() {
   itemsLocale_ = locale;
   int i = 0;
   for (const EnemyInfo& e : enemyinfo()) type_->setItemText(i++, page_.T(e.name));
+  static_cast<CaptionedComboBox*>(type_)->setCaption(page_.T("Enemytype:"));
 }
 
 void EnemyResistanceCard::refresh(const CalcState& s) {
@@ -263,8 +265,11 @@ void EnemyDefenceCard::refresh(const CalcState& s) {
   retranslate();
   setTextIfChanged(levelCaption_, QString::fromStdString(panels::enemyLevelLabel(s, page_.translator.translate())));
   setTextIfChanged(defCaption_, QString::fromStdString(panels::enemyDefenceLabel(s, page_.translator.translate())));
-  level_->setName(page_.T("EnemyLv"));
-  def_->setName(page_.T("EnemyDefenceDebuff"));
+  if (const std::string locale = page_.translator.locale().text(); locale != namedLocale_) {
+    namedLocale_ = locale;
+    level_->setName(page_.T("EnemyLv"));
+    def_->setName(page_.T("EnemyDefenceDebuff"));
+  }
   // The DEF slider sits at the user's input; its caption shows the total.
   for (auto [slider, value] : {std::pair{level_, s.enemylv}, std::pair{def_, s.enemydefinput}}) {
     if (!slider->slider()->isSliderDown()) slider->setValue(value);

@@ -89,6 +89,7 @@ class EnemyDefenceCard : public PanelCard, public Panel {
   StopSlider* level_;
   StopSlider* def_;
   QColor accent_;
+  std::string namedLocale_;  // the language the sliders were last named in
 };
 
 // "Aggravate On" for Electro characters, "Spread On" for Dendro ones, both

@@ -24,6 +24,7 @@
 #include "dialogs/substateditor.h"
 #include "dialogs/weaponpicker.h"
 #include "widgets/boxshadow.h"
+#include "widgets/captionedcombobox.h"
 #include "widgets/console.h"
 #include "widgets/fitlabel.h"
 #include "widgets/flowlayout.h"
@@ -96,13 +97,6 @@ constexpr int kSetGap = 16;
 constexpr int kSlotPartWidth = 110;  // slot label and main stat
 constexpr int kSlotPartMin = 100;
 
-// A card that opens a dialog, to assistive technology: what it opens, with
-// what it shows.
-void nameOpener(QWidget* card, const QString& name, const QString& description = {}) {
-  if (card->accessibleName() != name) card->setAccessibleName(name);
-  if (card->accessibleDescription() != description) card->setAccessibleDescription(description);
-}
-
 QString mainStatText(const MainStatItem& item, const Translator& tr) {
   return tr.T(item.key) + (item.percent ? "%" : "");
 }
@@ -120,7 +114,7 @@ class SlotPart : public QWidget {
 // for its text, down to the page's smallest size; a text that still does not
 // fit breaks into two lines. Its size hint does not follow the font, so a
 // refit never moves the layout.
-class MainStatBox : public QComboBox {
+class MainStatBox : public CaptionedComboBox {
  public:
   static constexpr int kWidth = 110;
   static constexpr int kMinWidth = 84;
@@ -385,30 +379,45 @@ void EquipmentColumn::fitPictures() {
 
 void EquipmentColumn::refresh(const CalcState& s) {
   const Theme& theme = page_.themes.current();
+  // The words of the names change with the language alone: made again then.
+  const bool newLanguage = !namedIn_ || *namedIn_ != page_.translator.locale();
+  if (newLanguage) namedIn_ = page_.translator.locale();
   weaponCard_->setImage(weaponImage(s.weapon));
   const std::string_view weaponKey = weaponName(s.weapon);
-  weaponCard_->setName(weaponKey.empty() ? QString::fromStdString(s.weapon) : page_.T(weaponKey));
-  nameOpener(weaponCard_, page_.T("Select Weapon:") + ' ' + weaponCard_->toolTip());
+  nameOpener(weaponCard_, weaponKey.empty() ? QString::fromStdString(s.weapon) : page_.T(weaponKey),
+             "Select Weapon:", newLanguage);
   for (LevelRow& r : weaponRows_) r.refresh(s, theme.primary, theme.secondary);
   setCards_[0]->setImage(artifactSetImage(s.artifactAselect));
   setCards_[1]->setImage(artifactSetImage(s.artifactBselect));
   for (int i = 0; i < 2; ++i) {
     const std::string& key = i == 0 ? s.artifactAselect : s.artifactBselect;
     const std::string_view name = artifactSetName(key);
-    PictureCard* card = setCards_[static_cast<std::size_t>(i)];
-    card->setName(name.empty() ? QString::fromStdString(key) : page_.T(name));
-    nameOpener(card, page_.T(i == 0 ? "Select Artifact 2-Set A:" : "Select Artifact 2-Set B:") + ' ' + card->toolTip());
+    nameOpener(setCards_[static_cast<std::size_t>(i)], name.empty() ? QString::fromStdString(key) : page_.T(name),
+               i == 0 ? "Select Artifact 2-Set A:" : "Select Artifact 2-Set B:", newLanguage);
   }
   for (QLabel* c : setCaptions_) setTextIfChanged(c, page_.T("2 set"));
-  for (PieceRow& r : pieces_) refreshPiece(r, s, theme.primary, theme.secondary);
+  for (PieceRow& r : pieces_) refreshPiece(r, s, theme.primary, theme.secondary, newLanguage);
   setTextIfChanged(hiddenLabel_, page_.model.label);
 }
 
-void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor& active, const QColor& inactive) {
+void EquipmentColumn::nameOpener(PictureCard* card, const QString& shown, const char* opens, bool newLanguage) {
+  if (!newLanguage && card->toolTip() == shown) return;
+  card->setName(shown);
+  setAccessibleNameIfChanged(card, afterCaption(page_.T(opens), shown));
+}
+
+void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor& active, const QColor& inactive,
+                                   bool newLanguage) {
   const ArtifactPiece& piece = *r.piece;
-  setTextIfChanged(r.slotLabel, page_.T(piece.slotLabel));
-  r.icon->setName(r.slotLabel->text());
-  if (r.fixedMain) setTextIfChanged(r.fixedMain, page_.T(piece.fixedMain));
+  if (newLanguage) {
+    setTextIfChanged(r.slotLabel, page_.T(piece.slotLabel));
+    r.icon->setName(r.slotLabel->text());
+    if (r.fixedMain) setTextIfChanged(r.fixedMain, page_.T(piece.fixedMain));
+    const QString slotName = withoutColon(r.slotLabel->text());
+    setAccessibleNameIfChanged(r.subStatCard, page_.T("Sub-stats of %1").arg(slotName));
+    if (r.mainStat) static_cast<MainStatBox*>(r.mainStat)->setCaption(page_.T("Main stat of %1:").arg(slotName));
+    r.told.clear();  // the lines are told again in the new language
+  }
   if (r.mainStat) {
     const QSignalBlocker block(r.mainStat);
     bool renamed = false;
@@ -428,14 +437,18 @@ void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor
   r.level.refresh(s, active, inactive, r.slotLabel->text());
 
   const std::vector<SubStatCardLine> lines = subStatCardLines(s, piece.number);
-  QString slotName = r.slotLabel->text();
-  while (slotName.endsWith(':') || slotName.endsWith(QChar(0xFF1A))) slotName.chop(1);
-  QStringList said;
-  for (const SubStatCardLine& l : lines) said << page_.T(l.key) + QString::fromStdString(l.rest);
-  if (said.isEmpty()) said << page_.T(kNoSubStatsText);
-  nameOpener(r.subStatCard, page_.T("Sub-stats of %1").arg(slotName), said.join(", "));
   if (r.emptyLine->isHidden() == lines.empty()) r.emptyLine->setVisible(lines.empty());
   if (lines.empty()) setTextIfChanged(r.emptyLine, page_.T(kNoSubStatsText));
+  // The card tells what its lines show: told again only when one changed.
+  const auto toldCount = static_cast<qsizetype>(std::max<std::size_t>(lines.size(), 1));
+  bool toldChanged = r.told.size() != toldCount;
+  r.told.resize(toldCount);
+  auto tell = [&toldChanged](QString& told, const QString& shown) {
+    if (told == shown) return;
+    told = shown;
+    toldChanged = true;
+  };
+  if (lines.empty()) tell(r.told[0], r.emptyLine->text());
   for (std::size_t i = 0; i < r.lines.size(); ++i) {
     const bool shown = i < lines.size();
     if (shown && !r.lines[i]) {
@@ -449,9 +462,13 @@ void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor
     }
     QLabel* l = r.lines[i];
     if (!l) continue;
-    if (shown) setTextIfChanged(l, page_.T(lines[i].key) + QString::fromStdString(lines[i].rest));
+    if (shown) {
+      setTextIfChanged(l, page_.T(lines[i].key) + QString::fromStdString(lines[i].rest));
+      tell(r.told[static_cast<qsizetype>(i)], l->text());
+    }
     if (l->isHidden() == shown) l->setVisible(shown);
   }
+  if (toldChanged) setAccessibleDescriptionIfChanged(r.subStatCard, r.told.join(", "));
 }
 
 }  // namespace qm

@@ -4,8 +4,12 @@
 // rarity, level and the sub-stat card). The cards open the pickers and the
 // sub-stat editors; the dialogs write the state themselves.
 #include <array>
+#include <optional>
 
+#include <QStringList>
 #include <QWidget>
+
+#include "appcore/translations.h"
 
 #include "app/panel.h"
 #include "mainpage/charactercolumn.h"
@@ -37,6 +41,7 @@ class EquipmentColumn : public QWidget, public qm::Panel {
     QLabel* emptyLine = nullptr;
     // In the card's order; a line is made when first needed (null until then).
     std::array<QLabel*, kSubStatCount> lines{};
+    QStringList told;  // what the card's description tells, line by line
   };
 
   PictureCard* weaponCard() const { return weaponCard_; }
@@ -53,7 +58,10 @@ class EquipmentColumn : public QWidget, public qm::Panel {
   QWidget* makeWeaponCard();
   QWidget* makeArtifactCard();
   QWidget* makePieceRow(PieceRow& r, const ArtifactPiece& piece);
-  void refreshPiece(PieceRow& r, const CalcState& s, const QColor& active, const QColor& inactive);
+  void refreshPiece(PieceRow& r, const CalcState& s, const QColor& active, const QColor& inactive, bool newLanguage);
+  // A card that opens a picker shows `shown`; to assistive technology it is
+  // named by what it opens (`opens`, a key), then by that.
+  void nameOpener(PictureCard* card, const QString& shown, const char* opens, bool newLanguage);
 
   PageContext& page_;
   PictureCard* weaponCard_ = nullptr;
@@ -63,6 +71,7 @@ class EquipmentColumn : public QWidget, public qm::Panel {
   std::array<QLabel*, 2> setCaptions_{};
   std::array<PieceRow, kPieceCount> pieces_;
   QLabel* hiddenLabel_ = nullptr;
+  std::optional<LocaleId> namedIn_;  // the language the names were last made in
 };
 
 }  // namespace qm

@@ -455,6 +455,7 @@ QWidget* PageFrame::makeAppBar() {
   auto* row = new QHBoxLayout(appBar_);
   row->setContentsMargins(8, 0, 8, 0);
   auto* menu = new QToolButton(appBar_);
+  menuButton_ = menu;
   menu->setObjectName("drawerButton");
   menu->setAutoRaise(true);
   menu->setIconSize(QSize(24, 24));
@@ -660,12 +661,13 @@ void PageFrame::refresh(const CalcState& state) {
   for (auto& [button, key] : buttons_) setTextIfChanged(button, page_.T(key));
   setTextIfChanged(statLabel_, page_.T("Stat scale"));
   setTextIfChanged(dmgLabel_, page_.T("Dmg scale"));
-  // The drawer's button shows an icon alone: screen readers need its words.
-  const QString menuName = page_.T("Open the menu");
-  if (auto* menu = appBar_->findChild<QToolButton*>("drawerButton"); menu && menu->accessibleName() != menuName)
-    menu->setAccessibleName(menuName);
-  statSlider_->setName(statLabel_->text());
-  dmgSlider_->setName(dmgLabel_->text());
+  if (const std::string locale = page_.translator.locale().text(); locale != namedLocale_) {
+    namedLocale_ = locale;
+    // The drawer's button shows an icon alone: screen readers need its words.
+    menuButton_->setAccessibleName(page_.T("Open the menu"));
+    statSlider_->setName(statLabel_->text());
+    dmgSlider_->setName(dmgLabel_->text());
+  }
   statSlider_->setValue(page_.model.statScale);
   dmgSlider_->setValue(page_.model.dmgScale);
   QString credit = page_.T("Made by the Quellmark team");
@@ -685,7 +687,7 @@ void PageFrame::applyTheme() {
   setTextColor(version_, t.primaryText);
   setTextColor(title_, t.onSecondary);
   dial_->setColors(t.secondary, t.onSecondary);
-  if (auto* menu = appBar_->findChild<QToolButton*>("drawerButton")) menu->setIcon(kitIcon("menu", t.onSecondary, 24));
+  menuButton_->setIcon(kitIcon("menu", t.onSecondary, 24));
   QPalette p = columns_[0]->palette();
   p.setColor(QPalette::Window, t.secondary);
   columns_[0]->setPalette(p);

@@ -15,6 +15,7 @@
 // refreshes the damage panels and whatever else it owns on every refresh.
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QPointer>
@@ -26,6 +27,7 @@ class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 class QAbstractButton;
+class QToolButton;
 
 namespace qm {
 
@@ -164,7 +166,9 @@ class PageFrame : public QWidget, public Panel {
   QLabel* title_ = nullptr;
   QLabel* version_ = nullptr;
   QWidget* appBar_ = nullptr;
-  QWidget* shadow_ = nullptr;  // the app bar's shadow while the body is scrolled
+  QToolButton* menuButton_ = nullptr;  // opens the drawer
+  std::string namedLocale_;            // the language the icon buttons and scales were last named in
+  QWidget* shadow_ = nullptr;          // the app bar's shadow while the body is scrolled
   QScrollArea* body_ = nullptr;
   QWidget* grid_ = nullptr;
   std::array<QWidget*, 5> columns_{};

@@ -14,6 +14,7 @@
 
 #include "app/pagecontext.h"
 #include "app/themestore.h"
+#include "widgets/captionedcombobox.h"
 #include "widgets/chip.h"
 #include "widgets/colors.h"
 #include "widgets/fitlabel.h"
@@ -350,7 +351,7 @@ void OptionSectionView::makeControl(const opt::Control& c, QWidget* line) {
       QWidget* row = new ControlRow(line, 0);
       auto* h = static_cast<QHBoxLayout*>(row->layout());
       auto* caption = new WrappedCaption(row);
-      auto* combo = new QComboBox(row);
+      auto* combo = new CaptionedComboBox(row);
       QFont f = combo->font();
       f.setPixelSize(kCaptionPx);
       combo->setFont(f);
@@ -438,7 +439,7 @@ void OptionSectionView::push(Slot& slot, const opt::ControlView& v, const QColor
     case opt::Kind::slider: {
       setTextIfChanged(slot.caption, qs(v.label));
       StopSlider* sl = slot.slider;
-      sl->setName(qs(v.label));
+      sl->setName(slot.caption->text());
       sl->setRange(v.range.min, v.range.max, v.range.divisions);
       if (!sl->slider()->isSliderDown()) sl->setValue(v.value);
       const QString tip = qs(v.valueText);
@@ -454,7 +455,8 @@ void OptionSectionView::push(Slot& slot, const opt::ControlView& v, const QColor
     }
     case opt::Kind::dropdown: {
       setTextIfChanged(slot.caption, qs(v.label));
-      QComboBox* combo = slot.combo;
+      auto* combo = static_cast<CaptionedComboBox*>(slot.combo);
+      combo->setCaption(slot.caption->text());
       const QSignalBlocker block(combo);
       for (int i = 0; i < combo->count(); ++i) {
         const QString t = qs(textOf(c.items[static_cast<std::size_t>(i)].text, page_.state, tr_));

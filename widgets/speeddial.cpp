@@ -151,6 +151,10 @@ void SpeedDial::setColors(const QColor& button, const QColor& onButton) {
 void SpeedDial::showButtonIcon() {
   const QColor on = property("qmOnButton").value<QColor>();
   button_->setIcon(busy_ ? QIcon() : kitIcon(open_ ? "close" : "add", on, 28));
+  nameButton();
+}
+
+void SpeedDial::nameButton() {
   const QString name = tr_.T(open_ ? "Close menu" : "More actions");
   if (button_->accessibleName() != name) {
     button_->setAccessibleName(name);
@@ -188,9 +192,11 @@ void SpeedDial::retranslate() {
   for (Entry& e : entries_)
     if (e.label) {
       setTextIfChanged(e.label, tr_.T(std::string_view(e.key)));
-      e.button->setAccessibleName(e.label->text());
+      setAccessibleNameIfChanged(e.button, e.label->text());
     }
-  showButtonIcon();
+  // Every refresh comes here: only the words, the icon stays (a new icon
+  // repaints the button and the page under it).
+  nameButton();
 }
 
 bool SpeedDial::focusNextPrevChild(bool next) {

@@ -77,6 +77,8 @@ class SpeedDial : public QWidget {
   void makeRow(int index);
   void place();
   void showButtonIcon();
+  // The button's name and tool tip: what a tap does now.
+  void nameButton();
   // The entries' buttons right after the dial's button, top to bottom.
   void orderTabs();
   QWidget* over_;

@@ -183,7 +183,7 @@ void StopSlider::setValueLabelVisible(bool on) { valueLabel_->setVisible(on); }
 
 void StopSlider::setName(const QString& name) {
   // The track takes the focus: it is what a screen reader lands on.
-  if (slider_->accessibleName() != name) slider_->setAccessibleName(name);
+  setAccessibleNameIfChanged(slider_, name);
 }
 
 void StopSlider::setAccent(const QColor& active, const QColor& inactive) {

@@ -25,6 +25,14 @@ void setTextIfChanged(QAbstractButton* button, const QString& text) {
   if (button->text() != text) button->setText(text);
 }
 
+void setAccessibleNameIfChanged(QWidget* w, const QString& name) {
+  if (w->accessibleName() != name) w->setAccessibleName(name);
+}
+
+void setAccessibleDescriptionIfChanged(QWidget* w, const QString& description) {
+  if (w->accessibleDescription() != description) w->setAccessibleDescription(description);
+}
+
 QString labelString(const Label& label, const Translator& tr) {
   QString out;
   for (const LabelPiece& p : label) {
@@ -116,6 +124,12 @@ QString withBreaks(const QString& text) {
 }
 
 QString withoutBreaks(QString text) { return text.remove(kBreak); }
+
+QString afterCaption(const QString& caption, const QString& text) {
+  if (caption.isEmpty()) return text;
+  if (caption.endsWith(u'\uFF1A')) return caption + text;
+  return caption + u' ' + text;
+}
 
 QString withoutColon(QString text) {
   text = text.trimmed();

@@ -17,6 +17,9 @@ class Translator;
 // Sets the text only when it differs (no relayout, no repaint otherwise).
 void setTextIfChanged(QLabel* label, const QString& text);
 void setTextIfChanged(QAbstractButton* button, const QString& text);
+// The same for what assistive technology is told: a change is an event to it.
+void setAccessibleNameIfChanged(QWidget* w, const QString& name);
+void setAccessibleDescriptionIfChanged(QWidget* w, const QString& description);
 // The pieces of a label joined, keys translated.
 QString labelString(const Label& label, const Translator& tr);
 
@@ -37,6 +40,10 @@ void setShown(QWidget* w, bool on);
 QString withBreaks(const QString& text);
 // A caption's text without its closing colon ("Note:", "备注："), as a name.
 QString withoutColon(QString text);
+// A caption, then what it is about: a space after a colon of Latin text, none
+// after a full-width one ("Select Weapon: Quintarel", "选择武器：昆塔瑞尔");
+// the text alone without a caption.
+QString afterCaption(const QString& caption, const QString& text);
 // The text without the zero-width spaces withBreaks put in.
 QString withoutBreaks(QString text);
 // The width of the widest piece of a text between two line-break

@@ -136,6 +136,15 @@ TEST(FormatNumbers, FixedAndRoundDecimals) {
   EXPECT_EQ(fmt::fixed(5e-324, 2), "0.00");
   EXPECT_EQ(fmt::fixed(123456789012345678.0, 1), "123456789012345680.0");
   EXPECT_EQ(fmt::fixed(2.5, -1), "3");
+  // Whole numbers, which skip the exact expansion: zeros after the point, a
+  // sign only on a value below zero, either side of 2^53.
+  EXPECT_EQ(fmt::fixed(30.0, 0), "30");
+  EXPECT_EQ(fmt::fixed(-7.0, 2), "-7.00");
+  EXPECT_EQ(fmt::fixed(-0.0, 1), "0.0");
+  EXPECT_EQ(fmt::fixed(0.0, 3), "0.000");
+  EXPECT_EQ(fmt::fixed(9007199254740991.0, 1), "9007199254740991.0");
+  EXPECT_EQ(fmt::fixed(-9007199254740992.0, 1), "-9007199254740992.0");
+  EXPECT_EQ(fmt::fixed(1e20, 0), "100000000000000000000");
   EXPECT_EQ(fmt::roundDecimals(162.456, 2), 162.46);
   EXPECT_EQ(fmt::roundDecimals(12.25, 1), 12.3);
   EXPECT_EQ(fmt::roundDecimals(-2.5, 0), -3.0);

@@ -4,22 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QComboBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QToolButton>
 
 #include "app/drawer.h"
+#include "calc/artifactsets.h"
+#include "calc/weapontable.h"
 #include "dialogs/damagecardview.h"
+#include "mainpage/enemypanel.h"
+#include "mainpage/equipmentcolumn.h"
 #include "tests/ui/dialog_fixture.h"
 #include "tests/ui/shell_loopback.h"
 #include "widgets/countdownbutton.h"
+#include "widgets/picturecard.h"
 #include "widgets/stopslider.h"
 #include "widgets/texts.h"
 
@@ -52,6 +62,22 @@ std::vector<std::string> unnamedControls(QWidget* root) {
     if (accessibleText(w, QAccessible::Name).trimmed().isEmpty()) out.push_back(describe(w));
   }
   return out;
+}
+
+// A key's text as the language file ("en", "zh_CN", "ja") has it: what a
+// name is held to, rather than the lookup the code under test makes.
+QString fileText(const std::string& language, std::string_view key) {
+  static std::map<std::string, QJsonObject> files;
+  if (!files.count(language)) {
+    const std::optional<qm::LocaleId> locale = qm::parseSavedLocale(language);
+    QFile f(QStringLiteral(QM_SOURCE_DIR "/assets/") + QString::fromStdString(qm::languageFile(*locale)));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    files[language] = QJsonDocument::fromJson(f.readAll()).object();
+  }
+  const QString text =
+      files[language].value(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))).toString();
+  EXPECT_FALSE(text.isEmpty()) << language << " has no " << key;
+  return text;
 }
 
 std::string showcaseReply() {
@@ -122,10 +148,12 @@ TEST_F(AccessibleNamesTest, EveryControlIsNamedInEachLanguage) {
       for (const std::string& w : unnamedControls(d)) ADD_FAILURE() << w;
 
       if (auto* import = qobject_cast<qm::ImportDialog*>(d.data())) {
+        // A character card says its character as the drawer does, in the language.
         ASSERT_EQ(import->cards().size(), 3u);
-        EXPECT_EQ(accessibleName(import->cards()[0]), T(qm::findCharacter("callisra")->en).toStdString());
+        EXPECT_EQ(accessibleName(import->cards()[0]), fileText(language, "callisra").toStdString());
+        EXPECT_EQ(import->cards()[0]->toolTip().toStdString(), fileText(language, "callisra").toStdString());
         EXPECT_EQ(accessibleText(import->cards()[0], QAccessible::Description).toStdString(),
-                  T("Set the stats from this character").toStdString());
+                  fileText(language, "Set the stats from this character").toStdString());
         auto* logo = import->findChild<QLabel*>("showcaseLogoBar");
         ASSERT_NE(logo, nullptr);
         EXPECT_EQ(accessibleName(logo), T("Logo of the showcase service").toStdString());
@@ -166,6 +194,65 @@ TEST_F(AccessibleNamesTest, TheOpenDrawersEntriesAreNamedInEachLanguage) {
     EXPECT_EQ(accessibleName(drawer->notificationsTop()), T("Notifications").toStdString());
     EXPECT_TRUE(accessibleText(drawer->notificationsTop(), QAccessible::Description).contains("Servers down tonight"));
     EXPECT_EQ(accessibleText(language, QAccessible::Description).toStdString(), T("In use").toStdString());
+  }
+}
+
+// A card that opens a picker says what it opens, then what it shows; a
+// drop-down says what it sets, then its value (Qt on Linux names a drop-down
+// by its value alone). A caption's colon takes a space after it in English,
+// none where it is full width, and no name has a full-width colon then a space.
+TEST_F(AccessibleNamesTest, OpenersAndDropDownsSayWhatTheySetInEachLanguage) {
+  auto* equipment = frame->findChild<qm::EquipmentColumn*>();
+  auto* enemy = frame->findChild<qm::EnemyResistanceCard*>();
+  ASSERT_NE(equipment, nullptr);
+  ASSERT_NE(enemy, nullptr);
+  struct Language {
+    std::string name;
+    QString gap;  // after a caption's colon
+  };
+  for (const Language& l : {Language{"en", " "}, Language{"zh_CN", ""}, Language{"ja", ""}}) {
+    SCOPED_TRACE(l.name);
+    setLocale(l.name);
+    auto said = [&](std::string_view caption, const QString& shown) {
+      return (fileText(l.name, caption) + l.gap + shown).toStdString();
+    };
+    EXPECT_EQ(accessibleName(equipment->weaponCard()),
+              said("Select Weapon:", fileText(l.name, qm::weaponName(state().weapon))));
+    EXPECT_EQ(accessibleName(equipment->setCard(0)),
+              said("Select Artifact 2-Set A:", fileText(l.name, qm::artifactSetName(state().artifactAselect))));
+    EXPECT_EQ(accessibleName(equipment->setCard(1)),
+              said("Select Artifact 2-Set B:", fileText(l.name, qm::artifactSetName(state().artifactBselect))));
+
+    int boxes = 0;
+    for (int piece = 1; piece <= qm::kPieceCount; ++piece) {
+      const qm::EquipmentColumn::PieceRow& row = equipment->pieceRow(piece);
+      if (!row.mainStat) continue;
+      ++boxes;
+      const QString slot = qm::withoutColon(fileText(l.name, row.piece->slotLabel));
+      for (int index : {0, row.mainStat->count() - 1}) {
+        state().*row.piece->mainStat = row.mainStat->itemData(index).toInt();
+        refresh();
+        const QString value = row.mainStat->itemText(index);
+        ASSERT_FALSE(value.isEmpty());
+        EXPECT_EQ(accessibleName(row.mainStat),
+                  (fileText(l.name, "Main stat of %1:").arg(slot) + l.gap + value).toStdString());
+        EXPECT_EQ(accessibleText(row.mainStat, QAccessible::Value), value);
+      }
+    }
+    EXPECT_EQ(boxes, 3);  // Sands, Goblet and Circlet
+    QComboBox* type = enemy->enemyType();
+    ASSERT_FALSE(type->currentText().isEmpty());
+    EXPECT_EQ(accessibleName(type), said("Enemytype:", type->currentText()));
+    EXPECT_EQ(accessibleText(type, QAccessible::Value), type->currentText());
+
+    for (QWidget* w : window()->findChildren<QWidget*>()) {
+      const QString name = accessibleText(w, QAccessible::Name);
+      EXPECT_FALSE(name.contains(QStringLiteral("\uFF1A "))) << describe(w) << ": " << name.toStdString();
+      // Every drop-down shown says more than its value.
+      if (auto* box = qobject_cast<QComboBox*>(w); box && box->isVisible()) {
+        EXPECT_NE(name, box->currentText()) << describe(w);
+      }
+    }
   }
 }
 

@@ -307,6 +307,30 @@ TEST_F(FrameTest, SpeedDialShowsNavigationEntriesOnlyBelow1200) {
   }
 }
 
+// A refresh that changes nothing of the speed dial leaves its button alone:
+// a new icon on every input repainted the button and the page under it.
+TEST_F(FrameTest, ARefreshLeavesTheSpeedDialButtonUnpainted) {
+  resize(1600, 900);
+  struct Paints : QObject {
+    bool eventFilter(QObject*, QEvent* e) override { return (count += e->type() == QEvent::Paint, false); }
+    int count = 0;
+  } paints;
+  auto input = [&] {  // a change to every damage line, none to the dial
+    state.cryo2On = !state.cryo2On;
+    page->refresher().requestRefresh();
+    settle();
+    qmtest::settleLayouts();
+  };
+  input();  // the first paint of the page
+  frame->speedDial()->button()->installEventFilter(&paints);
+  for (int i = 0; i < 3; ++i) input();
+  EXPECT_EQ(paints.count, 0);
+  frame->speedDial()->setOpen(true);  // a new icon does paint
+  qmtest::settleLayouts();
+  EXPECT_GT(paints.count, 0);
+  frame->speedDial()->setOpen(false);
+}
+
 TEST_F(FrameTest, ButtonsAndEntriesWithoutAnActionAreHidden) {
   resize(1600, 900);
   page->refresher().requestRefresh();

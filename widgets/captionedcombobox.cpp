@@ -1,0 +1,62 @@
+#include "widgets/captionedcombobox.h"
+
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
+
+#include "widgets/texts.h"
+
+namespace qm {
+
+namespace {
+
+// As Qt's own drop-down to assistive technology (its list as its child, a
+// press opens or closes it), named by its caption and its value.
+class CaptionedComboAccessible : public QAccessibleWidget {
+ public:
+  explicit CaptionedComboAccessible(CaptionedComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return box()->spokenName();
+    if (t == QAccessible::Value) return box()->currentText();
+    return QAccessibleWidget::text(t);
+  }
+  int childCount() const override { return 1; }
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* c) const override { return c && c->object() == box()->view() ? 0 : -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+  void doAction(const QString& action) override {
+    if (action != showMenuAction() && action != pressAction()) return QAccessibleWidget::doAction(action);
+    if (box()->view()->isVisible())
+      box()->hidePopup();
+    else
+      box()->showPopup();
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  CaptionedComboBox* box() const { return static_cast<CaptionedComboBox*>(widget()); }
+};
+
+QAccessibleInterface* captionedCombo(const QString& className, QObject* object) {
+  if (className == QLatin1String(CaptionedComboBox::staticMetaObject.className()))
+    return new CaptionedComboAccessible(static_cast<CaptionedComboBox*>(object));
+  return nullptr;
+}
+
+}  // namespace
+
+CaptionedComboBox::CaptionedComboBox(QWidget* parent) : QComboBox(parent) {
+  [[maybe_unused]] static const bool announced = (QAccessible::installFactory(captionedCombo), true);
+}
+
+void CaptionedComboBox::setCaption(const QString& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  setAccessibleNameIfChanged(this, withoutColon(caption));
+}
+
+QString CaptionedComboBox::spokenName() const { return afterCaption(caption_, currentText()); }
+
+}  // namespace qm
