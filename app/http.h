@@ -15,8 +15,13 @@
 // record. A request ends with its context object: its transfer is dropped and
 // its connection closed, and no redirect is followed for it; nor does any
 // callback run once the client is gone. The transport, and the network
-// library under it, is loaded on the first request. See also appcore/reply.h.
+// library under it, is loaded on the transport's own thread when the first
+// request is asked; the request waits there, never in get() or post(). The
+// client keeps each request's deadline itself too, whatever the transport
+// does; and a callback, with what it holds, is freed on the client's thread.
+// See also appcore/reply.h.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +34,7 @@
 
 #include "appcore/reply.h"
 
+class QTimerEvent;
 class QUrl;
 
 namespace qm {
@@ -76,21 +82,30 @@ class HttpClient : public QObject {
   // together again without the fragment; nullopt for any other address.
   static std::optional<std::string> requestUrl(const QString& address);
 
+ protected:
+  void timerEvent(QTimerEvent* event) override;
+
  private:
   struct Exchange;
   void send(bool isPost, const QString& url, const QByteArray& body, QObject* context, Callback done,
             const HttpOptions& options);
   void fail(HttpFailure failure, const QString& why, QObject* context, Callback done);
-  // Opens the transport on first use; false when it could not be loaded.
-  bool haveTransport();
   void ask(const std::shared_ptr<Exchange>& ex);
   // Ends a request whose context went, cancelling its transfer.
   void end(const std::shared_ptr<Exchange>& ex);
+  // A transfer's result, come from the transport's thread.
+  void arrived(quint64 serial, TransferResult result);
   void settle(const std::shared_ptr<Exchange>& ex, TransferResult result);
   void finish(const std::shared_ptr<Exchange>& ex, HttpReply reply);
+  // Takes the request out of the open ones, its deadline with it.
+  void close(Exchange& ex);
 
   std::unique_ptr<Transport> transport_;
-  std::string transportError_;  // set once the transport could not be loaded
+  bool toldNotLoaded_ = false;
+  // The requests asked and not ended, by serial: the transport's callbacks
+  // carry only the serial, so what a caller gave is freed here.
+  std::map<quint64, std::shared_ptr<Exchange>> open_;
+  quint64 lastSerial_ = 0;
   int timeoutMs_;
   QString userAgent_;
   int inFlight_ = 0;
