@@ -143,6 +143,10 @@ void HttpClient::ask(const std::shared_ptr<Exchange>& ex) {
   for (const auto& [name, value] : ex->options.headers) t.headers.push_back((name + ": " + value).toStdString());
   t.deadline = ex->deadline;
   t.maxBytes = static_cast<std::size_t>(std::max<qint64>(ex->options.maxBytes, 0));
+  if (held_) {
+    waiting_.push_back(ex->serial);
+    return;
+  }
   // Returns at once: the library is loaded on the transport's own thread.
   if (!transport_) transport_ = openTransport();
   // The result comes on the transport's thread and is settled on this one.
@@ -152,6 +156,17 @@ void HttpClient::ask(const std::shared_ptr<Exchange>& ex) {
     QMetaObject::invokeMethod(
         this, [this, serial, r = std::move(r)]() mutable { arrived(serial, std::move(r)); }, Qt::QueuedConnection);
   });
+}
+
+void HttpClient::releaseTransport() {
+  if (!held_) return;
+  held_ = false;
+  // In the order asked; one that ended meanwhile is not asked.
+  for (const quint64 serial : std::exchange(waiting_, {}))
+    if (const auto it = open_.find(serial); it != open_.end()) {
+      const std::shared_ptr<Exchange> ex = it->second;
+      ask(ex);
+    }
 }
 
 void HttpClient::arrived(quint64 serial, TransferResult result) {
@@ -170,7 +185,7 @@ void HttpClient::timerEvent(QTimerEvent* event) {
     return;
   }
   const std::shared_ptr<Exchange> ex = it->second;
-  transport_->cancel(ex->transfer);
+  if (transport_) transport_->cancel(ex->transfer);
   TransferResult late;
   late.end = TransferResult::End::TimedOut;
   settle(ex, std::move(late));
@@ -186,7 +201,7 @@ void HttpClient::end(const std::shared_ptr<Exchange>& ex) {
   if (ex->ended) return;
   ex->ended = true;
   --inFlight_;
-  transport_->cancel(ex->transfer);
+  if (transport_) transport_->cancel(ex->transfer);
   close(*ex);
 }
 

@@ -16,16 +16,17 @@
 // its connection closed, and no redirect is followed for it; nor does any
 // callback run once the client is gone. The transport, and the network
 // library under it, is loaded on the transport's own thread when the first
-// request is asked; the request waits there, never in get() or post(). The
-// client keeps each request's deadline itself too, whatever the transport
-// does; and a callback, with what it holds, is freed on the client's thread.
-// See also appcore/reply.h.
+// request is asked (or, held, when the client is let); the request waits
+// there, never in get() or post(). The client keeps each request's deadline
+// itself too, whatever the transport does; and a callback, with what it
+// holds, is freed on the client's thread. See also appcore/reply.h.
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QByteArray>
 #include <QList>
@@ -73,6 +74,13 @@ class HttpClient : public QObject {
   // Requests sent whose callback has not run yet and whose context is still there.
   int inFlight() const { return inFlight_; }
 
+  // Holds the transport back: requests asked meanwhile wait (their deadlines
+  // running) until releaseTransport(). The app holds it until its window has
+  // first painted, so that loading the network library costs the start
+  // nothing.
+  void holdTransport() { held_ = true; }
+  void releaseTransport();
+
   // True when a secret may be sent to the address: https, or http to a
   // loopback address.
   static bool isSecureAddress(const QUrl& url);
@@ -101,6 +109,8 @@ class HttpClient : public QObject {
   void close(Exchange& ex);
 
   std::unique_ptr<Transport> transport_;
+  bool held_ = false;
+  std::vector<quint64> waiting_;  // asked while held
   bool toldNotLoaded_ = false;
   // The requests asked and not ended, by serial: the transport's callbacks
   // carry only the serial, so what a caller gave is freed here.

@@ -124,9 +124,12 @@ TransferResult unavailable(const std::string& why) {
 class LoadingTransport final : public Transport {
  public:
   LoadingTransport() {
-    thread_ = std::thread([this] { run(); });
-    // Named, so a look at the process tells it apart.
-    pthread_setname_np(thread_.native_handle(), "qm-transport");
+    thread_ = std::thread([this] {
+      // Named, so a look at the process tells it apart; by itself, which
+      // costs the asking thread nothing.
+      pthread_setname_np(pthread_self(), "qm-transport");
+      run();
+    });
   }
   ~LoadingTransport() override {
     {

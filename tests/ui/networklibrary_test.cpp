@@ -178,20 +178,22 @@ TEST(NetworkLibrary, TheFirstRequestLoadsItAndItsThreadSleepsWhileIdle) {
 }
 
 // The library is loaded, and its engine made, on the transport's own thread:
-// a load that takes its time (here held until the test lets it go) holds
-// neither the requests' asking nor the window's first paint.
-TEST(NetworkLibrary, ItIsLoadedOnTheTransportsThreadWhileTheWindowPaints) {
+// while a load takes its time (here held until the test lets it go), the
+// app's own thread runs on, and ends the start-up requests at their deadline.
+TEST(NetworkLibrary, ItIsLoadedOnTheTransportsThreadWhileTheAppRunsOn) {
   qmtest::LoopbackServer server;
   AppCopy copy(QMTEST_NET_SILENT);
   const fs::path release = copy.folder() / "release";
-  AppProcess app({contentServer(server), "QM_EXIT_AFTER_FIRST_PAINT=1",
+  AppProcess app({contentServer(server), "QM_HTTP_TIMEOUT_MS=1000",
                   "QMTEST_HOLD_UNTIL=" + QString::fromStdString(release.string())},
                  copy.programName());
   ASSERT_TRUE(app.started());
-  EXPECT_TRUE(app.writes("first paint after")) << "no paint while the library loads:\n" << app.output();
+  EXPECT_TRUE(app.writes("fake transport entry on thread ")) << app.output();
   EXPECT_TRUE(app.wrote("fake transport entry on thread qm-transport\n")) << app.output();
+  EXPECT_TRUE(app.writes("version check failed: Failed to load: the server did not answer in time"))
+      << "the app waited for the library:\n"
+      << app.output();
   std::ofstream(release) << "go\n";
-  EXPECT_TRUE(app.exitedCleanly()) << app.output();
 }
 
 // If the program's folder holds the module, it is the only one tried: one
