@@ -1,17 +1,21 @@
-// The transport library: libcurl on a thread of its own, behind the one entry
-// point app/transport.h names. Only the app's client links nothing of it;
-// the library is opened on the first request.
+// The transport library: libcurl, run on the transport's thread, behind the
+// one entry point app/transport.h names. The app links nothing of it; the
+// library is loaded on the transport's thread when the first request is asked.
 #include <curl/curl.h>
-#include <pthread.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string_view>
-#include <thread>
 
 #include "app/transport.h"
 
@@ -35,6 +39,17 @@ std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
     s.remove_suffix(1);
   return s;
+}
+
+// The segments with data a connection has received so far (a FIN alone
+// is none); 0 when the system does not say.
+std::uint32_t dataReceivedOn(curl_socket_t s) {
+  tcp_info info{};
+  socklen_t size = sizeof info;
+  if (getsockopt(s, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 ||
+      size < offsetof(tcp_info, tcpi_data_segs_in) + sizeof info.tcpi_data_segs_in)
+    return 0;
+  return info.tcpi_data_segs_in;
 }
 
 // A short reason for a transfer that failed without a reply.
@@ -63,22 +78,15 @@ std::string failureText(CURLcode code, const char* detail) {
 
 }  // namespace
 
-class CurlTransport final : public Transport {
+class CurlTransport final : public TransportEngine {
  public:
-  CurlTransport() : multi_(curl_multi_init()) {
-    if (!multi_) return;
-    thread_ = std::thread([this] { run(); });
-    // Named, so a look at the process tells it apart.
-    pthread_setname_np(thread_.native_handle(), "qm-transport");
-  }
+  using Id = Transport::Id;
+  using Done = Transport::Done;
+
+  CurlTransport() : multi_(curl_multi_init()) {}
+  // On the thread that ran the transfers, after them.
   ~CurlTransport() override {
     if (!multi_) return;
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    curl_multi_wakeup(multi_);
-    thread_.join();
     queued_.clear();
     running_.clear();
     curl_multi_cleanup(multi_);
@@ -88,18 +96,24 @@ class CurlTransport final : public Transport {
 
   bool ready() const { return multi_ != nullptr; }
 
-  Id start(TransferRequest request, Done done) override {
-    auto t = std::make_unique<Transfer>();
-    t->request = std::move(request);
-    t->done = std::move(done);
-    Id id = 0;
+  void stop() override {
     {
       std::lock_guard lock(mutex_);
-      id = t->id = ++lastId_;
+      stopping_ = true;
+    }
+    curl_multi_wakeup(multi_);
+  }
+
+  void start(Id id, TransferRequest request, Done done) override {
+    auto t = std::make_unique<Transfer>();
+    t->id = id;
+    t->request = std::move(request);
+    t->done = std::move(done);
+    {
+      std::lock_guard lock(mutex_);
       queued_.push_back(std::move(t));
     }
     curl_multi_wakeup(multi_);
-    return id;
   }
 
   void cancel(Id id) override {
@@ -121,11 +135,18 @@ class CurlTransport final : public Transport {
     // What the callbacks saw.
     TransferResult result;
     std::size_t headerBytes = 0;
-    long status = 0;
+    long status = 0;            // of the reply read now, as libcurl read it
+    bool sectionStart = true;   // the next header line is a status line
     bool headersWhole = false;  // the final header section ended with its blank line
     bool redirect = false;      // ended at the headers of a redirect
-    bool interim = false;       // ended at an interim reply nobody asked for
+    bool interim = false;       // ended at a switch of protocols nobody asked for
+    bool notHttp = false;       // ended at a status line that does not name HTTP
     bool tooLarge = false;
+    // The plain-http connections it opened, and the segments with data they
+    // had received when they closed: libcurl tells of no reply at all when
+    // the server closed inside the status line.
+    std::vector<curl_socket_t> sockets;
+    std::uint32_t receivedAtClose = 0;
 
     ~Transfer() {
       if (easy) curl_easy_cleanup(easy);
@@ -142,19 +163,23 @@ class CurlTransport final : public Transport {
       return 0;
     }
     const std::string_view line(data, n);
-    if (line.starts_with("HTTP/")) {
-      // A new status line: a 1xx reply before it is over.
-      const std::size_t space = line.find(' ');
-      long status = 0;
-      if (space != std::string_view::npos) {
-        const std::string_view code = line.substr(space + 1, 3);
-        std::from_chars(code.data(), code.data() + code.size(), status);
+    if (t->sectionStart && !t->headersWhole) {
+      t->sectionStart = false;
+      // libcurl reads a status line whose protocol name it does not know as
+      // it stands (a lower-case one among them) as an HTTP/1.0 200; the name
+      // is case-sensitive, so that is no HTTP reply.
+      if (!line.starts_with("HTTP/")) {
+        t->notHttp = true;
+        return 0;
       }
+      // The status is libcurl's own reading of the line.
+      long status = 0;
+      curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
       t->status = status;
       t->result.location.clear();
-      // Only a 100 Continue comes before a reply unasked; a switch of
-      // protocols (or any other interim reply) would hold the request.
-      if (status >= 101 && status < 200) {
+      // Informational replies (100, 102, 103 and the like) are read past;
+      // a switch of protocols nobody asked for would hold the request.
+      if (status == 101) {
         t->interim = true;
         return 0;
       }
@@ -170,7 +195,10 @@ class CurlTransport final : public Transport {
         t->tooLarge = true;
         return 0;
       }
-    } else if (trimmed(line).empty() && t->status >= 200) {
+    } else if (trimmed(line).empty() && t->status < 200) {
+      // An informational reply is over: a status line comes next.
+      t->sectionStart = true;
+    } else if (trimmed(line).empty()) {
       t->headersWhole = true;
       // Only now may the connection serve another request: one the server
       // closed inside its header section is closed here too.
@@ -182,6 +210,20 @@ class CurlTransport final : public Transport {
       }
     }
     return n;
+  }
+
+  static int onSocket(void* user, curl_socket_t s, curlsocktype) {
+    auto* t = static_cast<Transfer*>(user);
+    // Over TLS a connection receives more than the reply: not counted.
+    if (startsWithNoCase(t->request.url, "http:")) t->sockets.push_back(s);
+    return CURL_SOCKOPT_OK;
+  }
+
+  static int onClose(void* user, curl_socket_t s) {
+    auto* self = static_cast<CurlTransport*>(user);
+    for (auto& [id, t] : self->running_)
+      if (std::erase(t->sockets, s)) t->receivedAtClose += dataReceivedOn(s);
+    return ::close(s);
   }
 
   static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -197,7 +239,7 @@ class CurlTransport final : public Transport {
 
   // Sets the transfer up: false (with `why`) when the deadline has passed
   // already or a safety option did not take, and nothing is asked.
-  static bool begin(Transfer& t, TransferResult& why) {
+  bool begin(Transfer& t, TransferResult& why) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.request.deadline - Clock::now());
     if (left.count() <= 0) {
       why.end = TransferResult::End::TimedOut;
@@ -246,6 +288,11 @@ class CurlTransport final : public Transport {
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlTransport::onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
+    curl_easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, &CurlTransport::onSocket);
+    curl_easy_setopt(e, CURLOPT_SOCKOPTDATA, &t);
+    // A connection may close after its transfer: its callback sees this, not the transfer.
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &CurlTransport::onClose);
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, this);
     return true;
   }
 
@@ -263,13 +310,18 @@ class CurlTransport final : public Transport {
       r.end = TransferResult::End::TooLarge;
     } else if (t.interim) {
       r.end = TransferResult::End::Interim;
+    } else if (t.notHttp) {
+      r.end = TransferResult::End::Failed;
+      r.error = failureText(CURLE_WEIRD_SERVER_REPLY, nullptr);
     } else if (t.redirect) {
       r.end = TransferResult::End::Redirect;
-    } else if (!t.headersWhole && t.status >= 200 &&
-               (code == CURLE_OK || code == CURLE_PARTIAL_FILE || code == CURLE_GOT_NOTHING ||
-                code == CURLE_RECV_ERROR)) {
-      // A status line, then the connection closed: curl may read that as a
-      // whole reply with no headers and no body.
+    } else if ((code == CURLE_GOT_NOTHING && t.receivedAtClose > 0) ||
+               (!t.headersWhole && t.status != 0 &&
+                (code == CURLE_OK || code == CURLE_PARTIAL_FILE || code == CURLE_RECV_ERROR))) {
+      // The connection closed inside the header section: inside the status
+      // line (libcurl then tells of no reply at all, though bytes came), or
+      // after it (it may read that as a whole reply with no headers and no
+      // body).
       r.end = TransferResult::End::Incomplete;
     } else if (code == CURLE_OK) {
       long status = 0;
@@ -297,7 +349,9 @@ class CurlTransport final : public Transport {
     running_.erase(it);
   }
 
-  void run() {
+  // Called on the transport's thread: every transfer runs here.
+ public:
+  void run() override {
     while (true) {
       std::vector<std::unique_ptr<Transfer>> starting;
       std::vector<Id> cancelling;
@@ -343,26 +397,28 @@ class CurlTransport final : public Transport {
       curl_multi_poll(multi_, nullptr, 0, wait < 0 ? kIdleWaitMs : static_cast<int>(std::min<long>(wait, kIdleWaitMs)),
                       nullptr);
     }
-    // What is still running is ended here; it is freed by the destructor, on
-    // the thread that made it.
+    // What is still running is ended here; the destructor, on this thread
+    // too, frees it.
     for (auto& [id, t] : running_) curl_multi_remove_handle(multi_, t->easy);
   }
 
+ private:
   CURLM* multi_ = nullptr;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Transfer>> queued_;
   std::vector<Id> cancelled_;
-  Id lastId_ = 0;
   bool stopping_ = false;
   std::map<Id, std::unique_ptr<Transfer>> running_;
-  std::thread thread_;
 };
 
 }  // namespace qm
 
-extern "C" __attribute__((visibility("default"))) qm::Transport* qm_make_transport() {
+extern "C" __attribute__((visibility("default"))) int qm_transport_entry(int version, qm::TransportEngine** made) {
+  if (version != qm::kTransportInterfaceVersion) return qm::kTransportInterfaceVersion;
+  *made = nullptr;
   static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  if (!initialised) return nullptr;
+  if (!initialised) return qm::kTransportInterfaceVersion;
   auto transport = std::make_unique<qm::CurlTransport>();
-  return transport->ready() ? transport.release() : nullptr;
+  if (transport->ready()) *made = transport.release();
+  return qm::kTransportInterfaceVersion;
 }

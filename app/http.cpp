@@ -6,6 +6,7 @@
 #include <QHostAddress>
 #include <QPointer>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QUrl>
 
 #include "appcore/urls.h"
@@ -35,7 +36,9 @@ struct HttpClient::Exchange {
   std::string url;  // the address asked now
   QString shown;    // the first address as the console prints it
   int redirects = 0;
+  quint64 serial = 0;             // its key among the open requests
   Transport::Id transfer = 0;     // the transfer asked now
+  int timer = 0;                  // its deadline, kept by the client
   QMetaObject::Connection watch;  // ends the request when its context goes
   bool ended = false;             // answered, or its context went
 };
@@ -114,6 +117,11 @@ void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, Q
   ex->guard = context;
   ex->done = std::move(done);
   ex->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs_);
+  ex->serial = ++lastSerial_;
+  open_.emplace(ex->serial, ex);
+  // The transport ends a transfer at its deadline; the client does too, so
+  // that one that never answers cannot hold the request.
+  ex->timer = startTimer(std::max(timeoutMs_, 0), Qt::PreciseTimer);
   ++inFlight_;
   if (context) {
     // The request ends with its context: its transfer is dropped, its
@@ -126,16 +134,6 @@ void HttpClient::send(bool isPost, const QString& url, const QByteArray& body, Q
   ask(ex);
 }
 
-bool HttpClient::haveTransport() {
-  if (transport_) return true;
-  if (transportError_.empty()) {
-    transport_ = openTransport(transportError_);
-    if (transport_) return true;
-    consoleLine("network library not loaded: " + qs(transportError_));
-  }
-  return false;
-}
-
 void HttpClient::ask(const std::shared_ptr<Exchange>& ex) {
   TransferRequest t;
   t.url = ex->url;
@@ -145,19 +143,58 @@ void HttpClient::ask(const std::shared_ptr<Exchange>& ex) {
   for (const auto& [name, value] : ex->options.headers) t.headers.push_back((name + ": " + value).toStdString());
   t.deadline = ex->deadline;
   t.maxBytes = static_cast<std::size_t>(std::max<qint64>(ex->options.maxBytes, 0));
-  if (!haveTransport()) {
-    HttpReply r;
-    r.failure = HttpFailure::Network;
-    r.error = "The network library could not be loaded";
-    // As every reply, after the call that asked.
-    QTimer::singleShot(0, this, [this, ex, r = std::move(r)]() mutable { finish(ex, std::move(r)); });
+  if (held_) {
+    waiting_.push_back(ex->serial);
     return;
   }
-  // The result comes on the transport's thread; it is settled on this one.
-  ex->transfer = transport_->start(std::move(t), [this, ex](TransferResult r) {
+  // Returns at once: the library is loaded on the transport's own thread.
+  if (!transport_) transport_ = openTransport();
+  // The result comes on the transport's thread and is settled on this one.
+  // Only the serial goes there: the caller's callback stays here.
+  const quint64 serial = ex->serial;
+  ex->transfer = transport_->start(std::move(t), [this, serial](TransferResult r) {
     QMetaObject::invokeMethod(
-        this, [this, ex, r = std::move(r)]() mutable { settle(ex, std::move(r)); }, Qt::QueuedConnection);
+        this, [this, serial, r = std::move(r)]() mutable { arrived(serial, std::move(r)); }, Qt::QueuedConnection);
   });
+}
+
+void HttpClient::releaseTransport() {
+  if (!held_) return;
+  held_ = false;
+  // In the order asked; one that ended meanwhile is not asked.
+  for (const quint64 serial : std::exchange(waiting_, {}))
+    if (const auto it = open_.find(serial); it != open_.end()) {
+      const std::shared_ptr<Exchange> ex = it->second;
+      ask(ex);
+    }
+}
+
+void HttpClient::arrived(quint64 serial, TransferResult result) {
+  const auto it = open_.find(serial);
+  // A request that ended (its context went, its deadline passed) drops what was on its way.
+  if (it == open_.end()) return;
+  const std::shared_ptr<Exchange> ex = it->second;
+  settle(ex, std::move(result));
+}
+
+void HttpClient::timerEvent(QTimerEvent* event) {
+  const auto it = std::find_if(open_.begin(), open_.end(),
+                               [id = event->timerId()](const auto& open) { return open.second->timer == id; });
+  if (it == open_.end()) {
+    QObject::timerEvent(event);
+    return;
+  }
+  const std::shared_ptr<Exchange> ex = it->second;
+  if (transport_) transport_->cancel(ex->transfer);
+  TransferResult late;
+  late.end = TransferResult::End::TimedOut;
+  settle(ex, std::move(late));
+}
+
+void HttpClient::close(Exchange& ex) {
+  if (ex.timer) killTimer(ex.timer);
+  ex.timer = 0;
+  open_.erase(ex.serial);
 }
 
 void HttpClient::end(const std::shared_ptr<Exchange>& ex) {
@@ -165,6 +202,7 @@ void HttpClient::end(const std::shared_ptr<Exchange>& ex) {
   ex->ended = true;
   --inFlight_;
   if (transport_) transport_->cancel(ex->transfer);
+  close(*ex);
 }
 
 void HttpClient::settle(const std::shared_ptr<Exchange>& ex, TransferResult result) {
@@ -220,6 +258,12 @@ void HttpClient::settle(const std::shared_ptr<Exchange>& ex, TransferResult resu
       r.failure = HttpFailure::Network;
       r.error = std::move(result.error);
       break;
+    case End::Unavailable:
+      if (!toldNotLoaded_) consoleLine("network library not loaded: " + qs(result.error));
+      toldNotLoaded_ = true;
+      r.failure = HttpFailure::Network;
+      r.error = "The network library could not be loaded";
+      break;
   }
   if (r.failure != HttpFailure::None && r.failure != HttpFailure::Network) {
     r.error = failureReason(r);
@@ -232,6 +276,7 @@ void HttpClient::finish(const std::shared_ptr<Exchange>& ex, HttpReply reply) {
   if (ex->ended) return;
   ex->ended = true;
   disconnect(ex->watch);
+  close(*ex);
   --inFlight_;
   if (ex->guard) ex->done(reply);
 }

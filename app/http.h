@@ -15,12 +15,18 @@
 // record. A request ends with its context object: its transfer is dropped and
 // its connection closed, and no redirect is followed for it; nor does any
 // callback run once the client is gone. The transport, and the network
-// library under it, is loaded on the first request. See also appcore/reply.h.
+// library under it, is loaded on the transport's own thread when the first
+// request is asked (or, held, when the client is let); the request waits
+// there, never in get() or post(). The client keeps each request's deadline
+// itself too, whatever the transport does; and a callback, with what it
+// holds, is freed on the client's thread. See also appcore/reply.h.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QByteArray>
 #include <QList>
@@ -29,6 +35,7 @@
 
 #include "appcore/reply.h"
 
+class QTimerEvent;
 class QUrl;
 
 namespace qm {
@@ -67,6 +74,13 @@ class HttpClient : public QObject {
   // Requests sent whose callback has not run yet and whose context is still there.
   int inFlight() const { return inFlight_; }
 
+  // Holds the transport back: requests asked meanwhile wait (their deadlines
+  // running) until releaseTransport(). The app holds it until its window has
+  // first painted, so that loading the network library costs the start
+  // nothing.
+  void holdTransport() { held_ = true; }
+  void releaseTransport();
+
   // True when a secret may be sent to the address: https, or http to a
   // loopback address.
   static bool isSecureAddress(const QUrl& url);
@@ -76,21 +90,32 @@ class HttpClient : public QObject {
   // together again without the fragment; nullopt for any other address.
   static std::optional<std::string> requestUrl(const QString& address);
 
+ protected:
+  void timerEvent(QTimerEvent* event) override;
+
  private:
   struct Exchange;
   void send(bool isPost, const QString& url, const QByteArray& body, QObject* context, Callback done,
             const HttpOptions& options);
   void fail(HttpFailure failure, const QString& why, QObject* context, Callback done);
-  // Opens the transport on first use; false when it could not be loaded.
-  bool haveTransport();
   void ask(const std::shared_ptr<Exchange>& ex);
   // Ends a request whose context went, cancelling its transfer.
   void end(const std::shared_ptr<Exchange>& ex);
+  // A transfer's result, come from the transport's thread.
+  void arrived(quint64 serial, TransferResult result);
   void settle(const std::shared_ptr<Exchange>& ex, TransferResult result);
   void finish(const std::shared_ptr<Exchange>& ex, HttpReply reply);
+  // Takes the request out of the open ones, its deadline with it.
+  void close(Exchange& ex);
 
   std::unique_ptr<Transport> transport_;
-  std::string transportError_;  // set once the transport could not be loaded
+  bool held_ = false;
+  std::vector<quint64> waiting_;  // asked while held
+  bool toldNotLoaded_ = false;
+  // The requests asked and not ended, by serial: the transport's callbacks
+  // carry only the serial, so what a caller gave is freed here.
+  std::map<quint64, std::shared_ptr<Exchange>> open_;
+  quint64 lastSerial_ = 0;
   int timeoutMs_;
   QString userAgent_;
   int inFlight_ = 0;

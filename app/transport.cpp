@@ -1,13 +1,16 @@
 #include "app/transport.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace qm {
@@ -21,8 +24,9 @@ std::filesystem::path programFolder() {
   return ec ? std::filesystem::path() : exe.parent_path();
 }
 
-// The folders the program's own libraries are searched in: its run path,
-// LD_LIBRARY_PATH and the system's, in that order.
+// The folders the dynamic loader searches for the program's own libraries,
+// in its order: with a run path (RUNPATH), LD_LIBRARY_PATH first, then the
+// run path, then the system's folders.
 std::vector<std::string> programSearchPath() {
   std::vector<std::string> out;
   void* self = dlopen(nullptr, RTLD_NOW);
@@ -41,51 +45,169 @@ std::vector<std::string> programSearchPath() {
   return out;
 }
 
+bool present(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+}
+
+std::string loadError() {
+  const char* why = dlerror();
+  return why ? why : kTransportLibrary;
+}
+
 struct Library {
-  TransportFactory make = nullptr;
+  TransportEntry entry = nullptr;
   std::string error;
 };
 
-// Opened once and kept: a transfer's code must outlive every transport.
+// Opened once and kept: a transfer's code must outlive every transport. The
+// first module found is the only one tried, and its own error is the one
+// told: a module that failed is never stood in for by another one.
 const Library& library() {
   static const Library lib = [] {
     Library l;
     void* handle = nullptr;
-    if (const std::filesystem::path folder = programFolder(); !folder.empty())
-      handle = dlopen((folder / kTransportLibrary).c_str(), RTLD_NOW | RTLD_LOCAL);
-    // Else in the folders of the program's run path, named whole: a bare
-    // name searches the run path of whoever calls dlopen, which is a
+    std::filesystem::path found;
+    // The program's own folder first.
+    if (const std::filesystem::path folder = programFolder(); !folder.empty() && present(folder / kTransportLibrary))
+      found = folder / kTransportLibrary;
+    // Else in the folders the program's libraries come from, named whole: a
+    // bare name searches the run path of whoever calls dlopen, which is a
     // sanitizer's runtime or a profiler's, not the program, once they wrap it.
-    if (!handle)
-      for (const std::string& folder : programSearchPath()) {
-        handle = dlopen((std::filesystem::path(folder) / kTransportLibrary).c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle) break;
-      }
+    if (found.empty())
+      for (const std::string& folder : programSearchPath())
+        if (present(std::filesystem::path(folder) / kTransportLibrary)) {
+          found = std::filesystem::path(folder) / kTransportLibrary;
+          break;
+        }
     // Else where the system says.
-    if (!handle) handle = dlopen(kTransportLibrary, RTLD_NOW | RTLD_LOCAL);
+    handle = dlopen(found.empty() ? kTransportLibrary : found.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-      const char* why = dlerror();
-      l.error = why ? why : kTransportLibrary;
+      l.error = loadError();
       return l;
     }
-    l.make = reinterpret_cast<TransportFactory>(dlsym(handle, kTransportFactory));
-    if (!l.make) l.error = std::string(kTransportLibrary) + " has no " + kTransportFactory;
+    l.entry = reinterpret_cast<TransportEntry>(dlsym(handle, kTransportEntry));
+    if (!l.entry) l.error = std::string(kTransportLibrary) + " has no " + kTransportEntry;
     return l;
   }();
   return lib;
 }
 
-}  // namespace
-
-std::unique_ptr<Transport> openTransport(std::string& error) {
+// A new engine, or null with `error` set.
+TransportEngine* makeEngine(std::string& error) {
   const Library& lib = library();
-  if (!lib.make) {
+  if (!lib.entry) {
     error = lib.error;
     return nullptr;
   }
-  std::unique_ptr<Transport> transport(lib.make());
-  if (!transport) error = "libcurl could not be set up";
-  return transport;
+  TransportEngine* made = nullptr;
+  const int version = lib.entry(kTransportInterfaceVersion, &made);
+  if (version != kTransportInterfaceVersion) {
+    // Whatever it made is of another interface: never called, never freed.
+    error = std::string(kTransportLibrary) + " implements interface version " + std::to_string(version) +
+            ", this program " + std::to_string(kTransportInterfaceVersion);
+    return nullptr;
+  }
+  if (!made) error = "libcurl could not be set up";
+  return made;
 }
+
+TransferResult unavailable(const std::string& why) {
+  TransferResult r;
+  r.end = TransferResult::End::Unavailable;
+  r.error = why;
+  return r;
+}
+
+// Loads the library and makes the engine on the thread the engine then runs
+// on: the thread that asks only queues.
+class LoadingTransport final : public Transport {
+ public:
+  LoadingTransport() {
+    thread_ = std::thread([this] {
+      // Named, so a look at the process tells it apart; by itself, which
+      // costs the asking thread nothing.
+      pthread_setname_np(pthread_self(), "qm-transport");
+      run();
+    });
+  }
+  ~LoadingTransport() override {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+      if (engine_) engine_->stop();
+    }
+    thread_.join();
+  }
+  LoadingTransport(const LoadingTransport&) = delete;
+  LoadingTransport& operator=(const LoadingTransport&) = delete;
+
+  Id start(TransferRequest request, Done done) override {
+    std::unique_lock lock(mutex_);
+    const Id id = ++lastId_;
+    if (engine_) {
+      engine_->start(id, std::move(request), std::move(done));
+    } else if (loaded_) {
+      const std::string why = error_;
+      lock.unlock();
+      done(unavailable(why));
+    } else {
+      waiting_.push_back({id, std::move(request), std::move(done)});
+    }
+    return id;
+  }
+
+  void cancel(Id id) override {
+    std::lock_guard lock(mutex_);
+    if (engine_) engine_->cancel(id);
+    std::erase_if(waiting_, [id](const Waiting& w) { return w.id == id; });
+  }
+
+ private:
+  struct Waiting {
+    Id id;
+    TransferRequest request;
+    Done done;
+  };
+
+  void run() {
+    std::string error;
+    std::unique_ptr<TransportEngine> engine(makeEngine(error));
+    std::vector<Waiting> refused;
+    {
+      std::lock_guard lock(mutex_);
+      loaded_ = true;
+      if (engine) {
+        for (Waiting& w : waiting_) engine->start(w.id, std::move(w.request), std::move(w.done));
+        engine_ = engine.get();
+        if (stopping_) engine->stop();
+      } else {
+        error_ = error;
+        refused.swap(waiting_);
+      }
+      waiting_.clear();
+    }
+    for (Waiting& w : refused) w.done(unavailable(error));
+    if (!engine) return;
+    engine->run();
+    {
+      std::lock_guard lock(mutex_);
+      engine_ = nullptr;
+    }
+  }
+
+  std::mutex mutex_;
+  Id lastId_ = 0;
+  bool stopping_ = false;
+  bool loaded_ = false;  // tried: engine_ is set, or error_ says why not
+  TransportEngine* engine_ = nullptr;
+  std::string error_;
+  std::vector<Waiting> waiting_;
+  std::thread thread_;
+};
+
+}  // namespace
+
+std::unique_ptr<Transport> openTransport() { return std::make_unique<LoadingTransport>(); }
 
 }  // namespace qm

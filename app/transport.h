@@ -1,8 +1,9 @@
 #pragma once
 // What the app's one HTTP client asks of the transport under it, and how it
-// gets one. The transport (libcurl, on a thread of its own) lives in a small
-// library of its own, opened on the first request: an app that asks nothing
-// maps no network or TLS library and runs no transport thread.
+// gets one. The transport (libcurl) lives in a small library of its own,
+// loaded on the transport's own thread when the first request is asked: an
+// app that asks nothing maps no network or TLS library and runs no transport
+// thread, and the thread that asks never waits for the library.
 //
 // Each transfer has a deadline and a cap on its body (counted after
 // unpacking) and on its header section; whatever ends it (the reply done, a
@@ -34,14 +35,15 @@ struct TransferRequest {
 
 struct TransferResult {
   enum class End {
-    Reply,       // a whole reply: status and body
-    Redirect,    // a redirect status; `location` as the server sent it (may be empty)
-    Interim,     // an interim (1xx) reply nobody asked for: `status`
-    TooLarge,    // the body or the header section passed its cap
-    TimedOut,    // the deadline passed
-    Unreadable,  // a body that could not be unpacked
-    Incomplete,  // the server closed the connection inside its header section
-    Failed,      // no usable reply: `error` says why
+    Reply,        // a whole reply: status and body
+    Redirect,     // a redirect status; `location` as the server sent it (may be empty)
+    Interim,      // a switch of protocols (101) nobody asked for: `status`
+    TooLarge,     // the body or the header section passed its cap
+    TimedOut,     // the deadline passed
+    Unreadable,   // a body that could not be unpacked
+    Incomplete,   // the server closed the connection inside its header section
+    Failed,       // no usable reply: `error` says why
+    Unavailable,  // the network library could not be loaded: `error` says why
   };
   End end = End::Failed;
   long status = 0;
@@ -55,8 +57,9 @@ inline constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
 
 class Transport {
  public:
-  // Called on the transport's thread, once per transfer, unless the transfer
-  // is cancelled first or the transport goes.
+  // Called once per transfer, unless the transfer is cancelled first or the
+  // transport goes: on the transport's thread, or within start() once the
+  // library could not be loaded.
   using Done = std::function<void(TransferResult)>;
   using Id = std::uint64_t;
 
@@ -70,15 +73,32 @@ class Transport {
   virtual void cancel(Id id) = 0;
 };
 
-// The transport library's one entry point (C linkage, looked up by name):
-// a new transport, or null when libcurl could not be set up.
-inline constexpr char kTransportLibrary[] = "libquellmark-net.so";
-inline constexpr char kTransportFactory[] = "qm_make_transport";
-using TransportFactory = Transport* (*)();
+// What the library makes: the transfers' engine, run on the transport's
+// thread. Every call but run() may come from any thread.
+class TransportEngine {
+ public:
+  // Runs on the thread that ran run().
+  virtual ~TransportEngine() = default;
+  // Runs the transfers, calling their Done here, until stop().
+  virtual void run() = 0;
+  // Ends run(), at once if it has not begun.
+  virtual void stop() = 0;
+  virtual void start(Transport::Id id, TransferRequest request, Transport::Done done) = 0;
+  virtual void cancel(Transport::Id id) = 0;
+};
 
-// Opens the transport library (once; next to the program, else where the
-// program's run path says) and makes a transport; null with `error` set when
-// the library or libcurl could not be loaded.
-std::unique_ptr<Transport> openTransport(std::string& error);
+// The transport library's one entry point (C linkage, looked up by name). It
+// returns the interface version it implements; only when that is `version`
+// does it set `made`: a new engine, or null when libcurl could not be set up.
+inline constexpr char kTransportLibrary[] = "libquellmark-net.so";
+inline constexpr char kTransportEntry[] = "qm_transport_entry";
+inline constexpr int kTransportInterfaceVersion = 2;
+using TransportEntry = int (*)(int version, TransportEngine** made);
+
+// A transport that loads the library (once per process; the program's own
+// folder, else the folders the dynamic loader searches) and makes its engine
+// on its own thread. Transfers asked before that is done wait there; when it
+// fails, each ends as Unavailable.
+std::unique_ptr<Transport> openTransport();
 
 }  // namespace qm

@@ -26,7 +26,7 @@ enum class HttpFailure {
   Unreadable,         // a body that could not be unpacked (a refused decompression)
   NoRedirectAddress,  // a redirect status without an address to go to
   RedirectNotWeb,     // a redirect to an address that is not http or https
-  InterimReply,       // an interim (1xx) reply nobody asked for: a switch of protocols and the like
+  InterimReply,       // a switch of protocols (101) nobody asked for; other 1xx replies are read past
   Incomplete,         // the server closed the connection inside its header section
 };
 

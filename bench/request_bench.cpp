@@ -2,13 +2,11 @@
 // for a small reply: the first request of the process (the network library
 // loaded and its thread started on the way), the first request of a new
 // client (the library loaded already) and a request of a client that has
-// asked before.
+// asked before. Also how long the get() call itself holds its caller, the
+// first of the process (the library is loaded on the transport's thread, not
+// in the call), also with the transport held as the app holds it until its
+// first paint, and the first of a new client.
 #include <benchmark/benchmark.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -25,6 +23,7 @@
 #include <QStandardPaths>
 
 #include "app/http.h"
+#include "bench/loopback_server.h"
 
 namespace {
 
@@ -37,72 +36,28 @@ void ensureApp() {
   new QCoreApplication(argc, argv);
 }
 
-// Answers every request on every connection with "{}", keeping connections open.
-class TinyServer {
- public:
-  TinyServer() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(listener_, 64);
-    socklen_t len = sizeof addr;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    url_ = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x";
-    thread_ = std::thread([this] {
-      while (true) {
-        const int fd = ::accept(listener_, nullptr, nullptr);
-        if (fd < 0) return;
-        std::thread([fd] { serve(fd); }).detach();
-      }
-    });
-  }
-  ~TinyServer() {
-    ::shutdown(listener_, SHUT_RDWR);
-    ::close(listener_);
-    thread_.join();
-  }
-  QString url() const { return QString::fromStdString(url_); }
-
- private:
-  static void serve(int fd) {
-    static const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}";
-    std::string in;
-    char buf[4096];
-    while (true) {
-      const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-      if (n <= 0) break;
-      in.append(buf, static_cast<std::size_t>(n));
-      for (std::size_t end; (end = in.find("\r\n\r\n")) != std::string::npos;) {
-        in.erase(0, end + 4);
-        if (::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) break;
-      }
-    }
-    ::close(fd);
-  }
-
-  int listener_ = -1;
-  std::string url_;
-  std::thread thread_;
-};
-
-TinyServer& server() {
-  static TinyServer s;
-  return s;
+// Answers every request with "{}"; its one address.
+QString url() {
+  // Never freed: its connections' threads may outlive the run.
+  static const auto* server = new qm::bench::LoopbackServer([](const std::string&) { return std::string("{}"); });
+  return QString::fromStdString(server->base() + "/x");
 }
 
-// One request, in seconds; negative when it failed.
-double ask(qm::HttpClient& client) {
+// One request, in seconds; negative when it failed. `call`: the seconds the
+// get() call took. `held`: asked with the transport held, let go after the call.
+double ask(qm::HttpClient& client, double* call = nullptr, bool held = false) {
   QObject context;
   QEventLoop loop;
   std::optional<qm::HttpReply> got;
+  if (held) client.holdTransport();
   QElapsedTimer t;
   t.start();
-  client.get(server().url(), &context, [&](const qm::HttpReply& r) {
+  client.get(url(), &context, [&](const qm::HttpReply& r) {
     got = r;
     loop.quit();
   });
+  if (call) *call = static_cast<double>(t.nsecsElapsed()) / 1e9;
+  if (held) client.releaseTransport();
   if (!got) loop.exec();
   const double seconds = static_cast<double>(t.nsecsElapsed()) / 1e9;
   return got && got->status == 200 ? seconds : -1;
@@ -114,41 +69,58 @@ bool networkLibraryMapped() {
   return all.find("libquellmark-net") != std::string::npos;
 }
 
-// Times one request an iteration: of a new client each time (`fresh`), else
-// of one client that asked once before the timing.
-void timeRequests(benchmark::State& st, bool fresh) {
+// Times one request an iteration (or with `callOnly` its get() call): of a
+// new client each time (`fresh`), else of one client that asked once before
+// the timing.
+void timeRequests(benchmark::State& st, bool fresh, bool callOnly = false, bool held = false) {
   std::optional<qm::HttpClient> kept;
   if (!fresh && ask(kept.emplace(60000, "Quellmark/bench")) < 0) st.SkipWithError("the request failed");
   for (auto _ : st) {
     std::optional<qm::HttpClient> made;
-    const double seconds = ask(fresh ? made.emplace(60000, "Quellmark/bench") : *kept);
+    double call = 0;
+    const double seconds = ask(fresh ? made.emplace(60000, "Quellmark/bench") : *kept, &call, held);
     if (seconds < 0) {
       st.SkipWithError("the request failed");
       break;
     }
-    st.SetIterationTime(seconds);
+    st.SetIterationTime(callOnly ? call : seconds);
   }
 }
 
-// Once per process: run it alone (--benchmark_filter=BM_FirstRequestOfTheProcess).
-void BM_FirstRequestOfTheProcess(benchmark::State& st) {
+// Once per process, as the library is: run each alone
+// (--benchmark_filter=BM_FirstRequestOfTheProcess$, and so on).
+void firstOfTheProcess(benchmark::State& st, bool callOnly, bool held = false) {
   ensureApp();
-  (void)server();
+  (void)url();
   if (networkLibraryMapped()) {
     st.SkipWithError("the network library was loaded already: run this benchmark alone");
     for (auto _ : st) {
     }
     return;
   }
-  timeRequests(st, true);
+  timeRequests(st, true, callOnly, held);
 }
+
+void BM_FirstRequestOfTheProcess(benchmark::State& st) { firstOfTheProcess(st, false); }
 BENCHMARK(BM_FirstRequestOfTheProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FirstGetCallOfTheProcess(benchmark::State& st) { firstOfTheProcess(st, true); }
+BENCHMARK(BM_FirstGetCallOfTheProcess)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
+
+void BM_FirstGetCallOfTheProcessHeld(benchmark::State& st) { firstOfTheProcess(st, true, true); }
+BENCHMARK(BM_FirstGetCallOfTheProcessHeld)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
 
 void BM_FirstRequestOfAClient(benchmark::State& st) {
   ensureApp();
   timeRequests(st, true);
 }
 BENCHMARK(BM_FirstRequestOfAClient)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FirstGetCallOfAClient(benchmark::State& st) {
+  ensureApp();
+  timeRequests(st, true, true);
+}
+BENCHMARK(BM_FirstGetCallOfAClient)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RequestOfAWarmClient(benchmark::State& st) {
   ensureApp();

@@ -1,10 +1,14 @@
 #include "shell/application.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLocale>
+#include <QPointer>
+#include <QTimer>
 
 #include "app/appsettings.h"
 #include "app/assets.h"
+#include "app/http.h"
 #include "app/mainwindow.h"
 #include "app/navigator.h"
 #include "app/themestore.h"
@@ -22,6 +26,37 @@
 #include "widgets/wheelguard.h"
 
 namespace qm {
+
+namespace {
+
+// A window that is not painted within this lets the network library load all the same.
+constexpr int kLongestTransportHoldMs = 2000;
+
+// Lets the client's transport load once the window has first painted.
+class ReleaseAfterFirstPaint : public QObject {
+ public:
+  ReleaseAfterFirstPaint(QWidget* window, HttpClient* http) : QObject(window), http_(http) {
+    window->installEventFilter(this);
+    QTimer::singleShot(kLongestTransportHoldMs, this, &ReleaseAfterFirstPaint::release);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    // Once the paint is through.
+    if (e->type() == QEvent::Paint) QTimer::singleShot(0, this, &ReleaseAfterFirstPaint::release);
+    return QObject::eventFilter(watched, e);
+  }
+
+ private:
+  void release() {
+    if (http_) http_->releaseTransport();
+    deleteLater();
+  }
+
+  QPointer<HttpClient> http_;
+};
+
+}  // namespace
 
 AppOptions defaultAppOptions() {
   AppOptions o;
@@ -73,6 +108,11 @@ void Application::loadQtTranslations() {
 }
 
 void Application::start(bool show) {
+  if (show) {
+    // Loading the network library waits for the window's first paint.
+    page_->context().http.holdTransport();
+    new ReleaseAfterFirstPaint(window_.get(), &page_->context().http);
+  }
   page_->startup().initState();
   if (!show) return;
   platform::WindowManager::ensureInitialized();

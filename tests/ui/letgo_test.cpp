@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -83,6 +84,9 @@ const Mode kModes[] = {
      [] { return endless("HTTP/1.1 200 OK\r\nX-Pad: ", std::string(64 * 1024, 'a')); }, HttpFailure::TooLarge},
     {"ContinueFlood", "flood of 100 Continue",
      [] { return endless("", repeat("HTTP/1.1 100 Continue\r\n\r\n", 60000)); }, HttpFailure::TooLarge},
+    {"EarlyHintsFlood", "flood of 103 Early Hints",
+     [] { return endless("", repeat("HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n\r\n", 30000)); },
+     HttpFailure::TooLarge},
     {"EndlessStatusLine", "endless status line", [] { return endless("HTTP/1.1 200 ", std::string(64 * 1024, 'a')); },
      HttpFailure::TooLarge},
     {"EndlessChunkSize", "endless chunk-size line",
@@ -280,11 +284,55 @@ TEST(LettingGoWithItsContext, NoRedirectIsFollowedForAContextThatWent) {
   EXPECT_FALSE(got.has_value());
 }
 
+// What a caller's callback holds is freed on the thread that asked, however
+// its request ends: never on the transport's.
+TEST(LettingGoWithItsContext, ACallbackIsFreedOnTheThreadThatAsked) {
+  enum class Ending { Reply, ContextGoes, Deadline, ClientGoes };
+  const std::pair<Ending, const char*> endings[] = {{Ending::Reply, "a reply"},
+                                                    {Ending::ContextGoes, "its context going"},
+                                                    {Ending::Deadline, "its deadline"},
+                                                    {Ending::ClientGoes, "the client going"}};
+  const std::thread::id asker = std::this_thread::get_id();
+  for (const auto& [ending, label] : endings) {
+    SCOPED_TRACE(label);
+    const bool replies = ending == Ending::Reply;
+    // A reply at once, or a drip that only an ending stops.
+    qmtest::RawServer server([replies](std::size_t sent) -> std::string {
+      if (replies) return sent == 0 ? "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}" : "";
+      if (sent == 0) return std::string(kChunkedHead) + "\r\n";
+      QThread::msleep(20);
+      return "1\r\n \r\n";
+    });
+    auto client =
+        std::make_unique<qm::HttpClient>(ending == Ending::Deadline ? kTimeoutMs : kNoTimeoutMs, "Quellmark/test");
+    auto context = std::make_unique<QObject>();
+    std::atomic<bool> freed{false};
+    std::thread::id freedOn;
+    {
+      std::shared_ptr<int> held(new int(0), [&](int* p) {
+        delete p;
+        freedOn = std::this_thread::get_id();
+        freed = true;
+      });
+      client->get(QString::fromStdString(server.base() + "/x"), context.get(), [held](const qm::HttpReply&) {});
+    }
+    if (ending == Ending::ContextGoes || ending == Ending::ClientGoes) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return server.accepted() > 0; }, kHungMs));
+      QTest::qWait(200);  // the reply streams in
+      if (ending == Ending::ContextGoes)
+        context.reset();
+      else
+        client.reset();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return freed.load(); }, kHungMs)) << "the callback was never freed";
+    EXPECT_EQ(freedOn, asker) << "freed on another thread";
+  }
+}
+
 // ---- Replies that end inside their framing ------------------------------------------------
 
-// Client sockets connected to `port` that the peer closed and this process
-// has not: each is a connection left half-closed.
-int halfClosedTo(int port) {
+// Client sockets connected to `port` in a TCP state (as /proc/net/tcp writes it).
+int clientSocketsTo(int port, const char* tcpState) {
   int n = 0;
   for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
     std::ifstream in(table);
@@ -295,11 +343,18 @@ int halfClosedTo(int port) {
       std::string slot, local, remote, state;
       f >> slot >> local >> remote >> state;
       const int remotePort = std::stoi(remote.substr(remote.find(':') + 1), nullptr, 16);
-      if (remotePort == port && state == "08") ++n;  // CLOSE_WAIT
+      if (remotePort == port && state == tcpState) ++n;
     }
   }
   return n;
 }
+
+int portOf(const qmtest::RawServer& server) { return std::stoi(server.base().substr(server.base().rfind(':') + 1)); }
+
+// Connections the peer closed and this process has not: left half-closed.
+int halfClosedTo(int port) { return clientSocketsTo(port, "08"); }  // CLOSE_WAIT
+// Connections this process still holds open.
+int openTo(int port) { return clientSocketsTo(port, "01"); }  // ESTABLISHED
 
 // A server that closes inside its header section gave no reply: the failure
 // says so, and its connection is closed, not kept half-closed for reuse.
@@ -317,44 +372,89 @@ TEST(CutReplies, AReplyCutInsideItsHeaderSectionIsNamedAndItsSocketClosed) {
     EXPECT_EQ(got->status, 0);
     EXPECT_EQ(got->failure, HttpFailure::Incomplete);
     EXPECT_EQ(qm::failureReason(*got), "Error: the server closed the connection before its reply was whole");
-    EXPECT_EQ(halfClosedTo(std::stoi(server.base().substr(server.base().rfind(':') + 1))), 0);
+    EXPECT_EQ(halfClosedTo(portOf(server)), 0);
   }
 }
 
-// An interim reply the client did not ask for (a switch of protocols, or any
-// 1xx but 100 Continue) is refused at once with its status, not held until
-// the time-out; 100 Continue before a reply still reads as the reply.
-TEST(CutReplies, AnInterimReplyNobodyAskedForIsRefusedWithItsStatus) {
-  qm::HttpClient client(kNoTimeoutMs, "Quellmark/test");
-  for (int status : {101, 102, 103, 199}) {
-    SCOPED_TRACE(status);
-    const std::string head = "HTTP/1.1 " + std::to_string(status) + " Interim\r\nUpgrade: other\r\n\r\n";
-    // Then nothing, for as long as the client stays.
-    qmtest::RawServer server([head](std::size_t sent) {
-      if (sent == 0) return head;
-      QThread::msleep(50);
-      return std::string(1, ' ');
-    });
+// How a status line, and the informational replies before it, are read: each
+// 1xx but a switch of protocols is read past, and the status is libcurl's own
+// reading of the line.
+struct StatusCase {
+  const char* label;
+  std::string sent;
+  bool thenHold;  // then the server holds the connection, sending nothing (else it closes)
+  HttpFailure failure;
+  std::string reason;  // of a failure; the body of a reply
+  int status = 0;
+};
+
+// Sends `head`, then holds the connection without a byte more until released.
+qmtest::RawServer::Writer thenSilence(std::string head, std::shared_ptr<std::atomic<bool>> released) {
+  return [head = std::move(head), released](std::size_t sent) -> std::string {
+    if (sent == 0) return head;
+    while (!*released) QThread::msleep(10);
+    return {};
+  };
+}
+
+// Releases a silent server as it goes out of scope: made after the server, so
+// before the server goes, however the test ends.
+struct Release {
+  std::shared_ptr<std::atomic<bool>> released;
+  ~Release() { *released = true; }
+};
+
+TEST(CutReplies, InformationalRepliesAreReadPastAndOnlyASwitchOfProtocolsIsRefused) {
+  const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}";
+  const std::string notHttp = "The reply is not HTTP";
+  const std::string cut = "Error: the server closed the connection before its reply was whole";
+  const std::string switched = std::string(qm::kInterimReplyLead) + "101";
+  const StatusCase cases[] = {
+      {"Early Hints, then the reply", "HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\n\r\n" + reply,
+       true, HttpFailure::None, "{}", 200},
+      {"several informational replies, then the reply",
+       "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </a>\r\n\r\n"
+       "HTTP/1.1 199 Other\r\n\r\n" +
+           reply,
+       true, HttpFailure::None, "{}", 200},
+      {"a switch of protocols nobody asked for",
+       "HTTP/1.1 101 Switching Protocols\r\nUpgrade: other\r\nConnection: upgrade\r\n\r\n", true,
+       HttpFailure::InterimReply, switched},
+      {"a switch of protocols with two spaces before its status", "HTTP/1.1  101 X\r\nUpgrade: other\r\n\r\n", true,
+       HttpFailure::InterimReply, switched},
+      {"a lower-case status line of a switch", "http/1.1 101 X\r\nUpgrade: other\r\n\r\n", true, HttpFailure::Network,
+       notHttp},
+      {"a lower-case status line, then a close", "http/1.1 200 OK\r\n", false, HttpFailure::Network, notHttp},
+      {"a close inside the status line", "HTTP/1.1 20", false, HttpFailure::Incomplete, cut},
+      {"a close before any byte of a reply", "", false, HttpFailure::Network, "Connection closed"},
+      {"an informational reply, then a close", "HTTP/1.1 103 Early Hints\r\n\r\n", false, HttpFailure::Incomplete, cut},
+      {"an informational reply, then nothing", "HTTP/1.1 103 Early Hints\r\n\r\n", true, HttpFailure::TimedOut,
+       "Error: the server did not answer in time"},
+  };
+  for (const StatusCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    qmtest::RawServer server(
+        c.thenHold ? thenSilence(c.sent, released)
+                   : qmtest::RawServer::Writer([c](std::size_t sent) { return sent == 0 ? c.sent : std::string(); }));
+    const Release release{released};
+    // Only the case that waits for nothing meets its deadline; every other
+    // one ends long before, or the test calls it hung.
+    qm::HttpClient client(c.failure == HttpFailure::TimedOut ? kTimeoutMs : kNoTimeoutMs, "Quellmark/test");
     QObject context;
     std::optional<qm::HttpReply> got;
     client.get(QString::fromStdString(server.base() + "/x"), &context, [&](const qm::HttpReply& r) { got = r; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, kHungMs));
-    EXPECT_EQ(got->status, 0);
-    EXPECT_EQ(got->failure, HttpFailure::InterimReply);
-    EXPECT_EQ(qm::failureReason(*got),
-              "Error: the server sent an interim reply the app did not ask for, status " + std::to_string(status));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.open() == 0; }, 20000)) << "the connection is still open";
+    EXPECT_EQ(got->failure, c.failure) << got->error;
+    EXPECT_EQ(got->status, c.status);
+    if (c.failure == HttpFailure::None) {
+      EXPECT_EQ(got->body, c.reason);
+    } else {
+      EXPECT_EQ(qm::failureReason(*got), c.reason);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return openTo(portOf(server)) == 0; }, kHungMs))
+          << "the connection is still open";
+    }
   }
-  qmtest::RawServer continued([](std::size_t sent) {
-    return sent == 0 ? std::string("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}")
-                     : std::string();
-  });
-  QObject context;
-  std::optional<qm::HttpReply> got;
-  client.get(QString::fromStdString(continued.base() + "/x"), &context, [&](const qm::HttpReply& r) { got = r; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, kHungMs));
-  EXPECT_EQ(got->status, 200);
-  EXPECT_EQ(got->body, "{}");
 }
 
 // A transfer whose safety options do not all take is never run: here a size
@@ -363,9 +463,7 @@ TEST(CutReplies, ATransferWhoseSafetyOptionsDidNotTakeIsNotRun) {
   qmtest::RawServer server([](std::size_t sent) {
     return sent == 0 ? std::string("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}") : std::string();
   });
-  std::string error;
-  std::unique_ptr<qm::Transport> transport = qm::openTransport(error);
-  ASSERT_NE(transport, nullptr) << error;
+  std::unique_ptr<qm::Transport> transport = qm::openTransport();
   qm::TransferRequest request;
   request.url = server.base() + "/x";
   request.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kNoTimeoutMs);

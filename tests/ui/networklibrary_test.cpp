@@ -1,7 +1,8 @@
 // The network library costs nothing until the first request: the app started
 // with no server maps no libcurl or TLS library and runs no transport thread;
 // its first request loads them, and the transport's thread, named, sleeps
-// while nothing runs.
+// while nothing runs. How the library is found, loaded and trusted: copies of
+// the app beside stand-in modules (tests/netlib).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/transport.h"
 #include "tests/ui/shell_loopback.h"
 
 namespace {
@@ -38,10 +41,11 @@ std::string readAll(const fs::path& p) {
   return s.str();
 }
 
-// The app, started offscreen with fresh preferences and only `extra` settings.
+// The app (or a copy of it), started offscreen with fresh preferences and
+// only `extra` settings.
 class AppProcess {
  public:
-  explicit AppProcess(const QStringList& extra) {
+  explicit AppProcess(const QStringList& extra, const QString& program = QM_APP_PATH) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString& key : env.keys())
       if (key.startsWith("QM_") || key.startsWith("XDG_")) env.remove(key);
@@ -50,7 +54,7 @@ class AppProcess {
     env.insert("XDG_DATA_HOME", home_.filePath("data"));
     for (const QString& e : extra) env.insert(e.section('=', 0, 0), e.section('=', 1));
     process_.setProcessEnvironment(env);
-    process_.setProgram(QM_APP_PATH);
+    process_.setProgram(program);
     process_.start();
   }
   ~AppProcess() {
@@ -58,6 +62,21 @@ class AppProcess {
     process_.waitForFinished(kHungMs);
   }
   bool started() { return process_.waitForStarted(kHungMs); }
+  // What it has written on its console so far.
+  const std::string& output() {
+    output_ += process_.readAllStandardOutput().toStdString();
+    return output_;
+  }
+  bool wrote(const std::string& text) { return output().find(text) != std::string::npos; }
+  // Waits until it writes `text`, or `orElse` holds.
+  bool writes(
+      const std::string& text, const std::function<bool()>& orElse = [] { return false; }) {
+    return QTest::qWaitFor([&] { return wrote(text) || orElse(); }, kHungMs) && wrote(text);
+  }
+  bool exitedCleanly() {
+    return process_.waitForFinished(kHungMs) && process_.exitStatus() == QProcess::NormalExit &&
+           process_.exitCode() == 0;
+  }
   fs::path proc() const { return fs::path("/proc") / std::to_string(process_.processId()); }
 
   // The CPU time the process has spent, in clock ticks.
@@ -107,7 +126,29 @@ class AppProcess {
  private:
   QTemporaryDir home_;
   QProcess process_;
+  std::string output_;
 };
+
+// A copy of the app in a folder of its own, where a test puts the module.
+class AppCopy {
+ public:
+  AppCopy() { fs::copy_file(QM_APP_PATH, program()); }
+  // With this module as its own.
+  explicit AppCopy(const char* module) : AppCopy() { fs::copy_file(module, this->module()); }
+  fs::path folder() const { return dir_.path().toStdString(); }
+  fs::path program() const { return folder() / "quellmark"; }
+  fs::path module() const { return folder() / qm::kTransportLibrary; }
+  QString programName() const { return QString::fromStdString(program().string()); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+QString contentServer(const qmtest::LoopbackServer& server) {
+  return "QM_CONTENT_SERVER=" + QString::fromStdString(server.base());
+}
+
+constexpr char kNotLoaded[] = "network library not loaded: ";
 
 const char* const kNetworkLibraries[] = {"libquellmark-net", "libcurl", "libssl", "libgnutls", "libnghttp2"};
 
@@ -134,6 +175,82 @@ TEST(NetworkLibrary, TheFirstRequestLoadsItAndItsThreadSleepsWhileIdle) {
   const long long before = app.switches(transport[0]);
   QTest::qWait(2000);
   EXPECT_EQ(app.switches(transport[0]), before) << "the idle transport thread woke up";
+}
+
+// The library is loaded, and its engine made, on the transport's own thread:
+// while a load takes its time (here held until the test lets it go), the
+// app's own thread runs on, and ends the start-up requests at their deadline.
+TEST(NetworkLibrary, ItIsLoadedOnTheTransportsThreadWhileTheAppRunsOn) {
+  qmtest::LoopbackServer server;
+  AppCopy copy(QMTEST_NET_SILENT);
+  const fs::path release = copy.folder() / "release";
+  AppProcess app({contentServer(server), "QM_HTTP_TIMEOUT_MS=1000",
+                  "QMTEST_HOLD_UNTIL=" + QString::fromStdString(release.string())},
+                 copy.programName());
+  ASSERT_TRUE(app.started());
+  EXPECT_TRUE(app.writes("fake transport entry on thread ")) << app.output();
+  EXPECT_TRUE(app.wrote("fake transport entry on thread qm-transport\n")) << app.output();
+  EXPECT_TRUE(app.writes("version check failed: Failed to load: the server did not answer in time"))
+      << "the app waited for the library:\n"
+      << app.output();
+  std::ofstream(release) << "go\n";
+}
+
+// If the program's folder holds the module, it is the only one tried: one
+// that cannot be loaded is told with its own error, and no module found
+// elsewhere (here the real one, on LD_LIBRARY_PATH) stands in for it.
+TEST(NetworkLibrary, OnlyTheProgramsOwnModuleIsTriedAndItsOwnErrorTold) {
+  struct Case {
+    const char* label;
+    std::function<void(const fs::path&)> put;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a damaged file", [](const fs::path& p) { std::ofstream(p) << std::string(4096, 'x'); }, ": invalid ELF header"},
+      {"a module whose dependency is missing", [](const fs::path& p) { fs::copy_file(QMTEST_NET_NEEDS_GONE, p); },
+       "libqmtest_gone.so: cannot open shared object file"},
+      {"a folder in its place", [](const fs::path& p) { fs::create_directory(p); }, "Is a directory"},
+  };
+  const QString elsewhere = QString::fromStdString(fs::path(QM_TRANSPORT_PATH).parent_path().string());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    qmtest::LoopbackServer server;
+    server.set("/api/version", 200, R"({"data":{"id":1,"attributes":{"version":"9.9"}}})");
+    AppCopy copy;
+    c.put(copy.module());
+    AppProcess app({contentServer(server), "LD_LIBRARY_PATH=" + elsewhere}, copy.programName());
+    ASSERT_TRUE(app.started());
+    EXPECT_TRUE(app.writes(kNotLoaded, [&] { return server.hits("/api/version") > 0; })) << app.output();
+    EXPECT_TRUE(app.wrote(c.error)) << app.output();
+    ASSERT_TRUE(app.settled());
+    EXPECT_EQ(server.hits("/api/version"), 0) << "another module ran";
+    EXPECT_FALSE(app.maps("libcurl"));
+  }
+}
+
+// A module of another interface version is refused, with that reason, before
+// any of it but its entry point runs.
+TEST(NetworkLibrary, AModuleOfAnotherInterfaceVersionIsRefused) {
+  qmtest::LoopbackServer server;
+  AppCopy copy(QMTEST_NET_OTHER_VERSION);
+  AppProcess app({contentServer(server)}, copy.programName());
+  ASSERT_TRUE(app.started());
+  ASSERT_TRUE(app.writes(kNotLoaded)) << app.output();
+  EXPECT_TRUE(app.wrote(std::string(kNotLoaded) + "libquellmark-net.so implements interface version " +
+                        std::to_string(qm::kTransportInterfaceVersion + 1) + ", this program " +
+                        std::to_string(qm::kTransportInterfaceVersion) + "\n"))
+      << app.output();
+}
+
+// The client keeps its own deadline: a transport that takes requests and
+// never answers still ends them there.
+TEST(NetworkLibrary, ATransportThatNeverAnswersStillEndsAtTheDeadline) {
+  qmtest::LoopbackServer server;
+  AppCopy copy(QMTEST_NET_SILENT);
+  AppProcess app({contentServer(server), "QM_HTTP_TIMEOUT_MS=1000"}, copy.programName());
+  ASSERT_TRUE(app.started());
+  ASSERT_TRUE(app.writes("version check failed: ")) << app.output();
+  EXPECT_TRUE(app.wrote("version check failed: Failed to load: the server did not answer in time")) << app.output();
 }
 
 }  // namespace

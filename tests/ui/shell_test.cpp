@@ -1,6 +1,7 @@
 // The application shell: start-up tasks, drawer, languages, themes, autosave.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include <QAbstractButton>
@@ -618,6 +619,40 @@ TEST_F(ShellTest, WindowIsTitledQuellmarkAndOpensMaximised) {
   EXPECT_EQ(app->window().windowTitle(), "Quellmark");
   EXPECT_TRUE(QTest::qWaitFor([&] { return app->window().isMaximized(); }, 10000));
   EXPECT_EQ(app->window().navigator()->depth(), 1);
+}
+
+// Threads of this process with that name.
+int threadsNamed(const std::string& name) {
+  int n = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string comm;
+    std::getline(std::ifstream(task.path() / "comm"), comm);
+    n += comm == name;
+  }
+  return n;
+}
+
+// The network library waits for the window's first paint: when it paints, no
+// transport runs yet, though the start-up requests were asked; then they go.
+TEST_F(ShellTest, TheWindowPaintsBeforeTheNetworkLibraryLoads) {
+  qmtest::LoopbackServer server;
+  server.set("/api/version", 200, versionBody("10.1"));
+  server.set("/api/notificaiton", 200, kNotice);
+  app = std::make_unique<Application>(options(server.base()));
+  struct AtFirstPaint : QObject {
+    int transports = -1;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+      if (e->type() == QEvent::Paint && transports < 0) transports = threadsNamed("qm-transport");
+      return QObject::eventFilter(watched, e);
+    }
+  } atFirstPaint;
+  app->window().installEventFilter(&atFirstPaint);
+  app->start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return atFirstPaint.transports >= 0; }, qmtest::kHangGuardMs));
+  EXPECT_EQ(atFirstPaint.transports, 0);
+  EXPECT_TRUE(waitForVersionCheck(qmtest::kHangGuardMs));
+  EXPECT_EQ(page().startup().versionCheck(), qm::VersionCheck::Known);
+  app->window().removeEventFilter(&atFirstPaint);
 }
 
 TEST(MainWindowPlace, FirstOpenFitsTheScreensAvailableArea) {
