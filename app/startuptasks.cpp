@@ -41,7 +41,7 @@ constexpr const char* kRefusedToldKey = "refusedstateTold";
 constexpr const char* kNothingSaved = "999";
 constexpr const char* kAutosaveFailedText = QM_KEY("Error: your build could not be saved automatically");
 // The preferences file is read again only for a value it holds as no text;
-// a file larger than this is not.
+// a file larger than this is not, and such a value is written out again.
 constexpr qint64 kMaxPreferencesBytes = 16 * 1024 * 1024;
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }

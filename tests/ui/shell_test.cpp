@@ -362,6 +362,61 @@ TEST_F(ShellTest, AStoredBuildWithoutQuotesIsKeptAsideAndTold) {
   EXPECT_EQ(QSettings().value("refusedstate").toString(), code);
 }
 
+// A preferences file past the cap is not read again for a value's bytes: the
+// value the store reads is kept aside, written out again as before that
+// reading, never a part of the file cut at the cap (an earlier line of the
+// key, the start of its value). The real build outlives the autosave of a
+// change and the next start.
+TEST_F(ShellTest, AStoredBuildInAPreferencesFilePastTheCapIsKeptWhole) {
+  const QByteArray code =
+      QString::fromStdString(qm::exportdata(qm::CalcState{})).replace("\"level\":80", "\"level\":70").toUtf8();
+  const QByteArray earlier = QByteArray(code).replace("\"level\":70", "\"level\":60");
+  constexpr qsizetype kCap = 16 * 1024 * 1024;
+  const QByteArray head = "[General]\n";
+  auto comment = [](qsizetype bytes) { return "; " + QByteArray(bytes - 3, 'x') + "\n"; };
+  struct Case {
+    const char* what;
+    QByteArray file;
+  };
+  const Case cases[] = {
+      {"written twice, the last past the cap",
+       head + "savedstate=" + earlier + "\n" + comment(kCap) + "savedstate=" + code + "\n"},
+      {"a value across the cap", head + comment(kCap - head.size() - 20) + "savedstate=" + code + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app.reset();
+    QSettings().clear();
+    {
+      QFile prefs(QSettings().fileName());
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(prefs).path()));
+      ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+      prefs.write(c.file);
+    }
+    ASSERT_GT(c.file.size(), kCap);
+    ASSERT_EQ(QSettings().value("savedstate").typeId(), QMetaType::QStringList);
+    const QString real = QSettings().value("savedstate").toStringList().join(',');
+    ASSERT_TRUE(real.contains("level:70")) << real.left(80).toStdString();
+
+    makeApp(qmtest::testAppOptions());
+    qm::SnackBarHost* snack = qm::SnackBarHost::of(&app->page());
+    ASSERT_TRUE(snack->isVisibleTo(app->page().window()));
+    EXPECT_EQ(snack->text(),
+              "Your saved build could not be restored: it is not a build code. Copy it to mend it by hand");
+    EXPECT_EQ(QSettings().value("refusedstate").toString().toStdString(), real.toStdString());
+    app->state().level = 50;
+    app->page().refresher().requestRefresh();
+    app->page().startup().autosave();
+    EXPECT_TRUE(QSettings().value("savedstate").toString().contains(R"("level":50)"));
+    EXPECT_EQ(QSettings().value("refusedstate").toString().toStdString(), real.toStdString());
+
+    app.reset();
+    makeApp(qmtest::testAppOptions());
+    EXPECT_EQ(app->state().level, 50);
+    EXPECT_EQ(QSettings().value("refusedstate").toString().toStdString(), real.toStdString());
+  }
+}
+
 // A stored build edited by hand that the preferences file reads as no text
 // at all (a point, a size, a rectangle, none, a list with such a part, any
 // other value) is kept aside and told with its text as the file holds it,
