@@ -35,12 +35,14 @@ AppSettings loadAppSettings() {
   if (qEnvironmentVariableIsEmpty(kSettingsFileEnv) && QFile::exists(deeper))
     consoleLine("settings file not read: " + deeper + "; the settings file is " + f.fileName());
   if (f.exists()) {
-    // One byte past the cap is enough to refuse it: a huge file is never read
-    // whole (a growing file reports no final size).
     // A FIFO would hold the start until something wrote to it.
-    const RegularFileRead read = readRegularFile(f.fileName(), static_cast<qint64>(kMaxSettingsFileBytes) + 1);
+    const RegularFileRead read = readRegularFile(f.fileName(), static_cast<qint64>(kMaxSettingsFileBytes));
     if (read.status == RegularFileRead::Status::Read)
       text = read.bytes.toStdString();
+    else if (read.status == RegularFileRead::Status::TooLarge)
+      // Never read: a text past the cap stands for it, which readSettings
+      // refuses by its size with the warning it gives any such file.
+      text.assign(kMaxSettingsFileBytes + 1, ' ');
     else if (read.status == RegularFileRead::Status::NotRegular)
       consoleLine("settings file not read: it is not a regular file: " + f.fileName());
     else

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <QFile>
 
@@ -30,7 +31,17 @@ RegularFileRead readRegularFile(const QString& path, qint64 maxBytes) {
     r.error = f.errorString();
     return r;
   }
-  r.bytes = f.read(maxBytes);
+  // One byte past the cap tells a larger file: a growing one reports no final size.
+  QByteArray bytes = f.read(maxBytes + 1);
+  if (f.error() != QFileDevice::NoError) {
+    r.error = f.errorString();
+    return r;
+  }
+  if (bytes.size() > maxBytes) {
+    r.status = RegularFileRead::Status::TooLarge;
+    return r;
+  }
+  r.bytes = std::move(bytes);
   r.status = RegularFileRead::Status::Read;
   return r;
 }

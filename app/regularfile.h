@@ -8,12 +8,14 @@
 namespace qm {
 
 struct RegularFileRead {
-  enum class Status { Read, Unreadable, NotRegular };
+  enum class Status { Read, Unreadable, NotRegular, TooLarge };
   Status status = Status::Unreadable;
-  QByteArray bytes;  // the first `maxBytes` bytes, when read
-  QString error;     // why it could not be opened, when it could not
+  QByteArray bytes;  // the whole file, when read; nothing otherwise
+  QString error;     // why it could not be read, when it could not
 };
 
+// Reads the whole file when it holds at most `maxBytes`; a larger one is not
+// read but told TooLarge, never handed on cut.
 RegularFileRead readRegularFile(const QString& path, qint64 maxBytes);
 
 }  // namespace qm

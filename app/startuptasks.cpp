@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSize>
+#include <QTemporaryFile>
 
 #include "appcore/buildcode.h"
 #include "appcore/buildexchange.h"
@@ -41,7 +42,7 @@ constexpr const char* kRefusedToldKey = "refusedstateTold";
 constexpr const char* kNothingSaved = "999";
 constexpr const char* kAutosaveFailedText = QM_KEY("Error: your build could not be saved automatically");
 // The preferences file is read again only for a value it holds as no text;
-// a file larger than this is not.
+// a file larger than this is not, and such a value is written out again.
 constexpr qint64 kMaxPreferencesBytes = 16 * 1024 * 1024;
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
@@ -107,6 +108,15 @@ std::optional<StoredValue> storedValueOf(const QSettings& settings, const char* 
     default: break;
   }
   return StoredValue{fileBytesOf(settings, key).value_or(storedText(v).toUtf8()), false};
+}
+
+// What the preferences store reads from `bytes` as a value of its file. Only
+// the store's own reading is sure, so it is handed a file of that one value;
+// none when no such file can be written.
+std::optional<QVariant> storeReading(const QByteArray& bytes) {
+  QTemporaryFile file;
+  if (!file.open() || file.write("[General]\nk=" + bytes + '\n') < 0 || !file.flush()) return std::nullopt;
+  return QSettings(file.fileName(), QSettings::IniFormat).value("k");
 }
 
 // Keeps a text aside as it came: one that is no UTF-8 as bytes.
@@ -221,11 +231,16 @@ std::optional<Notice> StartupTasks::restoreSavedBuild(const StoredValue& stored)
                                                             : QStringLiteral("the preferences file holds no text")));
     QSettings prefs;
     const std::optional<StoredValue> kept = storedValueOf(prefs, kRefusedStateKey);
-    if (!kept || kept->bytes != stored.bytes) {
+    // The store writes the file again as it reads it, a value that is no text
+    // in other bytes: it is the same stored build while it reads the same, and
+    // its copy aside and the mark of its closed notice stay.
+    const bool same = kept && (kept->bytes == stored.bytes ||
+                               (!stored.text && storeReading(kept->bytes) == prefs.value(kSavedStateKey)));
+    if (!same) {
       prefs.setValue(kRefusedStateKey, keptValue(stored.bytes));
       prefs.remove(kRefusedToldKey);
     }
-    refusal_ = Refusal{stored.bytes, std::move(r)};
+    refusal_ = Refusal{same ? kept->bytes : stored.bytes, std::move(r)};
     return std::nullopt;
   }
   for (const std::string& line : r.log) debugLine(fromStd(line));

@@ -339,22 +339,21 @@ void BuildTransports::onImportData() {
     showNotice(notices_, from(kImport, errorNotice(shown)));
   };
   // Only a regular file: a FIFO would hold the window until something wrote to it.
-  const RegularFileRead read = readRegularFile(path, kMaxImportBytes + 1);
+  const RegularFileRead read = readRegularFile(path, kMaxImportBytes);
   if (read.status == RegularFileRead::Status::NotRegular) {
     refuse("import refused: it is not a regular file", "the file could not be read");
+    return;
+  }
+  if (read.status == RegularFileRead::Status::TooLarge) {
+    refuse(QString("import refused: more than %1 bytes is no build code").arg(kMaxImportBytes),
+           "the file is too large to be a build code");
     return;
   }
   if (read.status != RegularFileRead::Status::Read) {
     refuse("import failed: " + read.error, "the file could not be read");
     return;
   }
-  // Read one byte past the bound: a growing file reports no final size.
   const QByteArray& bytes = read.bytes;
-  if (bytes.size() > kMaxImportBytes) {
-    refuse(QString("import refused: more than %1 bytes is no build code").arg(kMaxImportBytes),
-           "the file is too large to be a build code");
-    return;
-  }
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString text = utf8(bytes);
   if (utf8.hasError()) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include "app/appsettings.h"
+#include "app/regularfile.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/console.h"
 
@@ -132,6 +134,30 @@ TEST_F(SettingsFileTest, WhatIsNotARegularFileIsNotRead) {
     EXPECT_EQ(s.trackerName, "From the environment");
     EXPECT_EQ(console.filter("settings file not read: it is not a regular file: " + path).size(), 1)
         << console.join("\n").toStdString();
+  }
+}
+
+// A file is read whole or not at all: one past the cap is told too large,
+// with none of its bytes, so that no caller takes its start for the file.
+TEST(RegularFile, AFilePastTheCapIsToldTooLargeNotReadCut) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  using Status = qm::RegularFileRead::Status;
+  constexpr qint64 kCap = 8;
+  const std::pair<qint64, Status> cases[] = {
+      {0, Status::Read}, {kCap, Status::Read}, {kCap + 1, Status::TooLarge}, {100 * kCap, Status::TooLarge}};
+  for (const auto& [size, status] : cases) {
+    SCOPED_TRACE(size);
+    const QString path = dir.filePath(QString("f%1").arg(size));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray bytes;
+    for (qint64 i = 0; i < size; ++i) bytes += static_cast<char>('a' + i % 26);
+    f.write(bytes);
+    f.close();
+    const qm::RegularFileRead read = qm::readRegularFile(path, kCap);
+    EXPECT_EQ(read.status, status);
+    EXPECT_EQ(read.bytes, status == Status::Read ? bytes : QByteArray());
   }
 }
 

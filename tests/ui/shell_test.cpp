@@ -333,33 +333,118 @@ TEST_F(ShellTest, ARefusedStoredBuildIsKeptAsideAndToldUntilClosed) {
 
 // A stored build edited by hand without quotes reads as a list (the
 // preferences file splits it at its commas and drops its quotes): it is kept
-// aside and told like any other that cannot be read, not lost to the autosave.
+// aside as the file holds it and told like any other that cannot be read, not
+// lost to the autosave. The store writes the file again at the first start,
+// without those quotes: that is still the same stored build, so the copy aside
+// and the mark of its closed notice stay as they were, start after start.
 TEST_F(ShellTest, AStoredBuildWithoutQuotesIsKeptAsideAndTold) {
   const QString code = QString::fromStdString(qm::exportdata(qm::CalcState{})).replace("\"level\":80", "\"level\":70");
-  {
-    QFile prefs(QSettings().fileName());
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(prefs).path()));
-    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
-    prefs.write("[General]\nsavedstate=" + code.toUtf8() + "\n");
+  qm::SnackBarHost* snack = nullptr;
+  auto told = [&] { return snack->isVisibleTo(app->page().window()); };
+  auto click = [&](const QString& text) {
+    for (QAbstractButton* b : snack->findChildren<QAbstractButton*>())
+      if (b->text() == text && b->isVisibleTo(snack)) return b->click();
+    ADD_FAILURE() << "no button " << text.toStdString();
+  };
+  QStringList read;
+  for (const int closedAt : {1, 2}) {
+    SCOPED_TRACE(closedAt);
+    app.reset();
+    QSettings().clear();
+    {
+      QFile prefs(QSettings().fileName());
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(prefs).path()));
+      ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+      prefs.write("[General]\nsavedstate=" + code.toUtf8() + "\n");
+    }
+    ASSERT_EQ(QSettings().value("savedstate").typeId(), QMetaType::QStringList);
+    read = QSettings().value("savedstate").toStringList();
+    for (int start = 1; start <= 3; ++start) {
+      SCOPED_TRACE(start);
+      app.reset();
+      makeApp(qmtest::testAppOptions());
+      snack = qm::SnackBarHost::of(&app->page());
+      EXPECT_EQ(app->state().level, 80);
+      EXPECT_EQ(QSettings().value("savedstate").toStringList(), read);
+      // Kept as the file held it at first, quotes and all.
+      EXPECT_EQ(QSettings().value("refusedstate").toString().toStdString(), code.toStdString());
+      ASSERT_EQ(told(), start <= closedAt);
+      if (told()) {
+        EXPECT_EQ(snack->text(),
+                  "Your saved build could not be restored: it is not a build code. Copy it to mend it by hand");
+        click("Copy");
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), code.toStdString());
+      }
+      if (start == closedAt) click(QStringLiteral("\u00D7"));
+      QFile prefs(QSettings().fileName());
+      ASSERT_TRUE(prefs.open(QIODevice::ReadOnly));
+      // The store has written the file again: the quotes are gone there.
+      EXPECT_NE(qm::iniValueBytes(prefs.readAll().toStdString(), "savedstate"), code.toStdString());
+    }
   }
-  ASSERT_EQ(QSettings().value("savedstate").typeId(), QMetaType::QStringList);
-  makeApp(qmtest::testAppOptions());
-  qm::SnackBarHost* snack = qm::SnackBarHost::of(&app->page());
-  ASSERT_TRUE(snack->isVisibleTo(app->page().window()));
-  EXPECT_EQ(snack->text(),
-            "Your saved build could not be restored: it is not a build code. Copy it to mend it by hand");
-  // Kept as the file holds it, quotes and all.
-  EXPECT_EQ(QSettings().value("refusedstate").toString(), code);
-  EXPECT_EQ(app->state().level, 80);
 
-  const QStringList read = QSettings().value("savedstate").toStringList();
   app->page().startup().autosave();
   EXPECT_EQ(QSettings().value("savedstate").toStringList(), read);
   app->state().level = 60;
   app->page().refresher().requestRefresh();
   app->page().startup().autosave();
   EXPECT_TRUE(QSettings().value("savedstate").toString().contains(R"("level":60)"));
-  EXPECT_EQ(QSettings().value("refusedstate").toString(), code);
+  EXPECT_EQ(QSettings().value("refusedstate").toString().toStdString(), code.toStdString());
+}
+
+// A preferences file past the cap is not read again for a value's bytes: the
+// value the store reads is kept aside, written out again as before that
+// reading, never a part of the file cut at the cap (an earlier line of the
+// key, the start of its value). The real build outlives the autosave of a
+// change and the next start.
+TEST_F(ShellTest, AStoredBuildInAPreferencesFilePastTheCapIsKeptWhole) {
+  const QByteArray code =
+      QString::fromStdString(qm::exportdata(qm::CalcState{})).replace("\"level\":80", "\"level\":70").toUtf8();
+  const QByteArray earlier = QByteArray(code).replace("\"level\":70", "\"level\":60");
+  constexpr qsizetype kCap = 16 * 1024 * 1024;
+  const QByteArray head = "[General]\n";
+  auto comment = [](qsizetype bytes) { return "; " + QByteArray(bytes - 3, 'x') + "\n"; };
+  struct Case {
+    const char* what;
+    QByteArray file;
+  };
+  const Case cases[] = {
+      {"written twice, the last past the cap",
+       head + "savedstate=" + earlier + "\n" + comment(kCap) + "savedstate=" + code + "\n"},
+      {"a value across the cap", head + comment(kCap - head.size() - 20) + "savedstate=" + code + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app.reset();
+    QSettings().clear();
+    {
+      QFile prefs(QSettings().fileName());
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(prefs).path()));
+      ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+      prefs.write(c.file);
+    }
+    ASSERT_GT(c.file.size(), kCap);
+    ASSERT_EQ(QSettings().value("savedstate").typeId(), QMetaType::QStringList);
+    const QString real = QSettings().value("savedstate").toStringList().join(',');
+    ASSERT_TRUE(real.contains("level:70")) << real.left(80).toStdString();
+
+    makeApp(qmtest::testAppOptions());
+    qm::SnackBarHost* snack = qm::SnackBarHost::of(&app->page());
+    ASSERT_TRUE(snack->isVisibleTo(app->page().window()));
+    EXPECT_EQ(snack->text(),
+              "Your saved build could not be restored: it is not a build code. Copy it to mend it by hand");
+    EXPECT_EQ(QSettings().value("refusedstate").toString().toStdString(), real.toStdString());
+    app->state().level = 50;
+    app->page().refresher().requestRefresh();
+    app->page().startup().autosave();
+    EXPECT_TRUE(QSettings().value("savedstate").toString().contains(R"("level":50)"));
+    EXPECT_EQ(QSettings().value("refusedstate").toString().toStdString(), real.toStdString());
+
+    app.reset();
+    makeApp(qmtest::testAppOptions());
+    EXPECT_EQ(app->state().level, 50);
+    EXPECT_EQ(QSettings().value("refusedstate").toString().toStdString(), real.toStdString());
+  }
 }
 
 // A stored build edited by hand that the preferences file reads as no text
@@ -430,9 +515,15 @@ TEST_F(ShellTest, AStoredBuildReadAsNoTextIsKeptAsideAndTold) {
       if (b->text() == "Copy") b->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(kept));
 
-    // Kept until a change of the user's is autosaved; the text aside stays.
+    // Kept until a change of the user's is autosaved; the text aside stays,
+    // at the next start too, though the store wrote the file again.
     app->page().startup().autosave();
     EXPECT_EQ(QSettings().value("savedstate"), stored);
+    app.reset();
+    makeApp(qmtest::testAppOptions());
+    EXPECT_EQ(QSettings().value("savedstate"), stored);
+    EXPECT_EQ(keptAside(), kept);
+    EXPECT_TRUE(qm::SnackBarHost::of(&app->page())->isVisibleTo(app->page().window()));
     app->state().level = 60;
     app->page().refresher().requestRefresh();
     app->page().startup().autosave();
