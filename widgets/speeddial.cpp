@@ -11,6 +11,7 @@
 #include "widgets/dialoglayer.h"
 #include "widgets/kiticon.h"
 #include "widgets/progressring.h"
+#include "widgets/tabround.h"
 #include "widgets/texts.h"
 #include "widgets/translator.h"
 
@@ -202,14 +203,9 @@ void SpeedDial::retranslate() {
 bool SpeedDial::focusNextPrevChild(bool next) {
   if (!open_) return QWidget::focusNextPrevChild(next);
   // Open, it keeps Tab: round the button and the entries that take a tap.
-  QList<QWidget*> stops{button_};
-  for (const Entry& e : entries_)
-    if (e.button && e.button->isVisible() && e.button->isEnabled()) stops << e.button;
-  const qsizetype at = stops.indexOf(QApplication::focusWidget());
-  if (at < 0) return QWidget::focusNextPrevChild(next);
-  const qsizetype n = stops.size();
-  stops[(at + (next ? 1 : n - 1)) % n]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-  return true;
+  TabRound round(this);
+  round.addChained();
+  return round.step(next);
 }
 
 bool SpeedDial::closesOnEscape(QObject* receiver, QEvent* e) const {
