@@ -208,20 +208,29 @@ bool SpeedDial::focusNextPrevChild(bool next) {
   return round.step(next);
 }
 
-bool SpeedDial::closesOnEscape(QObject* receiver, QEvent* e) const {
-  if (!open_ || e->type() != QEvent::KeyPress || !receiver->isWidgetType()) return false;
-  const auto* key = static_cast<QKeyEvent*>(e);
-  if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
-  // A dialog over the page takes its own Escape; the drawer's is a shortcut,
-  // which comes first.
+const QKeyEvent* SpeedDial::keyUnder(QObject* receiver, QEvent* e) const {
+  if (!open_ || e->type() != QEvent::KeyPress || !receiver->isWidgetType()) return nullptr;
+  // A dialog over the page takes its own keys.
   const auto* w = static_cast<QWidget*>(receiver);
-  return isVisible() && w->window() == window() && !DialogLayer::topDialogOver(this);
+  if (!isVisible() || w->window() != window() || DialogLayer::topDialogOver(this)) return nullptr;
+  return static_cast<QKeyEvent*>(e);
 }
 
 bool SpeedDial::eventFilter(QObject* watched, QEvent* e) {
-  if (closesOnEscape(watched, e)) {
-    setOpen(false);
-    return true;
+  if (const QKeyEvent* key = keyUnder(watched, e)) {
+    const int k = key->key();
+    // Escape closes it wherever the focus is; the drawer's is a shortcut,
+    // which comes first.
+    if (k == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+      setOpen(false);
+      return true;
+    }
+    // Opened by a tap, the focus is still on the page, or nowhere: Tab and
+    // Shift+Tab come to the dial all the same.
+    const auto* w = static_cast<QWidget*>(watched);
+    if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        (w == window() || over_->isAncestorOf(w)))
+      return focusNextPrevChild(k == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
   }
   if (watched == over_ && e->type() == QEvent::Resize) place();
   if (e->type() == QEvent::MouseButtonRelease) {
