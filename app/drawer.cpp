@@ -18,7 +18,7 @@
 #include "app/themestore.h"
 #include "calc/tables.h"
 #include "platform/platforminfo.h"
-#include "widgets/scrollstops.h"
+#include "widgets/tabround.h"
 #include "widgets/texts.h"
 #include "widgets/translator.h"
 
@@ -166,7 +166,6 @@ Drawer::Drawer(DrawerHost& host, QWidget* parent) : QFrame(parent), host_(host) 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea;
-  scroll_ = scroll;
   // The entries take the keys, and scroll into view as they take the focus.
   scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidgetResizable(true);
@@ -218,28 +217,16 @@ Drawer::Drawer(DrawerHost& host, QWidget* parent) : QFrame(parent), host_(host) 
   connect(esc, &QShortcut::activated, this, [this] { host_.closeDrawer(); });
 }
 
-QList<QWidget*> Drawer::tabStops() const {
-  QList<QWidget*> stops;
-  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-    if (isAncestorOf(w) && isTabStop(w, this)) stops << w;
-  return stops;
-}
-
-void Drawer::focusEntry(QWidget* w, Qt::FocusReason reason) {
-  w->setFocus(reason);
-  scroll_->ensureWidgetVisible(w);
-}
-
 void Drawer::focusFirstEntry(Qt::FocusReason reason) {
-  const QList<QWidget*> stops = tabStops();
-  if (!stops.isEmpty()) focusEntry(stops.first(), reason);
+  TabRound round(this);
+  round.addChained();
+  round.focusFirst(reason);
 }
 
 bool Drawer::focusNextPrevChild(bool next) {
-  const QList<QWidget*> stops = tabStops();
-  if (QWidget* to = nextStop(stops, QApplication::focusWidget(), next))
-    focusEntry(to, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-  return !stops.isEmpty();
+  TabRound round(this);
+  round.addChained();
+  return round.step(next);
 }
 
 DrawerTile* Drawer::addTile(QVBoxLayout* col, const char* icon, std::function<void()> action) {

@@ -11,7 +11,6 @@
 #include "app/panel.h"
 
 class QLabel;
-class QScrollArea;
 class QVBoxLayout;
 
 namespace qm {
@@ -108,13 +107,7 @@ class Drawer : public QFrame, public qm::Panel {
   DrawerTile* appIcon_;
   DrawerTile* setupWidget_;
   DrawerTile* notificationsBottom_;
-  // The entries that take the focus by Tab, top to bottom.
-  QList<QWidget*> tabStops() const;
-  // Gives `w` the focus and scrolls it into view.
-  void focusEntry(QWidget* w, Qt::FocusReason reason);
-
   QWidget* content_;
-  QScrollArea* scroll_;
 
   friend class DrawerHeader;
 };

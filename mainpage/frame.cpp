@@ -34,6 +34,7 @@
 #include "widgets/speeddial.h"
 #include "widgets/stopslider.h"
 #include "widgets/swipedetector.h"
+#include "widgets/tabround.h"
 #include "widgets/texts.h"
 #include "widgets/translator.h"
 
@@ -327,30 +328,6 @@ constexpr TabSlot kTabOrder[] = {
     TabSlot::reactionsDamagePanel,
 };
 static_assert(std::size(kTabOrder) == PageFrame::kSlotCount);
-
-void addLaidOut(const QLayout* layout, QList<QWidget*>& out) {
-  for (int i = 0; i < layout->count(); ++i) {
-    QLayoutItem* item = layout->itemAt(i);
-    if (QWidget* w = item->widget())
-      out.append(w);
-    else if (const QLayout* inner = item->layout())
-      addLaidOut(inner, out);
-  }
-}
-
-// Adds `w` and the widgets under it that Tab may land on, in reading order:
-// those a layout places in the layout's order, then the other children.
-// `from` is added where it stands, stop or not.
-void addStops(QWidget* w, const QWidget* from, const QWidget* frame, QList<QWidget*>& out) {
-  if (w->isHidden() && !(w == from || w->isAncestorOf(from))) return;
-  if (w == from || isTabStop(w, frame)) out.append(w);
-  QList<QWidget*> children;
-  if (const QLayout* layout = w->layout()) addLaidOut(layout, children);
-  for (QObject* o : w->children())
-    if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow() && !children.contains(c)) children.append(c);
-  for (QWidget* c : children)
-    if (c->parentWidget() == w) addStops(c, from, frame, out);
-}
 
 }  // namespace
 
@@ -767,35 +744,29 @@ void PageFrame::takeAnchor() {
     anchor_ = nullptr;
 }
 
-QList<QWidget*> PageFrame::tabRound(const QWidget* from) {
-  QList<QWidget*> round;
-  addStops(appBar_, from, this, round);
+TabRound PageFrame::tabRound() {
+  TabRound round(this);
+  round.addLaidOut(appBar_);
   for (const Slot s : kTabOrder) {
     // The damage panels' column, where it scrolls on its own with no bar to
     // scroll in it, comes before its panels. The other columns hold controls.
     if (s == Slot::normalAttackPanel)
-      if (auto* pane = static_cast<ColumnScroll*>(columns_[3]); pane->settleStop(page_.T("DMG Panel")))
-        round.append(pane);
-    addStops(slots_[static_cast<std::size_t>(s)], from, this, round);
+      if (auto* pane = static_cast<ColumnScroll*>(columns_[3]); pane->settleStop(page_.T("DMG Panel"))) round.add(pane);
+    round.addLaidOut(slots_[static_cast<std::size_t>(s)]);
   }
-  addStops(columns_[4], from, this, round);
+  round.addLaidOut(columns_[4]);
   // The rest, the speed dial and the notices, in the window's own order.
-  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-    if (isAncestorOf(w) && !appBar_->isAncestorOf(w) && !body_->isAncestorOf(w) && (w == from || isTabStop(w, this)))
-      round.append(w);
+  round.addChained({appBar_, body_});
   return round;
 }
 
 bool PageFrame::focusNextPrevChild(bool next) {
   QWidget* from = QApplication::focusWidget();
-  const QList<QWidget*> round = from && isAncestorOf(from) ? tabRound(from) : QList<QWidget*>();
   // The focus is on none of the page's parts: the window's own order.
-  if (!round.contains(from)) return QWidget::focusNextPrevChild(next);
-  QWidget* to = nextStop(round, from, next);
-  if (!to) return true;
-  to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-  reveal(to);
-  return true;
+  if (!from || !isAncestorOf(from)) return QWidget::focusNextPrevChild(next);
+  const TabRound round = tabRound();
+  if (!round.holdsFocus()) return QWidget::focusNextPrevChild(next);
+  return round.step(next, [this](QWidget* w) { reveal(w); });
 }
 
 void PageFrame::reveal(QWidget* w) {

@@ -35,6 +35,7 @@ struct PageContext;
 class PanelCard;
 class SpeedDial;
 class StopSlider;
+class TabRound;
 class SnackBarHost;
 struct PanelDesc;
 
@@ -150,9 +151,8 @@ class PageFrame : public QWidget, public Panel {
   void scrollPanes(const QWidget* w, int dy);
   // The stops of the page in the order Tab takes them: the app bar, the
   // slots (see kTabOrder), column 5, then the rest of the frame in the
-  // window's order. `from` stands among them, stop or not, where it is
-  // under the app bar, a slot or column 5.
-  QList<QWidget*> tabRound(const QWidget* from);
+  // window's order.
+  TabRound tabRound();
   // Scrolls a stop into view, clear of the closed speed dial.
   void reveal(QWidget* w);
   QPointer<QWidget> tapped_;

@@ -11,6 +11,7 @@
 #include "widgets/dialoglayer.h"
 #include "widgets/kiticon.h"
 #include "widgets/progressring.h"
+#include "widgets/tabround.h"
 #include "widgets/texts.h"
 #include "widgets/translator.h"
 
@@ -202,30 +203,34 @@ void SpeedDial::retranslate() {
 bool SpeedDial::focusNextPrevChild(bool next) {
   if (!open_) return QWidget::focusNextPrevChild(next);
   // Open, it keeps Tab: round the button and the entries that take a tap.
-  QList<QWidget*> stops{button_};
-  for (const Entry& e : entries_)
-    if (e.button && e.button->isVisible() && e.button->isEnabled()) stops << e.button;
-  const qsizetype at = stops.indexOf(QApplication::focusWidget());
-  if (at < 0) return QWidget::focusNextPrevChild(next);
-  const qsizetype n = stops.size();
-  stops[(at + (next ? 1 : n - 1)) % n]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-  return true;
+  TabRound round(this);
+  round.addChained();
+  return round.step(next);
 }
 
-bool SpeedDial::closesOnEscape(QObject* receiver, QEvent* e) const {
-  if (!open_ || e->type() != QEvent::KeyPress || !receiver->isWidgetType()) return false;
-  const auto* key = static_cast<QKeyEvent*>(e);
-  if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
-  // A dialog over the page takes its own Escape; the drawer's is a shortcut,
-  // which comes first.
+const QKeyEvent* SpeedDial::keyUnder(QObject* receiver, QEvent* e) const {
+  if (!open_ || e->type() != QEvent::KeyPress || !receiver->isWidgetType()) return nullptr;
+  // A dialog over the page takes its own keys.
   const auto* w = static_cast<QWidget*>(receiver);
-  return isVisible() && w->window() == window() && !DialogLayer::topDialogOver(this);
+  if (!isVisible() || w->window() != window() || DialogLayer::topDialogOver(this)) return nullptr;
+  return static_cast<QKeyEvent*>(e);
 }
 
 bool SpeedDial::eventFilter(QObject* watched, QEvent* e) {
-  if (closesOnEscape(watched, e)) {
-    setOpen(false);
-    return true;
+  if (const QKeyEvent* key = keyUnder(watched, e)) {
+    const int k = key->key();
+    // Escape closes it wherever the focus is; the drawer's is a shortcut,
+    // which comes first.
+    if (k == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+      setOpen(false);
+      return true;
+    }
+    // Opened by a tap, the focus is still on the page, or nowhere: Tab and
+    // Shift+Tab come to the dial all the same.
+    const auto* w = static_cast<QWidget*>(watched);
+    if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        (w == window() || over_->isAncestorOf(w)))
+      return focusNextPrevChild(k == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
   }
   if (watched == over_ && e->type() == QEvent::Resize) place();
   if (e->type() == QEvent::MouseButtonRelease) {

@@ -22,9 +22,10 @@ class ProgressRing;
 // A floating round button at the lower right of its parent; a tap opens a
 // column of labelled entries upwards, a tap on an entry runs it and closes.
 // To the keyboard the entries follow the button in the Tab order while they
-// show, and Tab goes round the button and them; Escape closes them wherever
-// the focus is on the page, the focus back on the button when it was on an
-// entry. The button and the entries are named to assistive technology.
+// show, and Tab goes round the button and them, from wherever the focus is
+// on the page (a tap that opens them leaves it there); Escape closes them
+// wherever the focus is on the page, the focus back on the button when it
+// was on an entry. The button and the entries are named to assistive technology.
 class SpeedDial : public QWidget {
   Q_OBJECT
  public:
@@ -72,8 +73,9 @@ class SpeedDial : public QWidget {
     QLabel* label = nullptr;
     QAbstractButton* button = nullptr;
   };
-  // `e`, sent to `receiver`, is an Escape that closes the open dial.
-  bool closesOnEscape(QObject* receiver, QEvent* e) const;
+  // `e`, sent to `receiver`, is a key pressed in the window while the dial
+  // is open and no dialog is over it; else null.
+  const QKeyEvent* keyUnder(QObject* receiver, QEvent* e) const;
   void makeRow(int index);
   void place();
   void showButtonIcon();

@@ -6,6 +6,7 @@
 #include <map>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -18,6 +19,7 @@
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QVariantAnimation>
 
 #include "appcore/settings.h"
@@ -44,6 +46,7 @@
 #include "widgets/fitlabel.h"
 #include "widgets/speeddial.h"
 #include "widgets/stopslider.h"
+#include "widgets/tabround.h"
 #include "widgets/textcontroller.h"
 #include "widgets/translator.h"
 #include "widgets/wraplabel.h"
@@ -1011,6 +1014,56 @@ TEST(FrameKit, BandedScrollBarLooksAsTheStockOne) {
     }
     EXPECT_TRUE(shots[0] == shots[1]);
   }
+}
+
+// The kit's Tab round: its stops in their layout's order, not in the order
+// they were made; round from the last to the first and back, each taken with
+// Tab's or Shift+Tab's reason; and a stop that hides with the focus hands it
+// to the one after it, not back to the first.
+TEST(FrameKit, TabRoundGoesInLayoutOrder) {
+  class Round : public QWidget {
+   public:
+    std::vector<std::pair<QString, Qt::FocusReason>> landed;
+
+   protected:
+    bool focusNextPrevChild(bool next) override {
+      TabRound round(this);
+      round.addLaidOut(this);
+      return round.step(next);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+      if (e->type() == QEvent::FocusIn)
+        landed.emplace_back(watched->objectName(), static_cast<QFocusEvent*>(e)->reason());
+      return QWidget::eventFilter(watched, e);
+    }
+  } round;
+  auto* column = new QVBoxLayout(&round);
+  std::map<QString, QPushButton*> made;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    made[name] = new QPushButton(name, &round);
+    made[name]->setObjectName(name);
+    made[name]->installEventFilter(&round);
+  }
+  for (const char* name : {"c", "a", "d", "b"}) column->addWidget(made[name]);
+  round.show();
+  round.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&round));
+  const auto walk = [&](const char* from, Qt::Key key, int presses) {
+    made[from]->setFocus();
+    round.landed.clear();
+    for (int i = 0; i < presses; ++i) QTest::keyClick(QApplication::focusWidget(), key);
+    QString order;
+    for (const auto& [name, reason] : round.landed) {
+      order += name;
+      EXPECT_EQ(reason, key == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason) << name.toStdString();
+    }
+    return order.toStdString();
+  };
+  EXPECT_EQ(walk("c", Qt::Key_Tab, 5), "adbca");
+  EXPECT_EQ(walk("c", Qt::Key_Backtab, 5), "bdacb");
+  made["a"]->setFocus();
+  made["a"]->hide();
+  EXPECT_EQ(QApplication::focusWidget(), made["d"]);
 }
 
 }  // namespace

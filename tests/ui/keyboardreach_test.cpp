@@ -194,29 +194,78 @@ TEST_F(KeyboardReachTest, TheSpeedDialIsNamedAndItsEntriesFollowItsButton) {
   EXPECT_EQ(focused(), plus) << classOf(focused());
 }
 
-// While the speed dial is open, Tab and Shift+Tab go round its button and
-// its entries, never out to the page under it, and the dial stays open.
+// While the speed dial is open, opened by a key or by a click wherever the
+// focus was, Tab and Shift+Tab go round its button and its entries, never
+// out to the page under it, and the dial stays open; a dialog or the drawer
+// over it keeps Tab to itself.
 TEST_F(KeyboardReachTest, TheOpenSpeedDialKeepsTab) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
   qm::SpeedDial* dial = frame->speedDial();
   QAbstractButton* plus = dial->button();
-  for (const Qt::Key step : {Qt::Key_Tab, Qt::Key_Backtab}) {
-    SCOPED_TRACE(step == Qt::Key_Tab ? "Tab" : "Shift+Tab");
-    plus->setFocus(Qt::TabFocusReason);
-    press(Qt::Key_Space);
-    ASSERT_TRUE(dial->isOpen());
-    const qsizetype stops = dial->visibleLabels().size() + 1;
-    QSet<QWidget*> reached;
-    for (qsizetype i = 0; i < 2 * stops; ++i) {
-      press(step, step == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-      ASSERT_TRUE(within(focused(), dial)) << "left the dial after " << i + 1 << ": " << classOf(focused());
+  const auto click = [&](QWidget* focus) {
+    if (focus)
+      focus->setFocus(Qt::OtherFocusReason);
+    else if (focused())
+      focused()->clearFocus();
+    clickAt(qmtest::globalRect(plus).center());
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> opens = {
+      {"Space on its button",
+       [&] {
+         plus->setFocus(Qt::TabFocusReason);
+         press(Qt::Key_Space);
+       }},
+      {"a click, the focus on the menu button", [&] { click(drawerButton()); }},
+      {"a click, the focus on the weapon card", [&] { click(equipment()->weaponCard()); }},
+      {"a click, no focus", [&] { click(nullptr); }},
+  };
+  for (const auto& [how, open] : opens)
+    for (const Qt::Key step : {Qt::Key_Tab, Qt::Key_Backtab}) {
+      SCOPED_TRACE(std::string(how) + (step == Qt::Key_Tab ? ", Tab" : ", Shift+Tab"));
+      open();
       ASSERT_TRUE(dial->isOpen());
-      reached << focused();
+      const qsizetype stops = dial->visibleLabels().size() + 1;
+      QSet<QWidget*> reached;
+      for (qsizetype i = 0; i < 2 * stops; ++i) {
+        press(step, step == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        ASSERT_TRUE(within(focused(), dial)) << "left the dial after " << i + 1 << ": " << classOf(focused());
+        ASSERT_TRUE(dial->isOpen());
+        reached << focused();
+      }
+      EXPECT_EQ(reached.size(), stops);
+      press(Qt::Key_Escape);
+      EXPECT_FALSE(dial->isOpen());
+      EXPECT_EQ(focused(), plus) << classOf(focused());
     }
-    EXPECT_EQ(reached.size(), stops);
+
+  // A dialog or the drawer over the open dial keeps its own Tab.
+  const std::vector<std::pair<const char*, std::function<QWidget*()>>> overs = {
+      {"a dialog",
+       [&]() -> QWidget* {
+         qm::openWeaponPicker(page().context());
+         settle();
+         return topDialog();
+       }},
+      {"the drawer",
+       [&]() -> QWidget* {
+         page().drawerHost().openDrawer();
+         return page().drawerHost().drawer();
+       }},
+  };
+  for (const auto& [what, openOver] : overs) {
+    SCOPED_TRACE(what);
+    click(nullptr);
+    ASSERT_TRUE(dial->isOpen());
+    QWidget* over = openOver();
+    ASSERT_NE(over, nullptr);
+    for (const Qt::Key step : {Qt::Key_Tab, Qt::Key_Backtab}) {
+      press(step, step == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+      EXPECT_TRUE(within(focused(), over)) << classOf(focused());
+    }
+    press(Qt::Key_Escape);
+    settle();
     press(Qt::Key_Escape);
     EXPECT_FALSE(dial->isOpen());
-    EXPECT_EQ(focused(), plus) << classOf(focused());
   }
 }
 

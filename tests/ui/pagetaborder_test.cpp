@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <numeric>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mainpage/equipmentcolumn.h"
@@ -53,13 +55,12 @@ bool showsRing(const QImage& focused, const QImage& unfocused) {
   return changed >= a.width() + a.height();
 }
 
-// The part of the page a stop is in, in reading order.
-enum class Part { appBar, character, equipment, options, panels, pageButtons, elsewhere };
-
-const char* partName(Part p) {
-  static const char* const kNames[] = {"app bar", "character column", "equipment", "options",
-                                       "panels",  "page's buttons",   "elsewhere"};
-  return kNames[static_cast<int>(p)];
+// Whether `b`, placed after `a` in one part of the page, stands before it
+// as one reads: above it but for a column to its right, or to its left on
+// the same line.
+bool readsBefore(const QRect& b, const QRect& a) {
+  const bool above = b.bottom()<a.top(), below = b.top()> a.bottom();
+  return (above && b.left() <= a.right()) || (!above && !below && b.right() < a.left());
 }
 
 // A window size, both bar scales and the language. At scale 10 (as the app
@@ -86,16 +87,46 @@ class PageTabOrderTest : public qmtest::DialogTest, public ::testing::WithParamI
   QWidget* focused() { return QApplication::focusWidget(); }
   QWidget* drawerButton() { return frame->findChild<QWidget*>("drawerButton"); }
 
-  Part partOf(const QWidget* w) {
+  // The parts of the page in the order one reads them: the app bar, the
+  // controls (the character, the equipment, the enemy and the options), the
+  // panels that only show, each column from its top, the page's buttons and
+  // the speed dial. Each is named and placed by the widget that holds it.
+  struct Part {
+    const char* name;
+    QWidget* holder;
+  };
+  std::vector<Part> readingOrder() {
     using Slot = qm::PageFrame::Slot;
-    if (within(w, frame->findChild<QWidget*>("appBar"))) return Part::appBar;
-    if (within(w, frame->slotWidget(Slot::characterColumn))) return Part::character;
-    if (within(w, frame->slotWidget(Slot::equipmentColumn))) return Part::equipment;
-    for (const Slot s : {Slot::enemyResistancePanel, Slot::enemyDefencePanel, Slot::optionsPanel})
-      if (within(w, frame->slotWidget(s))) return Part::options;
-    if (within(w, frame->column(2)) || within(w, frame->column(3))) return Part::panels;
-    if (within(w, frame->column(4)) || within(w, frame->speedDial())) return Part::pageButtons;
-    return Part::elsewhere;
+    const auto slot = [&](const char* name, Slot s) { return Part{name, frame->slotWidget(s)}; };
+    return {{"app bar", frame->findChild<QWidget*>("appBar")},
+            slot("character column", Slot::characterColumn),
+            slot("equipment", Slot::equipmentColumn),
+            slot("enemy resistance", Slot::enemyResistancePanel),
+            slot("enemy defence", Slot::enemyDefencePanel),
+            slot("options", Slot::optionsPanel),
+            slot("basic panel", Slot::basicPanel),
+            slot("crit panel", Slot::critPanel),
+            slot("DMG bonus panel", Slot::damagePlusPanel),
+            slot("reaction panel", Slot::reactionPanel),
+            {"damage panels' column", frame->column(3)},
+            slot("normal attack panel", Slot::normalAttackPanel),
+            slot("skill panel", Slot::skillPanel),
+            slot("burst panel", Slot::burstPanel),
+            slot("reactions panel", Slot::reactionsDamagePanel),
+            {"page's buttons", frame->column(4)},
+            {"speed dial", frame->speedDial()}};
+  }
+  // The index of the part `w` is in; past the end, none. The damage panels'
+  // column stands for itself alone, its panels for the rest of it.
+  std::size_t partOf(const QWidget* w) {
+    const std::vector<Part> parts = readingOrder();
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      if (parts[i].holder == frame->column(3) ? w == parts[i].holder : within(w, parts[i].holder)) return i;
+    return parts.size();
+  }
+  const char* partName(std::size_t i) {
+    const std::vector<Part> parts = readingOrder();
+    return i < parts.size() ? parts[i].name : "none of the page's parts";
   }
 
   // Where the stop is shown whole inside every scrolling pane around it and
@@ -169,19 +200,32 @@ TEST_P(PageTabOrderTest, EveryStopIsNamedInViewAndInReadingOrder) {
   const std::vector<QWidget*> round = walk(Qt::Key_Tab);
   const std::vector<QImage> focusedLooks = std::move(rings_);
   rings_.clear();
-  Part last = Part::appBar;
-  std::vector<int> perPart(7, 0);
+  // Part after part as one reads the page, and in each part stop after stop.
+  const std::vector<Part> parts = readingOrder();
+  std::vector<int> perPart(parts.size() + 1, 0);
   for (std::size_t i = 0; i < round.size(); ++i) {
-    const Part p = partOf(round[i]);
-    ++perPart[static_cast<std::size_t>(p)];
-    EXPECT_GE(p, last) << i + 1 << ": " << describe(round[i]) << " after " << partName(last);
-    EXPECT_NE(p, Part::elsewhere) << i + 1 << ": " << describe(round[i]);
-    last = std::max(last, p);
+    const std::size_t p = partOf(round[i]);
+    ++perPart[p];
+    EXPECT_LT(p, parts.size()) << i + 1 << ": " << describe(round[i]);
+    if (i > 0 && p < partOf(round[i - 1]))
+      ADD_FAILURE() << i + 1 << ": " << describe(round[i]) << " after " << describe(round[i - 1]);
+    if (i > 0 && p == partOf(round[i - 1]) && p < parts.size()) {
+      const auto placed = [&](QWidget* w) { return QRect(w->mapTo(parts[p].holder, QPoint(0, 0)), w->size()); };
+      EXPECT_FALSE(readsBefore(placed(round[i]), placed(round[i - 1])))
+          << i + 1 << ": " << describe(round[i]) << " stands before " << describe(round[i - 1]);
+    }
     EXPECT_TRUE(showsRing(focusedLooks[i], round[i]->grab().toImage()))
         << i + 1 << ": no focus ring to see on " << describe(round[i]);
   }
-  for (const Part p : {Part::character, Part::equipment, Part::options, Part::panels, Part::pageButtons})
-    EXPECT_GT(perPart[static_cast<std::size_t>(p)], 0) << "no stop in " << partName(p);
+  const auto stopsIn = [&](std::string_view first, std::string_view last) {
+    const auto named = [&](std::string_view n) {
+      return std::find_if(parts.begin(), parts.end(), [&](const Part& q) { return q.name == n; }) - parts.begin();
+    };
+    return std::accumulate(perPart.begin() + named(first), perPart.begin() + named(last) + 1, 0);
+  };
+  for (const char* part : {"character column", "equipment", "options", "page's buttons", "speed dial"})
+    EXPECT_GT(stopsIn(part, part), 0) << "no stop in " << part;
+  EXPECT_GT(stopsIn("basic panel", "reactions panel"), 0) << "no stop in the panels";
   const auto at = [&](const QWidget* w) { return std::find(round.begin(), round.end(), w) - round.begin(); };
   EXPECT_LT(at(equipment()->weaponCard()), at(equipment()->pieceRow(5).subStatCard));
   EXPECT_LT(at(frame->statScaleSlider()->slider()), at(frame->speedDial()->button()));
