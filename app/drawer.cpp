@@ -166,7 +166,6 @@ Drawer::Drawer(DrawerHost& host, QWidget* parent) : QFrame(parent), host_(host) 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea;
-  scroll_ = scroll;
   // The entries take the keys, and scroll into view as they take the focus.
   scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidgetResizable(true);
@@ -227,7 +226,7 @@ QList<QWidget*> Drawer::tabStops() const {
 
 void Drawer::focusEntry(QWidget* w, Qt::FocusReason reason) {
   w->setFocus(reason);
-  scroll_->ensureWidgetVisible(w);
+  revealInPanes(w, this);
 }
 
 void Drawer::focusFirstEntry(Qt::FocusReason reason) {

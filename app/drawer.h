@@ -11,7 +11,6 @@
 #include "app/panel.h"
 
 class QLabel;
-class QScrollArea;
 class QVBoxLayout;
 
 namespace qm {
@@ -114,7 +113,6 @@ class Drawer : public QFrame, public qm::Panel {
   void focusEntry(QWidget* w, Qt::FocusReason reason);
 
   QWidget* content_;
-  QScrollArea* scroll_;
 
   friend class DrawerHeader;
 };

@@ -19,6 +19,7 @@
 #include "calc/tables.h"
 #include "dialogs/showcaseimport.h"
 #include "widgets/countdownbutton.h"
+#include "widgets/scrollstops.h"
 #include "widgets/translator.h"
 
 namespace qm {
@@ -89,7 +90,7 @@ ImportDialog::ImportDialog(PageContext& page, ShowcaseImport& import, QWidget* p
   col->addWidget(button_);
 
   // 3. One card per filled slot.
-  auto* scroll = new QScrollArea;
+  auto* scroll = new ScrollPane;
   scroll->setObjectName("showcaseCards");
   // The cards take the keys, and scroll into view as they take the focus.
   scroll->setFocusPolicy(Qt::NoFocus);
