@@ -34,6 +34,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "appcore/buildcode.h"
@@ -631,6 +632,47 @@ TEST_F(DialogEdgesTest, TabBringsEachStopOfADialogIntoView) {
         ASSERT_TRUE(within(stop, d)) << classOf(stop);
         expectBroughtIntoView(stop);
       }
+    d->reject();
+    closeLeftOvers();
+  }
+}
+
+// The import dialog from the keyboard: a ring shows the character card with
+// the focus; Enter in the id field imports, as the button does, its
+// countdown starting; Enter on a card picks it, as Space does.
+TEST_F(DialogEdgesTest, TheImportDialogShowsItsFocusedCardAndImportsOnEnter) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  page().context().model.showcaseCharacters[0] = state().character;
+  page().context().model.showcaseCharacters[2] = state().character;
+  qm::SnackBarHost* host = qm::SnackBarHost::of(page().frame());
+  for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers()},
+                                       std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+    SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "keypad Enter");
+    page().context().openImportDialog();
+    QPointer<qm::ImportDialog> d = qobject_cast<qm::ImportDialog*>(
+        qmtest::waitForDialog([&] { return qmtest::findShown<qm::ImportDialog>(window()); }));
+    ASSERT_FALSE(d.isNull());
+    ASSERT_EQ(d->cards().size(), 2u);
+    for (QToolButton* card : d->cards()) {
+      card->setFocus(Qt::TabFocusReason);
+      EXPECT_TRUE(focusIsSeen(card)) << "no ring on " << card->objectName().toStdString();
+    }
+
+    d->cards()[1]->setFocus(Qt::TabFocusReason);
+    press(key, modifiers);
+    // Picked with nothing fetched yet: it says so, and nothing is imported.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host->isVisible(); }, qmtest::kHangGuardMs));
+    EXPECT_TRUE(host->text().contains("no showcase has been fetched")) << host->text().toStdString();
+    EXPECT_EQ(d->importButton()->state(), qm::ButtonState::Idle);
+    host->hideCurrent();
+
+    d->uidField()->setFocus(Qt::TabFocusReason);
+    d->uidField()->clear();
+    QTest::keyClicks(d->uidField(), "812345678");
+    press(key, modifiers);
+    EXPECT_EQ(d->importButton()->state(), qm::ButtonState::Busy);
+    EXPECT_EQ(state().uid, "812345678");
+    host->hideCurrent();
     d->reject();
     closeLeftOvers();
   }
