@@ -23,6 +23,7 @@
 #include "dialogs/cardpaintkit.h"
 #include "widgets/console.h"
 #include "widgets/filedialog.h"
+#include "widgets/scrollstops.h"
 #include "widgets/texts.h"
 #include "widgets/translator.h"
 
@@ -82,7 +83,7 @@ DamageCardDialog::DamageCardDialog(PageContext& page, CardPlatform platform, Not
   setAttribute(Qt::WA_DeleteOnClose);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  auto* pageScroll = new QScrollArea(this);
+  auto* pageScroll = new ScrollPane(this);
   pageScroll->setWidgetResizable(true);
   pageScroll->setFrameShape(QFrame::NoFrame);
   outer->addWidget(pageScroll);
@@ -97,7 +98,7 @@ DamageCardDialog::DamageCardDialog(PageContext& page, CardPlatform platform, Not
   title->setFont(tf);
   col->addWidget(title);
 
-  scroller_ = new QScrollArea(content);
+  scroller_ = new ScrollPane(content);
   scroller_->setFrameShape(QFrame::NoFrame);
   scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

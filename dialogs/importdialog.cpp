@@ -4,8 +4,10 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,6 +21,8 @@
 #include "calc/tables.h"
 #include "dialogs/showcaseimport.h"
 #include "widgets/countdownbutton.h"
+#include "widgets/keyboardtap.h"
+#include "widgets/scrollstops.h"
 #include "widgets/translator.h"
 
 namespace qm {
@@ -29,6 +33,25 @@ constexpr const char* kHelp =
     "Please make sure you have made your profiles public in the game.\r\n"
     "Only characters fully equiped and support by this app will be shown.\r\n"
     "Only characters and artifacts mainsstat and substats will be set.\r\n";
+
+// A character card: a ring shows the one with the focus, as on the page's
+// cards, and Enter picks it as Space does.
+class ShowcaseCard : public QToolButton {
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QToolButton::paintEvent(e);
+    if (!hasFocus()) return;
+    QPainter p(this);
+    paintFocusRing(p, this, 10);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (isTapKey(e) && e->key() != Qt::Key_Space) {
+      click();
+      return;
+    }
+    QToolButton::keyPressEvent(e);
+  }
+};
 
 // Sizes are in logical pixels, as the page's texts are.
 QFont sized(QFont f, int pixels, QFont::Weight weight = QFont::Normal) {
@@ -89,7 +112,7 @@ ImportDialog::ImportDialog(PageContext& page, ShowcaseImport& import, QWidget* p
   col->addWidget(button_);
 
   // 3. One card per filled slot.
-  auto* scroll = new QScrollArea;
+  auto* scroll = new ScrollPane;
   scroll->setObjectName("showcaseCards");
   // The cards take the keys, and scroll into view as they take the focus.
   scroll->setFocusPolicy(Qt::NoFocus);
@@ -149,6 +172,14 @@ ImportDialog::ImportDialog(PageContext& page, ShowcaseImport& import, QWidget* p
   setMinimumWidth(460);
 }
 
+void ImportDialog::keyPressEvent(QKeyEvent* e) {
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && isTapKey(e)) {
+    button_->tap();
+    return;
+  }
+  InWindowDialog::keyPressEvent(e);
+}
+
 void ImportDialog::rebuildCards() {
   // The card with the focus goes: its slot's new card takes it.
   const std::vector<QToolButton*> old = std::exchange(cards_, {});
@@ -160,7 +191,7 @@ void ImportDialog::rebuildCards() {
     const auto& key = filled[static_cast<std::size_t>(i)];
     if (!key) continue;
     const CharacterInfo* info = findCharacter(*key);
-    auto* card = new QToolButton;
+    auto* card = new ShowcaseCard;
     card->setObjectName(QString("showcaseCard%1").arg(i));
     card->setProperty("slot", i);
     card->setFixedSize(kCardSize, kCardSize);

@@ -8,6 +8,7 @@
 #include "widgets/inwindowdialog.h"
 
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -31,6 +32,10 @@ class ImportDialog : public InWindowDialog {
 
   static constexpr int kCardSize = 100;
   static constexpr int kLogoBarHeight = 50;
+
+ protected:
+  // Enter that no control takes (the id field's) imports, as the button does.
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void rebuildCards();

@@ -7,6 +7,7 @@
 
 #include "app/pagecontext.h"
 #include "widgets/inwindowdialog.h"
+#include "widgets/scrollstops.h"
 #include "widgets/translator.h"
 
 namespace qm {
@@ -38,7 +39,7 @@ QDialog* openNotifications(PageContext& page) {
     bar->setFixedHeight(50);
     col->addWidget(bar);
   }
-  auto* box = new QScrollArea;
+  auto* box = new ScrollPane;
   box->setObjectName("historyBox");
   box->setFixedHeight(100);
   box->setWidgetResizable(true);

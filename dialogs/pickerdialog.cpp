@@ -13,6 +13,7 @@
 #include "app/pagecontext.h"
 #include "widgets/keyboardtap.h"
 #include "widgets/picturecard.h"
+#include "widgets/scrollstops.h"
 #include "widgets/translator.h"
 
 namespace qm {
@@ -61,7 +62,7 @@ QVBoxLayout* addTitledScrollBody(QDialog* dialog, const QString& title, const QM
   heading->setFont(f);
   col->addWidget(heading);
 
-  auto* scroll = new QScrollArea;
+  auto* scroll = new ScrollPane;
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -131,13 +132,7 @@ void PickerDialog::markCurrent(QWidget* entry) {
     f.setBold(true);
     name->setFont(f);
   }
-  QTimer::singleShot(0, entry, [entry] {
-    for (QWidget* p = entry->parentWidget(); p; p = p->parentWidget())
-      if (auto* area = qobject_cast<QScrollArea*>(p)) {
-        area->ensureWidgetVisible(entry);
-        break;
-      }
-  });
+  QTimer::singleShot(0, entry, [entry, this] { revealInPanes(entry, this); });
 }
 
 void PickerDialog::setVisible(bool visible) {

@@ -65,22 +65,11 @@ QColor shade(Hue hue, int s) { return QColor::fromRgb(*materialShade(hue, s)); }
 
 constexpr int kVersionBoxTall = 46;  // the version box with two lines, inside the 56-high bar
 
-// A pane of the page. The frame scrolls a stop into view as Tab moves the
-// focus (see PageFrame::reveal); a scroll area would then scroll it again,
-// to other rules.
-class PagePane : public QScrollArea {
- public:
-  using QScrollArea::QScrollArea;
-
- protected:
-  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
-};
-
 // A column of panels that scrolls on its own while it has a fixed height, and
 // otherwise reports the height of all its panels.
-class ColumnScroll : public PagePane {
+class ColumnScroll : public ScrollPane {
  public:
-  explicit ColumnScroll(const QColor& background, QWidget* parent = nullptr) : PagePane(parent) {
+  explicit ColumnScroll(const QColor& background, QWidget* parent = nullptr) : ScrollPane(parent) {
     setFrameShape(QFrame::NoFrame);
     // Its panels' controls take the keys; see settleStop.
     setFocusPolicy(Qt::NoFocus);
@@ -130,18 +119,18 @@ class ColumnScroll : public PagePane {
 
  protected:
   void focusInEvent(QFocusEvent* e) override {
-    PagePane::focusInEvent(e);
+    ScrollPane::focusInEvent(e);
     showPaneRing(this, true);
   }
   void focusOutEvent(QFocusEvent* e) override {
-    PagePane::focusOutEvent(e);
+    ScrollPane::focusOutEvent(e);
     showPaneRing(this, false);
   }
   bool eventFilter(QObject* watched, QEvent* e) override {
     // A scroll area hides its content's size changes from the layouts around
     // it; the grid needs them for the natural height of the column.
     if (content_ && watched == content_ && e->type() == QEvent::LayoutRequest) updateGeometry();
-    return PagePane::eventFilter(watched, e);
+    return ScrollPane::eventFilter(watched, e);
   }
 
  private:
@@ -342,7 +331,7 @@ PageFrame::PageFrame(PageContext& page, QWidget* parent) : QWidget(parent), page
   v->setSpacing(0);
   v->addWidget(makeAppBar());
 
-  body_ = new PagePane(this);
+  body_ = new ScrollPane(this);
   body_->setFrameShape(QFrame::NoFrame);
   // It holds the page's controls: they take the keys, not the pane.
   body_->setFocusPolicy(Qt::NoFocus);
@@ -769,33 +758,7 @@ bool PageFrame::focusNextPrevChild(bool next) {
   return round.step(next, [this](QWidget* w) { reveal(w); });
 }
 
-void PageFrame::reveal(QWidget* w) {
-  revealInPanes(w, this);
-  if (!body_->isAncestorOf(w) || !dial_->isVisible()) return;
-  // Clear of the closed speed dial too, which floats over the page's lower
-  // right corner, as far as the stop's top stays in view.
-  constexpr int kGap = 8;
-  const QWidget* plus = dial_->button();
-  const QRect dial = QRect(plus->mapTo(this, QPoint(0, 0)), plus->size()).adjusted(-kGap, -kGap, kGap, kGap);
-  const QRect r(w->mapTo(this, QPoint(0, 0)), w->size());
-  if (!r.intersects(dial)) return;
-  const int viewTop = body_->viewport()->mapTo(this, QPoint(0, 0)).y();
-  const int dy = std::min(r.bottom() + 1 - dial.top(), r.top() - viewTop);
-  if (dy > 0) scrollPanes(w, dy);
-}
-
-void PageFrame::scrollPanes(const QWidget* w, int dy) {
-  // The column that scrolls it on its own first, then the page.
-  for (QWidget* p = w->parentWidget(); p && dy != 0; p = p->parentWidget()) {
-    auto* area = qobject_cast<QScrollArea*>(p);
-    if (!area || area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) continue;
-    if (area != body_ && !std::count(columns_.begin(), columns_.end(), area)) continue;
-    QScrollBar* bar = area->verticalScrollBar();
-    const int before = bar->value();
-    bar->setValue(before + dy);
-    dy -= bar->value() - before;
-  }
-}
+void PageFrame::reveal(QWidget* w) { revealInPanes(w, this, dial_->isVisible() ? dial_->button() : nullptr); }
 
 void PageFrame::keepAnchor() {
   if (!anchor_) return;
@@ -806,7 +769,7 @@ void PageFrame::keepAnchor() {
   QWidget* anchor = anchor_;
   anchor_ = nullptr;
   if (!anchor->isVisible()) return;  // the control itself went away
-  if (const int moved = anchor->mapTo(this, QPoint(0, 0)).y() - anchorY_; moved != 0) scrollPanes(anchor, moved);
+  if (const int moved = anchor->mapTo(this, QPoint(0, 0)).y() - anchorY_; moved != 0) scrollPanes(anchor, moved, this);
 }
 
 void PageFrame::mousePressEvent(QMouseEvent* e) {

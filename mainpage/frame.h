@@ -146,9 +146,6 @@ class PageFrame : public QWidget, public Panel {
   // column are scrolled away.
   void takeAnchor();
   void keepAnchor();
-  // Scrolls the panes around `w` by `dy`: the column that scrolls it on its
-  // own first, then the page.
-  void scrollPanes(const QWidget* w, int dy);
   // The stops of the page in the order Tab takes them: the app bar, the
   // slots (see kTabOrder), column 5, then the rest of the frame in the
   // window's order.

@@ -34,6 +34,9 @@ class CountdownButton : public QWidget {
   void setColor(const QColor& c);
   void setOnTap(TapHandler handler) { onTap_ = std::move(handler); }
 
+  // What a click, Space or Enter does: the handler runs.
+  void tap();
+
   // Starts (or restarts) a countdown of `seconds`. A count of 0 or less is
   // refused with "Count Down Time can not be null" and changes nothing.
   bool startTimer(int seconds, QString* error = nullptr);
@@ -60,8 +63,6 @@ class CountdownButton : public QWidget {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  friend class CountdownButtonAccessible;
-  void tap();
   void setState(ButtonState s);
   void onTick();
   void onValue(double t);

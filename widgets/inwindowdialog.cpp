@@ -27,16 +27,12 @@ QRect shownPart(const QWidget* w, const QWidget* dialog) {
   return r & dialog->rect();
 }
 
-// Scrolls each area that holds `w`, the innermost first, until all of it
-// shows where it fits. Its whole rectangle, not a line edit's cursor, which
-// is all that QScrollArea::ensureWidgetVisible() looks at.
-void scrollIntoView(QWidget* w, const QWidget* dialog) {
-  constexpr int kMargin = 8;
+// The outermost pane around `w` in `dialog`.
+QScrollArea* outerPane(const QWidget* w, const QWidget* dialog) {
+  QScrollArea* pane = nullptr;
   for (QWidget* p = w->parentWidget(); p && p != dialog; p = p->parentWidget())
-    if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(w)) {
-      const QRect r(w->mapTo(area->widget(), QPoint(0, 0)), w->size());
-      area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + kMargin, r.height() / 2 + kMargin);
-    }
+    if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget()) pane = area;
+  return pane;
 }
 
 }  // namespace
@@ -118,7 +114,12 @@ void InWindowDialog::unguard() {
   InputOrigin::instance().unguard(layer_);
 }
 
-void InWindowDialog::keepFocus() {
+void InWindowDialog::keepFocus(QWidget* old, QWidget* now) {
+  // The pane held the focus for its controls; gone on to one, it is no stop.
+  if (heldBy_ && old == heldBy_ && now && now != heldBy_) {
+    heldBy_->setFocusPolicy(Qt::NoFocus);
+    heldBy_ = nullptr;
+  }
   // Checked once the change is over: a control deleted or hidden hands the
   // focus on in steps.
   QTimer::singleShot(0, this, [this] {
@@ -134,11 +135,17 @@ void InWindowDialog::settleScrollAreas() {
     if (holdsControls(area)) {
       // Its controls take the keys, and scroll into view as they take the focus.
       area->setFocusPolicy(Qt::NoFocus);
-    } else if (area->accessibleName().isEmpty()) {
+    } else if (area->accessibleName().isEmpty() || titled_.contains(area)) {
       // Only the keys scroll what it shows: a stop named by the dialog.
-      area->setAccessibleName(windowTitle());
+      titlePane(area);
     }
   }
+}
+
+void InWindowDialog::titlePane(QScrollArea* pane) {
+  if (!titled_.contains(pane)) titled_.append(pane);
+  pane->setAccessibleName(windowTitle());
+  ringOnFocus(pane);
 }
 
 void InWindowDialog::focusFirstControl() {
@@ -152,26 +159,31 @@ void InWindowDialog::focusFirstControl() {
         b->setDefault(true);
         break;
       }
-  // A control first, the first one whole in view, else the first one,
-  // scrolled into view; a list that only scrolls where there is none.
-  QWidget* first = nullptr;
+  // The first control seen whole, nothing scrolled. Where none is, the pane
+  // that scrolls them takes the keys, to scroll it, and Tab goes on to them;
+  // a list that only scrolls where there is no control.
+  QWidget* hidden = nullptr;
   QWidget* list = nullptr;
   for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-    if (!isAncestorOf(w) || (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !w->isVisibleTo(this) ||
-        !w->isEnabled() || w->focusProxy())
-      continue;
+    if (!isAncestorOf(w) || !isTabStop(w, this) || w == heldBy_) continue;
     if (qobject_cast<QScrollArea*>(w)) {
       if (!list) list = w;
     } else if (shownPart(w, this) == QRect(w->mapTo(this, QPoint(0, 0)), w->size())) {
-      first = w;
-      break;
-    } else if (!first) {
-      first = w;
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    } else if (!hidden) {
+      hidden = w;
     }
   }
-  if (QWidget* w = first ? first : list) {
-    scrollIntoView(w, this);
-    w->setFocus(Qt::TabFocusReason);
+  if (QScrollArea* pane = hidden ? outerPane(hidden, this) : nullptr) {
+    titlePane(pane);
+    pane->setFocusPolicy(Qt::TabFocus);
+    heldBy_ = pane;
+    pane->setFocus(Qt::TabFocusReason);
+    return;
+  }
+  if (list) {
+    list->setFocus(Qt::TabFocusReason);
     return;
   }
   // Nothing to tab to: the dialog itself takes the keys (Escape).
@@ -191,6 +203,8 @@ bool InWindowDialog::event(QEvent* e) {
     case QEvent::WindowTitleChange:
       // A child is named by its accessible name only, not its window title.
       if (layer_) setAccessibleName(windowTitle());
+      for (QScrollArea* pane : titled_)
+        if (pane) pane->setAccessibleName(windowTitle());
       break;
     default: break;
   }
@@ -206,6 +220,13 @@ void InWindowDialog::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QDialog::keyPressEvent(e);
+}
+
+bool InWindowDialog::focusNextPrevChild(bool next) {
+  if (!QDialog::focusNextPrevChild(next)) return false;
+  // The stop it lands on is brought into view as on the page.
+  if (QWidget* f = focusWidget(); f && isAncestorOf(f)) revealInPanes(f, this);
+  return true;
 }
 
 }  // namespace qm

@@ -1,8 +1,9 @@
 #include "widgets/scrollstops.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QScrollBar>
 
 #include "widgets/keyboardtap.h"
@@ -34,6 +35,23 @@ class PaneRing : public QWidget {
   }
 };
 
+constexpr const char* kRingWatchName = "qmPaneRingWatch";
+
+class RingWatch : public QObject {
+ public:
+  explicit RingWatch(QWidget* pane) : QObject(pane) {
+    setObjectName(kRingWatchName);
+    pane->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+      showPaneRing(static_cast<QWidget*>(watched), e->type() == QEvent::FocusIn);
+    return QObject::eventFilter(watched, e);
+  }
+};
+
 }  // namespace
 
 bool holdsControls(const QScrollArea* area) {
@@ -57,15 +75,36 @@ QWidget* nextStop(const QList<QWidget*>& round, const QWidget* from, bool next) 
   return nullptr;
 }
 
-void revealInPanes(QWidget* w, const QWidget* top) {
+void revealInPanes(QWidget* w, const QWidget* top, const QWidget* floating) {
+  QScrollArea* outer = nullptr;
   // The inner pane first: the outer one then scrolls to where it put `w`.
   for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget()) {
     auto* area = qobject_cast<QScrollArea*>(p);
     if (!area || !area->widget()) continue;
+    outer = area;
     area->ensureWidgetVisible(w);
     // Taller than the view, it is seen from its top, not around its middle.
     if (w->height() > area->viewport()->height())
       area->verticalScrollBar()->setValue(w->mapTo(area->widget(), QPoint(0, 0)).y());
+  }
+  if (!floating || !outer) return;
+  constexpr int kGap = 8;
+  const QWidget* base = outer->window();
+  const QRect over = QRect(floating->mapTo(base, QPoint(0, 0)), floating->size()).adjusted(-kGap, -kGap, kGap, kGap);
+  const QRect r(w->mapTo(base, QPoint(0, 0)), w->size());
+  if (!r.intersects(over)) return;
+  const int viewTop = outer->viewport()->mapTo(base, QPoint(0, 0)).y();
+  if (const int dy = std::min(r.bottom() + 1 - over.top(), r.top() - viewTop); dy > 0) scrollPanes(w, dy, top);
+}
+
+void scrollPanes(const QWidget* w, int dy, const QWidget* top) {
+  for (QWidget* p = w->parentWidget(); p && p != top && dy != 0; p = p->parentWidget()) {
+    auto* area = qobject_cast<QScrollArea*>(p);
+    if (!area || area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) continue;
+    QScrollBar* bar = area->verticalScrollBar();
+    const int before = bar->value();
+    bar->setValue(before + dy);
+    dy -= bar->value() - before;
   }
 }
 
@@ -76,6 +115,12 @@ void showPaneRing(QWidget* pane, bool on) {
   if (!ring) ring = new PaneRing(pane);
   ring->raise();
   ring->setVisible(on);
+}
+
+void ringOnFocus(QWidget* pane) {
+  if (pane->findChild<QObject*>(kRingWatchName, Qt::FindDirectChildrenOnly)) return;
+  new RingWatch(pane);
+  if (pane->hasFocus()) showPaneRing(pane, true);
 }
 
 }  // namespace qm

@@ -197,4 +197,12 @@ inline const std::vector<DialogKind>& dialogKinds() {
   return kinds;
 }
 
+// A dialog of `kind` opened, shown and laid out; null when it does not show.
+inline QDialog* openShown(const DialogKind& kind, DialogTest& test, qm::HomePageState& page, qm::PageFrame& frame) {
+  QPointer<QDialog> d = kind.open(test, page, frame);
+  if (!QTest::qWaitFor([&] { return d && d->isVisible(); }, kHangGuardMs)) return nullptr;
+  settleLayouts();
+  return d;
+}
+
 }  // namespace qmtest

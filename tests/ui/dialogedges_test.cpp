@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -28,10 +29,12 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "appcore/buildcode.h"
@@ -515,10 +518,50 @@ QRect shownPart(const QWidget* w) {
   return r;
 }
 
-// In a window too small for a dialog, the dialog's contents scroll; the
-// control it opens with is whole in view all the same, in each language,
-// and a key typed goes where the user sees it.
-TEST_F(DialogEdgesTest, EachDialogOpensWithItsFocusInView) {
+bool seenWhole(const QWidget* w) { return shownPart(w) == QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+
+// The heading that shows the dialog's title.
+QLabel* headingOf(const QDialog* d) {
+  for (QLabel* l : d->findChildren<QLabel*>())
+    if (l->isVisible() && l->text() == d->windowTitle()) return l;
+  return nullptr;
+}
+
+QString nameOf(QWidget* w) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+  return a ? a->text(QAccessible::Name) : QString();
+}
+
+// Whether `w` looks otherwise with the focus than without it.
+bool focusIsSeen(QWidget* w) {
+  const QImage focused = w->grab().toImage();
+  w->clearFocus();
+  const QImage unfocused = w->grab().toImage();
+  w->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  return focused != unfocused;
+}
+
+// A stop Tab landed on is in view: whole where its pane has the room for it,
+// else from its top.
+void expectBroughtIntoView(const QWidget* stop) {
+  const QRect r(stop->mapTo(stop->window(), QPoint(0, 0)), stop->size());
+  const QRect seen = shownPart(stop);
+  const QScrollArea* pane = nullptr;
+  for (const QWidget* p = stop->parentWidget(); p && !pane; p = p->parentWidget())
+    if (auto* area = qobject_cast<const QScrollArea*>(p); area && area->widget()) pane = area;
+  EXPECT_EQ(seen.top(), r.top()) << classOf(stop) << " at " << r.y() << ".." << r.bottom();
+  EXPECT_TRUE(seen == r || (pane && r.height() > pane->viewport()->height()))
+      << classOf(stop) << " at " << r.y() << ".." << r.bottom() << ", seen to " << seen.bottom();
+}
+
+// In a window too small for a dialog, the dialog's contents scroll. It opens
+// at its top all the same, its title in view and nothing in it scrolled
+// (but a picker's list, at the choice in use), in each language. The focus
+// is on a control seen whole; where none is, on the pane that scrolls, named
+// by the dialog's title and ringed, and Tab goes on from there, each stop
+// brought into view. A key typed goes where the user sees it.
+TEST_F(DialogEdgesTest, EachDialogOpensAtItsTopWithItsFocusInView) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
   for (const QSize size : {QSize(1000, 700), QSize(1280, 800)}) {
     window()->resize(size);
@@ -528,19 +571,110 @@ TEST_F(DialogEdgesTest, EachDialogOpensWithItsFocusInView) {
       for (const qmtest::DialogKind& kind : qmtest::dialogKinds()) {
         SCOPED_TRACE(testing::Message() << kind.name << " in " << language << " at " << size.width() << "x"
                                         << size.height());
-        QPointer<QDialog> d = kind.open(*this, page(), *frame);
+        QPointer<QDialog> d = qmtest::openShown(kind, *this, page(), *frame);
         ASSERT_FALSE(d.isNull());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, qmtest::kHangGuardMs));
-        qmtest::settleLayouts();
+        const QLabel* heading = headingOf(d);
+        ASSERT_NE(heading, nullptr);
+        EXPECT_TRUE(seenWhole(heading)) << "the title at " << heading->mapTo(window(), QPoint(0, 0)).y();
+        if (!qobject_cast<qm::PickerDialog*>(d.data())) {
+          for (QScrollArea* area : d->findChildren<QScrollArea*>())
+            for (const QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
+              EXPECT_EQ(bar->value(), bar->minimum()) << classOf(area->widget()) << " scrolled";
+        }
+
         QWidget* f = QApplication::focusWidget();
         ASSERT_TRUE(within(f, d)) << classOf(f);
         const QRect whole(f->mapTo(window(), QPoint(0, 0)), f->size());
-        EXPECT_TRUE(shownPart(f) == whole) << classOf(f) << " at " << whole.y() << ".." << whole.bottom()
-                                           << ", the dialog " << d->y() << ".." << d->geometry().bottom();
+        EXPECT_TRUE(seenWhole(f)) << classOf(f) << " at " << whole.y() << ".." << whole.bottom() << ", the dialog "
+                                  << d->y() << ".." << d->geometry().bottom();
+        EXPECT_FALSE(nameOf(f).isEmpty()) << classOf(f);
+        auto* pane = qobject_cast<QScrollArea*>(f);
+        if (!pane) {
+          d->reject();
+          closeLeftOvers();
+          continue;
+        }
+        EXPECT_EQ(nameOf(pane).toStdString(), d->windowTitle().toStdString());
+        EXPECT_TRUE(focusIsSeen(pane)) << "no ring";
+        // On from a pane that holds controls to the first, brought into view.
+        const QList<QWidget*> inside = pane->widget()->findChildren<QWidget*>();
+        if (std::any_of(inside.cbegin(), inside.cend(), takesFocus)) {
+          press(Qt::Key_Tab);
+          QWidget* stop = QApplication::focusWidget();
+          ASSERT_TRUE(within(stop, pane->widget())) << classOf(stop);
+          expectBroughtIntoView(stop);
+        }
+        // The name follows the title.
+        d->setWindowTitle(d->windowTitle() + " 2");
+        EXPECT_EQ(nameOf(pane).toStdString(), d->windowTitle().toStdString());
         d->reject();
         closeLeftOvers();
       }
     }
+  }
+}
+
+// In a dialog as on the page, Tab and Shift+Tab bring each stop into view by
+// the one rule: whole where its pane has the room, else from its top (the
+// damage card's picture, taller than the window, not around its middle).
+TEST_F(DialogEdgesTest, TabBringsEachStopOfADialogIntoView) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  window()->resize(1000, 700);
+  qmtest::settleLayouts();
+  for (const qmtest::DialogKind& kind : qmtest::dialogKinds()) {
+    SCOPED_TRACE(kind.name);
+    QPointer<QDialog> d = qmtest::openShown(kind, *this, page(), *frame);
+    ASSERT_FALSE(d.isNull());
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab})
+      for (int i = 0; i < 8; ++i) {
+        press(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget* stop = QApplication::focusWidget();
+        ASSERT_TRUE(within(stop, d)) << classOf(stop);
+        expectBroughtIntoView(stop);
+      }
+    d->reject();
+    closeLeftOvers();
+  }
+}
+
+// The import dialog from the keyboard: a ring shows the character card with
+// the focus; Enter in the id field imports, as the button does, its
+// countdown starting; Enter on a card picks it, as Space does.
+TEST_F(DialogEdgesTest, TheImportDialogShowsItsFocusedCardAndImportsOnEnter) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  page().context().model.showcaseCharacters[0] = state().character;
+  page().context().model.showcaseCharacters[2] = state().character;
+  qm::SnackBarHost* host = qm::SnackBarHost::of(page().frame());
+  for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers()},
+                                       std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+    SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "keypad Enter");
+    page().context().openImportDialog();
+    QPointer<qm::ImportDialog> d = qobject_cast<qm::ImportDialog*>(
+        qmtest::waitForDialog([&] { return qmtest::findShown<qm::ImportDialog>(window()); }));
+    ASSERT_FALSE(d.isNull());
+    ASSERT_EQ(d->cards().size(), 2u);
+    for (QToolButton* card : d->cards()) {
+      card->setFocus(Qt::TabFocusReason);
+      EXPECT_TRUE(focusIsSeen(card)) << "no ring on " << card->objectName().toStdString();
+    }
+
+    d->cards()[1]->setFocus(Qt::TabFocusReason);
+    press(key, modifiers);
+    // Picked with nothing fetched yet: it says so, and nothing is imported.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host->isVisible(); }, qmtest::kHangGuardMs));
+    EXPECT_TRUE(host->text().contains("no showcase has been fetched")) << host->text().toStdString();
+    EXPECT_EQ(d->importButton()->state(), qm::ButtonState::Idle);
+    host->hideCurrent();
+
+    d->uidField()->setFocus(Qt::TabFocusReason);
+    d->uidField()->clear();
+    QTest::keyClicks(d->uidField(), "812345678");
+    press(key, modifiers);
+    EXPECT_EQ(d->importButton()->state(), qm::ButtonState::Busy);
+    EXPECT_EQ(state().uid, "812345678");
+    host->hideCurrent();
+    d->reject();
+    closeLeftOvers();
   }
 }
 

@@ -314,9 +314,10 @@ TEST_F(KeyboardReachTest, EscapeClosesTheSpeedDialWhereverTheFocusIs) {
   }
 }
 
-// In every dialog the focus starts on a control of it, not on a list that
-// only scrolls; Tab and Shift+Tab stay inside it; a list that scrolls is a
-// stop only when nothing in it takes the focus, and then it has a name; and
+// In every dialog the focus starts on a control of it (where none shows
+// whole, on the pane that scrolls them, named by the dialog), not on a list
+// that only scrolls; Tab and Shift+Tab stay inside it; a list that scrolls is
+// a stop only when nothing in it takes the focus, and then it has a name; and
 // Escape closes it.
 TEST_F(KeyboardReachTest, EveryDialogKeepsTheKeys) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
@@ -331,8 +332,12 @@ TEST_F(KeyboardReachTest, EveryDialogKeepsTheKeys) {
       const QList<QWidget*> all = d->findChildren<QWidget*>();
       const bool onlyLists = std::all_of(all.cbegin(), all.cend(),
                                          [](QWidget* w) { return !isTabStop(w) || qobject_cast<QScrollArea*>(w); });
-      if (!onlyLists) {
-        EXPECT_EQ(qobject_cast<QScrollArea*>(focused()), nullptr) << "the first stop is a list";
+      if (auto* pane = qobject_cast<QScrollArea*>(focused()); pane && !onlyLists) {
+        const QList<QWidget*> inside = pane->widget()->findChildren<QWidget*>();
+        EXPECT_TRUE(std::any_of(inside.cbegin(), inside.cend(), [](QWidget* w) {
+          return isTabStop(w) && !qobject_cast<QScrollArea*>(w);
+        })) << "the first stop is a list";
+        EXPECT_EQ(nameOf(pane).toStdString(), d->windowTitle().toStdString());
       }
       for (const Qt::Key step : {Qt::Key_Tab, Qt::Key_Backtab})
         for (int i = 0; i < 30; ++i) {
