@@ -64,7 +64,8 @@ class Transport {
   using Id = std::uint64_t;
 
   // Ends every transfer still running (closing its connection) and the
-  // thread; no Done runs after it.
+  // thread, unless that is still loading the library (transportLeftLoading());
+  // no Done runs after it.
   virtual ~Transport() = default;
   virtual Id start(TransferRequest request, Done done) = 0;
   // Ends the transfer on the transport's thread, closing its connection. A
