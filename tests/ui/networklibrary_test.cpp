@@ -295,7 +295,8 @@ TEST(NetworkLibrary, AModuleCutShortIsRefusedWithThatReasonAndTheAppGoesOn) {
 }
 
 // Closed while its module is still inside the loader (held there longer than
-// any test waits), the app does not wait for the load, which cannot be cut
+// any test waits; here the app quits at its first paint, as it does when its
+// window closes), the app does not wait for the load, which cannot be cut
 // off, beyond a short while: it ends once all it saves is saved.
 TEST(NetworkLibrary, ClosedWhileItsModuleStillLoadsItEndsOnceAllIsSaved) {
   qmtest::LoopbackServer server;
