@@ -5,13 +5,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "app/elfcheck.h"
 
 namespace qm {
 
@@ -80,6 +87,13 @@ const Library& library() {
           found = std::filesystem::path(folder) / kTransportLibrary;
           break;
         }
+    // The loader maps a module cut short all the same, and it faults when
+    // touched: checked first. One found by the system's own search is not.
+    if (!found.empty())
+      if (std::optional<std::string> fault = elfFileFault(found.string())) {
+        l.error = *fault;
+        return l;
+      }
     // Else where the system says.
     handle = dlopen(found.empty() ? kTransportLibrary : found.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -119,48 +133,66 @@ TransferResult unavailable(const std::string& why) {
   return r;
 }
 
+// How long a transport that goes waits for its library's load to end. A
+// load cannot be cut off: one that takes longer runs on alone (see
+// transportLeftLoading()).
+constexpr std::chrono::seconds kLongestLoadWait{2};
+
+std::atomic<bool> leftLoading{false};
+
 // Loads the library and makes the engine on the thread the engine then runs
 // on: the thread that asks only queues.
 class LoadingTransport final : public Transport {
  public:
-  LoadingTransport() {
-    thread_ = std::thread([this] {
+  LoadingTransport() : shared_(std::make_shared<Shared>()) {
+    // The thread keeps what it shares: it may outlive this transport.
+    thread_ = std::thread([shared = shared_] {
       // Named, so a look at the process tells it apart; by itself, which
       // costs the asking thread nothing.
       pthread_setname_np(pthread_self(), "qm-transport");
-      run();
+      run(*shared);
     });
   }
   ~LoadingTransport() override {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-      if (engine_) engine_->stop();
+    std::unique_lock lock(shared_->mutex);
+    shared_->stopping = true;
+    if (shared_->engine) shared_->engine->stop();
+    if (!shared_->loadEnded.wait_for(lock, kLongestLoadWait, [this] { return shared_->loaded; })) {
+      // Still inside the loader: the thread is let go, and no Done of this
+      // transport runs after it.
+      const std::vector<Waiting> dropped = std::exchange(shared_->waiting, {});
+      lock.unlock();
+      thread_.detach();
+      leftLoading = true;
+      return;
     }
+    lock.unlock();
     thread_.join();
   }
   LoadingTransport(const LoadingTransport&) = delete;
   LoadingTransport& operator=(const LoadingTransport&) = delete;
 
   Id start(TransferRequest request, Done done) override {
-    std::unique_lock lock(mutex_);
-    const Id id = ++lastId_;
-    if (engine_) {
-      engine_->start(id, std::move(request), std::move(done));
-    } else if (loaded_) {
-      const std::string why = error_;
+    Shared& s = *shared_;
+    std::unique_lock lock(s.mutex);
+    const Id id = ++s.lastId;
+    if (s.engine) {
+      s.engine->start(id, std::move(request), std::move(done));
+    } else if (s.loaded) {
+      const std::string why = s.error;
       lock.unlock();
       done(unavailable(why));
     } else {
-      waiting_.push_back({id, std::move(request), std::move(done)});
+      s.waiting.push_back({id, std::move(request), std::move(done)});
     }
     return id;
   }
 
   void cancel(Id id) override {
-    std::lock_guard lock(mutex_);
-    if (engine_) engine_->cancel(id);
-    std::erase_if(waiting_, [id](const Waiting& w) { return w.id == id; });
+    Shared& s = *shared_;
+    std::lock_guard lock(s.mutex);
+    if (s.engine) s.engine->cancel(id);
+    std::erase_if(s.waiting, [id](const Waiting& w) { return w.id == id; });
   }
 
  private:
@@ -170,44 +202,52 @@ class LoadingTransport final : public Transport {
     Done done;
   };
 
-  void run() {
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable loadEnded;
+    Id lastId = 0;
+    bool stopping = false;
+    bool loaded = false;  // tried: engine is set, or error says why not
+    TransportEngine* engine = nullptr;
+    std::string error;
+    std::vector<Waiting> waiting;
+  };
+
+  static void run(Shared& s) {
     std::string error;
     std::unique_ptr<TransportEngine> engine(makeEngine(error));
     std::vector<Waiting> refused;
     {
-      std::lock_guard lock(mutex_);
-      loaded_ = true;
+      std::lock_guard lock(s.mutex);
+      s.loaded = true;
       if (engine) {
-        for (Waiting& w : waiting_) engine->start(w.id, std::move(w.request), std::move(w.done));
-        engine_ = engine.get();
-        if (stopping_) engine->stop();
+        for (Waiting& w : s.waiting) engine->start(w.id, std::move(w.request), std::move(w.done));
+        s.engine = engine.get();
+        if (s.stopping) engine->stop();
       } else {
-        error_ = error;
-        refused.swap(waiting_);
+        s.error = error;
+        refused.swap(s.waiting);
       }
-      waiting_.clear();
+      s.waiting.clear();
     }
+    s.loadEnded.notify_all();
     for (Waiting& w : refused) w.done(unavailable(error));
     if (!engine) return;
     engine->run();
     {
-      std::lock_guard lock(mutex_);
-      engine_ = nullptr;
+      std::lock_guard lock(s.mutex);
+      s.engine = nullptr;
     }
   }
 
-  std::mutex mutex_;
-  Id lastId_ = 0;
-  bool stopping_ = false;
-  bool loaded_ = false;  // tried: engine_ is set, or error_ says why not
-  TransportEngine* engine_ = nullptr;
-  std::string error_;
-  std::vector<Waiting> waiting_;
+  std::shared_ptr<Shared> shared_;
   std::thread thread_;
 };
 
 }  // namespace
 
 std::unique_ptr<Transport> openTransport() { return std::make_unique<LoadingTransport>(); }
+
+bool transportLeftLoading() { return leftLoading; }
 
 }  // namespace qm

@@ -64,7 +64,8 @@ class Transport {
   using Id = std::uint64_t;
 
   // Ends every transfer still running (closing its connection) and the
-  // thread; no Done runs after it.
+  // thread, unless that is still loading the library (transportLeftLoading());
+  // no Done runs after it.
   virtual ~Transport() = default;
   virtual Id start(TransferRequest request, Done done) = 0;
   // Ends the transfer on the transport's thread, closing its connection. A
@@ -98,7 +99,16 @@ using TransportEntry = int (*)(int version, TransportEngine** made);
 // A transport that loads the library (once per process; the program's own
 // folder, else the folders the dynamic loader searches) and makes its engine
 // on its own thread. Transfers asked before that is done wait there; when it
-// fails, each ends as Unavailable.
+// fails, each ends as Unavailable. A module found by its path is checked
+// first: one cut short is refused, with that reason (app/elfcheck.h).
 std::unique_ptr<Transport> openTransport();
+
+// A transport that goes while its library is still loading waits a while for
+// the load, then lets its thread run on inside the dynamic loader, which
+// cannot be cut off. From then on this is true, and the process cannot end
+// the ordinary way: exit() would wait for the load at the loader's lock, and
+// run the libraries' destructors beside it. It ends with _exit once all it
+// saves is saved.
+bool transportLeftLoading();
 
 }  // namespace qm

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <memory>
 
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <QTimer>
 
 #include "app/mainwindow.h"
+#include "app/transport.h"
 #include "shell/application.h"
 #include "widgets/console.h"
 
@@ -69,10 +71,20 @@ int main(int argc, char** argv) {
 
   qm::AppOptions options = qm::defaultAppOptions();
   qm::debugLine("settings: " + QString::fromStdString(qm::describeSettings(options.settings)));
-  qm::Application shell(options);
-  std::unique_ptr<FirstPaintProbe> probe;
-  if (qEnvironmentVariable("QM_EXIT_AFTER_FIRST_PAINT") == "1")
-    probe = std::make_unique<FirstPaintProbe>(&shell.window(), sinceMain);
-  shell.start();
-  return app.exec();
+  int code = 0;
+  {
+    qm::Application shell(options);
+    std::unique_ptr<FirstPaintProbe> probe;
+    if (qEnvironmentVariable("QM_EXIT_AFTER_FIRST_PAINT") == "1")
+      probe = std::make_unique<FirstPaintProbe>(&shell.window(), sinceMain);
+    shell.start();
+    code = app.exec();
+  }
+  // All the shell saves is saved once it has gone; a network library still
+  // loading would hold an ordinary exit until its load ends.
+  if (qm::transportLeftLoading()) {
+    std::fflush(nullptr);
+    _exit(code);
+  }
+  return code;
 }

@@ -2,7 +2,9 @@
 // which thread its entry point ran, may hold that entry until a file appears
 // (QMTEST_HOLD_UNTIL), implements the interface version it was built with
 // (QMTEST_VERSION) and makes an engine that takes every transfer and never
-// answers. Built with QMTEST_NEEDS_GONE it needs a library that is nowhere.
+// answers. Built with QMTEST_NEEDS_GONE it needs a library that is nowhere;
+// with QMTEST_HOLD_IN_LOAD the hold comes in its load instead, inside the
+// dynamic loader.
 #include <pthread.h>
 
 #include <chrono>
@@ -52,17 +54,34 @@ class SilentEngine final : public qm::TransportEngine {
   std::map<qm::Transport::Id, qm::Transport::Done> held_;
 };
 
-}  // namespace
-
-extern "C" __attribute__((visibility("default"))) int qm_transport_entry(int version, qm::TransportEngine** made) {
-  char name[16] = {};
-  pthread_getname_np(pthread_self(), name, sizeof name);
-  std::printf("fake transport entry on thread %s\n", name);
-  std::fflush(stdout);
-  // Two minutes at most: longer than any test waits for the app.
+// Two minutes at most: longer than any test waits for the app.
+void holdUntilReleased() {
   if (const char* hold = std::getenv("QMTEST_HOLD_UNTIL"))
     for (int i = 0; i < 1200 && !std::filesystem::exists(hold); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+void sayWhere(const char* what) {
+  char name[16] = {};
+  pthread_getname_np(pthread_self(), name, sizeof name);
+  std::printf("fake transport %s on thread %s\n", what, name);
+  std::fflush(stdout);
+}
+
+#ifdef QMTEST_HOLD_IN_LOAD
+__attribute__((constructor)) void holdTheLoad() {
+  sayWhere("loading");
+  holdUntilReleased();
+}
+#endif
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int qm_transport_entry(int version, qm::TransportEngine** made) {
+  sayWhere("entry");
+#ifndef QMTEST_HOLD_IN_LOAD
+  holdUntilReleased();
+#endif
 #ifdef QMTEST_NEEDS_GONE
   (void)qmtest_gone();
 #endif

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -22,10 +23,15 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVariantMap>
 
 #include "app/transport.h"
+#include "appcore/buildcode.h"
+#include "calc/state.h"
+#include "tests/ui/elf_layout.h"
 #include "tests/ui/shell_loopback.h"
 
 namespace {
@@ -45,7 +51,13 @@ std::string readAll(const fs::path& p) {
 // only `extra` settings.
 class AppProcess {
  public:
-  explicit AppProcess(const QStringList& extra, const QString& program = QM_APP_PATH) {
+  // `preferences` are stored before it starts.
+  explicit AppProcess(const QStringList& extra, const QString& program = QM_APP_PATH,
+                      const QVariantMap& preferences = {}) {
+    {
+      QSettings stored(preferencesFile(), QSettings::IniFormat);
+      for (auto it = preferences.begin(); it != preferences.end(); ++it) stored.setValue(it.key(), it.value());
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString& key : env.keys())
       if (key.startsWith("QM_") || key.startsWith("XDG_")) env.remove(key);
@@ -72,6 +84,11 @@ class AppProcess {
   bool writes(
       const std::string& text, const std::function<bool()>& orElse = [] { return false; }) {
     return QTest::qWaitFor([&] { return wrote(text) || orElse(); }, kHungMs) && wrote(text);
+  }
+  bool running() const { return process_.state() == QProcess::Running; }
+  // As it has stored it.
+  QVariant preference(const QString& key) const {
+    return QSettings(preferencesFile(), QSettings::IniFormat).value(key);
   }
   bool exitedCleanly() {
     return process_.waitForFinished(kHungMs) && process_.exitStatus() == QProcess::NormalExit &&
@@ -124,6 +141,8 @@ class AppProcess {
   }
 
  private:
+  QString preferencesFile() const { return home_.filePath("config/Quellmark/Quellmark.conf"); }
+
   QTemporaryDir home_;
   QProcess process_;
   std::string output_;
@@ -226,6 +245,70 @@ TEST(NetworkLibrary, OnlyTheProgramsOwnModuleIsTriedAndItsOwnErrorTold) {
     EXPECT_EQ(server.hits("/api/version"), 0) << "another module ran";
     EXPECT_FALSE(app.maps("libcurl"));
   }
+}
+
+// A module cut short (a failed copy, a full disk) is refused before the
+// loader maps it, which it would do all the same, faulting when it touched a
+// page past the end: the app went down with nothing said. Refused with that
+// reason, as a damaged one is, the app goes on and keeps the user's build.
+TEST(NetworkLibrary, AModuleCutShortIsRefusedWithThatReasonAndTheAppGoesOn) {
+  const std::string module = readAll(QM_TRANSPORT_PATH);
+  const std::vector<Elf64_Phdr> segments = qmtest::programHeaders(module);
+  const Elf64_Phdr& loaded = segments.at(qmtest::largestLoadedSegment(segments));
+  struct Case {
+    const char* label;
+    std::size_t size;
+  };
+  const Case cases[] = {
+      {"inside its headers", 100},
+      {"inside a loaded segment's data", loaded.p_offset + loaded.p_filesz / 2},
+      {"a byte before its end", module.size() - 1},
+  };
+  qm::CalcState build;
+  build.level = 70;
+  const QString stored = QString::fromStdString(qm::exportdata(build));
+  qmtest::LoopbackServer server;
+  // All at once: each waits for its first autosave.
+  std::vector<std::unique_ptr<AppCopy>> copies;
+  std::vector<std::unique_ptr<AppProcess>> apps;
+  for (const Case& c : cases) {
+    copies.push_back(std::make_unique<AppCopy>());
+    std::ofstream(copies.back()->module(), std::ios::binary) << module.substr(0, c.size);
+    apps.push_back(
+        std::make_unique<AppProcess>(QStringList{contentServer(server), "QT_LOGGING_RULES=qm.debug.debug=true"},
+                                     copies.back()->programName(), QVariantMap{{"savedstate", stored}}));
+    ASSERT_TRUE(apps.back()->started());
+  }
+  for (std::size_t i = 0; i < apps.size(); ++i) {
+    SCOPED_TRACE(cases[i].label);
+    AppProcess& app = *apps[i];
+    const auto gone = [&] { return !app.running(); };
+    EXPECT_TRUE(app.writes(kNotLoaded + copies[i]->module().string() + ": the file is cut short: it ends at byte " +
+                               std::to_string(cases[i].size) + ", before the end of ",
+                           gone))
+        << app.output();
+    EXPECT_TRUE(app.writes("\nsaved\n", gone)) << "no autosave came:\n" << app.output();
+    EXPECT_EQ(app.preference("savedstate").toString(), stored);
+    EXPECT_TRUE(app.running()) << "it went down";
+  }
+  EXPECT_EQ(server.hits("/api/version"), 0) << "a module cut short ran";
+}
+
+// Closed while its module is still inside the loader (held there longer than
+// any test waits; here the app quits at its first paint, as it does when its
+// window closes), the app does not wait for the load, which cannot be cut
+// off, beyond a short while: it ends once all it saves is saved.
+TEST(NetworkLibrary, ClosedWhileItsModuleStillLoadsItEndsOnceAllIsSaved) {
+  qmtest::LoopbackServer server;
+  AppCopy copy(QMTEST_NET_SLOW_LOAD);
+  const QString never = QString::fromStdString((copy.folder() / "never").string());
+  AppProcess app({contentServer(server), "QM_EXIT_AFTER_FIRST_PAINT=1", "QMTEST_HOLD_UNTIL=" + never},
+                 copy.programName());
+  ASSERT_TRUE(app.started());
+  EXPECT_TRUE(app.exitedCleanly()) << app.output();
+  EXPECT_TRUE(app.wrote("fake transport loading on thread qm-transport\n")) << app.output();
+  EXPECT_FALSE(app.wrote("fake transport entry")) << app.output();
+  EXPECT_FALSE(app.preference("window/geometry").toByteArray().isEmpty());
 }
 
 // A module of another interface version is refused, with that reason, before
