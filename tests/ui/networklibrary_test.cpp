@@ -203,7 +203,9 @@ TEST(NetworkLibrary, ItIsLoadedOnTheTransportsThreadWhileTheAppRunsOn) {
   qmtest::LoopbackServer server;
   AppCopy copy(QMTEST_NET_SILENT);
   const fs::path release = copy.folder() / "release";
-  AppProcess app({contentServer(server), "QM_HTTP_TIMEOUT_MS=1000",
+  // The deadline outlasts the longest hold before the load (2 s), so that a
+  // slow first paint on a busy machine still leaves a request to load it for.
+  AppProcess app({contentServer(server), "QM_HTTP_TIMEOUT_MS=5000",
                   "QMTEST_HOLD_UNTIL=" + QString::fromStdString(release.string())},
                  copy.programName());
   ASSERT_TRUE(app.started());
