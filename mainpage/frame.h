@@ -167,7 +167,6 @@ class PageFrame : public QWidget, public Panel {
   QLabel* version_ = nullptr;
   QWidget* appBar_ = nullptr;
   QToolButton* menuButton_ = nullptr;  // opens the drawer
-  std::string namedLocale_;            // the language the icon buttons and scales were last named in
   QWidget* shadow_ = nullptr;          // the app bar's shadow while the body is scrolled
   QScrollArea* body_ = nullptr;
   QWidget* grid_ = nullptr;
