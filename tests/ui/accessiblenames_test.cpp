@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QSlider>
 #include <QToolButton>
 
@@ -108,6 +109,9 @@ class AccessibleNamesTest : public qmtest::DialogTest {
   void restartWithShowcase(const std::string& server) {
     qm::AppOptions o = qmtest::serverAppOptions();
     o.settings.showcaseServer = server;
+    restart(o);
+  }
+  void restart(const qm::AppOptions& o) {
     app.reset();
     makeApp(o);
     frame = qobject_cast<qm::PageFrame*>(page().frame());
@@ -410,6 +414,11 @@ TEST_F(AccessibleNamesTest, ChipsTellWhatTheySetAndWhetherTheyAreOn) {
 // Names that follow the language alone are made when Qt's LanguageChange
 // comes, before any refresh.
 TEST_F(AccessibleNamesTest, NamesFollowTheLanguageBeforeAnyRefresh) {
+  // Without Qt's own translations, whose switch would send one too.
+  const QTemporaryDir none;
+  qm::AppOptions o = qmtest::testAppOptions();
+  o.qtTranslationsDir = none.path();
+  restart(o);
   auto* character = qobject_cast<qm::CharacterColumn*>(frame->slotWidget(qm::PageFrame::Slot::characterColumn));
   auto* equipment = frame->findChild<qm::EquipmentColumn*>();
   auto* enemy = frame->findChild<qm::EnemyResistanceCard*>();
