@@ -15,7 +15,6 @@
 // refreshes the damage panels and whatever else it owns on every refresh.
 #include <array>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include <QPointer>
