@@ -488,7 +488,7 @@ void OptionSectionView::push(Slot& slot, const opt::ControlView& v, const QColor
     case opt::Kind::field:
       if (slot.field->placeholderText() != qs(v.label)) {
         slot.field->setPlaceholderText(qs(v.label));
-        setUntoldToolTip(slot.field, qs(v.label));
+        slot.field->setToolTip(qs(v.label));
         slot.field->setAccessibleName(qs(v.label));  // its label is painted
         // As wide as asked, or as its label where the label is wider.
         const int hint = static_cast<LabelledField*>(slot.field)->labelWidth();

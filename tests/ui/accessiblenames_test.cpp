@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QSlider>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "app/drawer.h"
 #include "calc/artifactsets.h"
@@ -38,6 +39,7 @@
 #include "widgets/countdownbutton.h"
 #include "widgets/expansiontile.h"
 #include "widgets/picturecard.h"
+#include "widgets/speeddial.h"
 #include "widgets/taparea.h"
 #include "widgets/stopslider.h"
 #include "widgets/texts.h"
@@ -253,7 +255,7 @@ TEST_F(AccessibleNamesTest, OpenersAndDropDownsSayWhatTheySetInEachLanguage) {
     for (QWidget* card : {static_cast<QWidget*>(equipment->weaponCard()), static_cast<QWidget*>(equipment->setCard(0)),
                           static_cast<QWidget*>(equipment->setCard(1))}) {
       EXPECT_TRUE(accessibleName(card).ends_with(card->toolTip().toStdString())) << describe(card);
-      EXPECT_EQ(accessibleText(card, QAccessible::Description), "") << describe(card);
+      EXPECT_EQ(accessibleText(card, QAccessible::Description).toStdString(), "") << describe(card);
     }
 
     int boxes = 0;
@@ -281,8 +283,8 @@ TEST_F(AccessibleNamesTest, OpenersAndDropDownsSayWhatTheySetInEachLanguage) {
       EXPECT_EQ(accessibleName(type), qm::withoutColon(fileText(l.name, "Enemytype:")).toStdString());
       EXPECT_EQ(accessibleText(type, QAccessible::Value), type->currentText());
       // The tooltip shows a name the box may cut short.
-      EXPECT_EQ(type->toolTip(), type->currentText());
-      EXPECT_EQ(accessibleText(type, QAccessible::Description), "");
+      EXPECT_EQ(type->toolTip().toStdString(), type->currentText().toStdString());
+      EXPECT_EQ(accessibleText(type, QAccessible::Description).toStdString(), "");
     }
 
     for (QWidget* w : window()->findChildren<QWidget*>()) {
@@ -337,6 +339,23 @@ TEST_F(AccessibleNamesTest, PaintedCardAndAnalysisBoxesGiveTheirTexts) {
   }
 }
 
+// The speed dial's button shows a tooltip that only says its name: it still
+// shows on hovering, and is not told again as the description.
+TEST_F(AccessibleNamesTest, ATooltipThatRepeatsTheNameShowsButIsNotTold) {
+  for (const Language& l : kLanguages) {
+    SCOPED_TRACE(l.name);
+    setLocale(l.name);
+    QWidget* button = frame->speedDial()->button();
+    EXPECT_EQ(accessibleName(button), fileText(l.name, "More actions").toStdString());
+    EXPECT_EQ(accessibleText(button, QAccessible::Description).toStdString(), "");
+    QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(button, &hover);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, qmtest::kHangGuardMs));
+    EXPECT_EQ(QToolTip::text().toStdString(), fileText(l.name, "More actions").toStdString());
+    QToolTip::hideText();
+  }
+}
+
 // The chips of the options are on/off controls: a buff chip can be checked
 // and is while on, the time buttons of a weapon are one of a set and say
 // what they set, and a chip that only shows a text is a plain button. A
@@ -367,8 +386,9 @@ TEST_F(AccessibleNamesTest, ChipsTellWhatTheySetAndWhetherTheyAreOn) {
     setLocale(l.name);
     for (std::size_t k = 0; k < tenths.size(); ++k) {
       QAccessibleInterface* a = QAccessible::queryAccessibleInterface(tenths[k]);
-      EXPECT_EQ(a->text(QAccessible::Name), fileText(l.name, "Arrow flight time:") + l.gap + tenths[k]->text());
-      EXPECT_EQ(a->text(QAccessible::Description), "");
+      EXPECT_EQ(a->text(QAccessible::Name).toStdString(),
+                (fileText(l.name, "Arrow flight time:") + l.gap + tenths[k]->text()).toStdString());
+      EXPECT_EQ(a->text(QAccessible::Description).toStdString(), "");
       EXPECT_EQ(a->role(), QAccessible::RadioButton);
       EXPECT_TRUE(a->state().checkable);
       EXPECT_EQ(a->state().checked, state().quintarelstack == static_cast<int>(k) + 1) << k;
@@ -377,9 +397,9 @@ TEST_F(AccessibleNamesTest, ChipsTellWhatTheySetAndWhetherTheyAreOn) {
     EXPECT_EQ(b->role(), QAccessible::CheckBox);
     EXPECT_TRUE(b->state().checkable);
     EXPECT_EQ(b->state().checked, buff->isSelected());
-    EXPECT_EQ(b->text(QAccessible::Name), buff->text());
-    EXPECT_EQ(buff->toolTip(), buff->text());
-    EXPECT_EQ(b->text(QAccessible::Description), "");
+    EXPECT_EQ(b->text(QAccessible::Name).toStdString(), buff->text().toStdString());
+    EXPECT_EQ(buff->toolTip().toStdString(), buff->text().toStdString());
+    EXPECT_EQ(b->text(QAccessible::Description).toStdString(), "");
     QAccessibleInterface* d = QAccessible::queryAccessibleInterface(shown);
     EXPECT_EQ(d->role(), QAccessible::Button);
     EXPECT_FALSE(d->state().checkable);
