@@ -90,6 +90,9 @@ struct Control {
   Text label;    // chip text; caption of a slider, drop-down or checkbox; hint of a field
   Text tooltip;  // a chip's tooltip when it differs from its text
   bool ownTooltip = false;
+  // What a chip sets where its text alone does not say ("Arrow flight time:"
+  // before "0.3s"): assistive technology names the chip by it, then the text.
+  Text caption;
   Var var;
   int k = 0;  // a choice chip's number
   Tap tap = Tap::toggle;
@@ -137,6 +140,10 @@ struct Control {
   Control& tip(Text t) {
     tooltip = std::move(t);
     ownTooltip = true;
+    return *this;
+  }
+  Control& captioned(Text c) {
+    caption = std::move(c);
     return *this;
   }
   Control& selectedWhen(StateCond c) {

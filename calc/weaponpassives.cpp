@@ -365,11 +365,13 @@ void onVedrossinStackToggled(CalcState& s, const Report& r) {
   s.vedrossinOn = r.value == 3 && s.vedrossinstack == 3;
 }
 
-// Quintarel's stack k reads as k tenths of a second.
+// Quintarel's stack k reads as k tenths of a second: how long the arrow is in the air.
 std::vector<Control> quintarelTenths() {
   static constexpr std::string_view kTenths[] = {"0.1s", "0.2s", "0.3s", "0.4s", "0.5s"};
   std::vector<Control> chips;
-  for (int k = 1; k <= 5; ++k) chips.push_back(choiceChip({L(kTenths[k - 1])}, &S::quintarelstack, k).tip({}));
+  for (int k = 1; k <= 5; ++k)
+    chips.push_back(
+        choiceChip({L(kTenths[k - 1])}, &S::quintarelstack, k).tip({}).captioned({K("Arrow flight time:")}));
   return chips;
 }
 

@@ -57,15 +57,13 @@ LevelRow LevelRow::make(PageContext& page, const LevelSliderInfo& info, int font
   return r;
 }
 
-void LevelRow::refresh(const CalcState& s, const QColor& active, const QColor& inactive, const QString& place) {
+void LevelRow::name(const QString& place) {
+  slider->setName(afterCaption(place, nameKey ? tr->T(nameKey) : tr->T(info.label)));
+}
+
+void LevelRow::refresh(const CalcState& s, const QColor& active, const QColor& inactive) {
   const int v = s.*info.var;
-  const QString label = tr->T(info.label);
-  setTextIfChanged(caption, label + ": " + QString::number(v));
-  if (label != namedLabel || place != namedPlace) {
-    slider->setName(afterCaption(place, label));
-    namedLabel = label;
-    namedPlace = place;
-  }
+  setTextIfChanged(caption, tr->T(info.label) + ": " + QString::number(v));
   // A loaded value off the stops keeps its text until the slider moves.
   if (!slider->slider()->isSliderDown()) slider->setValue(v);
   slider->slider()->setToolTip(QString::number(v));
@@ -113,6 +111,7 @@ CharacterColumn::CharacterColumn(PageContext& page, QWidget* parent) : QWidget(p
   card->setObjectName("levelCard");
   card->setFixedHeight(400);
   for (std::size_t i = 0; i < rows_.size(); ++i) rows_[i] = LevelRow::make(page, characterSliders()[i], 20, 240, 200);
+  rows_[0].nameKey = QM_KEY("Character Lv");  // the weapon's level is "Lv" too
   levelRows_ = levelRowsLayout(rows_, 16, 100);
   card->body()->addStretch(1);
   card->body()->addLayout(levelRows_);
@@ -121,6 +120,9 @@ CharacterColumn::CharacterColumn(PageContext& page, QWidget* parent) : QWidget(p
   col->addStretch(1);
 
   page.refresher.addPanel(this, this);
+  followLanguage(this, [this] {
+    for (LevelRow& r : rows_) r.name();
+  });
   refresh(page.state);
 }
 

@@ -28,16 +28,18 @@ struct LevelRow {
   const Translator* tr = nullptr;
   QLabel* caption = nullptr;
   StopSlider* slider = nullptr;
-  QString namedPlace, namedLabel;  // what the slider's name was last made of
+  const char* nameKey = nullptr;  // its name where its label is another row's too ("Lv")
 
   // Makes the caption (at most `captionWidth` wide; it scales down where it
   // must) and the slider (at most `sliderWidth`); moving the slider writes the
   // variable and refreshes.
   static LevelRow make(PageContext& page, const LevelSliderInfo& info, int fontPx, int captionWidth, int sliderWidth);
+  // Names the slider in the language: by its name, else its label, after
+  // `place` where that alone is not enough to tell it from others ("Flower:"
+  // before "Star").
+  void name(const QString& place = {});
   // The thumb and the track up to it in `active`, the rest in `inactive`.
-  // `place` goes before the slider's name where the label alone is not
-  // enough to tell it from others ("Flower:" before "Star").
-  void refresh(const CalcState& s, const QColor& active, const QColor& inactive, const QString& place = {});
+  void refresh(const CalcState& s, const QColor& active, const QColor& inactive);
 };
 
 // The level rows in a CaptionRowsLayout: side by side where a slider of

@@ -198,7 +198,11 @@ EnemyResistanceCard::EnemyResistanceCard(PageContext& page, QWidget* parent)
   row_ = new ResistanceRow(this);
   addWidget(row_);
 
-  translateItems();
+  followLanguage(type_, [this] {
+    int i = 0;
+    for (const EnemyInfo& e : enemyinfo()) type_->setItemText(i++, page_.T(e.name));
+    static_cast<CaptionedComboBox*>(type_)->setCaption(page_.T("Enemytype:"));
+  });
   connect(type_, &QComboBox::activated, this, [this](int index) {
     const QVariant id = type_->itemData(index);
     if (!id.isValid()) return;
@@ -207,18 +211,8 @@ EnemyResistanceCard::EnemyResistanceCard(PageContext& page, QWidget* parent)
   });
 }
 
-void EnemyResistanceCard::translateItems() {
-  const std::string locale = page_.translator.locale().text();
-  if (locale == itemsLocale_) return;
-  itemsLocale_ = locale;
-  int i = 0;
-  for (const EnemyInfo& e : enemyinfo()) type_->setItemText(i++, page_.T(e.name));
-  static_cast<CaptionedComboBox*>(type_)->setCaption(page_.T("Enemytype:"));
-}
-
 void EnemyResistanceCard::refresh(const CalcState& s) {
   retranslate();
-  translateItems();
   setTextIfChanged(typeLabel_, QString::fromStdString(panels::enemyTypeLabel(page_.translator.translate())));
   const int index = type_->findData(s.enemytype);
   if (index != type_->currentIndex()) {
@@ -250,6 +244,10 @@ EnemyDefenceCard::EnemyDefenceCard(PageContext& page, QWidget* parent)
   def_ = new StopSlider(0, 100, 0);
   def_->setObjectName("enemyDefence");
   addWidget(sliderRows({{levelCaption_, level_}, {defCaption_, def_}}, this));
+  followLanguage(this, [this] {
+    level_->setName(page_.T("EnemyLv"));
+    def_->setName(page_.T("EnemyDefenceDebuff"));
+  });
 
   connect(level_, &StopSlider::valueChanged, this, [this](int v) {
     page_.state.enemylv = panels::sliderValue(v, 1, 100);
@@ -265,11 +263,6 @@ void EnemyDefenceCard::refresh(const CalcState& s) {
   retranslate();
   setTextIfChanged(levelCaption_, QString::fromStdString(panels::enemyLevelLabel(s, page_.translator.translate())));
   setTextIfChanged(defCaption_, QString::fromStdString(panels::enemyDefenceLabel(s, page_.translator.translate())));
-  if (const std::string locale = page_.translator.locale().text(); locale != namedLocale_) {
-    namedLocale_ = locale;
-    level_->setName(page_.T("EnemyLv"));
-    def_->setName(page_.T("EnemyDefenceDebuff"));
-  }
   // The DEF slider sits at the user's input; its caption shows the total.
   for (auto [slider, value] : {std::pair{level_, s.enemylv}, std::pair{def_, s.enemydefinput}}) {
     if (!slider->slider()->isSliderDown()) slider->setValue(value);

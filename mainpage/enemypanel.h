@@ -4,7 +4,6 @@
 // and the user's DEF reduction) and the row of the "Aggravate On" and
 // "Spread On" chips at the head of the options' "Character" tile.
 #include <array>
-#include <string>
 
 #include <QStringList>
 
@@ -64,12 +63,10 @@ class EnemyResistanceCard : public PanelCard, public Panel {
   ResistanceRow* resistances() const { return row_; }
 
  private:
-  void translateItems();
   PageContext& page_;
   QLabel* typeLabel_;
   QComboBox* type_;
   ResistanceRow* row_;
-  std::string itemsLocale_;
 };
 
 class EnemyDefenceCard : public PanelCard, public Panel {
@@ -89,7 +86,6 @@ class EnemyDefenceCard : public PanelCard, public Panel {
   StopSlider* level_;
   StopSlider* def_;
   QColor accent_;
-  std::string namedLocale_;  // the language the sliders were last named in
 };
 
 // "Aggravate On" for Electro characters, "Spread On" for Dendro ones, both

@@ -227,6 +227,7 @@ EquipmentColumn::EquipmentColumn(PageContext& page, QWidget* parent) : QWidget(p
   col->addStretch(1);
 
   page.refresher.addPanel(this, this);
+  followLanguage(this, [this] { rename(); });
   refresh(page.state);
 }
 
@@ -241,6 +242,7 @@ QWidget* EquipmentColumn::makeWeaponCard() {
   card->body()->addSpacing(kWeaponGap);
   for (std::size_t i = 0; i < weaponRows_.size(); ++i)
     weaponRows_[i] = LevelRow::make(page_, weaponSliders()[i], 20, 240, 200);
+  weaponRows_[0].nameKey = QM_KEY("Weapon Lv");  // the character's level is "Lv" too
   weaponRowsLayout_ = levelRowsLayout(weaponRows_, 4, 100);
   card->body()->addLayout(weaponRowsLayout_);
   card->body()->addStretch(1);
@@ -379,45 +381,53 @@ void EquipmentColumn::fitPictures() {
 
 void EquipmentColumn::refresh(const CalcState& s) {
   const Theme& theme = page_.themes.current();
-  // The words of the names change with the language alone: made again then.
-  const bool newLanguage = !namedIn_ || *namedIn_ != page_.translator.locale();
-  if (newLanguage) namedIn_ = page_.translator.locale();
   weaponCard_->setImage(weaponImage(s.weapon));
-  const std::string_view weaponKey = weaponName(s.weapon);
-  nameOpener(weaponCard_, weaponKey.empty() ? QString::fromStdString(s.weapon) : page_.T(weaponKey),
-             "Select Weapon:", newLanguage);
-  for (LevelRow& r : weaponRows_) r.refresh(s, theme.primary, theme.secondary);
   setCards_[0]->setImage(artifactSetImage(s.artifactAselect));
   setCards_[1]->setImage(artifactSetImage(s.artifactBselect));
-  for (int i = 0; i < 2; ++i) {
-    const std::string& key = i == 0 ? s.artifactAselect : s.artifactBselect;
-    const std::string_view name = artifactSetName(key);
-    nameOpener(setCards_[static_cast<std::size_t>(i)], name.empty() ? QString::fromStdString(key) : page_.T(name),
-               i == 0 ? "Select Artifact 2-Set A:" : "Select Artifact 2-Set B:", newLanguage);
-  }
+  nameOpeners(s, false);
+  for (LevelRow& r : weaponRows_) r.refresh(s, theme.primary, theme.secondary);
   for (QLabel* c : setCaptions_) setTextIfChanged(c, page_.T("2 set"));
-  for (PieceRow& r : pieces_) refreshPiece(r, s, theme.primary, theme.secondary, newLanguage);
+  for (PieceRow& r : pieces_) refreshPiece(r, s, theme.primary, theme.secondary);
   setTextIfChanged(hiddenLabel_, page_.model.label);
 }
 
-void EquipmentColumn::nameOpener(PictureCard* card, const QString& shown, const char* opens, bool newLanguage) {
-  if (!newLanguage && card->toolTip() == shown) return;
-  card->setName(shown);
-  setAccessibleNameIfChanged(card, afterCaption(page_.T(opens), shown));
-}
-
-void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor& active, const QColor& inactive,
-                                   bool newLanguage) {
-  const ArtifactPiece& piece = *r.piece;
-  if (newLanguage) {
+void EquipmentColumn::rename() {
+  nameOpeners(page_.state, true);
+  for (LevelRow& r : weaponRows_) r.name();
+  for (PieceRow& r : pieces_) {
+    const ArtifactPiece& piece = *r.piece;
     setTextIfChanged(r.slotLabel, page_.T(piece.slotLabel));
     r.icon->setName(r.slotLabel->text());
     if (r.fixedMain) setTextIfChanged(r.fixedMain, page_.T(piece.fixedMain));
     const QString slotName = withoutColon(r.slotLabel->text());
     setAccessibleNameIfChanged(r.subStatCard, page_.T("Sub-stats of %1").arg(slotName));
     if (r.mainStat) static_cast<MainStatBox*>(r.mainStat)->setCaption(page_.T("Main stat of %1:").arg(slotName));
+    r.star.name(r.slotLabel->text());
+    r.level.name(r.slotLabel->text());
     r.told.clear();  // the lines are told again in the new language
   }
+}
+
+void EquipmentColumn::nameOpeners(const CalcState& s, bool again) {
+  const std::string_view weaponKey = weaponName(s.weapon);
+  nameOpener(weaponCard_, weaponKey.empty() ? QString::fromStdString(s.weapon) : page_.T(weaponKey),
+             "Select Weapon:", again);
+  for (int i = 0; i < 2; ++i) {
+    const std::string& key = i == 0 ? s.artifactAselect : s.artifactBselect;
+    const std::string_view name = artifactSetName(key);
+    nameOpener(setCards_[static_cast<std::size_t>(i)], name.empty() ? QString::fromStdString(key) : page_.T(name),
+               i == 0 ? "Select Artifact 2-Set A:" : "Select Artifact 2-Set B:", again);
+  }
+}
+
+void EquipmentColumn::nameOpener(PictureCard* card, const QString& shown, const char* opens, bool again) {
+  if (!again && card->toolTip() == shown) return;
+  card->setName(shown);
+  setAccessibleNameIfChanged(card, afterCaption(page_.T(opens), shown));
+}
+
+void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor& active, const QColor& inactive) {
+  const ArtifactPiece& piece = *r.piece;
   if (r.mainStat) {
     const QSignalBlocker block(r.mainStat);
     bool renamed = false;
@@ -433,8 +443,8 @@ void EquipmentColumn::refreshPiece(PieceRow& r, const CalcState& s, const QColor
     r.mainStat->setCurrentIndex(index);
     static_cast<MainStatBox*>(r.mainStat)->fitText();
   }
-  r.star.refresh(s, active, inactive, r.slotLabel->text());
-  r.level.refresh(s, active, inactive, r.slotLabel->text());
+  r.star.refresh(s, active, inactive);
+  r.level.refresh(s, active, inactive);
 
   const std::vector<SubStatCardLine> lines = subStatCardLines(s, piece.number);
   if (r.emptyLine->isHidden() == lines.empty()) r.emptyLine->setVisible(lines.empty());

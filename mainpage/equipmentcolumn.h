@@ -4,12 +4,9 @@
 // rarity, level and the sub-stat card). The cards open the pickers and the
 // sub-stat editors; the dialogs write the state themselves.
 #include <array>
-#include <optional>
 
 #include <QStringList>
 #include <QWidget>
-
-#include "appcore/translations.h"
 
 #include "app/panel.h"
 #include "mainpage/charactercolumn.h"
@@ -58,10 +55,14 @@ class EquipmentColumn : public QWidget, public qm::Panel {
   QWidget* makeWeaponCard();
   QWidget* makeArtifactCard();
   QWidget* makePieceRow(PieceRow& r, const ArtifactPiece& piece);
-  void refreshPiece(PieceRow& r, const CalcState& s, const QColor& active, const QColor& inactive, bool newLanguage);
+  void refreshPiece(PieceRow& r, const CalcState& s, const QColor& active, const QColor& inactive);
+  // What follows the language alone: the slot labels and the names.
+  void rename();
   // A card that opens a picker shows `shown`; to assistive technology it is
-  // named by what it opens (`opens`, a key), then by that.
-  void nameOpener(PictureCard* card, const QString& shown, const char* opens, bool newLanguage);
+  // named by what it opens (`opens`, a key), then by that: again when the
+  // words changed, `again` when the language did.
+  void nameOpener(PictureCard* card, const QString& shown, const char* opens, bool again);
+  void nameOpeners(const CalcState& s, bool again);
 
   PageContext& page_;
   PictureCard* weaponCard_ = nullptr;
@@ -71,7 +72,6 @@ class EquipmentColumn : public QWidget, public qm::Panel {
   std::array<QLabel*, 2> setCaptions_{};
   std::array<PieceRow, kPieceCount> pieces_;
   QLabel* hiddenLabel_ = nullptr;
-  std::optional<LocaleId> namedIn_;  // the language the names were last made in
 };
 
 }  // namespace qm

@@ -427,6 +427,8 @@ QWidget* PageFrame::makeAppBar() {
   menu->setIconSize(QSize(24, 24));
   menu->setFixedSize(40, 40);
   connect(menu, &QToolButton::clicked, this, [this] { page_.openDrawer(); });
+  // It shows an icon alone: screen readers need its words.
+  followLanguage(menu, [this, menu] { menu->setAccessibleName(page_.T("Open the menu")); });
   row->addWidget(menu);
   row->addStretch(1);
   title_ = makeText(20, false, appBar_);
@@ -506,6 +508,7 @@ QWidget* PageFrame::makeFunctions() {
     s = new StopSlider(1, 10, 9, box);
     s->setFixedWidth(300);
     s->setAccent(shade(Hue::Grey, 500), shade(Hue::Grey, 200));
+    followLanguage(s, [this, s, key] { s->setName(page_.T(key)); });
     h->addWidget(s);
     connect(s, &StopSlider::valueChanged, this, [this, field](int value) {
       page_.model.*field = value;
@@ -627,13 +630,6 @@ void PageFrame::refresh(const CalcState& state) {
   for (auto& [button, key] : buttons_) setTextIfChanged(button, page_.T(key));
   setTextIfChanged(statLabel_, page_.T("Stat scale"));
   setTextIfChanged(dmgLabel_, page_.T("Dmg scale"));
-  if (const std::string locale = page_.translator.locale().text(); locale != namedLocale_) {
-    namedLocale_ = locale;
-    // The drawer's button shows an icon alone: screen readers need its words.
-    menuButton_->setAccessibleName(page_.T("Open the menu"));
-    statSlider_->setName(statLabel_->text());
-    dmgSlider_->setName(dmgLabel_->text());
-  }
   statSlider_->setValue(page_.model.statScale);
   dmgSlider_->setValue(page_.model.dmgScale);
   QString credit = page_.T("Made by the Quellmark team");

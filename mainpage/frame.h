@@ -15,7 +15,6 @@
 // refreshes the damage panels and whatever else it owns on every refresh.
 #include <array>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include <QPointer>
@@ -164,7 +163,6 @@ class PageFrame : public QWidget, public Panel {
   QLabel* version_ = nullptr;
   QWidget* appBar_ = nullptr;
   QToolButton* menuButton_ = nullptr;  // opens the drawer
-  std::string namedLocale_;            // the language the icon buttons and scales were last named in
   QWidget* shadow_ = nullptr;          // the app bar's shadow while the body is scrolled
   QScrollArea* body_ = nullptr;
   QWidget* grid_ = nullptr;

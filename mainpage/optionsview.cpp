@@ -203,7 +203,16 @@ OptionSectionView::OptionSectionView(PageContext& page, const opt::Section& sect
     v->addSpacing(10);
   }
   tr_ = page_.translator.translate();
+  followLanguage(this, [this] {
+    for (Slot& slot : slots_) caption(slot);
+    for (Kept& k : kept_)
+      for (Slot& slot : k.controls) caption(slot);
+  });
   refresh(page.state);  // the widgets exist from the start
+}
+
+void OptionSectionView::caption(Slot& slot) {
+  if (slot.chip && !slot.desc->caption.empty()) slot.chip->setCaption(qs(textOf(slot.desc->caption, page_.state, tr_)));
 }
 
 bool OptionSectionView::swapBlocks(std::vector<bool> before, const CalcState& s) {
@@ -415,6 +424,7 @@ void OptionSectionView::makeControl(const opt::Control& c, QWidget* line) {
     }
   }
   line->layout()->addWidget(slot.widget);
+  caption(slot);
   slots_.push_back(slot);
 }
 

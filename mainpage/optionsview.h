@@ -62,6 +62,8 @@ class OptionSectionView : public QWidget, public Panel {
   QWidget* makeLine(const opt::Line& line, QWidget* parent);
   void makeControl(const opt::Control& c, QWidget* line);
   void report(const opt::Control& c, const opt::Report& r);
+  // A chip's caption for assistive technology, in the language.
+  void caption(Slot& slot);
   void push(Slot& slot, const opt::ControlView& v, const QColor& accent);
 
   PageContext& page_;

@@ -10,13 +10,14 @@ namespace qm {
 namespace {
 
 // As Qt's own drop-down to assistive technology (its list as its child, a
-// press opens or closes it), named by its caption and its value.
+// press opens or closes it, the item shown its value), named by its caption;
+// a tooltip that shows the item whole is no description.
 class CaptionedComboAccessible : public QAccessibleWidget {
  public:
   explicit CaptionedComboAccessible(CaptionedComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name) return box()->spokenName();
     if (t == QAccessible::Value) return box()->currentText();
+    if (t == QAccessible::Description) return toldDescription(box(), text(QAccessible::Name), box()->currentText());
     return QAccessibleWidget::text(t);
   }
   int childCount() const override { return 1; }
@@ -56,7 +57,5 @@ void CaptionedComboBox::setCaption(const QString& caption) {
   caption_ = caption;
   setAccessibleNameIfChanged(this, withoutColon(caption));
 }
-
-QString CaptionedComboBox::spokenName() const { return afterCaption(caption_, currentText()); }
 
 }  // namespace qm

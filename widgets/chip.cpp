@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -15,7 +16,65 @@
 
 namespace qm {
 
+namespace {
+
+// What the button Qt would make of a chip tells, and whether it is on: a
+// chip that shows a state can be checked (a choice chip as one of a set),
+// and is while selected. Its tooltip tells only what its text does not.
+class ChipAccessible : public QAccessibleWidget {
+ public:
+  explicit ChipAccessible(Chip* chip) : QAccessibleWidget(chip, roleOf(chip->kind())) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && chip()->accessibleName().isEmpty())
+      return afterCaption(chip()->caption(), chip()->text());
+    if (t == QAccessible::Description) return toldDescription(chip(), text(QAccessible::Name));
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.checkable = chip()->isCheckable();
+    s.checked = chip()->isChecked();
+    s.pressed = chip()->isDown();
+    return s;
+  }
+  // As Qt's buttons: a toggle for one that can be checked, a press but for one of a set.
+  QStringList actionNames() const override {
+    QStringList names;
+    if (chip()->isEnabled()) {
+      if (chip()->isCheckable()) names << toggleAction();
+      if (role() != QAccessible::RadioButton) names << pressAction();
+    }
+    return names << QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (action == pressAction() && chip()->isEnabled()) return chip()->animateClick();
+    if (action == toggleAction() && chip()->isEnabled()) return chip()->click();
+    QAccessibleWidget::doAction(action);
+  }
+
+ private:
+  static QAccessible::Role roleOf(Chip::Kind kind) {
+    switch (kind) {
+      case Chip::Kind::filter:
+      case Chip::Kind::indicator: return QAccessible::CheckBox;
+      case Chip::Kind::choice: return QAccessible::RadioButton;
+      case Chip::Kind::display: break;
+    }
+    return QAccessible::Button;
+  }
+  Chip* chip() const { return static_cast<Chip*>(widget()); }
+};
+
+QAccessibleInterface* accessibleChip(const QString& className, QObject* object) {
+  if (className == QLatin1String(Chip::staticMetaObject.className()))
+    return new ChipAccessible(static_cast<Chip*>(object));
+  return nullptr;
+}
+
+}  // namespace
+
 Chip::Chip(Kind kind, QWidget* parent) : QAbstractButton(parent), kind_(kind), accent_(0xB3E5FC) {
+  [[maybe_unused]] static const bool announced = (QAccessible::installFactory(accessibleChip), true);
   setCursor(kind == Kind::display || kind == Kind::indicator ? Qt::ArrowCursor : Qt::PointingHandCursor);
   setProperty(kOwnColoursProperty, true);  // painted with its accent and base only
   QFont f = font();
@@ -28,6 +87,9 @@ Chip::Chip(Kind kind, QWidget* parent) : QAbstractButton(parent), kind_(kind), a
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
   if (kind_ == Kind::display) selected_ = true;
+  // A chip that shows a state is checkable, checked while selected; its own
+  // taps never check it (see nextCheckState), the page's setSelected does.
+  setCheckable(kind_ != Kind::display);
   connect(this, &QAbstractButton::clicked, this, [this] {
     switch (kind_) {
       case Kind::filter:
@@ -49,12 +111,21 @@ void Chip::setLabel(const QString& text) {
   update();
 }
 
+void Chip::setCaption(const QString& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  QAccessibleEvent renamed(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&renamed);
+}
+
 void Chip::setSelected(bool on) {
   if (kind_ == Kind::display) on = true;
   if (on == selected_) return;
   selected_ = on;
   updateGeometry();
   update();
+  // Checked as a button of Qt's, which tells assistive technology of the change.
+  if (isCheckable()) setChecked(on);
 }
 
 void Chip::setBase(const QColor& c) {

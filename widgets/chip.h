@@ -12,7 +12,8 @@ namespace qm {
 // a display chip is drawn selected and changes nothing; an indicator is a
 // display chip whose selected state the page sets. Its text is also its
 // tooltip. The chip keeps no value: the page sets `selected` on every refresh.
-// A text wider than the room wraps onto more lines.
+// A text wider than the room wraps onto more lines. A chip that shows a state
+// (all but a display chip) is checkable, checked while selected.
 class Chip : public QAbstractButton {
   Q_OBJECT
  public:
@@ -20,7 +21,11 @@ class Chip : public QAbstractButton {
   explicit Chip(Kind kind, QWidget* parent = nullptr);
   Kind kind() const { return kind_; }
   void setLabel(const QString& text);  // text and tooltip, when changed
-  void setSelected(bool on);           // no signal
+  // What it sets where its text alone does not say ("Arrow flight time:"
+  // before "0.3s"): assistive technology names it by the caption, then the text.
+  void setCaption(const QString& caption);
+  const QString& caption() const { return caption_; }
+  void setSelected(bool on);  // no signal
   bool isSelected() const { return selected_; }
   // Selected colour (the theme's); unselected chips are grey 300 unless
   // given their own colour.
@@ -56,6 +61,7 @@ class Chip : public QAbstractButton {
   mutable Measures m_;
 
   Kind kind_;
+  QString caption_;
   bool selected_ = false;
   QColor accent_;
   QColor base_{0xE0E0E0};

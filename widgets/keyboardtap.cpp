@@ -7,6 +7,7 @@
 
 #include "widgets/picturecard.h"
 #include "widgets/taparea.h"
+#include "widgets/texts.h"
 
 namespace qm {
 
@@ -34,6 +35,10 @@ namespace {
 class TapButtonAccessible : public QAccessibleWidget {
  public:
   explicit TapButtonAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Description) return toldDescription(widget(), text(QAccessible::Name));
+    return QAccessibleWidget::text(t);
+  }
   QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
   void doAction(const QString& action) override {
     if (action != pressAction()) return QAccessibleWidget::doAction(action);

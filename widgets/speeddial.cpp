@@ -159,7 +159,7 @@ void SpeedDial::nameButton() {
   const QString name = tr_.T(open_ ? "Close menu" : "More actions");
   if (button_->accessibleName() != name) {
     button_->setAccessibleName(name);
-    button_->setToolTip(name);
+    setUntoldToolTip(button_, name);
   }
 }
 

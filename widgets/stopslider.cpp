@@ -71,6 +71,7 @@ class StopTrackAccessible : public QAccessibleWidget, public QAccessibleValueInt
   }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) return owner()->valueText();
+    if (t == QAccessible::Description) return toldDescription(widget(), text(QAccessible::Name), owner()->valueText());
     return QAccessibleWidget::text(t);
   }
   QVariant currentValue() const override { return owner()->value(); }

@@ -7,7 +7,9 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QTextBoundaryFinder>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 #include <QWidget>
 
 #include "widgets/fitlabel.h"
@@ -31,6 +33,39 @@ void setAccessibleNameIfChanged(QWidget* w, const QString& name) {
 
 void setAccessibleDescriptionIfChanged(QWidget* w, const QString& description) {
   if (w->accessibleDescription() != description) w->setAccessibleDescription(description);
+}
+
+QString toldDescription(const QWidget* w, const QString& name, const QString& value) {
+  if (!w->accessibleDescription().isEmpty()) return w->accessibleDescription();
+  const QString tip = w->toolTip();
+  if (tip.isEmpty() || tip == name || tip == value) return {};
+  // The name as a caption, then the tip.
+  const QString head = name.endsWith(tip) ? name.chopped(tip.size()) : QString();
+  if (head.endsWith(u": ") || head.endsWith(u'\uFF1A')) return {};
+  return tip;
+}
+
+namespace {
+
+constexpr const char* kUntoldTip = "qmUntoldTip";
+
+class UntoldTip : public QObject {
+ public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::ToolTip) return false;
+    const QString tip = o->property(kUntoldTip).toString();
+    if (tip.isEmpty()) return false;
+    QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), tip, static_cast<QWidget*>(o));
+    return true;
+  }
+};
+
+}  // namespace
+
+void setUntoldToolTip(QWidget* w, const QString& tip) {
+  static UntoldTip* filter = new UntoldTip;
+  if (!w->property(kUntoldTip).isValid()) w->installEventFilter(filter);
+  w->setProperty(kUntoldTip, tip);
 }
 
 QString labelString(const Label& label, const Translator& tr) {

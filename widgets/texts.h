@@ -20,6 +20,14 @@ void setTextIfChanged(QAbstractButton* button, const QString& text);
 // The same for what assistive technology is told: a change is an event to it.
 void setAccessibleNameIfChanged(QWidget* w, const QString& name);
 void setAccessibleDescriptionIfChanged(QWidget* w, const QString& description);
+// The description assistive technology gets: the one given, else the tooltip
+// where it says more than the name and the value. Qt tells any tooltip, so a
+// tip that only repeats them ("Quintarel" after "Select Weapon: Quintarel")
+// would be heard twice.
+QString toldDescription(const QWidget* w, const QString& name, const QString& value = {});
+// For a widget of Qt's whose tooltip only repeats its name: the tip shows
+// as a tooltip does, but is not its toolTip(), which Qt would tell too.
+void setUntoldToolTip(QWidget* w, const QString& tip);
 // The pieces of a label joined, keys translated.
 QString labelString(const Label& label, const Translator& tr);
 

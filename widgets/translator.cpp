@@ -1,9 +1,11 @@
 #include "widgets/translator.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFont>
 #include <QSettings>
+#include <QWidget>
 
 #include "widgets/console.h"
 
@@ -11,7 +13,23 @@ namespace qm {
 
 namespace {
 constexpr const char* kLocaleKey = "locale";
+
+// A child of the widget: the LanguageChange the widget gets reaches its
+// children too, so the widget's other events never pass here.
+class LanguageFollower : public QObject {
+ public:
+  LanguageFollower(QObject* w, std::function<void()> name) : QObject(w), name_(std::move(name)) { name_(); }
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::LanguageChange) name_();
+    return QObject::event(e);
+  }
+
+ private:
+  std::function<void()> name_;
+};
 }  // namespace
+
+void followLanguage(QWidget* w, std::function<void()> name) { new LanguageFollower(w, std::move(name)); }
 
 Translator::Translator(const QString& assetDir, const QString& systemLocaleName, QObject* parent)
     : QObject(parent), assetDir_(assetDir) {
@@ -56,6 +74,10 @@ void Translator::setLocale(const LocaleId& locale) {
   load(locale_);
   table_.setLanguage(locale_.language);
   applyFont();
+  if (qApp) {
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(qApp, &change);
+  }
   emit localeChanged();
 }
 

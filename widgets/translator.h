@@ -1,6 +1,7 @@
 #pragma once
 // The translation layer: English keys looked up in the current language
 // (langs/en.json, zh.json, ja.json), the chosen locale kept under "locale".
+#include <functional>
 #include <string_view>
 
 #include <QObject>
@@ -13,7 +14,14 @@
 // the key check of the tests finds it.
 #define QM_KEY(key) key
 
+class QWidget;
+
 namespace qm {
+
+// Runs `name` now and again each time the language changes (Qt's
+// LanguageChange reaching `w`): what follows the language alone, such as
+// the names assistive technology gets, is made there, off the refresh path.
+void followLanguage(QWidget* w, std::function<void()> name);
 
 class Translator : public QObject {
   Q_OBJECT
@@ -31,7 +39,8 @@ class Translator : public QObject {
   // The same for the calc layer's texts.
   Translate translate() const;
   const LocaleId& locale() const { return locale_; }
-  // Switches the language at once and saves the locale under "locale".
+  // Switches the language at once and saves the locale under "locale"; the
+  // windows get a LanguageChange, as from a translator of Qt's.
   void setLocale(const LocaleId& locale);
   const Translations& table() const { return table_; }
   // Forgets the keys that no language had (see Translations::missingKeys).

@@ -17,19 +17,30 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QSlider>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "app/drawer.h"
 #include "calc/artifactsets.h"
 #include "calc/weapontable.h"
+#include "calc/engine.h"
 #include "dialogs/damagecardview.h"
+#include "mainpage/charactercolumn.h"
 #include "mainpage/enemypanel.h"
 #include "mainpage/equipmentcolumn.h"
+#include "mainpage/optionspanel.h"
+#include "mainpage/optionsview.h"
 #include "tests/ui/dialog_fixture.h"
 #include "tests/ui/shell_loopback.h"
+#include "widgets/chip.h"
 #include "widgets/countdownbutton.h"
+#include "widgets/expansiontile.h"
 #include "widgets/picturecard.h"
+#include "widgets/speeddial.h"
+#include "widgets/taparea.h"
 #include "widgets/stopslider.h"
 #include "widgets/texts.h"
 
@@ -80,6 +91,13 @@ QString fileText(const std::string& language, std::string_view key) {
   return text;
 }
 
+// The languages, each with what follows a caption's colon in it.
+struct Language {
+  std::string name;
+  QString gap;
+};
+const Language kLanguages[] = {{"en", " "}, {"zh_CN", ""}, {"ja", ""}};
+
 std::string showcaseReply() {
   std::ifstream in(QM_SOURCE_DIR "/tests/core/fixtures/showcase_reply.json");
   std::stringstream text;
@@ -93,6 +111,9 @@ class AccessibleNamesTest : public qmtest::DialogTest {
   void restartWithShowcase(const std::string& server) {
     qm::AppOptions o = qmtest::serverAppOptions();
     o.settings.showcaseServer = server;
+    restart(o);
+  }
+  void restart(const qm::AppOptions& o) {
     app.reset();
     makeApp(o);
     frame = qobject_cast<qm::PageFrame*>(page().frame());
@@ -135,9 +156,20 @@ TEST_F(AccessibleNamesTest, EveryControlIsNamedInEachLanguage) {
     int sliders = 0;
     for (QSlider* s : window()->findChildren<QSlider*>()) sliders += s->isVisible();
     EXPECT_GE(sliders, 15);  // levels, talents, weapon, pieces, enemy, options, scales
-    // A slider's name follows the language, as its caption does.
+    // A slider's name follows the language, as its caption does, and says
+    // what it sets where its caption alone would be another's ("Lv").
     ASSERT_NE(slider("enemyLevel"), nullptr);
     EXPECT_EQ(accessibleName(slider("enemyLevel")), T("EnemyLv").toStdString());
+    auto* character = qobject_cast<qm::CharacterColumn*>(frame->slotWidget(qm::PageFrame::Slot::characterColumn));
+    auto* equipment = frame->findChild<qm::EquipmentColumn*>();
+    ASSERT_TRUE(character && equipment);
+    const QString flower = fileText(language, equipment->pieceRow(1).piece->slotLabel);
+    for (const auto& [s, name] :
+         {std::pair{character->levelRow(0).slider, fileText(language, "Character Lv")},
+          std::pair{equipment->weaponRow(0).slider, fileText(language, "Weapon Lv")},
+          std::pair{equipment->weaponRow(1).slider, fileText(language, "Refinement")},
+          std::pair{equipment->pieceRow(1).level.slider, qm::afterCaption(flower, fileText(language, "Lv"))}})
+      EXPECT_EQ(accessibleName(s->slider()), name.toStdString());
 
     for (const qmtest::DialogKind& kind : qmtest::dialogKinds()) {
       SCOPED_TRACE(kind.name);
@@ -198,19 +230,17 @@ TEST_F(AccessibleNamesTest, TheOpenDrawersEntriesAreNamedInEachLanguage) {
 }
 
 // A card that opens a picker says what it opens, then what it shows; a
-// drop-down says what it sets, then its value (Qt on Linux names a drop-down
-// by its value alone). A caption's colon takes a space after it in English,
-// none where it is full width, and no name has a full-width colon then a space.
+// drop-down is named by what it sets alone, its item shown being its value
+// (Qt on Linux names a drop-down by its value). A tooltip that shows what the
+// name or the value says is not told again as the description. A caption's
+// colon takes a space after it in English, none where it is full width, and
+// no name has a full-width colon then a space.
 TEST_F(AccessibleNamesTest, OpenersAndDropDownsSayWhatTheySetInEachLanguage) {
   auto* equipment = frame->findChild<qm::EquipmentColumn*>();
   auto* enemy = frame->findChild<qm::EnemyResistanceCard*>();
   ASSERT_NE(equipment, nullptr);
   ASSERT_NE(enemy, nullptr);
-  struct Language {
-    std::string name;
-    QString gap;  // after a caption's colon
-  };
-  for (const Language& l : {Language{"en", " "}, Language{"zh_CN", ""}, Language{"ja", ""}}) {
+  for (const Language& l : kLanguages) {
     SCOPED_TRACE(l.name);
     setLocale(l.name);
     auto said = [&](std::string_view caption, const QString& shown) {
@@ -222,6 +252,11 @@ TEST_F(AccessibleNamesTest, OpenersAndDropDownsSayWhatTheySetInEachLanguage) {
               said("Select Artifact 2-Set A:", fileText(l.name, qm::artifactSetName(state().artifactAselect))));
     EXPECT_EQ(accessibleName(equipment->setCard(1)),
               said("Select Artifact 2-Set B:", fileText(l.name, qm::artifactSetName(state().artifactBselect))));
+    for (QWidget* card : {static_cast<QWidget*>(equipment->weaponCard()), static_cast<QWidget*>(equipment->setCard(0)),
+                          static_cast<QWidget*>(equipment->setCard(1))}) {
+      EXPECT_TRUE(accessibleName(card).ends_with(card->toolTip().toStdString())) << describe(card);
+      EXPECT_EQ(accessibleText(card, QAccessible::Description).toStdString(), "") << describe(card);
+    }
 
     int boxes = 0;
     for (int piece = 1; piece <= qm::kPieceCount; ++piece) {
@@ -235,15 +270,22 @@ TEST_F(AccessibleNamesTest, OpenersAndDropDownsSayWhatTheySetInEachLanguage) {
         const QString value = row.mainStat->itemText(index);
         ASSERT_FALSE(value.isEmpty());
         EXPECT_EQ(accessibleName(row.mainStat),
-                  (fileText(l.name, "Main stat of %1:").arg(slot) + l.gap + value).toStdString());
+                  qm::withoutColon(fileText(l.name, "Main stat of %1:").arg(slot)).toStdString());
         EXPECT_EQ(accessibleText(row.mainStat, QAccessible::Value), value);
       }
     }
     EXPECT_EQ(boxes, 3);  // Sands, Goblet and Circlet
     QComboBox* type = enemy->enemyType();
-    ASSERT_FALSE(type->currentText().isEmpty());
-    EXPECT_EQ(accessibleName(type), said("Enemytype:", type->currentText()));
-    EXPECT_EQ(accessibleText(type, QAccessible::Value), type->currentText());
+    for (int index : {0, type->count() - 1}) {
+      state().enemytype = type->itemData(index).toInt();
+      refresh();
+      ASSERT_FALSE(type->currentText().isEmpty());
+      EXPECT_EQ(accessibleName(type), qm::withoutColon(fileText(l.name, "Enemytype:")).toStdString());
+      EXPECT_EQ(accessibleText(type, QAccessible::Value), type->currentText());
+      // The tooltip shows a name the box may cut short.
+      EXPECT_EQ(type->toolTip().toStdString(), type->currentText().toStdString());
+      EXPECT_EQ(accessibleText(type, QAccessible::Description).toStdString(), "");
+    }
 
     for (QWidget* w : window()->findChildren<QWidget*>()) {
       const QString name = accessibleText(w, QAccessible::Name);
@@ -294,6 +336,134 @@ TEST_F(AccessibleNamesTest, PaintedCardAndAnalysisBoxesGiveTheirTexts) {
     }
     analysis->reject();
     closeLeftOvers();
+  }
+}
+
+// The speed dial's button shows a tooltip that only says its name: it still
+// shows on hovering, and is not told again as the description.
+TEST_F(AccessibleNamesTest, ATooltipThatRepeatsTheNameShowsButIsNotTold) {
+  for (const Language& l : kLanguages) {
+    SCOPED_TRACE(l.name);
+    setLocale(l.name);
+    QWidget* button = frame->speedDial()->button();
+    EXPECT_EQ(accessibleName(button), fileText(l.name, "More actions").toStdString());
+    EXPECT_EQ(accessibleText(button, QAccessible::Description).toStdString(), "");
+    QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(button, &hover);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, qmtest::kHangGuardMs));
+    EXPECT_EQ(QToolTip::text().toStdString(), fileText(l.name, "More actions").toStdString());
+    QToolTip::hideText();
+  }
+}
+
+// The chips of the options are on/off controls: a buff chip can be checked
+// and is while on, the time buttons of a weapon are one of a set and say
+// what they set, and a chip that only shows a text is a plain button. A
+// switch is a change of the checked state of Qt's button, which tells
+// assistive technology (not to be seen here: offscreen, it is never on);
+// a tooltip that repeats the chip's text is no description.
+TEST_F(AccessibleNamesTest, ChipsTellWhatTheySetAndWhetherTheyAreOn) {
+  qm::weaponstatcontrol(state(), "quintarel");
+  refresh();
+  auto* options = qobject_cast<qm::OptionsPanelCard*>(frame->slotWidget(qm::PageFrame::Slot::optionsPanel));
+  ASSERT_NE(options, nullptr);
+  for (auto* t : options->findChildren<qm::ExpansionTile*>()) t->setExpanded(true);
+  settle();
+  std::vector<qm::Chip*> tenths;
+  for (const qm::OptionSectionView::Slot& s : options->weapon()->controls())
+    if (s.chip && s.desc->var.i == &qm::CalcState::quintarelstack) tenths.push_back(s.chip);
+  ASSERT_EQ(tenths.size(), 5u);
+  qm::Chip *buff = nullptr, *shown = nullptr;
+  for (qm::Chip* c : options->findChildren<qm::Chip*>()) {
+    if (!c->isVisible()) continue;
+    if (!buff && c->kind() == qm::Chip::Kind::filter && options->tile("Usual Buffs")->tile->isAncestorOf(c)) buff = c;
+    if (!shown && c->kind() == qm::Chip::Kind::display) shown = c;
+  }
+  ASSERT_TRUE(buff && shown);
+
+  for (const Language& l : kLanguages) {
+    SCOPED_TRACE(l.name);
+    setLocale(l.name);
+    for (std::size_t k = 0; k < tenths.size(); ++k) {
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(tenths[k]);
+      EXPECT_EQ(a->text(QAccessible::Name).toStdString(),
+                (fileText(l.name, "Arrow flight time:") + l.gap + tenths[k]->text()).toStdString());
+      EXPECT_EQ(a->text(QAccessible::Description).toStdString(), "");
+      EXPECT_EQ(a->role(), QAccessible::RadioButton);
+      EXPECT_TRUE(a->state().checkable);
+      EXPECT_EQ(a->state().checked, state().quintarelstack == static_cast<int>(k) + 1) << k;
+    }
+    QAccessibleInterface* b = QAccessible::queryAccessibleInterface(buff);
+    EXPECT_EQ(b->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(b->state().checkable);
+    EXPECT_EQ(b->state().checked, buff->isSelected());
+    EXPECT_EQ(b->text(QAccessible::Name).toStdString(), buff->text().toStdString());
+    EXPECT_EQ(buff->toolTip().toStdString(), buff->text().toStdString());
+    EXPECT_EQ(b->text(QAccessible::Description).toStdString(), "");
+    QAccessibleInterface* d = QAccessible::queryAccessibleInterface(shown);
+    EXPECT_EQ(d->role(), QAccessible::Button);
+    EXPECT_FALSE(d->state().checkable);
+    EXPECT_FALSE(d->state().checked);
+  }
+
+  // Switched from assistive technology, as a user would: the state follows,
+  // and each chip that changed changed its checked state once.
+  const int from = state().quintarelstack;
+  ASSERT_NE(from, 3);
+  qm::Chip* before = tenths[static_cast<std::size_t>(from - 1)];
+  QSignalSpy was(before, &QAbstractButton::toggled), now(tenths[2], &QAbstractButton::toggled);
+  QAccessible::queryAccessibleInterface(tenths[2])->actionInterface()->doAction(
+      QAccessibleActionInterface::toggleAction());
+  settle();
+  EXPECT_EQ(state().quintarelstack, 3);
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(tenths[2])->state().checked);
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(before)->state().checked);
+  EXPECT_EQ(now.size(), 1);
+  EXPECT_EQ(was.size(), 1);
+  const bool on = buff->isSelected();
+  QSignalSpy toggled(buff, &QAbstractButton::toggled);
+  QAccessibleInterface* b = QAccessible::queryAccessibleInterface(buff);
+  ASSERT_TRUE(b->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+  b->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  settle();
+  EXPECT_NE(buff->isSelected(), on);
+  EXPECT_EQ(b->state().checked, !on);
+  EXPECT_EQ(toggled.size(), 1);
+}
+
+// Names that follow the language alone are made when Qt's LanguageChange
+// comes, before any refresh.
+TEST_F(AccessibleNamesTest, NamesFollowTheLanguageBeforeAnyRefresh) {
+  // Without Qt's own translations, whose switch would send one too.
+  const QTemporaryDir none;
+  qm::AppOptions o = qmtest::testAppOptions();
+  o.qtTranslationsDir = none.path();
+  restart(o);
+  auto* character = qobject_cast<qm::CharacterColumn*>(frame->slotWidget(qm::PageFrame::Slot::characterColumn));
+  auto* equipment = frame->findChild<qm::EquipmentColumn*>();
+  auto* enemy = frame->findChild<qm::EnemyResistanceCard*>();
+  ASSERT_TRUE(character && equipment && enemy);
+  const qm::EquipmentColumn::PieceRow& sands = equipment->pieceRow(3);
+  ASSERT_NE(sands.mainStat, nullptr);
+  for (const std::string language : {"zh_CN", "ja", "en"}) {
+    SCOPED_TRACE(language);
+    const int refreshes = page().refresher().refreshCount();
+    app->translator().setLocale(*qm::parseSavedLocale(language));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    ASSERT_EQ(page().refresher().refreshCount(), refreshes);
+    const QString slot = qm::withoutColon(fileText(language, sands.piece->slotLabel));
+    const std::pair<QWidget*, QString> names[] = {
+        {frame->findChild<QWidget*>("drawerButton"), fileText(language, "Open the menu")},
+        {frame->statScaleSlider()->slider(), fileText(language, "Stat scale")},
+        {slider("enemyLevel"), fileText(language, "EnemyLv")},
+        {enemy->enemyType(), qm::withoutColon(fileText(language, "Enemytype:"))},
+        {character->levelRow(0).slider->slider(), fileText(language, "Character Lv")},
+        {equipment->weaponRow(0).slider->slider(), fileText(language, "Weapon Lv")},
+        {sands.mainStat, qm::withoutColon(fileText(language, "Main stat of %1:").arg(slot))},
+        {sands.subStatCard, fileText(language, "Sub-stats of %1").arg(slot)},
+    };
+    for (const auto& [w, name] : names) EXPECT_EQ(accessibleName(w), name.toStdString()) << describe(w);
+    settle();
   }
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -29,10 +30,12 @@ using qmtest::classOf;
 using qmtest::globalRect;
 using qmtest::within;
 
-QString nameOf(QWidget* w) {
+QString told(QWidget* w, QAccessible::Text t) {
   QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-  return a ? a->text(QAccessible::Name) : QString();
+  return a ? a->text(t) : QString();
 }
+
+QString nameOf(QWidget* w) { return told(w, QAccessible::Name); }
 
 bool isTabStop(const QWidget* w) {
   return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy();
@@ -170,6 +173,10 @@ class PageTabOrderTest : public qmtest::DialogTest, public ::testing::WithParamI
       stops.push_back(w);
       std::string faults;
       if (nameOf(w).trimmed().isEmpty()) faults += " no name;";
+      // A tooltip that only repeats the name or the value is no description.
+      if (const QString d = told(w, QAccessible::Description);
+          !d.isEmpty() && (d == told(w, QAccessible::Value) || nameOf(w).endsWith(d)))
+        faults += " its description repeats it: " + d.toStdString() + ";";
       if (const std::string away = outOfView(w); !away.empty()) faults += " not in view: " + away + ";";
       if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
         const QList<QWidget*> inside = area->findChildren<QWidget*>();
@@ -234,6 +241,12 @@ TEST_P(PageTabOrderTest, EveryStopIsNamedInViewAndInReadingOrder) {
     EXPECT_LT(at(dmgColumn), static_cast<qsizetype>(round.size()));
     EXPECT_EQ(nameOf(dmgColumn).toStdString(), T("DMG Panel").toStdString());
   }
+
+  // Each stop is told apart from the others by its name alone.
+  std::map<QString, QWidget*> named;
+  for (QWidget* w : round)
+    if (const auto [it, fresh] = named.emplace(nameOf(w), w); !fresh)
+      ADD_FAILURE() << describe(w) << " has the name of " << describe(it->second);
 
   if (HasFailure())
     for (std::size_t i = 0; i < round.size(); ++i)
