@@ -63,6 +63,12 @@ std::vector<Control> choiceChips(int CalcState::*v, std::initializer_list<int> k
   return out;
 }
 
+std::vector<Control> choiceChips(Text caption, int CalcState::*v, std::initializer_list<int> ks, Tap tap) {
+  std::vector<Control> out = choiceChips(v, ks, tap);
+  for (Control& c : out) c.captioned(caption);
+  return out;
+}
+
 Control slider(Text caption, int CalcState::*v, Range r) {
   Control c;
   c.kind = Kind::slider;

@@ -194,6 +194,9 @@ Control displayChip(Text label, StateCond selected = {}, Tap tap = Tap::rebuild)
 // Choice chips labelled with their numbers, one per k, writing k (set) or k
 // or 0 (setOrClear).
 std::vector<Control> choiceChips(int CalcState::*v, std::initializer_list<int> ks, Tap tap = Tap::set);
+// The same, each named "<caption> <number>" for assistive technology: bare
+// numbers would name several stops of a page alike.
+std::vector<Control> choiceChips(Text caption, int CalcState::*v, std::initializer_list<int> ks, Tap tap = Tap::set);
 // One choice chip with its own label and number.
 Control choiceChip(Text label, int CalcState::*v, int k, Tap tap = Tap::set);
 // A labelled slider from min to max with n divisions; writes the stop's value.

@@ -87,13 +87,25 @@ Text four(Text rest) {
 Control rebuildChip(Text t, bool S::*flag) { return displayChip(std::move(t), flag, Tap::rebuild); }
 Control fixedChip(Text t, bool S::*flag) { return displayChip(std::move(t), flag, Tap::none); }
 
-// Stack chips that set k or clear (no tooltip).
-std::vector<Control> stacks(int S::*v, int count) {
+// Stack chips that set k or clear (no tooltip), named after their set.
+std::vector<Control> stacks(std::string_view set, int S::*v, int count) {
   std::vector<Control> out;
   for (int k = 1; k <= count; ++k) {
     static constexpr std::string_view kNumbers[] = {"1", "2", "3", "4", "5"};
-    out.push_back(choiceChip({L(kNumbers[k - 1])}, v, k, Tap::setOrClear).tip({}));
+    out.push_back(
+        choiceChip({L(kNumbers[k - 1])}, v, k, Tap::setOrClear).tip({}).captioned({K(set), L(" "), K("stacks:")}));
   }
+  return out;
+}
+
+// Aurivane's chip labelled k stores k - 1.
+std::vector<Control> aurivaneCounts() {
+  std::vector<Control> out;
+  static constexpr std::string_view kNumbers[] = {"1", "2", "3", "4"};
+  for (int k = 1; k <= 4; ++k)
+    out.push_back(choiceChip({L(kNumbers[k - 1])}, &S::aurivane4num, k - 1)
+                      .tip({})
+                      .captioned({K("Aurivane"), L(" "), K("stacks:")}));
   return out;
 }
 
@@ -163,14 +175,12 @@ Section makeArtifact() {
                        both<A::mellibrand>));
   e.emplace_back(Block(A::aurivane, one(rebuildChip(two(plus(K("EM"), aurivaneEm, " ")), &S::aurivane2On))));
   // The chip labelled k stands for k - 1 stacks: it stores and shows k - 1.
-  e.emplace_back(Block(
-      A::aurivane,
-      group({toggleChip(four({K("ATK"), L(" + "), N(aurivaneAtkPercent, kInt), L("% "), K("EM"), L(" "),
-                              N(aurivaneStackEm, kInt)}),
-                        &S::aurivane4On)},
-            {choiceChip({L("1")}, &S::aurivane4num, 0).tip({}), choiceChip({L("2")}, &S::aurivane4num, 1).tip({}),
-             choiceChip({L("3")}, &S::aurivane4num, 2).tip({}), choiceChip({L("4")}, &S::aurivane4num, 3).tip({})}),
-      both<A::aurivane>));
+  e.emplace_back(Block(A::aurivane,
+                       group({toggleChip(four({K("ATK"), L(" + "), N(aurivaneAtkPercent, kInt), L("% "), K("EM"),
+                                               L(" "), N(aurivaneStackEm, kInt)}),
+                                         &S::aurivane4On)},
+                             aurivaneCounts()),
+                       both<A::aurivane>));
   e.emplace_back(Block(
       A::regalind, one(toggleChip(two(plus(K("Elemental Burst DMG"), regalindBurstBonus, "% ")), &S::regalind2On))));
   e.emplace_back(Block(A::regalind,
@@ -226,7 +236,7 @@ Section makeArtifact() {
       Block(A::ilvendry,
             group({rebuildChip(four({K("Bloom/Hyperbloom/Burgeon DMG +"), N(ilvendryBonusPercent, kInt), L("%")}),
                                &S::ilvendry4On)},
-                  stacks(&S::ilvendry4stack, 4)),
+                  stacks("Ilvendry", &S::ilvendry4stack, 4)),
             both<A::ilvendry>));
   e.emplace_back(
       Block(A::dolvenne, one(fixedChip(two(plus(K("Hydro Damage"), dolvenneHydroBonus, "% ")), &S::dolvenne2On))));
@@ -255,20 +265,20 @@ Section makeArtifact() {
              fixedChip(
                  {K("2-Piece Set Bonus +"), N(pyrelleStackPercent, kInt), K("% of its starting value (Max 3 stacks)")},
                  &S::pyrelle4On)},
-            stacks(&S::pyrelle4stack, 3)),
+            stacks("Pyrelle", &S::pyrelle4stack, 3)),
       both<A::pyrelle>));
   e.emplace_back(
       Block(A::oshavelle,
             group({fixedChip(four({K("ATK"), L(" + "), N(oshavelleAtkPercent, kInt), L("% ")}), &S::oshavelle4On),
                    fixedChip(four({K("Hydro Damage"), L(" + "), N(oshavelleStackHydroBonus, kInt), L("% ")}),
                              &S::oshavelle4On)},
-                  stacks(&S::oshavelle4stack, 3)),
+                  stacks("Oshavelle", &S::oshavelle4stack, 3)),
             both<A::oshavelle>));
   e.emplace_back(Block(
       A::lumarra,
       group({fixedChip(four({K("Elemental Skill DMG"), L(" + "), N(lumarraBonus, kInt), L("% ")}), &S::lumarra4On),
              fixedChip(four({K("Elemental Burst DMG"), L(" + "), N(lumarraBonus, kInt), L("% ")}), &S::lumarra4On)},
-            stacks(&S::lumarra4num, 5)),
+            stacks("Lumarra", &S::lumarra4num, 5)),
       both<A::lumarra>));
   e.emplace_back(Block(
       A::ashvane,
@@ -276,14 +286,14 @@ Section makeArtifact() {
   e.emplace_back(
       Block(A::ashvane,
             group({fixedChip(four({K("ATK"), L(" + "), N(ashvaneAtkPercent, kInt), L("% ")}), &S::ashvane4On)},
-                  stacks(&S::ashvane4stack, 2)),
+                  stacks("Ashvane", &S::ashvane4stack, 2)),
             both<A::ashvane>));
   e.emplace_back(Block(A::lustrovar, one(fixedChip(two(plus(K("DEF"), lustrovarDefPercent, "% ")), &S::lustrovar2On))));
   e.emplace_back(Block(A::lustrovar,
                        group({fixedChip(four({K("DEF"), L(" + "), N(lustrovarBonus, kInt), L("% & "), K("Geo Damage"),
                                               L(" +"), N(lustrovarBonus, kInt), L("%")}),
                                         &S::lustrovar4On)},
-                             stacks(&S::lustrovar4stack, 4)),
+                             stacks("Lustrovar", &S::lustrovar4stack, 4)),
                        both<A::lustrovar>));
   e.emplace_back(
       Block(A::tolvessine, one(fixedChip(two(plus(K("ATK"), tolvessineAtkPercent, "% ")), &S::tolvessine2On))));
@@ -296,7 +306,7 @@ Section makeArtifact() {
   e.emplace_back(
       Block(A::roussane,
             group({fixedChip(four({K("ATK"), L(" + "), N(roussaneStackAtkPercent, kInt), L("%")}), &S::roussane4On)},
-                  stacks(&S::roussane4stack, 4)),
+                  stacks("Roussane", &S::roussane4stack, 4)),
             both<A::roussane>));
   // The tile ends in a gap.
   e.emplace_back(Gap{10});

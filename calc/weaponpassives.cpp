@@ -324,9 +324,10 @@ std::vector<Row> rows(std::initializer_list<Line> lines) {
 // A display chip whose tap does nothing.
 Control show(Text t, StateCond selected = {}) { return displayChip(std::move(t), selected, Tap::none); }
 
-// Stack chips: plain numbers without a tooltip.
-std::vector<Control> stacks(int S::*v, std::initializer_list<int> ks, Tap tap, Handler h = nullptr) {
-  std::vector<Control> out = choiceChips(v, ks, tap);
+// Stack chips: plain numbers without a tooltip, named after their weapon.
+std::vector<Control> stacks(std::string_view weapon, int S::*v, std::initializer_list<int> ks, Tap tap,
+                            Handler h = nullptr) {
+  std::vector<Control> out = choiceChips({K(weapon), L(" "), K("stacks:")}, v, ks, tap);
   for (Control& c : out) {
     c.tip({});
     if (h) c.onTap(h);
@@ -434,12 +435,12 @@ Section makeWeapon() {
                                    toggleChip({K("Brellavon2: Normal ATK DMG +"), N(skorvaneStackBonus, kInt),
                                                K("% Tormvell stack lv"), N(&S::skorvanestack)},
                                               &S::skorvaneOn2)}),
-                             line(stacks(&S::skorvanestack, {1, 2, 3}, Tap::set))}),
+                             line(stacks("Skorvane", &S::skorvanestack, {1, 2, 3}, Tap::set))}),
                        &S::skorvaneOn));
   e.emplace_back(Block(
       W::somnivel,
       rows({line({show({K("DMG"), L(" +"), N(somnivelBonus, kInt), L("% "), K("EM"), L(" +"), N(somnivelEm, kInt)})}),
-            line(stacks(&S::somnivelstack, {1, 2, 3, 4}, Tap::set))})));
+            line(stacks("somnivel", &S::somnivelstack, {1, 2, 3, 4}, Tap::set))})));
   e.emplace_back(Block(
       rows({line({show({K("Caldrisse's Edge1: Element DMG + "), N(caldrisseElementBonus, kInt), L("%")}),
                   toggleChip({K("Caldrisse's Edge2: Character Element DMG +"), N(caldrisseStackBonus, kInt),
@@ -447,7 +448,7 @@ Section makeWeapon() {
                              &S::caldrisseOn2)
                       .disabledWhen(noOwnElement,
                                     {K("The custom character has no element, so this changes none of its damage")})}),
-            line(stacks(&S::caldrissestack, {1, 2, 3}, Tap::set))}),
+            line(stacks("Caldrisse", &S::caldrissestack, {1, 2, 3}, Tap::set))}),
       &S::caldrisseOn));
   e.emplace_back(Block(
       W::dalvorin,
@@ -457,7 +458,7 @@ Section makeWeapon() {
       Block(W::kirovane, rows({line({show({K("Sharrowind1: Element DMG + "), N(kirovaneElementBonus, kInt), L("%")}),
                                      show({K("Sharrowind2: Normal Atk DMG +"), N(kirovaneNormalBonus, kInt),
                                            K("% Dortavel stack"), N(&S::kirovanestack)})}),
-                               line(stacks(&S::kirovanestack, {1, 2}, Tap::setOrClear))})));
+                               line(stacks("Kirovane", &S::kirovanestack, {1, 2}, Tap::setOrClear))})));
   e.emplace_back(Block(
       W::aubrevin,
       rows({line({show({K("Ferrovane1: Crit Rate + "), N(aubrevinCritRate, kInt), K("%")}, &S::aubrevinOn),
@@ -488,7 +489,7 @@ Section makeWeapon() {
   e.emplace_back(
       Block(W::merrivane,
             rows({line({toggleChip({K("Mirravolt: ATK + "), N(merrivaneAtkPercent, kInt), L("%")}, &S::merrivaneOn)}),
-                  line(stacks(&S::merrivanestack, {1, 2, 3}, Tap::set))})));
+                  line(stacks("Merrivane", &S::merrivanestack, {1, 2, 3}, Tap::set))})));
   // The three modes are one group that can be cleared; their labels are texts.
   e.emplace_back(Block(
       W::tarrisel,
@@ -500,7 +501,7 @@ Section makeWeapon() {
       Block(W::mirethal, rows({line({show({K("Elemental Skill DMG"), L(" + "), N(mirethalSkillBonus, kInt), L("%")}),
                                      show({K("DMG"), L(" + "), N(mirethalBonus, kInt), L("%")},
                                           [](const S& s) { return s.mirethalstack == 3; })}),
-                               line(stacks(&S::mirethalstack, {1, 2, 3}, Tap::set))})));
+                               line(stacks("Mirethal", &S::mirethalstack, {1, 2, 3}, Tap::set))})));
   e.emplace_back(
       Block(W::ossadel, rows({line({show({K("Evertholm-Undying Hearth1: ATK+"), N(ossadelAtk, kOne), K("% (MAX "),
                                           N(ossadelAtkCap, kInt), L("%)")},
@@ -538,13 +539,13 @@ Section makeWeapon() {
       W::calvoran,
       rows({line({toggleChip({K("Aquilorne1: on hit increases ATK by"), N(calvoranAtkStep, kDec), K("% for 6s")},
                              &S::calvoranOn)}),
-            line(stacks(&S::calvoranstack, {1, 2, 3, 4, 5, 6, 7}, Tap::set, onCalvoranStackChosen)),
+            line(stacks("Calvoran", &S::calvoranstack, {1, 2, 3, 4, 5, 6, 7}, Tap::set, onCalvoranStackChosen)),
             line({show(
                 {K("Aquilorne2: While in maximum stacks, DMG increased by"), N(calvoranFullStackBonus, kInt), L("%")},
                 &S::calvoranOn2)})})));
-  e.emplace_back(
-      Block(W::qassareth, rows({line({show({K("Normal Attack DMG"), N(qassarethNormalBonus, kOne), L("%")})}),
-                                line(stacks(&S::qassarethstack, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, Tap::set))})));
+  e.emplace_back(Block(
+      W::qassareth, rows({line({show({K("Normal Attack DMG"), N(qassarethNormalBonus, kOne), L("%")})}),
+                          line(stacks("Qassareth", &S::qassarethstack, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, Tap::set))})));
   e.emplace_back(
       Block(W::hollisant, rows({line({show({K("Ballardon1: ATK + "), N(hollisantAtkPercent, kInt), L("% ")}),
                                       toggleChip({K("Ballardon2: Normal ATK SPD + "), N(lin<3, 9>, kInt), L("% & "),
@@ -575,35 +576,38 @@ Section makeWeapon() {
   // One block and one pair of variables for both weapons.
   e.emplace_back(Block({W::orthevan, W::grevalis},
                        rows({line({show({K("Brossamund: on hit increases ATK by"), N(brossamundStep, kInt), L("%")})}),
-                             line(stacks(&S::orthevanstack, {1, 2, 3, 4, 5}, Tap::setOrClear)),
+                             line(stacks("Orthevan", &S::orthevanstack, {1, 2, 3, 4, 5}, Tap::setOrClear)),
                              line({shieldToggle(&S::orthevanshieldOn)})})));
   e.emplace_back(
       Block(W::stralmont, rows({line({show({K("Brossamund: on hit increases ATK by"), N(brossamundStep, kInt), L("%"),
                                             K("Shield Strength"), N(stralmontShieldStrength, kInt), L("%")})}),
-                                line(stacks(&S::stralmontstack, {1, 2, 3, 4, 5}, Tap::setOrClear)),
+                                line(stacks("Stralmont", &S::stralmontstack, {1, 2, 3, 4, 5}, Tap::setOrClear)),
                                 line({shieldToggle(&S::stralmontshieldOn)})})));
   e.emplace_back(Block(W::tessarin, rows({line({show({K("ATK"), L("+"), N(tessarinAtkPercent, kDec), L("%")})}),
-                                          line(stacks(&S::tessarinstack, {1, 2, 3, 4}, Tap::setOrClear)),
+                                          line(stacks("Tessarin", &S::tessarinstack, {1, 2, 3, 4}, Tap::setOrClear)),
                                           line({show({K("Elemental Skill Damage"), L("&"), K("Elemental Burst Damage"),
                                                       L(" +"), N(tessarinSkillBurstBonus, kInt), L("%")})})})));
   e.emplace_back(
-      Block(W::vedrossin, rows({line({show({K("HP"), L("+"), N(vedrossinHpPercent, kInt), L("% "), K("EM"), L("+"),
-                                            N(vedrossinStackEm, kInt)})}),
-                                line(stacks(&S::vedrossinstack, {1, 2, 3}, Tap::setOrClear, onVedrossinStackToggled)),
-                                line({show({K("EM"), L(" +"), N(vedrossinFullEm, kInt)}, &S::vedrossinOn)})})));
-  e.emplace_back(Block(W::sahvrenne, rows({line({show({K("ATK"), L(" + "), N(sahvrenneAtk, kOne), L(" "), K("ATK"),
-                                                       L("+"), N(sahvrenneStackAtk, kOne)})}),
-                                           line(stacks(&S::sahvrennestack, {1, 2, 3}, Tap::setOrClear))})));
+      Block(W::vedrossin,
+            rows({line({show({K("HP"), L("+"), N(vedrossinHpPercent, kInt), L("% "), K("EM"), L("+"),
+                              N(vedrossinStackEm, kInt)})}),
+                  line(stacks("Vedrossin", &S::vedrossinstack, {1, 2, 3}, Tap::setOrClear, onVedrossinStackToggled)),
+                  line({show({K("EM"), L(" +"), N(vedrossinFullEm, kInt)}, &S::vedrossinOn)})})));
+  e.emplace_back(
+      Block(W::sahvrenne, rows({line({show({K("ATK"), L(" + "), N(sahvrenneAtk, kOne), L(" "), K("ATK"), L("+"),
+                                            N(sahvrenneStackAtk, kOne)})}),
+                                line(stacks("Sahvrenne", &S::sahvrennestack, {1, 2, 3}, Tap::setOrClear))})));
   e.emplace_back(Block(W::garrowin, rows({line({show({K("DMG"), L(" + "), N(garrowinBonus, kOne), L("%")})}),
-                                          line(stacks(&S::garrowinstack, {1, 2}, Tap::setOrClear))})));
-  e.emplace_back(Block(W::sorvaline, rows({line({show({K("DMG"), L("+"), N(sorvalineBonus, kInt), L("%")})}),
-                                           line(stacks(&S::sorvalinestack, {1, 2, 3, 4}, Tap::setOrClear))})));
+                                          line(stacks("Garrowin", &S::garrowinstack, {1, 2}, Tap::setOrClear))})));
+  e.emplace_back(
+      Block(W::sorvaline, rows({line({show({K("DMG"), L("+"), N(sorvalineBonus, kInt), L("%")})}),
+                                line(stacks("Sorvaline", &S::sorvalinestack, {1, 2, 3, 4}, Tap::setOrClear))})));
   e.emplace_back(
       Block(W::brannoch, rows({line({show({K("ATK"), L("&"), K("DEF"), L("+"), N(brannochPercent, kDec), L("%")})}),
-                               line(stacks(&S::brannochstack, {1, 2, 3, 4}, Tap::setOrClear))})));
+                               line(stacks("Brannoch", &S::brannochstack, {1, 2, 3, 4}, Tap::setOrClear))})));
   e.emplace_back(Block(W::lissander,
                        rows({line({show({K("Brevanol: (per stack)Deal DMG +"), N(lissanderStackStep, kInt), L("%")})}),
-                             line(stacks(&S::lissanderstack, {1, 2, 3, 4, 5}, Tap::setOrClear))})));
+                             line(stacks("Lissander", &S::lissanderstack, {1, 2, 3, 4, 5}, Tap::setOrClear))})));
   e.emplace_back(Block(
       W::pescarel, rows({line({show({K("Maressan:Elemental Burst DMG + "), N(pescarelBurstBonus, kInt), L("%")})})})));
   return sec;

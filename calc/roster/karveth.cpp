@@ -115,7 +115,7 @@ std::vector<Entry> constellations() {
        one(toggleChip({K("Constellation"), L("6: "), K("Dravossa"), K("Crit Rate"), L(" +"), N(&karvethC6CritRate),
                        L("% & "), K("Crit Damage"), L(" +"), N(&karvethC6CritDmg, kWhole), L("%")},
                       &S::karvethc6On)),
-       gap, line(choiceChips(&S::karvethc6stack, {1, 2, 3, 4})), gap}));
+       gap, line(choiceChips({K("Constellation"), L(" 6 "), K("stacks:")}, &S::karvethc6stack, {1, 2, 3, 4})), gap}));
   return e;
 }
 

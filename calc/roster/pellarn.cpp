@@ -63,9 +63,9 @@ std::vector<Entry> talents() {
                  {K("Malvorrane: Normal/Charged/Plunging Attack DMG + "), N(&S::pellarnMalvorraneDMGBonus), L("%")},
                  &S::pellarnqOn)),
              gap, one(displayChip({K("Drevaunt: DMG + "), N(&S::pellarntalent1DMGpercent), L("%")}, &S::pellarnqOn)),
-             gap, line(choiceChips(&S::pellarntalent1DMGpercent, {5, 10, 15, 20, 25})), gap,
+             gap, line(choiceChips({K("Drevaunt")}, &S::pellarntalent1DMGpercent, {5, 10, 15, 20, 25})), gap,
              one(displayChip({K("Tolvinaire: Skill DMG + "), N(&S::pellarntalent4DMGpercent), L("%")})), gap,
-             line(choiceChips(&S::pellarntalent4DMGpercent, {0, 15, 30, 45})), gap}));
+             line(choiceChips({K("Tolvinaire")}, &S::pellarntalent4DMGpercent, {0, 15, 30, 45})), gap}));
   return e;
 }
 

@@ -114,7 +114,7 @@ std::vector<Entry> constellations() {
        one(toggleChip(
            {K("Constellation"), L("6: "), K("Electro Damage"), L(" +"), N(&streviaC6ElectroBonus, kWhole), L("%")},
            &S::streviac6On)),
-       gap, line(choiceChips(&S::streviac6stack, {1, 2, 3})), gap}));
+       gap, line(choiceChips({K("Constellation"), L(" 6 "), K("stacks:")}, &S::streviac6stack, {1, 2, 3})), gap}));
   return e;
 }
 

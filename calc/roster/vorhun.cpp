@@ -118,10 +118,12 @@ std::vector<Entry> talents() {
 
 std::vector<Entry> constellations() {
   std::vector<Entry> e;
-  e.emplace_back(Block(C::vorhun, {one(toggleChip({K("Constellation"), L("2:"), K("Electro Damage"), L(" + "),
-                                                   N(&vorhunC2ElectroBonus, kWhole), L("%")},
-                                                  &S::vorhunc2On)),
-                                   gap, line(choiceChips(&S::vorhunc2stack, {1, 2, 3, 4, 5}))}));
+  e.emplace_back(Block(
+      C::vorhun,
+      {one(toggleChip(
+           {K("Constellation"), L("2:"), K("Electro Damage"), L(" + "), N(&vorhunC2ElectroBonus, kWhole), L("%")},
+           &S::vorhunc2On)),
+       gap, line(choiceChips({K("Constellation"), L(" 2 "), K("stacks:")}, &S::vorhunc2stack, {1, 2, 3, 4, 5}))}));
   return e;
 }
 

@@ -129,10 +129,10 @@ std::vector<Entry> constellations() {
   e.emplace_back(Block(
       C::zerevan,
       {one(toggleChip({K("Constellation"), L("2: "), K("EM"), L("+"), N(&zerevanC2Em, kWhole)}, &S::zerevanc2On)), gap,
-       line(choiceChips(&S::zerevanc2stack, {1, 2, 3, 4})), gap,
+       line(choiceChips({K("Constellation"), L(" 2 "), K("stacks:")}, &S::zerevanc2stack, {1, 2, 3, 4})), gap,
        one(toggleChip({K("Constellation"), L("4: "), K("Dendro DMG"), L("+"), N(&zerevanC4DendroBonus, kWhole), L("%")},
                       &S::zerevanc4On)),
-       gap, line(choiceChips(&S::zerevanc4stack, {1, 2, 3})), gap,
+       gap, line(choiceChips({K("Constellation"), L(" 4 "), K("stacks:")}, &S::zerevanc4stack, {1, 2, 3})), gap,
        one(toggleChip({K("Constellation"), L("6: "), K("Crit Rate"), L(" +"), N(&zerevanC6CritRate), L("% & "),
                        K("Crit Damage"), L(" +"), N(&zerevanC6CritDmg), L("%")},
                       &S::zerevanc6On)),

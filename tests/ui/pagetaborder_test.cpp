@@ -17,8 +17,11 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/engine.h"
 #include "mainpage/equipmentcolumn.h"
 #include "tests/ui/dialog_fixture.h"
+#include "widgets/chip.h"
+#include "widgets/expansiontile.h"
 #include "widgets/hscroll.h"
 #include "widgets/picturecard.h"
 #include "widgets/speeddial.h"
@@ -261,6 +264,54 @@ INSTANTIATE_TEST_SUITE_P(Settings, PageTabOrderTest,
                          ::testing::Values(Setting{{1000, 700}, 10, "en"}, Setting{{1280, 800}, 10, "ja"},
                                            Setting{{1000, 700}, 1, "ja"}, Setting{{1280, 800}, 1, "zh_CN"}),
                          settingName);
+
+// With every tile open, a chip that picks a number of stacks is told apart
+// from every other stop by its name, though its text is a bare number.
+class StackChipNamesTest : public qmtest::DialogTest {
+ protected:
+  StackChipNamesTest() : DialogTest({1600, 1000}) {}
+};
+
+TEST_F(StackChipNamesTest, AStackChipSharesItsNameWithNoOtherStop) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  // Each character's own weapon; sets whose 4-piece bonus stacks.
+  struct Case {
+    const char* character;
+    const char* set;
+  };
+  for (const Case& c : {Case{"vorhun", "pyrelle"}, Case{"pellarn", "lustrovar"}, Case{"karveth", "aurivane"}})
+    for (const char* language : {"en", "zh_CN"}) {
+      SCOPED_TRACE(std::string(c.character) + " " + language);
+      setLocale(language);
+      select(c.character);
+      qm::artifactstatcontrol(state(), "A", c.set);
+      qm::artifactstatcontrol(state(), "B", c.set);
+      refresh();
+      for (auto* tile : frame->findChildren<qm::ExpansionTile*>()) tile->setExpanded(true);
+      qmtest::settleLayouts();
+
+      std::vector<QWidget*> stops;
+      QWidget* menu = frame->findChild<QWidget*>("drawerButton");
+      menu->setFocus(Qt::TabFocusReason);
+      for (int i = 0; i < 600; ++i) {
+        press(Qt::Key_Tab);
+        QWidget* w = QApplication::focusWidget();
+        if (!w || w == menu) break;
+        stops.push_back(w);
+      }
+      std::map<QString, int> uses;
+      for (QWidget* w : stops) ++uses[nameOf(w)];
+      int stackChips = 0;
+      for (QWidget* w : stops)
+        if (auto* chip = qobject_cast<qm::Chip*>(w);
+            chip && !chip->text().isEmpty() &&
+            std::all_of(chip->text().begin(), chip->text().end(), [](QChar ch) { return ch.isDigit(); })) {
+          ++stackChips;
+          EXPECT_EQ(uses[nameOf(w)], 1) << nameOf(w).toStdString();
+        }
+      EXPECT_GT(stackChips, 4);
+    }
+}
 
 // A stop that stands in view but under the closed speed dial, which floats
 // over the page's lower right corner, is scrolled clear of it as Tab lands
