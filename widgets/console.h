@@ -13,7 +13,7 @@ namespace qm {
 void consoleLine(const QString& line);
 // A developer's trace line (values read from a build, the tick of the
 // autosave): printed only while the logging category "qm.debug" is on
-// (QT_LOGGING_RULES="qm.debug=true"); a test's sink sees it always.
+// (QT_LOGGING_RULES="qm.debug.debug=true": a rule names the category, then the type); a test's sink sees it always.
 void debugLine(const QString& line);
 // Replaces the console while set (tests); pass nullptr to restore it.
 void setConsoleSink(std::function<void(const QString&)> sink);
