@@ -1,11 +1,15 @@
 // The real app ended by a signal (a logout, a kill, Ctrl+C in a terminal)
 // ends as a closed window ends it: a change made a moment before is stored,
 // and the process ends with status 0. Keys reach it through Qt's VNC
-// platform, the one way in from outside without a display server.
+// platform, the one way in from outside without a display server, bound to
+// loopback.
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -34,6 +38,30 @@ constexpr int kHungMs = 60000;
 quint16 freePort() {
   QTcpServer probe;
   return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+// True when something listens on `port` and each such socket is bound to a
+// loopback address, as the kernel lists them (in hex, as stored).
+bool listensOnLoopbackOnly(quint16 port) {
+  const std::set<std::string> loopback = {"0100007F", "00000000000000000000000001000000",
+                                          "0000000000000000FFFF00000100007F"};
+  int listening = 0;
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    std::ifstream in(table);
+    std::string line;
+    std::getline(in, line);  // the heading
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string slot, local, remote, state;
+      fields >> slot >> local >> remote >> state;
+      const auto colon = local.rfind(':');
+      if (state != "0A" || colon == std::string::npos || std::stoul(local.substr(colon + 1), nullptr, 16) != port)
+        continue;
+      ++listening;
+      if (!loopback.count(local.substr(0, colon))) return false;
+    }
+  }
+  return listening > 0;
 }
 
 // Just enough of a VNC viewer (protocol 3.3, no security, raw pixels) to see
@@ -125,6 +153,82 @@ class VncKeyboard {
 // among them takes another value, whatever the order of the stops.
 constexpr quint32 kTab = 0xff09, kDown = 0xff54;
 
+// The real app in a home of its own.
+class RealApp {
+ public:
+  RealApp() {
+    env = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : env.keys())
+      if (key.startsWith("QM_") || key.startsWith("XDG_")) env.remove(key);
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    // The VNC server listens on loopback only (see tests/loopbackbind.cpp);
+    // a sanitizer's runtime then no longer comes first, which it would refuse.
+    const QString preload = env.value("LD_PRELOAD");
+    env.insert("LD_PRELOAD", QMTEST_LOOPBACK_BIND + (preload.isEmpty() ? QString() : ":" + preload));
+    const QString asan = env.value("ASAN_OPTIONS");
+    env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "verify_asan_link_order=0");
+    process.setProcessChannelMode(QProcess::MergedChannels);
+  }
+
+  // Starts the app, waits for its window and changes the build by keys.
+  testing::AssertionResult startAndChange() {
+    const quint16 port = freePort();
+    if (!port) return testing::AssertionFailure() << "no free port";
+    if (!launch(QString("vnc:size=1280x800:port=%1").arg(port))) return testing::AssertionFailure() << "not started";
+    if (!keys_.connectTo(port)) return testing::AssertionFailure() << "no VNC connection";
+    if (!listensOnLoopbackOnly(port)) return testing::AssertionFailure() << "VNC listens beyond loopback";
+    if (!keys_.painted()) return testing::AssertionFailure() << "window not painted";
+    if (!keys_.type({kTab, kDown, kTab, kDown, kTab, kDown, kTab, kDown}))
+      return testing::AssertionFailure() << "keys not read";
+    return testing::AssertionSuccess();
+  }
+  // Signals the app while it runs: its id is 0 once it has ended, and
+  // kill(0) would signal this test's own process group.
+  void send(int sig) {
+    const qint64 pid = process.processId();
+    ASSERT_GT(pid, 0) << "the app has ended; not sent: " << sigabbrev_np(sig);
+    ASSERT_EQ(kill(static_cast<pid_t>(pid), sig), 0);
+  }
+
+  // The build the next start reads.
+  std::string storedBuild() const {
+    const QSettings stored(home.filePath("config/Quellmark/Quellmark.conf"), QSettings::IniFormat);
+    return stored.value("savedstate").toString().toStdString();
+  }
+  // The changed build is stored, whole.
+  bool storedTheChange() const {
+    const std::string code = storedBuild();
+    qm::CalcState next;
+    return !code.empty() && code != qm::exportdata(qm::CalcState{}) && qm::setbuild(next, code).ok;
+  }
+  std::string output() { return process.readAll().toStdString(); }
+
+  QTemporaryDir home;
+  QProcessEnvironment env;
+  QString program = QM_APP_PATH;
+  // Runs in the child between fork and exec.
+  std::function<void()> inChild;
+  QProcess process;
+
+ private:
+  bool launch(const QString& platform) {
+    env.insert("QT_QPA_PLATFORM", platform);
+    process.setProcessEnvironment(env);
+    // As a terminal starts it, whatever this test's own start left ignored
+    // (a background job ignores SIGINT, nohup SIGHUP); then the case's own.
+    process.setChildProcessModifier([this] {
+      for (int sig : {SIGTERM, SIGINT, SIGHUP}) signal(sig, SIG_DFL);
+      if (inChild) inChild();
+    });
+    process.start(program, {});
+    return process.waitForStarted(kHungMs);
+  }
+
+  VncKeyboard keys_;
+};
+
 TEST(EndSignals, AChangeJustBeforeASignalIsStoredAndTheAppEndsWithStatusZero) {
   struct Case {
     int signal;
@@ -137,58 +241,36 @@ TEST(EndSignals, AChangeJustBeforeASignalIsStoredAndTheAppEndsWithStatusZero) {
       {SIGHUP, "SIGHUP", false},
       {SIGTERM, "SIGTERM", true},
   };
-  const std::string start = qm::exportdata(qm::CalcState{});
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.moduleStillLoading ? ", network module still loading" : ""));
-    QTemporaryDir home;
     qmtest::LoopbackServer server;
-    QString program = QM_APP_PATH;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString& key : env.keys())
-      if (key.startsWith("QM_") || key.startsWith("XDG_")) env.remove(key);
+    RealApp app;
     if (c.moduleStillLoading) {
       // A copy of the app beside a module whose load never ends, which its
       // first request starts.
-      const fs::path folder = home.filePath("app").toStdString();
+      const fs::path folder = app.home.filePath("app").toStdString();
       fs::create_directory(folder);
       fs::copy_file(QM_APP_PATH, folder / "quellmark");
       fs::copy_file(QMTEST_NET_SLOW_LOAD, folder / "libquellmark-net.so");
-      program = QString::fromStdString((folder / "quellmark").string());
-      env.insert("QMTEST_HOLD_UNTIL", home.filePath("never"));
-      env.insert("QM_CONTENT_SERVER", QString::fromStdString(server.base()));
+      app.program = QString::fromStdString((folder / "quellmark").string());
+      app.env.insert("QMTEST_HOLD_UNTIL", app.home.filePath("never"));
+      app.env.insert("QM_CONTENT_SERVER", QString::fromStdString(server.base()));
     }
-    const quint16 port = freePort();
-    ASSERT_NE(port, 0);
-    env.insert("QT_QPA_PLATFORM", QString("vnc:size=1280x800:port=%1").arg(port));
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("XDG_DATA_HOME", home.filePath("data"));
-    QProcess app;
-    app.setProcessChannelMode(QProcess::MergedChannels);
-    app.setProcessEnvironment(env);
-    app.start(program, {});
-    ASSERT_TRUE(app.waitForStarted(kHungMs));
-
-    VncKeyboard keys;
-    ASSERT_TRUE(keys.connectTo(port));
-    ASSERT_TRUE(keys.painted());
-    ASSERT_TRUE(keys.type({kTab, kDown, kTab, kDown, kTab, kDown, kTab, kDown}));
+    ASSERT_TRUE(app.startAndChange());
     if (c.moduleStillLoading) {
-      ASSERT_TRUE(QTest::qWaitFor([&] { return app.peek(1 << 20).contains("fake transport loading"); }, kHungMs));
+      ASSERT_TRUE(
+          QTest::qWaitFor([&] { return app.process.peek(1 << 20).contains("fake transport loading"); }, kHungMs));
     }
-    kill(static_cast<pid_t>(app.processId()), c.signal);
-    ASSERT_TRUE(app.waitForFinished(kHungMs));
-    const QByteArray output = app.readAll();
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(app.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("ending on " + QByteArray(c.name))) << output.toStdString();
+    ASSERT_NO_FATAL_FAILURE(app.send(c.signal));
+    ASSERT_TRUE(app.process.waitForFinished(kHungMs));
+    const std::string output = app.output();
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(app.process.exitCode(), 0) << output;
+    EXPECT_NE(output.find(std::string("ending on ") + c.name), std::string::npos) << output;
 
     // What the next start reads: the changed build, whole.
-    const QSettings stored(home.filePath("config/Quellmark/Quellmark.conf"), QSettings::IniFormat);
-    const std::string code = stored.value("savedstate").toString().toStdString();
-    qm::CalcState next;
-    EXPECT_TRUE(qm::setbuild(next, code).ok) << code;
-    EXPECT_NE(code, start);
+    EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
+    const QSettings stored(app.home.filePath("config/Quellmark/Quellmark.conf"), QSettings::IniFormat);
     EXPECT_FALSE(stored.value("window/geometry").toByteArray().isEmpty());
   }
 }
