@@ -12,6 +12,7 @@
 #include "app/transport.h"
 #include "shell/application.h"
 #include "shell/endsignals.h"
+#include "shell/standardstreams.h"
 #include "widgets/console.h"
 
 namespace {
@@ -63,6 +64,7 @@ class FirstPaintProbe : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qm::settleStandardStreams();
   QElapsedTimer sinceMain;
   sinceMain.start();
   QApplication app(argc, argv);

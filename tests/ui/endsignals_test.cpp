@@ -1,16 +1,20 @@
 // The real app ended by a signal (a logout, a kill, Ctrl+C in a terminal)
 // ends as a closed window ends it: a change made a moment before is stored,
-// and the process ends with status 0. Keys reach it through Qt's VNC
-// platform, the one way in from outside without a display server, bound to
-// loopback.
+// and the process ends with status 0. Its console (closed at start, or with
+// its reader gone) cannot end it. Keys reach it through Qt's VNC platform,
+// the one way in from outside without a display server, bound to loopback.
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +157,42 @@ class VncKeyboard {
 // among them takes another value, whatever the order of the stops.
 constexpr quint32 kTab = 0xff09, kDown = 0xff54;
 
+// Whether a signal is set in one of the masks of /proc/PID/status ("SigIgn",
+// "SigCgt", "ShdPnd").
+bool inMask(qint64 pid, const std::string& mask, int sig) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with(mask + ":")) return (std::stoull(line.substr(mask.size() + 1), nullptr, 16) >> (sig - 1)) & 1;
+  return false;
+}
+
+// What a descriptor of another process is open on ("/dev/null",
+// "socket:[…]"); empty when it is closed.
+std::string openOn(qint64 pid, int fd) {
+  std::error_code ec;
+  return fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), ec).string();
+}
+
+// A pipe of the test's own, for the app's standard output.
+struct Pipe {
+  Pipe() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) == 0) {
+      reader = fds[0];
+      writer = fds[1];
+    }
+  }
+  ~Pipe() {
+    closeEnd(reader);
+    closeEnd(writer);
+  }
+  static void closeEnd(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  int reader = -1, writer = -1;
+};
+
 // The real app in a home of its own.
 class RealApp {
  public:
@@ -184,6 +224,16 @@ class RealApp {
       return testing::AssertionFailure() << "keys not read";
     return testing::AssertionSuccess();
   }
+  // Starts the app on the offscreen platform, with no socket of Qt's (its
+  // network layer ignores SIGPIPE for itself once it has one, as the VNC
+  // platform's), and waits until it has taken the end signals.
+  testing::AssertionResult startUntouched() {
+    if (!launch("offscreen")) return testing::AssertionFailure() << "not started";
+    if (!QTest::qWaitFor([&] { return inMask(process.processId(), "SigCgt", SIGTERM); }, kHungMs))
+      return testing::AssertionFailure() << "SIGTERM not taken";
+    return testing::AssertionSuccess();
+  }
+
   // Signals the app while it runs: its id is 0 once it has ended, and
   // kill(0) would signal this test's own process group.
   void send(int sig) {
@@ -272,6 +322,55 @@ TEST(EndSignals, AChangeJustBeforeASignalIsStoredAndTheAppEndsWithStatusZero) {
     EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
     const QSettings stored(app.home.filePath("config/Quellmark/Quellmark.conf"), QSettings::IniFormat);
     EXPECT_FALSE(stored.value("window/geometry").toByteArray().isEmpty());
+  }
+}
+
+// `quellmark | tee log` with the reader gone (closed, or killed by the same
+// Ctrl+C): the end's console line fails quietly. Typed into on the VNC
+// platform, the app has a socket (Qt then ignores SIGPIPE for itself); on
+// the offscreen one it has none, as on a desktop's display.
+TEST(EndSignals, AStandardOutputWithNoReaderNeitherEndsTheAppNorLosesTheBuild) {
+  for (bool typed : {true, false}) {
+    for (int sig : {SIGTERM, SIGINT}) {
+      SCOPED_TRACE(std::string(sigabbrev_np(sig)) + (typed ? ", typed into" : ", offscreen"));
+      Pipe out;
+      ASSERT_GE(out.writer, 0);
+      RealApp app;
+      app.inChild = [fd = out.writer] { dup2(fd, STDOUT_FILENO); };
+      ASSERT_TRUE(typed ? app.startAndChange() : app.startUntouched());
+      Pipe::closeEnd(out.reader);
+      Pipe::closeEnd(out.writer);
+      ASSERT_NO_FATAL_FAILURE(app.send(sig));
+      ASSERT_TRUE(app.process.waitForFinished(kHungMs));
+      const std::string output = app.output();
+      EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit) << "ended by " << app.process.exitCode() << "\n"
+                                                                << output;
+      EXPECT_EQ(app.process.exitCode(), 0) << output;
+      if (typed) {
+        EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
+      }
+    }
+  }
+}
+
+// Started with standard descriptors closed (`quellmark >&-`): they are open
+// on /dev/null, and no file or socket the app opens takes their place to
+// receive its console lines.
+TEST(EndSignals, StandardDescriptorsClosedAtStartReachNoOtherFile) {
+  const std::vector<std::vector<int>> cases = {{STDOUT_FILENO}, {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}};
+  for (const std::vector<int>& closed : cases) {
+    SCOPED_TRACE(testing::PrintToString(closed));
+    RealApp app;
+    app.inChild = [closed] {
+      for (int fd : closed) close(fd);
+    };
+    ASSERT_TRUE(app.startAndChange());
+    for (int fd : closed) EXPECT_EQ(openOn(app.process.processId(), fd), "/dev/null") << fd;
+    ASSERT_NO_FATAL_FAILURE(app.send(SIGTERM));
+    ASSERT_TRUE(app.process.waitForFinished(kHungMs));
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process.exitCode(), 0);
+    EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
   }
 }
 
