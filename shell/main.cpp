@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
     shell.start();
     code = app.exec();
   }
+  // Only now: a console that is full or gone cannot hold up the store.
+  endSignals.tellEnd();
   // All the shell saves is saved once it has gone; a network library still
   // loading would hold an ordinary exit until its load ends.
   if (qm::transportLeftLoading()) {

@@ -1,16 +1,20 @@
 // The real app ended by a signal (a logout, a kill, Ctrl+C in a terminal)
 // ends as a closed window ends it: a change made a moment before is stored,
-// and the process ends with status 0. Its console (closed at start, or with
-// its reader gone) cannot end it. Keys reach it through Qt's VNC platform,
-// the one way in from outside without a display server, bound to loopback.
+// and the process ends with status 0. A second signal ends it at once, and
+// its console (closed at start, full, or with its reader gone) can neither
+// end it nor hold up the store. Keys reach it through Qt's VNC platform, the
+// one way in from outside without a display server, bound to loopback.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -30,6 +34,7 @@
 
 #include "appcore/buildcode.h"
 #include "calc/state.h"
+#include "shell/endsignals.h"
 #include "tests/ui/shell_loopback.h"
 
 namespace {
@@ -166,11 +171,35 @@ bool inMask(qint64 pid, const std::string& mask, int sig) {
   return false;
 }
 
+// Every thread of the process stopped (SIGSTOP).
+bool allThreadsStopped(qint64 pid) {
+  std::error_code ec;
+  int threads = 0;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream in(task.path() / "stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'T') return false;
+    ++threads;
+  }
+  return threads > 0;
+}
+
 // What a descriptor of another process is open on ("/dev/null",
 // "socket:[…]"); empty when it is closed.
 std::string openOn(qint64 pid, int fd) {
   std::error_code ec;
   return fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), ec).string();
+}
+
+// Writes into a non-blocking pipe until it takes no byte more.
+bool fillPipe(int fd) {
+  const std::string block(4096, 'x');
+  while (write(fd, block.data(), block.size()) > 0) {
+  }
+  while (write(fd, "x", 1) == 1) {
+  }
+  return errno == EAGAIN;
 }
 
 // A pipe of the test's own, for the app's standard output.
@@ -189,6 +218,15 @@ struct Pipe {
   static void closeEnd(int& fd) {
     if (fd >= 0) close(fd);
     fd = -1;
+  }
+  // Fills it through a description of its own, so that the app's end stays
+  // blocking: its next write waits for a reader that never reads.
+  bool fill() const {
+    const int filler = open(("/proc/self/fd/" + std::to_string(writer)).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (filler < 0) return false;
+    const bool full = fillPipe(filler);
+    close(filler);
+    return full;
   }
   int reader = -1, writer = -1;
 };
@@ -325,10 +363,92 @@ TEST(EndSignals, AChangeJustBeforeASignalIsStoredAndTheAppEndsWithStatusZero) {
   }
 }
 
+// While the first signal's end is under way and the event loop cannot finish
+// it, a second one ends the process by that signal's default action.
+TEST(EndSignals, ASecondSignalEndsAStuckAppAtOnceByItsDefaultAction) {
+  enum class Stuck {
+    // The end's console line waits on a full pipe: the GUI thread is held in
+    // a write after the build is stored (a paused terminal, a reader that
+    // reads no more).
+    InAWrite,
+    // Both signals are taken before the loop runs again.
+    BeforeTheLoopRuns,
+  };
+  struct Case {
+    const char* name;
+    Stuck stuck;
+    int first, second;
+  };
+  const Case cases[] = {
+      {"TERM, TERM, held in a write", Stuck::InAWrite, SIGTERM, SIGTERM},
+      {"INT, HUP, held in a write", Stuck::InAWrite, SIGINT, SIGHUP},
+      {"TERM, HUP, both before the loop runs", Stuck::BeforeTheLoopRuns, SIGTERM, SIGHUP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pipe out;
+    ASSERT_GE(out.writer, 0);
+    RealApp app;
+    app.inChild = [fd = out.writer] { dup2(fd, STDOUT_FILENO); };
+    ASSERT_TRUE(app.startAndChange());
+    const qint64 pid = app.process.processId();
+    if (c.stuck == Stuck::InAWrite) {
+      ASSERT_TRUE(out.fill());
+      ASSERT_NO_FATAL_FAILURE(app.send(c.first));
+      // Stored first, then held.
+      ASSERT_TRUE(QTest::qWaitFor([&] { return app.storedTheChange(); }, kHungMs));
+      EXPECT_FALSE(app.process.waitForFinished(200));
+      ASSERT_NO_FATAL_FAILURE(app.send(c.second));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(app.send(SIGSTOP));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return allThreadsStopped(pid); }, kHungMs));
+      ASSERT_NO_FATAL_FAILURE(app.send(c.first));
+      ASSERT_NO_FATAL_FAILURE(app.send(c.second));
+      ASSERT_TRUE(inMask(pid, "ShdPnd", c.first));
+      ASSERT_TRUE(inMask(pid, "ShdPnd", c.second));
+      ASSERT_NO_FATAL_FAILURE(app.send(SIGCONT));
+    }
+    if (!app.process.waitForFinished(kHungMs)) {
+      ADD_FAILURE() << "still running";
+      continue;
+    }
+    const std::string output = app.output();
+    EXPECT_EQ(app.process.exitStatus(), QProcess::CrashExit) << output;
+    // Which of two pending signals the kernel hands out first is its own.
+    const std::set<int> second =
+        c.stuck == Stuck::InAWrite ? std::set<int>{c.second} : std::set<int>{c.first, c.second};
+    EXPECT_TRUE(second.count(app.process.exitCode())) << "ended by " << app.process.exitCode() << "\n" << output;
+  }
+}
+
+// A signal the app was started ignoring (nohup, a script's background job)
+// stays ignored: it neither ends the app nor counts as a first signal.
+TEST(EndSignals, ASignalIgnoredAtStartStaysIgnored) {
+  for (int ignored : {SIGHUP, SIGINT}) {
+    SCOPED_TRACE(sigabbrev_np(ignored));
+    RealApp app;
+    app.inChild = [ignored] { signal(ignored, SIG_IGN); };
+    ASSERT_TRUE(app.startAndChange());
+    const qint64 pid = app.process.processId();
+    EXPECT_TRUE(inMask(pid, "SigIgn", ignored));
+    EXPECT_FALSE(inMask(pid, "SigCgt", ignored));
+    EXPECT_TRUE(inMask(pid, "SigCgt", SIGTERM));
+    ASSERT_NO_FATAL_FAILURE(app.send(ignored));
+    ASSERT_NO_FATAL_FAILURE(app.send(SIGTERM));
+    ASSERT_TRUE(app.process.waitForFinished(kHungMs));
+    const std::string output = app.output();
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(app.process.exitCode(), 0) << output;
+    EXPECT_NE(output.find("ending on SIGTERM"), std::string::npos) << output;
+    EXPECT_EQ(output.find(std::string("ending on SIG") + sigabbrev_np(ignored)), std::string::npos) << output;
+    EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
+  }
+}
+
 // `quellmark | tee log` with the reader gone (closed, or killed by the same
-// Ctrl+C): the end's console line fails quietly. Typed into on the VNC
-// platform, the app has a socket (Qt then ignores SIGPIPE for itself); on
-// the offscreen one it has none, as on a desktop's display.
+// Ctrl+C): the end's console line fails quietly, after the store. Typed into
+// on the VNC platform, the app has a socket (Qt then ignores SIGPIPE for
+// itself); on the offscreen one it has none, as on a desktop's display.
 TEST(EndSignals, AStandardOutputWithNoReaderNeitherEndsTheAppNorLosesTheBuild) {
   for (bool typed : {true, false}) {
     for (int sig : {SIGTERM, SIGINT}) {
@@ -372,6 +492,37 @@ TEST(EndSignals, StandardDescriptorsClosedAtStartReachNoOtherFile) {
     EXPECT_EQ(app.process.exitCode(), 0);
     EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
   }
+}
+
+// The descriptors of this process that are open now.
+std::set<int> openDescriptors() {
+  std::set<int> out;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd", ec)) out.insert(std::stoi(entry.path().filename()));
+  return out;
+}
+
+// The handler runs between any two instructions of any thread: whatever its
+// write does to errno, the interrupted code finds errno as it left it. Its
+// pipe filled beforehand, the handler's write fails (EAGAIN).
+TEST(EndSignals, TheHandlerLeavesErrnoAsItFoundIt) {
+  const std::set<int> before = openDescriptors();
+  auto endSignals = std::make_unique<qm::EndSignals>();
+  int wake = -1;
+  for (int fd : openDescriptors()) {
+    struct stat info = {};
+    if (!before.count(fd) && fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode) &&
+        (fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY)
+      wake = fd;
+  }
+  ASSERT_GE(wake, 0) << "the handler's pipe not found";
+  ASSERT_TRUE(fillPipe(wake));
+
+  errno = EDOM;
+  raise(SIGTERM);  // taken on this thread before raise returns
+  const int after = errno;
+  endSignals.reset();  // before the loop reads the pipe and ends
+  EXPECT_EQ(after, EDOM) << std::strerror(after);
 }
 
 }  // namespace
