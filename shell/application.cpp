@@ -89,12 +89,20 @@ Application::Application(const AppOptions& options, QObject* parent)
   page_->setFrame(makeMainPage(page_->context()));
   // Every end of the event loop (a closed window, a quit, a signal) comes
   // here while the page is whole.
-  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { page_->startup().storeIfChanged(); });
+  connect(qApp, &QCoreApplication::aboutToQuit, this, &Application::storeAtEnd);
 }
 
 Application::~Application() {
-  page_->startup().storeIfChanged();
+  storeAtEnd();
   QCoreApplication::removeTranslator(&qtTranslator_);
+}
+
+void Application::storeAtEnd() {
+  // Tried once: a store that failed at the end of the loop fails again here,
+  // and would be told twice.
+  if (storedAtEnd_) return;
+  storedAtEnd_ = true;
+  page_->startup().storeIfChanged();
 }
 
 void Application::loadQtTranslations() {

@@ -51,6 +51,9 @@ class Application : public QObject {
  private:
   // Qt's own texts in the app's language, where Qt ships them.
   void loadQtTranslations();
+  // A changed build, stored at the end of the event loop or, with no loop
+  // run, when the application goes; whichever comes first.
+  void storeAtEnd();
 
   QString qtTranslationsDir_;
   QTranslator qtTranslator_;
@@ -59,6 +62,7 @@ class Application : public QObject {
   std::unique_ptr<ThemeStore> themes_;
   std::unique_ptr<MainWindow> window_;
   HomePageState* page_;
+  bool storedAtEnd_ = false;
 };
 
 }  // namespace qm

@@ -12,6 +12,7 @@
 #include "app/transport.h"
 #include "shell/application.h"
 #include "shell/endsignals.h"
+#include "shell/standardstreams.h"
 #include "widgets/console.h"
 
 namespace {
@@ -63,6 +64,7 @@ class FirstPaintProbe : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qm::settleStandardStreams();
   QElapsedTimer sinceMain;
   sinceMain.start();
   QApplication app(argc, argv);
@@ -84,6 +86,8 @@ int main(int argc, char** argv) {
     shell.start();
     code = app.exec();
   }
+  // Only now: a console that is full or gone cannot hold up the store.
+  endSignals.tellEnd();
   // All the shell saves is saved once it has gone; a network library still
   // loading would hold an ordinary exit until its load ends.
   if (qm::transportLeftLoading()) {

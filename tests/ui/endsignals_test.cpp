@@ -1,12 +1,24 @@
 // The real app ended by a signal (a logout, a kill, Ctrl+C in a terminal)
 // ends as a closed window ends it: a change made a moment before is stored,
-// and the process ends with status 0. Keys reach it through Qt's VNC
-// platform, the one way in from outside without a display server.
+// and the process ends with status 0. A second signal ends it at once, and
+// its console (closed at start, full, or with its reader gone) can neither
+// end it nor hold up the store. Keys reach it through Qt's VNC platform, the
+// one way in from outside without a display server, bound to loopback.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +34,7 @@
 
 #include "appcore/buildcode.h"
 #include "calc/state.h"
+#include "shell/endsignals.h"
 #include "tests/ui/shell_loopback.h"
 
 namespace {
@@ -34,6 +47,30 @@ constexpr int kHungMs = 60000;
 quint16 freePort() {
   QTcpServer probe;
   return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+// True when something listens on `port` and each such socket is bound to a
+// loopback address, as the kernel lists them (in hex, as stored).
+bool listensOnLoopbackOnly(quint16 port) {
+  const std::set<std::string> loopback = {"0100007F", "00000000000000000000000001000000",
+                                          "0000000000000000FFFF00000100007F"};
+  int listening = 0;
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    std::ifstream in(table);
+    std::string line;
+    std::getline(in, line);  // the heading
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string slot, local, remote, state;
+      fields >> slot >> local >> remote >> state;
+      const auto colon = local.rfind(':');
+      if (state != "0A" || colon == std::string::npos || std::stoul(local.substr(colon + 1), nullptr, 16) != port)
+        continue;
+      ++listening;
+      if (!loopback.count(local.substr(0, colon))) return false;
+    }
+  }
+  return listening > 0;
 }
 
 // Just enough of a VNC viewer (protocol 3.3, no security, raw pixels) to see
@@ -125,6 +162,161 @@ class VncKeyboard {
 // among them takes another value, whatever the order of the stops.
 constexpr quint32 kTab = 0xff09, kDown = 0xff54;
 
+// Whether a signal is set in one of the masks of /proc/PID/status ("SigIgn",
+// "SigCgt", "ShdPnd").
+bool inMask(qint64 pid, const std::string& mask, int sig) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with(mask + ":")) return (std::stoull(line.substr(mask.size() + 1), nullptr, 16) >> (sig - 1)) & 1;
+  return false;
+}
+
+// Every thread of the process stopped (SIGSTOP).
+bool allThreadsStopped(qint64 pid) {
+  std::error_code ec;
+  int threads = 0;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream in(task.path() / "stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'T') return false;
+    ++threads;
+  }
+  return threads > 0;
+}
+
+// What a descriptor of another process is open on ("/dev/null",
+// "socket:[…]"); empty when it is closed.
+std::string openOn(qint64 pid, int fd) {
+  std::error_code ec;
+  return fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), ec).string();
+}
+
+// Writes into a non-blocking pipe until it takes no byte more.
+bool fillPipe(int fd) {
+  const std::string block(4096, 'x');
+  while (write(fd, block.data(), block.size()) > 0) {
+  }
+  while (write(fd, "x", 1) == 1) {
+  }
+  return errno == EAGAIN;
+}
+
+// A pipe of the test's own, for the app's standard output.
+struct Pipe {
+  Pipe() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) == 0) {
+      reader = fds[0];
+      writer = fds[1];
+    }
+  }
+  ~Pipe() {
+    closeEnd(reader);
+    closeEnd(writer);
+  }
+  static void closeEnd(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  // Fills it through a description of its own, so that the app's end stays
+  // blocking: its next write waits for a reader that never reads.
+  bool fill() const {
+    const int filler = open(("/proc/self/fd/" + std::to_string(writer)).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (filler < 0) return false;
+    const bool full = fillPipe(filler);
+    close(filler);
+    return full;
+  }
+  int reader = -1, writer = -1;
+};
+
+// The real app in a home of its own.
+class RealApp {
+ public:
+  RealApp() {
+    env = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : env.keys())
+      if (key.startsWith("QM_") || key.startsWith("XDG_")) env.remove(key);
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    // The VNC server listens on loopback only (see tests/loopbackbind.cpp);
+    // a sanitizer's runtime then no longer comes first, which it would refuse.
+    const QString preload = env.value("LD_PRELOAD");
+    env.insert("LD_PRELOAD", QMTEST_LOOPBACK_BIND + (preload.isEmpty() ? QString() : ":" + preload));
+    const QString asan = env.value("ASAN_OPTIONS");
+    env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "verify_asan_link_order=0");
+    process.setProcessChannelMode(QProcess::MergedChannels);
+  }
+
+  // Starts the app, waits for its window and changes the build by keys.
+  testing::AssertionResult startAndChange() {
+    const quint16 port = freePort();
+    if (!port) return testing::AssertionFailure() << "no free port";
+    if (!launch(QString("vnc:size=1280x800:port=%1").arg(port))) return testing::AssertionFailure() << "not started";
+    if (!keys_.connectTo(port)) return testing::AssertionFailure() << "no VNC connection";
+    if (!listensOnLoopbackOnly(port)) return testing::AssertionFailure() << "VNC listens beyond loopback";
+    if (!keys_.painted()) return testing::AssertionFailure() << "window not painted";
+    if (!keys_.type({kTab, kDown, kTab, kDown, kTab, kDown, kTab, kDown}))
+      return testing::AssertionFailure() << "keys not read";
+    return testing::AssertionSuccess();
+  }
+  // Starts the app on the offscreen platform, with no socket of Qt's (its
+  // network layer ignores SIGPIPE for itself once it has one, as the VNC
+  // platform's), and waits until it has taken the end signals.
+  testing::AssertionResult startUntouched() {
+    if (!launch("offscreen")) return testing::AssertionFailure() << "not started";
+    if (!QTest::qWaitFor([&] { return inMask(process.processId(), "SigCgt", SIGTERM); }, kHungMs))
+      return testing::AssertionFailure() << "SIGTERM not taken";
+    return testing::AssertionSuccess();
+  }
+
+  // Signals the app while it runs: its id is 0 once it has ended, and
+  // kill(0) would signal this test's own process group.
+  void send(int sig) {
+    const qint64 pid = process.processId();
+    ASSERT_GT(pid, 0) << "the app has ended; not sent: " << sigabbrev_np(sig);
+    ASSERT_EQ(kill(static_cast<pid_t>(pid), sig), 0);
+  }
+
+  // The build the next start reads.
+  std::string storedBuild() const {
+    const QSettings stored(home.filePath("config/Quellmark/Quellmark.conf"), QSettings::IniFormat);
+    return stored.value("savedstate").toString().toStdString();
+  }
+  // The changed build is stored, whole.
+  bool storedTheChange() const {
+    const std::string code = storedBuild();
+    qm::CalcState next;
+    return !code.empty() && code != qm::exportdata(qm::CalcState{}) && qm::setbuild(next, code).ok;
+  }
+  std::string output() { return process.readAll().toStdString(); }
+
+  QTemporaryDir home;
+  QProcessEnvironment env;
+  QString program = QM_APP_PATH;
+  // Runs in the child between fork and exec.
+  std::function<void()> inChild;
+  QProcess process;
+
+ private:
+  bool launch(const QString& platform) {
+    env.insert("QT_QPA_PLATFORM", platform);
+    process.setProcessEnvironment(env);
+    // As a terminal starts it, whatever this test's own start left ignored
+    // (a background job ignores SIGINT, nohup SIGHUP); then the case's own.
+    process.setChildProcessModifier([this] {
+      for (int sig : {SIGTERM, SIGINT, SIGHUP}) signal(sig, SIG_DFL);
+      if (inChild) inChild();
+    });
+    process.start(program, {});
+    return process.waitForStarted(kHungMs);
+  }
+
+  VncKeyboard keys_;
+};
+
 TEST(EndSignals, AChangeJustBeforeASignalIsStoredAndTheAppEndsWithStatusZero) {
   struct Case {
     int signal;
@@ -137,60 +329,200 @@ TEST(EndSignals, AChangeJustBeforeASignalIsStoredAndTheAppEndsWithStatusZero) {
       {SIGHUP, "SIGHUP", false},
       {SIGTERM, "SIGTERM", true},
   };
-  const std::string start = qm::exportdata(qm::CalcState{});
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.moduleStillLoading ? ", network module still loading" : ""));
-    QTemporaryDir home;
     qmtest::LoopbackServer server;
-    QString program = QM_APP_PATH;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString& key : env.keys())
-      if (key.startsWith("QM_") || key.startsWith("XDG_")) env.remove(key);
+    RealApp app;
     if (c.moduleStillLoading) {
       // A copy of the app beside a module whose load never ends, which its
       // first request starts.
-      const fs::path folder = home.filePath("app").toStdString();
+      const fs::path folder = app.home.filePath("app").toStdString();
       fs::create_directory(folder);
       fs::copy_file(QM_APP_PATH, folder / "quellmark");
       fs::copy_file(QMTEST_NET_SLOW_LOAD, folder / "libquellmark-net.so");
-      program = QString::fromStdString((folder / "quellmark").string());
-      env.insert("QMTEST_HOLD_UNTIL", home.filePath("never"));
-      env.insert("QM_CONTENT_SERVER", QString::fromStdString(server.base()));
+      app.program = QString::fromStdString((folder / "quellmark").string());
+      app.env.insert("QMTEST_HOLD_UNTIL", app.home.filePath("never"));
+      app.env.insert("QM_CONTENT_SERVER", QString::fromStdString(server.base()));
     }
-    const quint16 port = freePort();
-    ASSERT_NE(port, 0);
-    env.insert("QT_QPA_PLATFORM", QString("vnc:size=1280x800:port=%1").arg(port));
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("XDG_DATA_HOME", home.filePath("data"));
-    QProcess app;
-    app.setProcessChannelMode(QProcess::MergedChannels);
-    app.setProcessEnvironment(env);
-    app.start(program, {});
-    ASSERT_TRUE(app.waitForStarted(kHungMs));
-
-    VncKeyboard keys;
-    ASSERT_TRUE(keys.connectTo(port));
-    ASSERT_TRUE(keys.painted());
-    ASSERT_TRUE(keys.type({kTab, kDown, kTab, kDown, kTab, kDown, kTab, kDown}));
+    ASSERT_TRUE(app.startAndChange());
     if (c.moduleStillLoading) {
-      ASSERT_TRUE(QTest::qWaitFor([&] { return app.peek(1 << 20).contains("fake transport loading"); }, kHungMs));
+      ASSERT_TRUE(
+          QTest::qWaitFor([&] { return app.process.peek(1 << 20).contains("fake transport loading"); }, kHungMs));
     }
-    kill(static_cast<pid_t>(app.processId()), c.signal);
-    ASSERT_TRUE(app.waitForFinished(kHungMs));
-    const QByteArray output = app.readAll();
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(app.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("ending on " + QByteArray(c.name))) << output.toStdString();
+    ASSERT_NO_FATAL_FAILURE(app.send(c.signal));
+    ASSERT_TRUE(app.process.waitForFinished(kHungMs));
+    const std::string output = app.output();
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(app.process.exitCode(), 0) << output;
+    EXPECT_NE(output.find(std::string("ending on ") + c.name), std::string::npos) << output;
 
     // What the next start reads: the changed build, whole.
-    const QSettings stored(home.filePath("config/Quellmark/Quellmark.conf"), QSettings::IniFormat);
-    const std::string code = stored.value("savedstate").toString().toStdString();
-    qm::CalcState next;
-    EXPECT_TRUE(qm::setbuild(next, code).ok) << code;
-    EXPECT_NE(code, start);
+    EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
+    const QSettings stored(app.home.filePath("config/Quellmark/Quellmark.conf"), QSettings::IniFormat);
     EXPECT_FALSE(stored.value("window/geometry").toByteArray().isEmpty());
   }
+}
+
+// While the first signal's end is under way and the event loop cannot finish
+// it, a second one ends the process by that signal's default action.
+TEST(EndSignals, ASecondSignalEndsAStuckAppAtOnceByItsDefaultAction) {
+  enum class Stuck {
+    // The end's console line waits on a full pipe: the GUI thread is held in
+    // a write after the build is stored (a paused terminal, a reader that
+    // reads no more).
+    InAWrite,
+    // Both signals are taken before the loop runs again.
+    BeforeTheLoopRuns,
+  };
+  struct Case {
+    const char* name;
+    Stuck stuck;
+    int first, second;
+  };
+  const Case cases[] = {
+      {"TERM, TERM, held in a write", Stuck::InAWrite, SIGTERM, SIGTERM},
+      {"INT, HUP, held in a write", Stuck::InAWrite, SIGINT, SIGHUP},
+      {"TERM, HUP, both before the loop runs", Stuck::BeforeTheLoopRuns, SIGTERM, SIGHUP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pipe out;
+    ASSERT_GE(out.writer, 0);
+    RealApp app;
+    app.inChild = [fd = out.writer] { dup2(fd, STDOUT_FILENO); };
+    ASSERT_TRUE(app.startAndChange());
+    const qint64 pid = app.process.processId();
+    if (c.stuck == Stuck::InAWrite) {
+      ASSERT_TRUE(out.fill());
+      ASSERT_NO_FATAL_FAILURE(app.send(c.first));
+      // Stored first, then held.
+      ASSERT_TRUE(QTest::qWaitFor([&] { return app.storedTheChange(); }, kHungMs));
+      EXPECT_FALSE(app.process.waitForFinished(200));
+      ASSERT_NO_FATAL_FAILURE(app.send(c.second));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(app.send(SIGSTOP));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return allThreadsStopped(pid); }, kHungMs));
+      ASSERT_NO_FATAL_FAILURE(app.send(c.first));
+      ASSERT_NO_FATAL_FAILURE(app.send(c.second));
+      ASSERT_TRUE(inMask(pid, "ShdPnd", c.first));
+      ASSERT_TRUE(inMask(pid, "ShdPnd", c.second));
+      ASSERT_NO_FATAL_FAILURE(app.send(SIGCONT));
+    }
+    if (!app.process.waitForFinished(kHungMs)) {
+      ADD_FAILURE() << "still running";
+      continue;
+    }
+    const std::string output = app.output();
+    EXPECT_EQ(app.process.exitStatus(), QProcess::CrashExit) << output;
+    // Which of two pending signals the kernel hands out first is its own.
+    const std::set<int> second =
+        c.stuck == Stuck::InAWrite ? std::set<int>{c.second} : std::set<int>{c.first, c.second};
+    EXPECT_TRUE(second.count(app.process.exitCode())) << "ended by " << app.process.exitCode() << "\n" << output;
+  }
+}
+
+// A signal the app was started ignoring (nohup, a script's background job)
+// stays ignored: it neither ends the app nor counts as a first signal.
+TEST(EndSignals, ASignalIgnoredAtStartStaysIgnored) {
+  for (int ignored : {SIGHUP, SIGINT}) {
+    SCOPED_TRACE(sigabbrev_np(ignored));
+    RealApp app;
+    app.inChild = [ignored] { signal(ignored, SIG_IGN); };
+    ASSERT_TRUE(app.startAndChange());
+    const qint64 pid = app.process.processId();
+    EXPECT_TRUE(inMask(pid, "SigIgn", ignored));
+    EXPECT_FALSE(inMask(pid, "SigCgt", ignored));
+    EXPECT_TRUE(inMask(pid, "SigCgt", SIGTERM));
+    ASSERT_NO_FATAL_FAILURE(app.send(ignored));
+    ASSERT_NO_FATAL_FAILURE(app.send(SIGTERM));
+    ASSERT_TRUE(app.process.waitForFinished(kHungMs));
+    const std::string output = app.output();
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(app.process.exitCode(), 0) << output;
+    EXPECT_NE(output.find("ending on SIGTERM"), std::string::npos) << output;
+    EXPECT_EQ(output.find(std::string("ending on SIG") + sigabbrev_np(ignored)), std::string::npos) << output;
+    EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
+  }
+}
+
+// `quellmark | tee log` with the reader gone (closed, or killed by the same
+// Ctrl+C): the end's console line fails quietly, after the store. Typed into
+// on the VNC platform, the app has a socket (Qt then ignores SIGPIPE for
+// itself); on the offscreen one it has none, as on a desktop's display.
+TEST(EndSignals, AStandardOutputWithNoReaderNeitherEndsTheAppNorLosesTheBuild) {
+  for (bool typed : {true, false}) {
+    for (int sig : {SIGTERM, SIGINT}) {
+      SCOPED_TRACE(std::string(sigabbrev_np(sig)) + (typed ? ", typed into" : ", offscreen"));
+      Pipe out;
+      ASSERT_GE(out.writer, 0);
+      RealApp app;
+      app.inChild = [fd = out.writer] { dup2(fd, STDOUT_FILENO); };
+      ASSERT_TRUE(typed ? app.startAndChange() : app.startUntouched());
+      Pipe::closeEnd(out.reader);
+      Pipe::closeEnd(out.writer);
+      ASSERT_NO_FATAL_FAILURE(app.send(sig));
+      ASSERT_TRUE(app.process.waitForFinished(kHungMs));
+      const std::string output = app.output();
+      EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit) << "ended by " << app.process.exitCode() << "\n"
+                                                                << output;
+      EXPECT_EQ(app.process.exitCode(), 0) << output;
+      if (typed) {
+        EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
+      }
+    }
+  }
+}
+
+// Started with standard descriptors closed (`quellmark >&-`): they are open
+// on /dev/null, and no file or socket the app opens takes their place to
+// receive its console lines.
+TEST(EndSignals, StandardDescriptorsClosedAtStartReachNoOtherFile) {
+  const std::vector<std::vector<int>> cases = {{STDOUT_FILENO}, {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}};
+  for (const std::vector<int>& closed : cases) {
+    SCOPED_TRACE(testing::PrintToString(closed));
+    RealApp app;
+    app.inChild = [closed] {
+      for (int fd : closed) close(fd);
+    };
+    ASSERT_TRUE(app.startAndChange());
+    for (int fd : closed) EXPECT_EQ(openOn(app.process.processId(), fd), "/dev/null") << fd;
+    ASSERT_NO_FATAL_FAILURE(app.send(SIGTERM));
+    ASSERT_TRUE(app.process.waitForFinished(kHungMs));
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process.exitCode(), 0);
+    EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
+  }
+}
+
+// The descriptors of this process that are open now.
+std::set<int> openDescriptors() {
+  std::set<int> out;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd", ec)) out.insert(std::stoi(entry.path().filename()));
+  return out;
+}
+
+// The handler runs between any two instructions of any thread: whatever its
+// write does to errno, the interrupted code finds errno as it left it. Its
+// pipe filled beforehand, the handler's write fails (EAGAIN).
+TEST(EndSignals, TheHandlerLeavesErrnoAsItFoundIt) {
+  const std::set<int> before = openDescriptors();
+  auto endSignals = std::make_unique<qm::EndSignals>();
+  int wake = -1;
+  for (int fd : openDescriptors()) {
+    struct stat info = {};
+    if (!before.count(fd) && fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode) &&
+        (fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY)
+      wake = fd;
+  }
+  ASSERT_GE(wake, 0) << "the handler's pipe not found";
+  ASSERT_TRUE(fillPipe(wake));
+
+  errno = EDOM;
+  raise(SIGTERM);  // taken on this thread before raise returns
+  const int after = errno;
+  endSignals.reset();  // before the loop reads the pipe and ends
+  EXPECT_EQ(after, EDOM) << std::strerror(after);
 }
 
 }  // namespace

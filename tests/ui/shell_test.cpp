@@ -721,6 +721,41 @@ TEST_F(ShellTest, AChangeMadeJustBeforeTheEndIsStoredAtIt) {
   }
 }
 
+// Both the end of the event loop and the application's going store a changed
+// build, whichever comes first: one that cannot be stored is tried, and told,
+// once. A failed autosave tick before leaves the change for the end to store.
+TEST_F(ShellTest, AStoreThatFailsAtTheEndIsToldOnceAndAFailedTickLeavesItToTheEnd) {
+  for (End end : {End::WindowClosed, End::LoopEnded}) {
+    for (bool writableAtTheEnd : {false, true}) {
+      SCOPED_TRACE(std::string(end == End::LoopEnded ? "loop ended" : "window closed") +
+                   (writableAtTheEnd ? ", a tick failed, writable at the end" : ", unwritable at the end"));
+      QSettings().clear();
+      console.clear();
+      makeApp(qmtest::testAppOptions());
+      app->state().level = 90;
+      app->page().refresher().requestRefresh();
+      settle();
+      const std::string changed = qm::exportdata(app->state());
+      {
+        UnwritablePreferences unwritable;
+        if (writableAtTheEnd) {
+          app->page().startup().autosave();
+        } else {
+          endApp(app, end);
+          app.reset();
+        }
+      }
+      EXPECT_EQ(console.count("autosave failed"), 1);
+      if (writableAtTheEnd) {
+        endApp(app, end);
+        app.reset();
+        EXPECT_EQ(console.count("autosave failed"), 1);
+        EXPECT_EQ(QSettings().value("savedstate").toString().toStdString(), changed);
+      }
+    }
+  }
+}
+
 // Left alone, a stored build is not written again at the end: one that could
 // not be read stays in the file as it stood, byte for byte, its copy aside
 // too; one that was read stays as stored.
