@@ -23,6 +23,11 @@ using ReadAt = std::function<bool(std::uint64_t offset, void* into, std::size_t 
 // anything.
 std::optional<std::string> elfFault(std::uint64_t size, const ReadAt& read);
 
+// Whether the loader finds a library of this ELF file of `size` bytes by the
+// folder the file is loaded from: $ORIGIN in its run path or in a name it
+// needs. False when that cannot be read. For a file elfFault() passed.
+bool namesItsOrigin(std::uint64_t size, const ReadAt& read);
+
 // The module at `path`, opened once for both its check and its load: the
 // loader maps the very file that was checked, and a copy renamed into its
 // place in between is never seen.

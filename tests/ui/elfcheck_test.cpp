@@ -1,7 +1,8 @@
 // The check that keeps a network module cut short from the dynamic loader
 // (app/elfcheck.h), on the real module: whole, cut at every length, and with
-// headers that do not hold up; and on the file it opens for the loader: what
-// is no regular file, a sparse one, a copy swapped in after the check.
+// headers that do not hold up, and whether it needs its own folder; and on
+// the file it opens for the loader: what is no regular file, a sparse one, a
+// copy swapped in after the check.
 #include <dlfcn.h>
 #include <elf.h>
 #include <sys/socket.h>
@@ -34,22 +35,28 @@
 
 namespace {
 
-std::string realModule() {
-  std::ifstream in(QM_TRANSPORT_PATH, std::ios::binary);
+std::string fileAt(const char* path) {
+  std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
-// The check on the first `size` bytes of `file`, read as from a file that
-// holds only those.
-std::optional<std::string> faultOf(const std::string& file, std::size_t size) {
-  const std::string_view held(file.data(), size);
-  return qm::elfFault(size, [held](std::uint64_t offset, void* into, std::size_t bytes) {
+std::string realModule() { return fileAt(QM_TRANSPORT_PATH); }
+
+// Reads from a file that holds `held`.
+qm::ReadAt readerOf(std::string_view held) {
+  return [held](std::uint64_t offset, void* into, std::size_t bytes) {
     if (offset > held.size() || bytes > held.size() - offset) return false;
     std::memcpy(into, held.data() + offset, bytes);
     return true;
-  });
+  };
+}
+
+// The check on the first `size` bytes of `file`, read as from a file that
+// holds only those.
+std::optional<std::string> faultOf(const std::string& file, std::size_t size) {
+  return qm::elfFault(size, readerOf(std::string_view(file.data(), size)));
 }
 std::optional<std::string> faultOf(const std::string& file) { return faultOf(file, file.size()); }
 
@@ -172,6 +179,55 @@ TEST(ElfCheck, HeadersThatDoNotHoldUpAreRefusedWithTheirReason) {
   }
 }
 
+bool originIn(const std::string& file) { return qm::namesItsOrigin(file.size(), readerOf(file)); }
+
+// A module that finds a library by its own folder is told apart, read from
+// its run path (new or old kind) or from a name it needs; so is one whose
+// tables do not lead to such a name, and nothing past its string table is read.
+TEST(ElfCheck, AModuleThatNeedsItsOwnFolderIsToldApart) {
+  const std::string beside = fileAt(QMTEST_NET_BESIDE);
+  const std::size_t runPath = qmtest::dynamicEntry(beside, DT_RUNPATH);
+  const std::size_t strings = qmtest::dynamicEntry(beside, DT_STRTAB);
+  ASSERT_NE(runPath, 0u);
+  ASSERT_NE(strings, 0u);
+  const auto entry = [&](std::size_t at) {
+    Elf64_Dyn e;
+    std::memcpy(&e, beside.data() + at, sizeof e);
+    return e;
+  };
+  const std::uint64_t runPathName = entry(runPath).d_un.d_val;
+  const std::size_t name = qmtest::fileOffset(beside, entry(strings).d_un.d_ptr) + runPathName;
+  ASSERT_EQ(beside.compare(name, 8, std::string("$ORIGIN\0", 8)), 0);
+  struct Case {
+    const char* label;
+    std::function<void(std::string&)> change;
+    bool origin;
+  };
+  const Case cases[] = {
+      {"its run path", [](std::string&) {}, true},
+      {"an old-style run path", [&](std::string& f) { put(f, runPath, Elf64_Sxword{DT_RPATH}); }, true},
+      {"a name it needs", [&](std::string& f) { put(f, runPath, Elf64_Sxword{DT_NEEDED}); }, true},
+      {"no token in its run path", [&](std::string& f) { f[name] = '/'; }, false},
+      {"no such entry", [&](std::string& f) { put(f, runPath, Elf64_Sxword{DT_DEBUG}); }, false},
+      {"a string table in no loaded segment",
+       [&](std::string& f) { put(f, strings + offsetof(Elf64_Dyn, d_un), std::uint64_t{1} << 60); }, false},
+      {"a string table that ends inside the name",
+       [&](std::string& f) {
+         put(f, qmtest::dynamicEntry(f, DT_STRSZ) + offsetof(Elf64_Dyn, d_un), std::uint64_t{runPathName + 3});
+       },
+       false},
+      {"a dynamic section cut short", [&](std::string& f) { f.resize(runPath + 4); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string file = beside;
+    c.change(file);
+    EXPECT_EQ(originIn(file), c.origin);
+  }
+  EXPECT_FALSE(originIn(fileAt(QMTEST_NET_SILENT)));
+  EXPECT_FALSE(originIn(realModule()));
+}
+
 // The check of the file at `path` through the descriptor it is loaded from,
 // or nothing when it takes longer than `deadline` (it is left to run on).
 std::optional<std::optional<std::string>> faultWithin(const std::string& path, std::chrono::seconds deadline) {
@@ -241,12 +297,7 @@ TEST(CheckedModule, AHugeSectionCountIsRefusedAtOnce) {
 // renamed into its place after the check is never loaded, and one checked
 // and refused stays refused whatever comes into its place.
 TEST(CheckedModule, TheFileCheckedIsTheFileLoaded) {
-  const std::string whole = [] {
-    std::ifstream in(QMTEST_NET_SILENT, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }();
+  const std::string whole = fileAt(QMTEST_NET_SILENT);
   QTemporaryDir dir;
   const std::string path = dir.filePath(qm::kTransportLibrary).toStdString();
   const std::string cut = dir.filePath("cut").toStdString();
