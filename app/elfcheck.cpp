@@ -209,7 +209,8 @@ bool namesItsOrigin(std::uint64_t size, const ReadAt& read) {
   return false;
 }
 
-CheckedModule::CheckedModule(std::string path) : path_(std::move(path)) {
+CheckedModule::CheckedModule(std::string path, std::string descriptors)
+    : path_(std::move(path)), descriptors_(std::move(descriptors)) {
   // Without waiting: a FIFO in its place opens at once, to be refused below.
   fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat st = {};
@@ -230,24 +231,35 @@ CheckedModule::CheckedModule(std::string path) : path_(std::move(path)) {
     fault_ = path_ + ": it is not a regular file";
     return;
   }
-  fault_ =
-      elfFault(static_cast<std::uint64_t>(st.st_size), [fd = fd_](std::uint64_t offset, void* into, std::size_t bytes) {
-        auto* to = static_cast<char*>(into);
-        while (bytes > 0) {
-          const ssize_t got = ::pread(fd, to, bytes, static_cast<off_t>(offset));
-          if (got < 0 && errno == EINTR) continue;
-          if (got <= 0) return false;
-          to += got;
-          offset += static_cast<std::uint64_t>(got);
-          bytes -= static_cast<std::size_t>(got);
-        }
-        return true;
-      });
-  if (fault_) fault_ = path_ + ": " + *fault_;
+  device_ = st.st_dev;
+  inode_ = st.st_ino;
+  const ReadAt read = [fd = fd_](std::uint64_t offset, void* into, std::size_t bytes) {
+    auto* to = static_cast<char*>(into);
+    while (bytes > 0) {
+      const ssize_t got = ::pread(fd, to, bytes, static_cast<off_t>(offset));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      to += got;
+      offset += static_cast<std::uint64_t>(got);
+      bytes -= static_cast<std::size_t>(got);
+    }
+    return true;
+  };
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  fault_ = elfFault(size, read);
+  if (fault_)
+    fault_ = path_ + ": " + *fault_;
+  else
+    namesOrigin_ = namesItsOrigin(size, read);
 }
 
 CheckedModule::~CheckedModule() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+bool CheckedModule::isChecked(const std::string& name) const {
+  struct stat st = {};
+  return ::stat(name.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_;
 }
 
 void* CheckedModule::load(int flags, std::string& error) {
@@ -255,8 +267,48 @@ void* CheckedModule::load(int flags, std::string& error) {
     error = *fault_;
     return nullptr;
   }
+  // That name opens the checked file itself, wherever its path now leads.
+  const std::string opened = descriptors_ + "/" + std::to_string(fd_);
+  const bool named = isChecked(opened);
+  if (named && !namesOrigin_) return loadThrough(opened, flags, error);
+
+  // By its path: the loader takes $ORIGIN from the name it is handed.
+  const std::string changed = path_ + ": the file changed after it was checked";
+  if (!isChecked(path_)) {
+    error = changed;
+    return nullptr;
+  }
+  void* handle = ::dlopen(path_.c_str(), flags);
+  if (!handle) {
+    const char* said = ::dlerror();
+    error = said ? said : path_ + ": not loaded";
+    return nullptr;
+  }
+  // Renamed into its place between that look and the loader's own open(),
+  // another file is loaded: it is let go unused. The loader matches a file it
+  // opens with the objects it holds by device and inode, so the descriptor's
+  // name finds the module only if it is the checked file; without that name,
+  // the path must still lead to it.
+  bool same = false;
+  if (named) {
+    void* again = ::dlopen(opened.c_str(), flags | RTLD_NOLOAD);
+    same = again == handle;
+    if (again) ::dlclose(again);
+  } else {
+    same = isChecked(path_);
+  }
+  if (!same) {
+    ::dlclose(handle);
+    error = changed;
+    return nullptr;
+  }
+  // The loader knows the module by the descriptor's name too now.
+  if (named) fd_ = -1;
+  return handle;
+}
+
+void* CheckedModule::loadThrough(const std::string& opened, int flags, std::string& error) {
   // The loader opens its own descriptor of the same open file.
-  const std::string opened = "/proc/self/fd/" + std::to_string(fd_);
   void* handle = ::dlopen(opened.c_str(), flags);
   if (handle) {
     // The loader knows the module by that name from now on: the descriptor

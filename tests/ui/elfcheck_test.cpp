@@ -2,7 +2,9 @@
 // (app/elfcheck.h), on the real module: whole, cut at every length, and with
 // headers that do not hold up, and whether it needs its own folder; and on
 // the file it opens for the loader: what is no regular file, a sparse one, a
-// copy swapped in after the check.
+// module with its libraries beside it, with /proc and without, and a copy
+// swapped in after the check, whether the loader is handed the descriptor's
+// name or the path.
 #include <dlfcn.h>
 #include <elf.h>
 #include <sys/socket.h>
@@ -14,6 +16,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <fstream>
@@ -27,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include "app/elfcheck.h"
@@ -321,6 +326,107 @@ TEST(CheckedModule, TheFileCheckedIsTheFileLoaded) {
   ASSERT_EQ(std::rename(intact.c_str(), path.c_str()), 0);
   EXPECT_EQ(refused.load(RTLD_NOW | RTLD_LOCAL, error), nullptr);
   EXPECT_EQ(error, refused.fault());
+}
+
+// A folder that names no open file, as /proc/self/fd does not without /proc.
+constexpr char kNoDescriptors[] = "/nonexistent/fd";
+
+// A stand-in module and how the loader is to be handed it.
+struct Route {
+  const char* label;
+  const char* module;
+  const char* descriptors;
+};
+const Route kByDescriptor{"by its descriptor", QMTEST_NET_SILENT, "/proc/self/fd"};
+const Route kBesideItsLibrary{"a library beside it", QMTEST_NET_BESIDE, "/proc/self/fd"};
+const Route kBesideItsLibraryNoProc{"a library beside it, no /proc", QMTEST_NET_BESIDE, kNoDescriptors};
+const Route kNoProc{"no /proc", QMTEST_NET_SILENT, kNoDescriptors};
+
+// A stand-in module (and the libraries beside it in the build tree) copied
+// into a folder of its own, as the app ships them, with a module of another
+// interface version beside them, to be renamed into its place.
+struct Shipped {
+  explicit Shipped(const char* module) {
+    const std::filesystem::path from(module);
+    for (const auto& file : std::filesystem::directory_iterator(from.parent_path()))
+      if (file.path().extension() == ".so") std::filesystem::copy_file(file.path(), folder / file.path().filename());
+    path = (folder / from.filename()).string();
+    std::filesystem::copy_file(QMTEST_NET_OTHER_VERSION, other);
+  }
+  QTemporaryDir dir;
+  std::filesystem::path folder = dir.path().toStdString();
+  std::string path;
+  std::string other = (folder / "other").string();
+};
+
+// The folder `symbol` was loaded from.
+std::string folderOf(void* handle, const char* symbol) {
+  Dl_info info = {};
+  void* found = dlsym(handle, symbol);
+  if (!found || !dladdr(found, &info) || !info.dli_fname) return "";
+  return std::filesystem::path(info.dli_fname).parent_path().string();
+}
+
+// A module loads whether the loader is handed its descriptor's name or, where
+// the module needs its own folder ($ORIGIN finds the library shipped beside
+// it) or there is no such name (no /proc), its path.
+TEST(CheckedModule, ItLoadsBesideItsLibrariesWithOrWithoutTheDescriptorsName) {
+  for (const Route& r : {kBesideItsLibrary, kBesideItsLibraryNoProc, kNoProc}) {
+    SCOPED_TRACE(r.label);
+    const Shipped shipped(r.module);
+    qm::CheckedModule checked(shipped.path, r.descriptors);
+    ASSERT_EQ(checked.fault(), std::nullopt);
+    std::string error;
+    void* handle = checked.load(RTLD_NOW | RTLD_LOCAL, error);
+    ASSERT_NE(handle, nullptr) << error;
+    EXPECT_NE(dlsym(handle, qm::kTransportEntry), nullptr);
+    if (r.module == std::string_view(QMTEST_NET_BESIDE)) {
+      EXPECT_EQ(folderOf(handle, "qmtest_gone"), shipped.folder);
+    }
+    dlclose(handle);
+  }
+}
+
+// Loaded by its path, the module must still be the file checked: a file
+// renamed into its place after the check is refused, and never loaded.
+TEST(CheckedModule, ByItsPathTheFileCheckedIsTheFileLoaded) {
+  for (const Route& r : {kBesideItsLibrary, kNoProc}) {
+    SCOPED_TRACE(r.label);
+    const Shipped shipped(r.module);
+    qm::CheckedModule checked(shipped.path, r.descriptors);
+    ASSERT_EQ(checked.fault(), std::nullopt);
+    ASSERT_EQ(std::rename(shipped.other.c_str(), shipped.path.c_str()), 0);
+    std::string error;
+    // Kept once loaded, so that a load let go still shows.
+    EXPECT_EQ(checked.load(RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE, error), nullptr);
+    EXPECT_EQ(error, shipped.path + ": the file changed after it was checked");
+    EXPECT_EQ(dlopen(shipped.path.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "the renamed file was loaded";
+  }
+}
+
+// A file renamed into the module's place while the loader opens it (an
+// audit library does it, when the loader is asked for the file): handed the
+// descriptor's name, the loader maps the file checked all the same; handed
+// the path, it maps the other one, which is let go unused.
+TEST(CheckedModule, AFileRenamedInAsTheLoaderOpensItIsNeverUsed) {
+  for (const auto& [r, loads] : {std::pair{kByDescriptor, true}, {kBesideItsLibrary, false}, {kNoProc, false}}) {
+    SCOPED_TRACE(r.label);
+    const Shipped shipped(r.module);
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_AUDIT", QMTEST_SWAP_AUDIT);
+    env.insert("QMTEST_SWAP_INTO", QString::fromStdString(shipped.path));
+    env.insert("QMTEST_SWAP_FROM", QString::fromStdString(shipped.other));
+    probe.setProcessEnvironment(env);
+    probe.start(QMTEST_MODULE_PROBE, {QString::fromStdString(shipped.path), r.descriptors});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_FALSE(std::filesystem::exists(shipped.other)) << "nothing was renamed";
+    const std::string said = probe.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(
+        said.ends_with(loads ? "\nloaded, interface version " + std::to_string(qm::kTransportInterfaceVersion) + "\n"
+                             : "not loaded: " + shipped.path + ": the file changed after it was checked\n"))
+        << said;
+  }
 }
 
 // What the loader refuses is told by the module's own path, not by the
