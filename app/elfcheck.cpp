@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace qm {
 
@@ -36,10 +37,15 @@ std::string damaged(const std::string& part) {
   return "the file is damaged: the end of " + part + " is past any offset a file can have";
 }
 
+// Whether `length` bytes at `offset` are all in a file of `size` bytes.
+bool inFile(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
+  return length <= size && offset <= size - length;
+}
+
 // Why `length` bytes at `offset`, called `part`, are not all in a file of `size` bytes, or nothing.
 std::optional<std::string> pastEnd(const std::string& part, std::uint64_t offset, std::uint64_t length,
                                    std::uint64_t size) {
-  if (length <= size && offset <= size - length) return std::nullopt;
+  if (inFile(offset, length, size)) return std::nullopt;
   if (offset > kMaxOffset || length > kMaxOffset - offset) return damaged(part);
   return "the file is cut short: it ends at byte " + std::to_string(size) + ", before the end of " + part +
          " at byte " + std::to_string(offset + length);
@@ -51,19 +57,39 @@ std::string entriesOfSize(const char* table, std::size_t size, std::size_t expec
   return std::string("its ") + table + " are " + std::to_string(size) + " bytes each, not " + std::to_string(expected);
 }
 
-// The first fault `each(index, entry)` finds in the `count` entries of a
-// table at `offset`, which lies in the file.
+// Hands the `count` entries of a table at `offset`, which lies in the file,
+// to `each(index, entry)` until it returns true. The offset it could not
+// read at, or nothing.
 template <typename Entry, typename Each>
-std::optional<std::string> firstFault(const ReadAt& read, std::uint64_t offset, std::uint64_t count, Each each) {
+std::optional<std::uint64_t> walk(const ReadAt& read, std::uint64_t offset, std::uint64_t count, Each each) {
   Entry entries[kEntriesPerRead];
   for (std::uint64_t i = 0; i < count;) {
     const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kEntriesPerRead, count - i));
     const std::uint64_t at = offset + i * sizeof(Entry);
-    if (!read(at, entries, n * sizeof(Entry))) return unreadable(at);
+    if (!read(at, entries, n * sizeof(Entry))) return at;
     for (std::size_t k = 0; k < n; ++k, ++i)
-      if (auto why = each(i, entries[k])) return why;
+      if (each(i, entries[k])) return std::nullopt;
   }
   return std::nullopt;
+}
+
+// The first fault `each(index, entry)` finds in the `count` entries of a
+// table at `offset`, which lies in the file.
+template <typename Entry, typename Each>
+std::optional<std::string> firstFault(const ReadAt& read, std::uint64_t offset, std::uint64_t count, Each each) {
+  std::optional<std::string> fault;
+  if (const auto at = walk<Entry>(read, offset, count, [&](std::uint64_t i, const Entry& entry) {
+        fault = each(i, entry);
+        return fault.has_value();
+      }))
+    return unreadable(*at);
+  return fault;
+}
+
+// Whether a loader's name holds the token it replaces with the folder of the
+// object that names it.
+bool namesOrigin(const std::string& name) {
+  return name.find("$ORIGIN") != std::string::npos || name.find("${ORIGIN}") != std::string::npos;
 }
 
 }  // namespace
@@ -121,7 +147,70 @@ std::optional<std::string> elfFault(std::uint64_t size, const ReadAt& read) {
   return std::nullopt;
 }
 
-CheckedModule::CheckedModule(std::string path) : path_(std::move(path)) {
+bool namesItsOrigin(std::uint64_t size, const ReadAt& read) {
+  Elf64_Ehdr header;
+  if (size < sizeof header || !read(0, &header, sizeof header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+      header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_ident[EI_DATA] != ELFDATA2LSB ||
+      header.e_phentsize != sizeof(Elf64_Phdr) || !inFile(header.e_phoff, header.e_phnum * sizeof(Elf64_Phdr), size))
+    return false;
+  std::optional<Elf64_Phdr> dynamic;
+  std::vector<Elf64_Phdr> loaded;
+  if (walk<Elf64_Phdr>(read, header.e_phoff, header.e_phnum, [&](std::uint64_t, const Elf64_Phdr& segment) {
+        if (segment.p_type == PT_DYNAMIC && !dynamic) dynamic = segment;
+        if (segment.p_type == PT_LOAD) loaded.push_back(segment);
+        return false;
+      }))
+    return false;
+  if (!dynamic || !inFile(dynamic->p_offset, dynamic->p_filesz, size)) return false;
+
+  // The string table, and the names in it that the loader expands $ORIGIN
+  // in, by their offsets; up to the entry that ends the table.
+  std::optional<std::uint64_t> strings;
+  std::uint64_t stringsSize = 0;
+  std::vector<std::uint64_t> names;
+  if (walk<Elf64_Dyn>(read, dynamic->p_offset, dynamic->p_filesz / sizeof(Elf64_Dyn),
+                      [&](std::uint64_t, const Elf64_Dyn& entry) {
+                        switch (entry.d_tag) {
+                          case DT_STRTAB: strings = entry.d_un.d_ptr; break;
+                          case DT_STRSZ: stringsSize = entry.d_un.d_val; break;
+                          case DT_NEEDED:
+                          case DT_RPATH:
+                          case DT_RUNPATH:
+                          case DT_FILTER:
+                          case DT_AUXILIARY: names.push_back(entry.d_un.d_val); break;
+                          default: break;
+                        }
+                        return entry.d_tag == DT_NULL;
+                      }))
+    return false;
+  if (!strings) return false;
+
+  // Where a loaded segment holds the table in the file; the loader reads it
+  // from memory, where that segment puts it.
+  const auto segment = std::find_if(loaded.begin(), loaded.end(), [at = *strings](const Elf64_Phdr& s) {
+    return at >= s.p_vaddr && at - s.p_vaddr < s.p_filesz;
+  });
+  if (segment == loaded.end()) return false;
+  const std::uint64_t tableAt = segment->p_offset + (*strings - segment->p_vaddr);
+  const std::uint64_t tableSize = std::min(stringsSize, segment->p_filesz - (*strings - segment->p_vaddr));
+  for (const std::uint64_t offset : names) {
+    std::string name;
+    char chunk[256];
+    for (std::uint64_t at = offset; at < tableSize;) {
+      const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, tableSize - at));
+      if (!read(tableAt + at, chunk, n)) return false;
+      const auto* end = static_cast<const char*>(std::memchr(chunk, '\0', n));
+      name.append(chunk, end ? static_cast<std::size_t>(end - chunk) : n);
+      if (end) break;
+      at += n;
+    }
+    if (namesOrigin(name)) return true;
+  }
+  return false;
+}
+
+CheckedModule::CheckedModule(std::string path, std::string descriptors)
+    : path_(std::move(path)), descriptors_(std::move(descriptors)) {
   // Without waiting: a FIFO in its place opens at once, to be refused below.
   fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat st = {};
@@ -142,24 +231,35 @@ CheckedModule::CheckedModule(std::string path) : path_(std::move(path)) {
     fault_ = path_ + ": it is not a regular file";
     return;
   }
-  fault_ =
-      elfFault(static_cast<std::uint64_t>(st.st_size), [fd = fd_](std::uint64_t offset, void* into, std::size_t bytes) {
-        auto* to = static_cast<char*>(into);
-        while (bytes > 0) {
-          const ssize_t got = ::pread(fd, to, bytes, static_cast<off_t>(offset));
-          if (got < 0 && errno == EINTR) continue;
-          if (got <= 0) return false;
-          to += got;
-          offset += static_cast<std::uint64_t>(got);
-          bytes -= static_cast<std::size_t>(got);
-        }
-        return true;
-      });
-  if (fault_) fault_ = path_ + ": " + *fault_;
+  device_ = st.st_dev;
+  inode_ = st.st_ino;
+  const ReadAt read = [fd = fd_](std::uint64_t offset, void* into, std::size_t bytes) {
+    auto* to = static_cast<char*>(into);
+    while (bytes > 0) {
+      const ssize_t got = ::pread(fd, to, bytes, static_cast<off_t>(offset));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      to += got;
+      offset += static_cast<std::uint64_t>(got);
+      bytes -= static_cast<std::size_t>(got);
+    }
+    return true;
+  };
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  fault_ = elfFault(size, read);
+  if (fault_)
+    fault_ = path_ + ": " + *fault_;
+  else
+    namesOrigin_ = namesItsOrigin(size, read);
 }
 
 CheckedModule::~CheckedModule() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+bool CheckedModule::isChecked(const std::string& name) const {
+  struct stat st = {};
+  return ::stat(name.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_;
 }
 
 void* CheckedModule::load(int flags, std::string& error) {
@@ -167,8 +267,48 @@ void* CheckedModule::load(int flags, std::string& error) {
     error = *fault_;
     return nullptr;
   }
+  // That name opens the checked file itself, wherever its path now leads.
+  const std::string opened = descriptors_ + "/" + std::to_string(fd_);
+  const bool named = isChecked(opened);
+  if (named && !namesOrigin_) return loadThrough(opened, flags, error);
+
+  // By its path: the loader takes $ORIGIN from the name it is handed.
+  const std::string changed = path_ + ": the file changed after it was checked";
+  if (!isChecked(path_)) {
+    error = changed;
+    return nullptr;
+  }
+  void* handle = ::dlopen(path_.c_str(), flags);
+  if (!handle) {
+    const char* said = ::dlerror();
+    error = said ? said : path_ + ": not loaded";
+    return nullptr;
+  }
+  // Renamed into its place between that look and the loader's own open(),
+  // another file is loaded: it is let go unused. The loader matches a file it
+  // opens with the objects it holds by device and inode, so the descriptor's
+  // name finds the module only if it is the checked file; without that name,
+  // the path must still lead to it.
+  bool same = false;
+  if (named) {
+    void* again = ::dlopen(opened.c_str(), flags | RTLD_NOLOAD);
+    same = again == handle;
+    if (again) ::dlclose(again);
+  } else {
+    same = isChecked(path_);
+  }
+  if (!same) {
+    ::dlclose(handle);
+    error = changed;
+    return nullptr;
+  }
+  // The loader knows the module by the descriptor's name too now.
+  if (named) fd_ = -1;
+  return handle;
+}
+
+void* CheckedModule::loadThrough(const std::string& opened, int flags, std::string& error) {
   // The loader opens its own descriptor of the same open file.
-  const std::string opened = "/proc/self/fd/" + std::to_string(fd_);
   void* handle = ::dlopen(opened.c_str(), flags);
   if (handle) {
     // The loader knows the module by that name from now on: the descriptor

@@ -23,13 +23,22 @@ using ReadAt = std::function<bool(std::uint64_t offset, void* into, std::size_t 
 // anything.
 std::optional<std::string> elfFault(std::uint64_t size, const ReadAt& read);
 
-// The module at `path`, opened once for both its check and its load: the
-// loader maps the very file that was checked, and a copy renamed into its
-// place in between is never seen.
+// Whether the loader finds a library of this ELF file of `size` bytes by the
+// folder the file is loaded from: $ORIGIN in its run path or in a name it
+// needs. False when that cannot be read. For a file elfFault() passed.
+bool namesItsOrigin(std::uint64_t size, const ReadAt& read);
+
+// The module at `path`, opened once for its check and its load: a copy
+// renamed into its place after the check is never used. The loader is handed
+// that open file by its descriptor's name, or, where that name would hide
+// the module's folder from it (it needs $ORIGIN) or there is none (no
+// /proc), the path, whose file must then be the one checked, before the load
+// and after it.
 class CheckedModule {
  public:
-  // Opens `path` without waiting and checks it.
-  explicit CheckedModule(std::string path);
+  // Opens `path` without waiting and checks it. `descriptors` is the folder
+  // that names this process's open files by their number.
+  explicit CheckedModule(std::string path, std::string descriptors = "/proc/self/fd");
   ~CheckedModule();
   CheckedModule(const CheckedModule&) = delete;
   CheckedModule& operator=(const CheckedModule&) = delete;
@@ -39,12 +48,21 @@ class CheckedModule {
   // elfFault(). Nothing when it may be.
   const std::optional<std::string>& fault() const { return fault_; }
   // The loader's handle (dlopen with `flags`) for the file that was checked,
-  // or null with `error` set, its path leading; the fault, if there is one.
+  // or null with `error` set, its path leading: the fault, if there is one,
+  // the loader's refusal, or that the path no longer leads to that file.
   void* load(int flags, std::string& error);
 
  private:
+  // Whether `name` is the file that was checked.
+  bool isChecked(const std::string& name) const;
+  void* loadThrough(const std::string& opened, int flags, std::string& error);
+
   std::string path_;
+  std::string descriptors_;
   int fd_ = -1;
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
+  bool namesOrigin_ = false;
   std::optional<std::string> fault_;
 };
 

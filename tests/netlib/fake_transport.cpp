@@ -2,9 +2,10 @@
 // which thread its entry point ran, may hold that entry until a file appears
 // (QMTEST_HOLD_UNTIL), implements the interface version it was built with
 // (QMTEST_VERSION) and makes an engine that takes every transfer and never
-// answers. Built with QMTEST_NEEDS_GONE it needs a library that is nowhere;
-// with QMTEST_HOLD_IN_LOAD the hold comes in its load instead, inside the
-// dynamic loader.
+// answers. Built with QMTEST_NEEDS_GONE it needs a library of its own
+// (gone.cpp), shipped beside one stand-in and nowhere for another; with
+// QMTEST_HOLD_IN_LOAD the hold comes in its load instead, inside the dynamic
+// loader.
 #include <pthread.h>
 
 #include <chrono>

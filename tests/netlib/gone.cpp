@@ -1,2 +1,3 @@
-// The library the missing-dependency stand-in needs; the tests never ship it.
+// The library the stand-ins built with QMTEST_NEEDS_GONE need: shipped beside
+// one of them, nowhere for the other.
 extern "C" __attribute__((visibility("default"))) int qmtest_gone() { return 0; }

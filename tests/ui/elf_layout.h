@@ -1,6 +1,7 @@
 #pragma once
 // Where the parts of a 64-bit ELF file lie, as its headers say: for the tests
-// that cut the real network module short at chosen places.
+// that cut the real network module short or change its headers at chosen
+// places.
 #include <elf.h>
 
 #include <algorithm>
@@ -32,6 +33,29 @@ inline std::size_t largestLoadedSegment(const std::vector<Elf64_Phdr>& segments)
     if (segments[i].p_type == PT_LOAD && (best == segments.size() || segments[i].p_filesz > segments[best].p_filesz))
       best = i;
   return best;
+}
+
+// Where the first entry of the dynamic section with `tag` lies in the file,
+// or 0 when there is none.
+inline std::size_t dynamicEntry(const std::string& file, Elf64_Sxword tag) {
+  for (const Elf64_Phdr& segment : programHeaders(file))
+    if (segment.p_type == PT_DYNAMIC)
+      for (std::size_t at = segment.p_offset; at + sizeof(Elf64_Dyn) <= segment.p_offset + segment.p_filesz;
+           at += sizeof(Elf64_Dyn)) {
+        Elf64_Dyn entry;
+        std::memcpy(&entry, file.data() + at, sizeof entry);
+        if (entry.d_tag == tag) return at;
+        if (entry.d_tag == DT_NULL) break;
+      }
+  return 0;
+}
+
+// Where the address `address` of the loaded file lies in the file.
+inline std::size_t fileOffset(const std::string& file, Elf64_Addr address) {
+  for (const Elf64_Phdr& segment : programHeaders(file))
+    if (segment.p_type == PT_LOAD && address >= segment.p_vaddr && address - segment.p_vaddr < segment.p_filesz)
+      return segment.p_offset + (address - segment.p_vaddr);
+  return 0;
 }
 
 }  // namespace qmtest

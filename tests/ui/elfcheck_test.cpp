@@ -1,7 +1,10 @@
 // The check that keeps a network module cut short from the dynamic loader
 // (app/elfcheck.h), on the real module: whole, cut at every length, and with
-// headers that do not hold up; and on the file it opens for the loader: what
-// is no regular file, a sparse one, a copy swapped in after the check.
+// headers that do not hold up, and whether it needs its own folder; and on
+// the file it opens for the loader: what is no regular file, a sparse one, a
+// module with its libraries beside it, with /proc and without, and a copy
+// swapped in after the check, whether the loader is handed the descriptor's
+// name or the path.
 #include <dlfcn.h>
 #include <elf.h>
 #include <sys/socket.h>
@@ -13,6 +16,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <fstream>
@@ -26,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include "app/elfcheck.h"
@@ -34,22 +40,28 @@
 
 namespace {
 
-std::string realModule() {
-  std::ifstream in(QM_TRANSPORT_PATH, std::ios::binary);
+std::string fileAt(const char* path) {
+  std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
-// The check on the first `size` bytes of `file`, read as from a file that
-// holds only those.
-std::optional<std::string> faultOf(const std::string& file, std::size_t size) {
-  const std::string_view held(file.data(), size);
-  return qm::elfFault(size, [held](std::uint64_t offset, void* into, std::size_t bytes) {
+std::string realModule() { return fileAt(QM_TRANSPORT_PATH); }
+
+// Reads from a file that holds `held`.
+qm::ReadAt readerOf(std::string_view held) {
+  return [held](std::uint64_t offset, void* into, std::size_t bytes) {
     if (offset > held.size() || bytes > held.size() - offset) return false;
     std::memcpy(into, held.data() + offset, bytes);
     return true;
-  });
+  };
+}
+
+// The check on the first `size` bytes of `file`, read as from a file that
+// holds only those.
+std::optional<std::string> faultOf(const std::string& file, std::size_t size) {
+  return qm::elfFault(size, readerOf(std::string_view(file.data(), size)));
 }
 std::optional<std::string> faultOf(const std::string& file) { return faultOf(file, file.size()); }
 
@@ -172,6 +184,55 @@ TEST(ElfCheck, HeadersThatDoNotHoldUpAreRefusedWithTheirReason) {
   }
 }
 
+bool originIn(const std::string& file) { return qm::namesItsOrigin(file.size(), readerOf(file)); }
+
+// A module that finds a library by its own folder is told apart, read from
+// its run path (new or old kind) or from a name it needs; so is one whose
+// tables do not lead to such a name, and nothing past its string table is read.
+TEST(ElfCheck, AModuleThatNeedsItsOwnFolderIsToldApart) {
+  const std::string beside = fileAt(QMTEST_NET_BESIDE);
+  const std::size_t runPath = qmtest::dynamicEntry(beside, DT_RUNPATH);
+  const std::size_t strings = qmtest::dynamicEntry(beside, DT_STRTAB);
+  ASSERT_NE(runPath, 0u);
+  ASSERT_NE(strings, 0u);
+  const auto entry = [&](std::size_t at) {
+    Elf64_Dyn e;
+    std::memcpy(&e, beside.data() + at, sizeof e);
+    return e;
+  };
+  const std::uint64_t runPathName = entry(runPath).d_un.d_val;
+  const std::size_t name = qmtest::fileOffset(beside, entry(strings).d_un.d_ptr) + runPathName;
+  ASSERT_EQ(beside.compare(name, 8, std::string("$ORIGIN\0", 8)), 0);
+  struct Case {
+    const char* label;
+    std::function<void(std::string&)> change;
+    bool origin;
+  };
+  const Case cases[] = {
+      {"its run path", [](std::string&) {}, true},
+      {"an old-style run path", [&](std::string& f) { put(f, runPath, Elf64_Sxword{DT_RPATH}); }, true},
+      {"a name it needs", [&](std::string& f) { put(f, runPath, Elf64_Sxword{DT_NEEDED}); }, true},
+      {"no token in its run path", [&](std::string& f) { f[name] = '/'; }, false},
+      {"no such entry", [&](std::string& f) { put(f, runPath, Elf64_Sxword{DT_DEBUG}); }, false},
+      {"a string table in no loaded segment",
+       [&](std::string& f) { put(f, strings + offsetof(Elf64_Dyn, d_un), std::uint64_t{1} << 60); }, false},
+      {"a string table that ends inside the name",
+       [&](std::string& f) {
+         put(f, qmtest::dynamicEntry(f, DT_STRSZ) + offsetof(Elf64_Dyn, d_un), std::uint64_t{runPathName + 3});
+       },
+       false},
+      {"a dynamic section cut short", [&](std::string& f) { f.resize(runPath + 4); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string file = beside;
+    c.change(file);
+    EXPECT_EQ(originIn(file), c.origin);
+  }
+  EXPECT_FALSE(originIn(fileAt(QMTEST_NET_SILENT)));
+  EXPECT_FALSE(originIn(realModule()));
+}
+
 // The check of the file at `path` through the descriptor it is loaded from,
 // or nothing when it takes longer than `deadline` (it is left to run on).
 std::optional<std::optional<std::string>> faultWithin(const std::string& path, std::chrono::seconds deadline) {
@@ -241,12 +302,7 @@ TEST(CheckedModule, AHugeSectionCountIsRefusedAtOnce) {
 // renamed into its place after the check is never loaded, and one checked
 // and refused stays refused whatever comes into its place.
 TEST(CheckedModule, TheFileCheckedIsTheFileLoaded) {
-  const std::string whole = [] {
-    std::ifstream in(QMTEST_NET_SILENT, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }();
+  const std::string whole = fileAt(QMTEST_NET_SILENT);
   QTemporaryDir dir;
   const std::string path = dir.filePath(qm::kTransportLibrary).toStdString();
   const std::string cut = dir.filePath("cut").toStdString();
@@ -270,6 +326,107 @@ TEST(CheckedModule, TheFileCheckedIsTheFileLoaded) {
   ASSERT_EQ(std::rename(intact.c_str(), path.c_str()), 0);
   EXPECT_EQ(refused.load(RTLD_NOW | RTLD_LOCAL, error), nullptr);
   EXPECT_EQ(error, refused.fault());
+}
+
+// A folder that names no open file, as /proc/self/fd does not without /proc.
+constexpr char kNoDescriptors[] = "/nonexistent/fd";
+
+// A stand-in module and how the loader is to be handed it.
+struct Route {
+  const char* label;
+  const char* module;
+  const char* descriptors;
+};
+const Route kByDescriptor{"by its descriptor", QMTEST_NET_SILENT, "/proc/self/fd"};
+const Route kBesideItsLibrary{"a library beside it", QMTEST_NET_BESIDE, "/proc/self/fd"};
+const Route kBesideItsLibraryNoProc{"a library beside it, no /proc", QMTEST_NET_BESIDE, kNoDescriptors};
+const Route kNoProc{"no /proc", QMTEST_NET_SILENT, kNoDescriptors};
+
+// A stand-in module (and the libraries beside it in the build tree) copied
+// into a folder of its own, as the app ships them, with a module of another
+// interface version beside them, to be renamed into its place.
+struct Shipped {
+  explicit Shipped(const char* module) {
+    const std::filesystem::path from(module);
+    for (const auto& file : std::filesystem::directory_iterator(from.parent_path()))
+      if (file.path().extension() == ".so") std::filesystem::copy_file(file.path(), folder / file.path().filename());
+    path = (folder / from.filename()).string();
+    std::filesystem::copy_file(QMTEST_NET_OTHER_VERSION, other);
+  }
+  QTemporaryDir dir;
+  std::filesystem::path folder = dir.path().toStdString();
+  std::string path;
+  std::string other = (folder / "other").string();
+};
+
+// The folder `symbol` was loaded from.
+std::string folderOf(void* handle, const char* symbol) {
+  Dl_info info = {};
+  void* found = dlsym(handle, symbol);
+  if (!found || !dladdr(found, &info) || !info.dli_fname) return "";
+  return std::filesystem::path(info.dli_fname).parent_path().string();
+}
+
+// A module loads whether the loader is handed its descriptor's name or, where
+// the module needs its own folder ($ORIGIN finds the library shipped beside
+// it) or there is no such name (no /proc), its path.
+TEST(CheckedModule, ItLoadsBesideItsLibrariesWithOrWithoutTheDescriptorsName) {
+  for (const Route& r : {kBesideItsLibrary, kBesideItsLibraryNoProc, kNoProc}) {
+    SCOPED_TRACE(r.label);
+    const Shipped shipped(r.module);
+    qm::CheckedModule checked(shipped.path, r.descriptors);
+    ASSERT_EQ(checked.fault(), std::nullopt);
+    std::string error;
+    void* handle = checked.load(RTLD_NOW | RTLD_LOCAL, error);
+    ASSERT_NE(handle, nullptr) << error;
+    EXPECT_NE(dlsym(handle, qm::kTransportEntry), nullptr);
+    if (r.module == std::string_view(QMTEST_NET_BESIDE)) {
+      EXPECT_EQ(folderOf(handle, "qmtest_gone"), shipped.folder);
+    }
+    dlclose(handle);
+  }
+}
+
+// Loaded by its path, the module must still be the file checked: a file
+// renamed into its place after the check is refused, and never loaded.
+TEST(CheckedModule, ByItsPathTheFileCheckedIsTheFileLoaded) {
+  for (const Route& r : {kBesideItsLibrary, kNoProc}) {
+    SCOPED_TRACE(r.label);
+    const Shipped shipped(r.module);
+    qm::CheckedModule checked(shipped.path, r.descriptors);
+    ASSERT_EQ(checked.fault(), std::nullopt);
+    ASSERT_EQ(std::rename(shipped.other.c_str(), shipped.path.c_str()), 0);
+    std::string error;
+    // Kept once loaded, so that a load let go still shows.
+    EXPECT_EQ(checked.load(RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE, error), nullptr);
+    EXPECT_EQ(error, shipped.path + ": the file changed after it was checked");
+    EXPECT_EQ(dlopen(shipped.path.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "the renamed file was loaded";
+  }
+}
+
+// A file renamed into the module's place while the loader opens it (an
+// audit library does it, when the loader is asked for the file): handed the
+// descriptor's name, the loader maps the file checked all the same; handed
+// the path, it maps the other one, which is let go unused.
+TEST(CheckedModule, AFileRenamedInAsTheLoaderOpensItIsNeverUsed) {
+  for (const auto& [r, loads] : {std::pair{kByDescriptor, true}, {kBesideItsLibrary, false}, {kNoProc, false}}) {
+    SCOPED_TRACE(r.label);
+    const Shipped shipped(r.module);
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_AUDIT", QMTEST_SWAP_AUDIT);
+    env.insert("QMTEST_SWAP_INTO", QString::fromStdString(shipped.path));
+    env.insert("QMTEST_SWAP_FROM", QString::fromStdString(shipped.other));
+    probe.setProcessEnvironment(env);
+    probe.start(QMTEST_MODULE_PROBE, {QString::fromStdString(shipped.path), r.descriptors});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_FALSE(std::filesystem::exists(shipped.other)) << "nothing was renamed";
+    const std::string said = probe.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(
+        said.ends_with(loads ? "\nloaded, interface version " + std::to_string(qm::kTransportInterfaceVersion) + "\n"
+                             : "not loaded: " + shipped.path + ": the file changed after it was checked\n"))
+        << said;
+  }
 }
 
 // What the loader refuses is told by the module's own path, not by the

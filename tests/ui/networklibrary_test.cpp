@@ -218,6 +218,21 @@ TEST(NetworkLibrary, ItIsLoadedOnTheTransportsThreadWhileTheAppRunsOn) {
   std::ofstream(release) << "go\n";
 }
 
+// A module shipped with its own libraries beside it (its run path is its own
+// folder, $ORIGIN) loads, and takes them from there.
+TEST(NetworkLibrary, AModuleFindsTheLibrariesShippedBesideIt) {
+  qmtest::LoopbackServer server;
+  AppCopy copy(QMTEST_NET_BESIDE);
+  const fs::path library = copy.folder() / "libqmtest_gone.so";
+  fs::copy_file(fs::path(QMTEST_NET_BESIDE).parent_path() / library.filename(), library);
+  AppProcess app({contentServer(server)}, copy.programName());
+  ASSERT_TRUE(app.started());
+  EXPECT_TRUE(app.writes("fake transport entry on thread qm-transport\n", [&] { return app.wrote(kNotLoaded); }))
+      << app.output();
+  EXPECT_FALSE(app.wrote(kNotLoaded)) << app.output();
+  EXPECT_TRUE(app.maps(library.string()));
+}
+
 // If the program's folder holds the module, it is the only one tried: one
 // that cannot be loaded is told with its own error, and no module found
 // elsewhere (here the real one, on LD_LIBRARY_PATH) stands in for it.
