@@ -26,7 +26,10 @@ class CaptionedComboAccessible : public QAccessibleWidget {
   }
   int indexOfChild(const QAccessibleInterface* c) const override { return c && c->object() == box()->view() ? 0 : -1; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+  // Qt's bridge gives the focus to what offers to take it (AT-SPI "grab focus").
+  QStringList actionNames() const override {
+    return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+  }
   void doAction(const QString& action) override {
     if (action != showMenuAction() && action != pressAction()) return QAccessibleWidget::doAction(action);
     if (box()->view()->isVisible())

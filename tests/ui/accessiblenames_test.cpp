@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QComboBox>
@@ -37,6 +38,7 @@
 #include "mainpage/optionsview.h"
 #include "tests/ui/dialog_fixture.h"
 #include "tests/ui/shell_loopback.h"
+#include "widgets/captionedcombobox.h"
 #include "widgets/chip.h"
 #include "widgets/countdownbutton.h"
 #include "widgets/expansiontile.h"
@@ -139,6 +141,15 @@ class AccessibleNamesTest : public qmtest::DialogTest {
   QWidget* slider(const char* name) {
     auto* s = frame->findChild<qm::StopSlider*>(name);
     return s ? s->slider() : nullptr;
+  }
+  // The drop-downs the window shows, every option tile open.
+  std::vector<qm::CaptionedComboBox*> dropDowns() {
+    for (auto* t : frame->findChildren<qm::ExpansionTile*>()) t->setExpanded(true);
+    settle();
+    std::vector<qm::CaptionedComboBox*> out;
+    for (auto* box : window()->findChildren<qm::CaptionedComboBox*>())
+      if (box->isVisible()) out.push_back(box);
+    return out;
   }
 };
 
@@ -322,6 +333,22 @@ TEST_F(AccessibleNamesTest, OpenersAndDropDownsSayWhatTheySetInEachLanguage) {
         EXPECT_NE(name, box->currentText()) << describe(w);
       }
     }
+  }
+}
+
+// Assistive technology can give every drop-down the focus (AT-SPI's "grab
+// focus" goes through the action Qt names setFocus), as it can a slider.
+TEST_F(AccessibleNamesTest, EveryDropDownTakesTheFocusFromAssistiveTechnology) {
+  const std::vector<qm::CaptionedComboBox*> boxes = dropDowns();
+  EXPECT_GE(boxes.size(), 15u);
+  for (qm::CaptionedComboBox* box : boxes) {
+    SCOPED_TRACE(accessibleName(box));
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(box)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
+    actions->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_FALSE(box->view()->isVisible());
   }
 }
 
