@@ -9,6 +9,9 @@ namespace qm {
 
 namespace {
 
+// The item shown, or the placeholder where no item is current.
+QString shown(const QComboBox* box) { return box->currentIndex() < 0 ? box->placeholderText() : box->currentText(); }
+
 // As Qt's own drop-down to assistive technology (its list as its child, a
 // press opens or closes it), named by its caption and the item shown, which
 // is told there alone; a tooltip that shows the item whole is no description.
@@ -16,8 +19,8 @@ class CaptionedComboAccessible : public QAccessibleWidget {
  public:
   explicit CaptionedComboAccessible(CaptionedComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name) return afterCaption(box()->caption(), box()->currentText());
-    if (t == QAccessible::Description) return toldDescription(box(), text(QAccessible::Name), box()->currentText());
+    if (t == QAccessible::Name) return box()->toldName();
+    if (t == QAccessible::Description) return toldDescription(box(), box()->toldName(), shown(box()));
     return QAccessibleWidget::text(t);
   }
   int childCount() const override { return 1; }
@@ -59,6 +62,26 @@ void CaptionedComboBox::setCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
   setAccessibleNameIfChanged(this, withoutColon(caption));
+}
+
+void CaptionedComboBox::setPlaceholderText(const QString& text) {
+  if (text == placeholderText()) return;
+  const QString before = toldName();
+  QComboBox::setPlaceholderText(text);
+  tellName(before);
+}
+
+QString CaptionedComboBox::toldName() const {
+  const QString value = shown(this);
+  if (value.isEmpty()) return withoutColon(caption_);
+  if (caption_.isEmpty()) return value;
+  return afterCaption(caption_.endsWith(u':') || caption_.endsWith(u'\uFF1A') ? caption_ : caption_ + u':', value);
+}
+
+void CaptionedComboBox::tellName(const QString& before) {
+  if (toldName() == before) return;
+  QAccessibleEvent event(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&event);
 }
 
 }  // namespace qm

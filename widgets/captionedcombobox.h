@@ -14,11 +14,19 @@ class CaptionedComboBox : public QComboBox {
  public:
   explicit CaptionedComboBox(QWidget* parent = nullptr);
   // What it sets, as a caption with its colon ("Main stat of Sands:",
-  // "沙主属性："); kept when unchanged.
+  // "沙主属性："); kept when unchanged. A caption without a colon is told
+  // with one, so that it never runs into the item.
   void setCaption(const QString& caption);
   const QString& caption() const { return caption_; }
+  // Shown, and told, where no item is current.
+  void setPlaceholderText(const QString& text);
+  // What assistive technology is told the box is: its caption, then what it
+  // shows, the placeholder where no item is current.
+  QString toldName() const;
 
  private:
+  void tellName(const QString& before);
+
   QString caption_;
 };
 

@@ -30,6 +30,7 @@
 #include "calc/artifactsets.h"
 #include "calc/weapontable.h"
 #include "calc/engine.h"
+#include "calc/tables.h"
 #include "dialogs/damagecardview.h"
 #include "mainpage/charactercolumn.h"
 #include "mainpage/enemypanel.h"
@@ -334,6 +335,35 @@ TEST_F(AccessibleNamesTest, OpenersAndDropDownsSayWhatTheySetInEachLanguage) {
       }
     }
   }
+}
+
+// Every drop-down's name, in every language and with every character's
+// options shown, is its caption, a colon and the item shown: a caption that
+// has no colon of its own ("Constellation 4 Stack") gets one, never running
+// into the item.
+TEST_F(AccessibleNamesTest, EveryDropDownSeparatesItsCaptionFromWhatItShows) {
+  for (const Language& l : kLanguages) {
+    SCOPED_TRACE(l.name);
+    setLocale(l.name);
+    for (const qm::CharacterInfo& c : qm::characterinfo()) {
+      SCOPED_TRACE(c.key);
+      select(c.key);
+      for (qm::CaptionedComboBox* box : dropDowns()) {
+        const QString shown = box->currentIndex() < 0 ? box->placeholderText() : box->currentText();
+        const QString name = accessibleText(box, QAccessible::Name);
+        ASSERT_FALSE(shown.isEmpty()) << name.toStdString();
+        EXPECT_TRUE(name.endsWith(QStringLiteral(": ") + shown) || name.endsWith(QStringLiteral("\uFF1A") + shown))
+            << name.toStdString();
+        EXPECT_GT(name.size(), shown.size() + 2) << name.toStdString();
+      }
+    }
+  }
+  setLocale("en");
+  select("siraven");
+  std::vector<std::string> siraven;
+  for (qm::CaptionedComboBox* box : dropDowns()) siraven.push_back(accessibleName(box));
+  for (const char* name : {"Siraven Party Elemental Types: 1", "Constellation 4 Stack: 1"})
+    EXPECT_NE(std::find(siraven.begin(), siraven.end(), name), siraven.end()) << name;
 }
 
 // Assistive technology can give every drop-down the focus (AT-SPI's "grab

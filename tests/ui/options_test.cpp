@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -292,6 +293,9 @@ TEST_F(BuffTilesTest, LoadedValuesShowAsLoadedUntilEdited) {
     QComboBox* level = control("Holgar Burst Lv:")->combo;
     EXPECT_EQ(level->currentIndex(), -1);  // no item is 14: the number shows in its place
     EXPECT_EQ(level->placeholderText(), "14");
+    // Told as shown, after its caption.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(level)->text(QAccessible::Name).toStdString(),
+              "Holgar Burst Lv: 14");
     EXPECT_EQ(state().holgarqlv, 14);
     EXPECT_EQ(state().manualCRpercent, 95);
     refresh();
