@@ -60,8 +60,23 @@ CaptionedComboBox::CaptionedComboBox(QWidget* parent) : QComboBox(parent) {
 
 void CaptionedComboBox::setCaption(const QString& caption) {
   if (caption == caption_) return;
+  const QString before = toldName();
   caption_ = caption;
-  setAccessibleNameIfChanged(this, withoutColon(caption));
+  tellName(before);
+}
+
+void CaptionedComboBox::setTexts(const QString& caption, const QStringList& items) {
+  const QString before = toldName();
+  caption_ = caption;
+  // Qt tells the name when the text of the current item changes: the
+  // caption is new by then, and the name is not told again.
+  bool told = false;
+  for (int i = 0; i < count() && i < items.size(); ++i) {
+    if (itemText(i) == items[i]) continue;
+    told = told || i == currentIndex();
+    setItemText(i, items[i]);
+  }
+  if (!told) tellName(before);
 }
 
 void CaptionedComboBox::setPlaceholderText(const QString& text) {
@@ -82,6 +97,7 @@ void CaptionedComboBox::tellName(const QString& before) {
   if (toldName() == before) return;
   QAccessibleEvent event(this, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&event);
+  emit nameTold();
 }
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 // no value for a drop-down, only its name again when the item changes.
 #include <QComboBox>
 #include <QString>
+#include <QStringList>
 
 namespace qm {
 
@@ -17,12 +18,20 @@ class CaptionedComboBox : public QComboBox {
   // "沙主属性："); kept when unchanged. A caption without a colon is told
   // with one, so that it never runs into the item.
   void setCaption(const QString& caption);
+  // The caption and the items' texts at once, as a language switch changes
+  // them: the name is told once, and only in the new language.
+  void setTexts(const QString& caption, const QStringList& items);
   const QString& caption() const { return caption_; }
   // Shown, and told, where no item is current.
   void setPlaceholderText(const QString& text);
   // What assistive technology is told the box is: its caption, then what it
   // shows, the placeholder where no item is current.
   QString toldName() const;
+
+ signals:
+  // The box told assistive technology its name anew itself (Qt tells it
+  // when the current item or its text changes).
+  void nameTold();
 
  private:
   void tellName(const QString& before);

@@ -382,6 +382,51 @@ TEST_F(AccessibleNamesTest, EveryDropDownTakesTheFocusFromAssistiveTechnology) {
   }
 }
 
+// What the bridge tells of a drop-down, in order: its name when its item
+// changes (Qt tells it then, and when the current item's text changes), and
+// when the box tells it itself.
+class ToldNames : public QObject {
+ public:
+  explicit ToldNames(qm::CaptionedComboBox* box) : box_(box) {
+    connect(box, &QComboBox::currentIndexChanged, this, [this] { told("item"); });
+    connect(box->model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+              if (box_->currentIndex() >= from.row() && box_->currentIndex() <= to.row()) told("item");
+            });
+    connect(box, &qm::CaptionedComboBox::nameTold, this, [this] { told("name"); });
+  }
+  std::vector<std::string> seen;
+
+ private:
+  void told(const char* how) { seen.push_back(std::string(how) + " " + box_->toldName().toStdString()); }
+  qm::CaptionedComboBox* box_;
+};
+
+// A language switch tells each drop-down's name once, wholly in the new
+// language: not the new item after the old caption first.
+TEST_F(AccessibleNamesTest, ALanguageSwitchTellsEachDropDownOnceInTheNewLanguage) {
+  const std::vector<qm::CaptionedComboBox*> boxes = dropDowns();
+  ASSERT_GE(boxes.size(), 15u);
+  for (const char* language : {"zh_CN", "ja", "en"}) {
+    SCOPED_TRACE(language);
+    std::vector<std::unique_ptr<ToldNames>> told;
+    std::vector<std::string> before;
+    for (qm::CaptionedComboBox* box : boxes) {
+      told.push_back(std::make_unique<ToldNames>(box));
+      before.push_back(accessibleName(box));
+    }
+    setLocale(language);
+    settle();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const std::string now = accessibleName(boxes[i]);
+      SCOPED_TRACE(now);
+      ASSERT_NE(now, before[i]);
+      for (const std::string& t : told[i]->seen) EXPECT_TRUE(t.ends_with(" " + now)) << t;
+      EXPECT_EQ(told[i]->seen.size(), 1u);
+    }
+  }
+}
+
 // The card and the analysis boxes are painted: each gives its texts to
 // assistive technology, the card its title and every line it shows, the
 // note too once typed; each box the line it is about and its rows.
