@@ -1,7 +1,10 @@
 #include "widgets/captionedcombobox.h"
 
+#include <utility>
+
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 
 #include "widgets/texts.h"
 
@@ -98,6 +101,42 @@ void CaptionedComboBox::tellName(const QString& before) {
   QAccessibleEvent event(this, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&event);
   emit nameTold();
+}
+
+// An item picked in the open list (a click, or Enter) is made current before
+// the list closes. Qt closes it first: the box took the focus back, told
+// with the new item already in its name, and the change was told again
+// after. Told while the list still has the focus, the change brings a
+// screen reader's copy of the name up to date, and the focus tells it once.
+void CaptionedComboBox::showPopup() {
+  if (!watching_) {
+    // After Qt's own watch of the list, so seen before it.
+    view()->installEventFilter(this);
+    view()->viewport()->installEventFilter(this);
+    watching_ = true;
+  }
+  picking_ = false;
+  QComboBox::showPopup();
+}
+
+bool CaptionedComboBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watching_ && (watched == view() || watched == view()->viewport())) {
+    const auto key = [event] { return static_cast<QKeyEvent*>(event)->key(); };
+    picking_ = (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) ||
+               (watched == view() && event->type() == QEvent::ShortcutOverride &&
+                (key() == Qt::Key_Enter || key() == Qt::Key_Return || key() == Qt::Key_Select));
+  }
+  return QComboBox::eventFilter(watched, event);
+}
+
+void CaptionedComboBox::hidePopup() {
+  // Qt hides the list on such an event only for a pick.
+  if (std::exchange(picking_, false)) {
+    const QModelIndex picked = view()->currentIndex();
+    if (picked.isValid() && picked.parent() == rootModelIndex() && picked.row() != currentIndex())
+      setCurrentIndex(picked.row());
+  }
+  QComboBox::hidePopup();
 }
 
 }  // namespace qm

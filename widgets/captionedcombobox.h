@@ -28,15 +28,23 @@ class CaptionedComboBox : public QComboBox {
   // shows, the placeholder where no item is current.
   QString toldName() const;
 
+  void showPopup() override;
+  void hidePopup() override;
+
  signals:
   // The box told assistive technology its name anew itself (Qt tells it
   // when the current item or its text changes).
   void nameTold();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void tellName(const QString& before);
 
   QString caption_;
+  bool watching_ = false;  // the open list's picks
+  bool picking_ = false;   // the event in hand picks an item of the open list
 };
 
 }  // namespace qm

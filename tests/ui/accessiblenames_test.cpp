@@ -384,10 +384,12 @@ TEST_F(AccessibleNamesTest, EveryDropDownTakesTheFocusFromAssistiveTechnology) {
 
 // What the bridge tells of a drop-down, in order: its name when its item
 // changes (Qt tells it then, and when the current item's text changes), and
-// when the box tells it itself.
+// when the box tells it itself; and when its open list closes, where the box
+// takes the focus back and is told with its name.
 class ToldNames : public QObject {
  public:
   explicit ToldNames(qm::CaptionedComboBox* box) : box_(box) {
+    box->view()->installEventFilter(this);
     connect(box, &QComboBox::currentIndexChanged, this, [this] { told("item"); });
     connect(box->model(), &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to) {
@@ -397,10 +399,60 @@ class ToldNames : public QObject {
   }
   std::vector<std::string> seen;
 
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Hide) told("focus");
+    return false;
+  }
+
  private:
   void told(const char* how) { seen.push_back(std::string(how) + " " + box_->toldName().toStdString()); }
   qm::CaptionedComboBox* box_;
 };
+
+// An item picked from the open list, by a click or by Enter, is told once:
+// it is current before the list closes, and the box, taking the focus back,
+// is told with it; nothing is told after (in Qt's own order the list closes,
+// the box is told with the focus, then its item's change again).
+TEST_F(AccessibleNamesTest, AnItemPickedFromTheOpenListIsToldOnceWithTheFocus) {
+  auto* enemy = frame->findChild<qm::EnemyResistanceCard*>();
+  ASSERT_NE(enemy, nullptr);
+  std::vector<qm::CaptionedComboBox*> boxes{static_cast<qm::CaptionedComboBox*>(enemy->enemyType()),
+                                            static_cast<qm::CaptionedComboBox*>(equipment()->pieceRow(3).mainStat)};
+  for (qm::CaptionedComboBox* box : dropDowns())
+    if (accessibleName(box).starts_with("Halveric")) boxes.push_back(box);
+  ASSERT_EQ(boxes.size(), 3u);
+  for (const Language& l : kLanguages) {
+    SCOPED_TRACE(l.name);
+    setLocale(l.name);
+    for (qm::CaptionedComboBox* box : boxes)
+      for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(accessibleName(box) + (byKey ? " by Enter" : " by a click"));
+        revealed(box)->setFocus();
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, qmtest::kHangGuardMs));
+        const int pick = (box->currentIndex() + 1) % box->count();
+        const QModelIndex item = box->model()->index(pick, box->modelColumn(), box->rootModelIndex());
+        list->scrollTo(item);
+        QSignalSpy activated(box, &QComboBox::activated);
+        ToldNames told(box);
+        if (byKey) {
+          list->setCurrentIndex(item);
+          QTest::keyClick(list, Qt::Key_Return);
+        } else {
+          const QRect at = list->visualRect(item).intersected(list->viewport()->rect());
+          QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+        }
+        settle();
+        ASSERT_FALSE(list->isVisible());
+        ASSERT_EQ(box->currentIndex(), pick);
+        EXPECT_EQ(activated.size(), 1);
+        const std::string name = box->toldName().toStdString();
+        EXPECT_EQ(told.seen, (std::vector<std::string>{"item " + name, "focus " + name}));
+      }
+  }
+}
 
 // A language switch tells each drop-down's name once, wholly in the new
 // language: not the new item after the old caption first.
