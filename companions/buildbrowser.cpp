@@ -118,9 +118,10 @@ BuildBrowserPage::BuildBrowserPage(PageContext& home, QWidget* parent) : QWidget
 }
 
 void BuildBrowserPage::retranslate() {
-  for (int i = 0; i < filter_->count(); ++i) filter_->setItemText(i, home_.T(filter_->itemData(i).toString()));
+  QStringList names;
+  for (int i = 0; i < filter_->count(); ++i) names << home_.T(filter_->itemData(i).toString());
   // Its item alone ("ALL") would not say what it chooses.
-  static_cast<CaptionedComboBox*>(filter_)->setCaption(home_.T("Character filter:"));
+  static_cast<CaptionedComboBox*>(filter_)->setTexts(home_.T("Character filter:"), names);
   filter_->setMinimumContentsLength(0);
   filter_->adjustSize();
   verifiedHeading_->setText(home_.T("See verified builds"));

@@ -199,9 +199,9 @@ EnemyResistanceCard::EnemyResistanceCard(PageContext& page, QWidget* parent)
   addWidget(row_);
 
   followLanguage(type_, [this] {
-    int i = 0;
-    for (const EnemyInfo& e : enemyinfo()) type_->setItemText(i++, page_.T(e.name));
-    static_cast<CaptionedComboBox*>(type_)->setCaption(page_.T("Enemytype:"));
+    QStringList names;
+    for (const EnemyInfo& e : enemyinfo()) names << page_.T(e.name);
+    static_cast<CaptionedComboBox*>(type_)->setTexts(page_.T("Enemytype:"), names);
   });
   connect(type_, &QComboBox::activated, this, [this](int index) {
     const QVariant id = type_->itemData(index);

@@ -402,7 +402,13 @@ void EquipmentColumn::rename() {
     if (r.fixedMain) setTextIfChanged(r.fixedMain, page_.T(piece.fixedMain));
     const QString slotName = withoutColon(r.slotLabel->text());
     setAccessibleNameIfChanged(r.subStatCard, page_.T("Sub-stats of %1").arg(slotName));
-    if (r.mainStat) static_cast<MainStatBox*>(r.mainStat)->setCaption(page_.T("Main stat of %1:").arg(slotName));
+    if (auto* box = static_cast<MainStatBox*>(r.mainStat)) {
+      // The caption and the items together: the name is told once, in the new language.
+      QStringList items;
+      for (const MainStatItem& item : piece.mainStatItems) items << mainStatText(item, page_.translator);
+      box->setTexts(page_.T("Main stat of %1:").arg(slotName), items);
+      box->fitList();
+    }
     r.star.name(r.slotLabel->text());
     r.level.name(r.slotLabel->text());
     r.told.clear();  // the lines are told again in the new language

@@ -4,12 +4,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include "app/pagecontext.h"
@@ -161,9 +164,11 @@ class UnitRow : public QWidget {
 class LabelledField : public QLineEdit {
  public:
   static constexpr int kLabelPx = kMinTextPx;
+  static constexpr int kLabelRoom = 10;
   explicit LabelledField(QWidget* parent) : QLineEdit(parent) {
     setFixedHeight(50);
-    setTextMargins(0, 10, 0, 0);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placeLine();
   }
   static QFont labelFont(QFont f) {
     f.setPixelSize(kLabelPx);
@@ -188,8 +193,34 @@ class LabelledField : public QLineEdit {
     const QRect r = rect().adjusted(7, 4, -4, 0);
     p.drawText(r, Qt::AlignLeft | Qt::AlignTop, QFontMetrics(f).elidedText(label_, Qt::ElideRight, r.width()));
   }
+  void changeEvent(QEvent* e) override {
+    QLineEdit::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) placeLine();
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QLineEdit::resizeEvent(e);
+    placeLine();
+  }
 
  private:
+  // Qt centres the line of a field by the height of what it shows, its text
+  // or its placeholder, at least the font's height. An empty field with no
+  // placeholder (its label is painted here) has the font's height alone,
+  // which rounds the ascent and the descent apart: with the CJK fonts a pixel
+  // less than a number's, so its caret sat a pixel lower until the first
+  // digit. The line sits at the top of the room under the label instead,
+  // where Qt centres a number, typed or not.
+  void placeLine() {
+    QStyleOptionFrame o;
+    initStyleOption(&o);
+    const QRect room = style()->subElementRect(QStyle::SE_LineEditContents, &o, this).adjusted(0, kLabelRoom, 0, 0);
+    const QFontMetrics fm = fontMetrics();
+    const int line = std::max(fm.height(), fm.boundingRect(QStringLiteral("0")).height());
+    constexpr int kQtTopMargin = 1;  // QLineEdit's own, above a line at the top
+    const int top = kLabelRoom + std::max(0, (room.height() - line + 1) / 2 - kQtTopMargin);
+    if (textMargins().top() != top) setTextMargins(0, top, 0, 0);
+  }
+
   QString label_;
 };
 

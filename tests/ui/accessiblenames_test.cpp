@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QComboBox>
@@ -29,6 +30,7 @@
 #include "calc/artifactsets.h"
 #include "calc/weapontable.h"
 #include "calc/engine.h"
+#include "calc/tables.h"
 #include "dialogs/damagecardview.h"
 #include "mainpage/charactercolumn.h"
 #include "mainpage/enemypanel.h"
@@ -37,6 +39,7 @@
 #include "mainpage/optionsview.h"
 #include "tests/ui/dialog_fixture.h"
 #include "tests/ui/shell_loopback.h"
+#include "widgets/captionedcombobox.h"
 #include "widgets/chip.h"
 #include "widgets/countdownbutton.h"
 #include "widgets/expansiontile.h"
@@ -139,6 +142,15 @@ class AccessibleNamesTest : public qmtest::DialogTest {
   QWidget* slider(const char* name) {
     auto* s = frame->findChild<qm::StopSlider*>(name);
     return s ? s->slider() : nullptr;
+  }
+  // The drop-downs the window shows, every option tile open.
+  std::vector<qm::CaptionedComboBox*> dropDowns() {
+    for (auto* t : frame->findChildren<qm::ExpansionTile*>()) t->setExpanded(true);
+    settle();
+    std::vector<qm::CaptionedComboBox*> out;
+    for (auto* box : window()->findChildren<qm::CaptionedComboBox*>())
+      if (box->isVisible()) out.push_back(box);
+    return out;
   }
 };
 
@@ -321,6 +333,148 @@ TEST_F(AccessibleNamesTest, OpenersAndDropDownsSayWhatTheySetInEachLanguage) {
       if (auto* box = qobject_cast<QComboBox*>(w); box && box->isVisible()) {
         EXPECT_NE(name, box->currentText()) << describe(w);
       }
+    }
+  }
+}
+
+// Every drop-down's name, in every language and with every character's
+// options shown, is its caption, a colon and the item shown: a caption that
+// has no colon of its own ("Constellation 4 Stack") gets one, never running
+// into the item.
+TEST_F(AccessibleNamesTest, EveryDropDownSeparatesItsCaptionFromWhatItShows) {
+  for (const Language& l : kLanguages) {
+    SCOPED_TRACE(l.name);
+    setLocale(l.name);
+    for (const qm::CharacterInfo& c : qm::characterinfo()) {
+      SCOPED_TRACE(c.key);
+      select(c.key);
+      for (qm::CaptionedComboBox* box : dropDowns()) {
+        const QString shown = box->currentIndex() < 0 ? box->placeholderText() : box->currentText();
+        const QString name = accessibleText(box, QAccessible::Name);
+        ASSERT_FALSE(shown.isEmpty()) << name.toStdString();
+        EXPECT_TRUE(name.endsWith(QStringLiteral(": ") + shown) || name.endsWith(QStringLiteral("\uFF1A") + shown))
+            << name.toStdString();
+        EXPECT_GT(name.size(), shown.size() + 2) << name.toStdString();
+      }
+    }
+  }
+  setLocale("en");
+  select("siraven");
+  std::vector<std::string> siraven;
+  for (qm::CaptionedComboBox* box : dropDowns()) siraven.push_back(accessibleName(box));
+  for (const char* name : {"Siraven Party Elemental Types: 1", "Constellation 4 Stack: 1"})
+    EXPECT_NE(std::find(siraven.begin(), siraven.end(), name), siraven.end()) << name;
+}
+
+// Assistive technology can give every drop-down the focus (AT-SPI's "grab
+// focus" goes through the action Qt names setFocus), as it can a slider.
+TEST_F(AccessibleNamesTest, EveryDropDownTakesTheFocusFromAssistiveTechnology) {
+  const std::vector<qm::CaptionedComboBox*> boxes = dropDowns();
+  EXPECT_GE(boxes.size(), 15u);
+  for (qm::CaptionedComboBox* box : boxes) {
+    SCOPED_TRACE(accessibleName(box));
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(box)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
+    actions->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_FALSE(box->view()->isVisible());
+  }
+}
+
+// What the bridge tells of a drop-down, in order: its name when its item
+// changes (Qt tells it then, and when the current item's text changes), and
+// when the box tells it itself; and when its open list closes, where the box
+// takes the focus back and is told with its name.
+class ToldNames : public QObject {
+ public:
+  explicit ToldNames(qm::CaptionedComboBox* box) : box_(box) {
+    box->view()->installEventFilter(this);
+    connect(box, &QComboBox::currentIndexChanged, this, [this] { told("item"); });
+    connect(box->model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+              if (box_->currentIndex() >= from.row() && box_->currentIndex() <= to.row()) told("item");
+            });
+    connect(box, &qm::CaptionedComboBox::nameTold, this, [this] { told("name"); });
+  }
+  std::vector<std::string> seen;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Hide) told("focus");
+    return false;
+  }
+
+ private:
+  void told(const char* how) { seen.push_back(std::string(how) + " " + box_->toldName().toStdString()); }
+  qm::CaptionedComboBox* box_;
+};
+
+// An item picked from the open list, by a click or by Enter, is told once:
+// it is current before the list closes, and the box, taking the focus back,
+// is told with it; nothing is told after (in Qt's own order the list closes,
+// the box is told with the focus, then its item's change again).
+TEST_F(AccessibleNamesTest, AnItemPickedFromTheOpenListIsToldOnceWithTheFocus) {
+  auto* enemy = frame->findChild<qm::EnemyResistanceCard*>();
+  ASSERT_NE(enemy, nullptr);
+  std::vector<qm::CaptionedComboBox*> boxes{static_cast<qm::CaptionedComboBox*>(enemy->enemyType()),
+                                            static_cast<qm::CaptionedComboBox*>(equipment()->pieceRow(3).mainStat)};
+  for (qm::CaptionedComboBox* box : dropDowns())
+    if (accessibleName(box).starts_with("Halveric")) boxes.push_back(box);
+  ASSERT_EQ(boxes.size(), 3u);
+  for (const Language& l : kLanguages) {
+    SCOPED_TRACE(l.name);
+    setLocale(l.name);
+    for (qm::CaptionedComboBox* box : boxes)
+      for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(accessibleName(box) + (byKey ? " by Enter" : " by a click"));
+        revealed(box)->setFocus();
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, qmtest::kHangGuardMs));
+        const int pick = (box->currentIndex() + 1) % box->count();
+        const QModelIndex item = box->model()->index(pick, box->modelColumn(), box->rootModelIndex());
+        list->scrollTo(item);
+        QSignalSpy activated(box, &QComboBox::activated);
+        ToldNames told(box);
+        if (byKey) {
+          list->setCurrentIndex(item);
+          QTest::keyClick(list, Qt::Key_Return);
+        } else {
+          const QRect at = list->visualRect(item).intersected(list->viewport()->rect());
+          QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+        }
+        settle();
+        ASSERT_FALSE(list->isVisible());
+        ASSERT_EQ(box->currentIndex(), pick);
+        EXPECT_EQ(activated.size(), 1);
+        const std::string name = box->toldName().toStdString();
+        EXPECT_EQ(told.seen, (std::vector<std::string>{"item " + name, "focus " + name}));
+      }
+  }
+}
+
+// A language switch tells each drop-down's name once, wholly in the new
+// language: not the new item after the old caption first.
+TEST_F(AccessibleNamesTest, ALanguageSwitchTellsEachDropDownOnceInTheNewLanguage) {
+  const std::vector<qm::CaptionedComboBox*> boxes = dropDowns();
+  ASSERT_GE(boxes.size(), 15u);
+  for (const char* language : {"zh_CN", "ja", "en"}) {
+    SCOPED_TRACE(language);
+    std::vector<std::unique_ptr<ToldNames>> told;
+    std::vector<std::string> before;
+    for (qm::CaptionedComboBox* box : boxes) {
+      told.push_back(std::make_unique<ToldNames>(box));
+      before.push_back(accessibleName(box));
+    }
+    setLocale(language);
+    settle();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const std::string now = accessibleName(boxes[i]);
+      SCOPED_TRACE(now);
+      ASSERT_NE(now, before[i]);
+      for (const std::string& t : told[i]->seen) EXPECT_TRUE(t.ends_with(" " + now)) << t;
+      EXPECT_EQ(told[i]->seen.size(), 1u);
     }
   }
 }

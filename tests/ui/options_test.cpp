@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -196,6 +197,54 @@ TEST_F(BuffTilesTest, FieldsFilterEveryKeystrokeAndWriteIt) {
   EXPECT_EQ(ratio->text(), "12.34");
 }
 
+// A focused field's caret sits where it sat when the field's label was Qt's
+// placeholder, empty or with a digit typed, in every language: with the CJK
+// fonts an empty field without a placeholder put it a pixel lower.
+TEST_F(BuffTilesTest, AFieldsCaretSitsAsBeforeEmptyOrTypedInEveryLanguage) {
+  select("diy");
+  const auto caret = [](QLineEdit* f) {
+    f->grab();  // the line is placed as it is painted
+    return f->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  };
+  for (const char* language : {"en", "zh_CN", "ja"}) {
+    SCOPED_TRACE(language);
+    setLocale(language);
+    openAll();
+    int fields = 0;
+    for (const char* title : {"Usual Buffs", "Manual Adjusts", "diy"}) {
+      const OptionsPanelCard::TableTile* t = card()->tile(title);
+      ASSERT_NE(t, nullptr) << title;
+      for (OptionSectionView* v : t->sections)
+        for (const Slot& s : v->controls()) {
+          if (!s.field || !s.field->isVisible()) continue;
+          ++fields;
+          QLineEdit* f = s.field;
+          SCOPED_TRACE(f->accessibleName().toStdString());
+          // The field as it was made: its label as an unpainted placeholder.
+          QLineEdit was;
+          was.setFont(f->font());
+          was.setFixedSize(f->size());
+          was.setTextMargins(0, 10, 0, 0);
+          was.setPlaceholderText(f->accessibleName());
+          f->setFocus();
+          ASSERT_TRUE(f->hasFocus());
+          f->selectAll();
+          type(f, "\b");
+          ASSERT_EQ(f->text(), "");
+          const QRect empty = caret(f);
+          EXPECT_EQ(empty.top(), caret(&was).top());
+          EXPECT_EQ(empty.height(), caret(&was).height());
+          type(f, "1");
+          if (f->text().isEmpty()) continue;  // a field that takes no 1
+          was.setText(f->text());
+          EXPECT_EQ(caret(f).top(), empty.top());
+          EXPECT_EQ(caret(f).top(), caret(&was).top());
+        }
+    }
+    EXPECT_GE(fields, 20);
+  }
+}
+
 // The closed tiles get their controls when they first open: what was set
 // while they were closed shows then, and their controls write the state.
 TEST_F(BuffTilesTest, ATileOpenedForTheFirstTimeShowsTheStateOfThatMoment) {
@@ -244,6 +293,9 @@ TEST_F(BuffTilesTest, LoadedValuesShowAsLoadedUntilEdited) {
     QComboBox* level = control("Holgar Burst Lv:")->combo;
     EXPECT_EQ(level->currentIndex(), -1);  // no item is 14: the number shows in its place
     EXPECT_EQ(level->placeholderText(), "14");
+    // Told as shown, after its caption.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(level)->text(QAccessible::Name).toStdString(),
+              "Holgar Burst Lv: 14");
     EXPECT_EQ(state().holgarqlv, 14);
     EXPECT_EQ(state().manualCRpercent, 95);
     refresh();
