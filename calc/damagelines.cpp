@@ -205,8 +205,9 @@ DamageTriple valuesOf(const LineDesc& d, const AmpDesc* amp, const CalcState& s)
   return {};
 }
 
-void evaluateAs(const LineDesc& d, const AmpDesc* amp, const CalcState& s, LineView& out) {
+void evaluateAs(const LineDesc& d, const AmpDesc* amp, const CalcState& s, LineView& out, std::size_t back = 0) {
   out.kind = d.kind;
+  out.baseBack = static_cast<std::uint8_t>(back);
   out.gapAfter = amp ? amp->gapAfter : d.gapAfter;
   out.visible = d.shown(s) && (!amp || amp->shown(s));
   if (!out.visible) return;  // a hidden line keeps its last texts; nobody reads them
@@ -227,9 +228,7 @@ void evaluateAs(const LineDesc& d, const AmpDesc* amp, const CalcState& s, LineV
     tail += fmt::oneDecimal(ampPercent(*amp, e, s));
     tail += "%)";
     out.title.resize(n);
-    evaluateLabel(d.title, s, out.base);
   } else {
-    out.base.clear();
     evaluateLabel(d.title, s, out.title);
   }
 
@@ -279,12 +278,17 @@ std::size_t viewCount(const std::vector<LineDesc>& lines) {
 // amplified lines of a tile head go to the start of the body instead.
 void evaluateWithAmps(const LineDesc& d, const CalcState& s, std::vector<LineView>& out, std::size_t& i,
                       std::vector<LineView>* ampOut, std::size_t* ampIndex) {
+  const std::size_t at = i;
   evaluateLine(d, s, out[i++]);
   for (const AmpDesc& a : d.amps) {
-    if (ampOut)
-      evaluateAs(d, &a, s, (*ampOut)[(*ampIndex)++]);
-    else
-      evaluateAs(d, &a, s, out[i++]);
+    if (ampOut) {
+      // After the whole head (`out`), in the body.
+      evaluateAs(d, &a, s, (*ampOut)[*ampIndex], out.size() + *ampIndex - at);
+      ++*ampIndex;
+    } else {
+      evaluateAs(d, &a, s, out[i], i - at);
+      ++i;
+    }
   }
 }
 
@@ -321,12 +325,13 @@ void evaluateBlock(const BlockDesc& d, const CalcState& s, BlockView& out) {
       if (!std::holds_alternative<TileView>(out.items[i])) out.items[i] = TileView{};
       evaluateTile(*tile, s, std::get<TileView>(out.items[i++]));
     } else if (const auto* line = std::get_if<LineDesc>(&item)) {
-      auto place = [&](const LineDesc& l, const AmpDesc* amp) {
+      auto place = [&](const LineDesc& l, const AmpDesc* amp, std::size_t back) {
         if (!std::holds_alternative<LineView>(out.items[i])) out.items[i] = LineView{};
-        evaluateAs(l, amp ? amp : ampOf(l, nullptr), s, std::get<LineView>(out.items[i++]));
+        evaluateAs(l, amp ? amp : ampOf(l, nullptr), s, std::get<LineView>(out.items[i++]), back);
       };
-      place(*line, nullptr);
-      for (const AmpDesc& a : line->amps) place(*line, &a);
+      place(*line, nullptr, 0);
+      std::size_t back = 0;
+      for (const AmpDesc& a : line->amps) place(*line, &a, ++back);
     } else {
       const auto& gap = std::get<GapDesc>(item);
       out.items[i++] = GapView{gap.height, gap.shown(s)};

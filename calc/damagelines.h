@@ -292,10 +292,13 @@ struct LineView {
   std::array<std::string, 3> valueTexts;  // one decimal; empty for single and valueRow
   double width = 0.0;                     // valueRow and reaction
   Label label;                            // reaction: the value's label
-  Label base;                             // an amplified line: the title of the line it amplifies
   bool header = true;                     // reaction: the title row is drawn
   bool scaled = false;                    // valueRow: the bar is values.nc scaled as a damage bar
   bool scrollBar = true;                  // the box shows its scroll bar when the line is wider
+  // An amplified line of a block: how many lines before it, in the block's
+  // page order (a tile's head, then its body), the line it amplifies stands;
+  // 0 for every other line. Its title is read there, never copied here.
+  std::uint8_t baseBack = 0;
   int gapAfter = 10;
 };
 

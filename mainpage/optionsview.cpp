@@ -248,6 +248,7 @@ OptionSectionView::OptionSectionView(PageContext& page, const opt::Section& sect
 }
 
 void OptionSectionView::caption(Slot& slot) {
+  slot.named = false;
   if (slot.chip && !slot.desc->caption.empty()) slot.chip->setCaption(qs(textOf(slot.desc->caption, page_.state, tr_)));
 }
 
@@ -474,19 +475,24 @@ void OptionSectionView::push(Slot& slot, const opt::ControlView& v, const QColor
   if (!v.visible) return;
   const QColor own = c.hasColour ? swatchColor(c.colour) : QColor();
   switch (v.kind) {
-    case opt::Kind::chip:
-      slot.chip->setLabel(qs(v.label));
+    case opt::Kind::chip: {
+      const bool relabelled = slot.chip->setLabel(qs(v.label));
+      // No tap changes an indicator: it is told as a text with its state,
+      // named again when that, its text or the language changed.
+      const bool rename = slot.chip->kind() == Chip::Kind::indicator &&
+                          (relabelled || slot.chip->isSelected() != v.selected || !slot.named);
+      slot.named = true;
       if (slot.chip->toolTip() != qs(v.tooltip)) slot.chip->setToolTip(qs(v.tooltip));
       if (slot.chip->isEnabled() != v.disabled.empty()) slot.chip->setEnabled(v.disabled.empty());
       slot.chip->setSelected(v.selected);
-      // No tap changes an indicator: it is told as a text with its state.
-      if (slot.chip->kind() == Chip::Kind::indicator)
+      if (rename)
         setAccessibleNameIfChanged(slot.chip,
                                    page_.T(v.selected ? QM_KEY("%1 (in effect)") : QM_KEY("%1 (not in effect)"))
                                        .arg(afterCaption(slot.chip->caption(), slot.chip->text())));
       slot.chip->setAccent(c.hasColour ? own : accent);
       if (c.hasBase) slot.chip->setBase(swatchColor(c.base));
       break;
+    }
     case opt::Kind::slider: {
       setTextIfChanged(slot.caption, qs(v.label));
       StopSlider* sl = slot.slider;
@@ -505,12 +511,15 @@ void OptionSectionView::push(Slot& slot, const opt::ControlView& v, const QColor
       break;
     }
     case opt::Kind::dropdown: {
-      setTextIfChanged(slot.caption, qs(v.label));
+      const bool rename = setTextIfChanged(slot.caption, qs(v.label)) || !slot.named;
+      slot.named = true;
       auto* combo = static_cast<CaptionedComboBox*>(slot.combo);
-      // Named as shown, after whose it is where two drop-downs show the same caption.
-      combo->setCaption(c.caption.empty()
-                            ? slot.caption->text()
-                            : afterCaption(qs(textOf(c.caption, page_.state, tr_)), slot.caption->text()));
+      // Named as shown, after whose it is where two drop-downs show the same
+      // caption (a text of the language alone), when the caption changes.
+      if (rename)
+        combo->setCaption(c.caption.empty()
+                              ? slot.caption->text()
+                              : afterCaption(qs(textOf(c.caption, page_.state, tr_)), slot.caption->text()));
       const QSignalBlocker block(combo);
       for (int i = 0; i < combo->count(); ++i) {
         const QString t = qs(textOf(c.items[static_cast<std::size_t>(i)].text, page_.state, tr_));

@@ -43,6 +43,9 @@ class OptionSectionView : public QWidget, public Panel {
     QComboBox* combo = nullptr;
     QCheckBox* box = nullptr;
     QLineEdit* field = nullptr;
+    // Its names were made in the language in use: they are made again only
+    // when what they say changes, not on every refresh.
+    bool named = false;
   };
   // The controls of the shown blocks, in page order.
   const std::vector<Slot>& controls() const { return slots_; }
@@ -62,7 +65,8 @@ class OptionSectionView : public QWidget, public Panel {
   QWidget* makeLine(const opt::Line& line, QWidget* parent);
   void makeControl(const opt::Control& c, QWidget* line);
   void report(const opt::Control& c, const opt::Report& r);
-  // A chip's caption for assistive technology, in the language.
+  // A chip's caption for assistive technology, in the language; the
+  // slot's other names are made again at its next push.
   void caption(Slot& slot);
   void push(Slot& slot, const opt::ControlView& v, const QColor& accent);
 

@@ -107,12 +107,13 @@ Chip::Chip(Kind kind, QWidget* parent) : QAbstractButton(parent), kind_(kind), a
   });
 }
 
-void Chip::setLabel(const QString& text) {
-  if (text == this->text()) return;
+bool Chip::setLabel(const QString& text) {
+  if (text == this->text()) return false;
   setText(text);
   setToolTip(text);
   updateGeometry();
   update();
+  return true;
 }
 
 void Chip::setCaption(const QString& caption) {

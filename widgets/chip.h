@@ -20,7 +20,7 @@ class Chip : public QAbstractButton {
   enum class Kind { filter, choice, display, indicator };
   explicit Chip(Kind kind, QWidget* parent = nullptr);
   Kind kind() const { return kind_; }
-  void setLabel(const QString& text);  // text and tooltip, when changed
+  bool setLabel(const QString& text);  // text and tooltip, when changed (then true)
   // What it sets where its text alone does not say ("Arrow flight time:"
   // before "0.3s"): assistive technology names it by the caption, then the text.
   void setCaption(const QString& caption);

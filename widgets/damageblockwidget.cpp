@@ -12,21 +12,35 @@ namespace qm {
 
 namespace {
 
+// What a line's widget is made for: its kind and the line it amplifies.
+std::size_t madeFor(const LineView& l) { return static_cast<std::size_t>(l.kind) | std::size_t{l.baseBack} << 8; }
+
 // A number per item that changes whenever the widgets it needs change.
 std::size_t shapeOf(const ItemView& item) {
   std::size_t h = item.index();
   auto mix = [&h](std::size_t x) { h = h * 1000003u ^ (x + 0x9e37u); };
   if (const auto* tile = std::get_if<TileView>(&item)) {
     mix(tile->head.size());
-    for (const LineView& l : tile->head) mix(static_cast<std::size_t>(l.kind));
+    for (const LineView& l : tile->head) mix(madeFor(l));
     mix(tile->body.size());
-    for (const LineView& l : tile->body) mix(static_cast<std::size_t>(l.kind));
+    for (const LineView& l : tile->body) mix(madeFor(l));
     mix(tile->expanded);
     mix(static_cast<std::size_t>(tile->bodyTop));
   } else if (const auto* line = std::get_if<LineView>(&item)) {
-    mix(static_cast<std::size_t>(line->kind));
+    mix(madeFor(*line));
   }
   return h;
+}
+
+// Calls f(view) for each line view of the item, in page order.
+template <typename F>
+void forEachLine(const ItemView& item, F f) {
+  if (const auto* tile = std::get_if<TileView>(&item)) {
+    for (const LineView& l : tile->head) f(l);
+    for (const LineView& l : tile->body) f(l);
+  } else if (const auto* line = std::get_if<LineView>(&item)) {
+    f(*line);
+  }
 }
 
 }  // namespace
@@ -87,6 +101,13 @@ void DamageBlockWidget::build(const BlockView& v) {
     items_.push_back(w);
     itemLines_.push_back(std::move(lines));
   }
+  const std::vector<DamageLineWidget*> all = this->lines();
+  std::size_t k = 0;
+  for (const ItemView& item : v.items)
+    forEachLine(item, [&](const LineView& l) {
+      if (l.baseBack > 0) all[k]->setBase(all[k - l.baseBack]);
+      ++k;
+    });
 }
 
 namespace {

@@ -84,7 +84,7 @@ void DamageLineWidget::build() {
   // ("Melt:(150.0%)" alone would name the bars of several lines).
   scroll_->setNameSource([this] {
     const QString own = title_->isHidden() && labels_[0] ? withoutColon(labels_[0]->text()) : withoutColon(titleText());
-    return base_.isEmpty() ? own : withoutColon(base_) + u' ' + own;
+    return base_ ? withoutColon(base_->titleText()) + u' ' + own : own;
   });
   layout_->addWidget(scroll_);
   if (isVisible())
@@ -100,7 +100,6 @@ void DamageLineWidget::update(const LineView& v, int dmgScale, bool noGap) {
   }
   scroll_->setBarShown(v.scrollBar);
   setTextIfChanged(title_, withBreaks(labelString(v.title, tr_)));
-  if (!v.base.empty() || !base_.isEmpty()) base_ = labelString(v.base, tr_);
   setTextColor(title_, textSwatchColor(v.titleColour));
   switch (kind_) {
     case LineKind::damage:

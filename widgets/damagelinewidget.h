@@ -43,6 +43,9 @@ class DamageLineWidget : public QWidget {
   void update(const LineView& v, int dmgScale, bool noGap = false);
   LineKind kind() const { return kind_; }
   QString titleText() const;
+  // An amplified line: the line it amplifies, whose title its bars' name
+  // starts with, read when the name is asked for. Both are of one block.
+  void setBase(const DamageLineWidget* base) { base_ = base; }
   // "Non-Crit:", value, "Expectation:", value, "Crit:", value (empty for single lines).
   QStringList valuesRowTexts() const;
   // Null until the line is first filled.
@@ -59,7 +62,7 @@ class DamageLineWidget : public QWidget {
   HScroll* scroll_ = nullptr;
   QVBoxLayout* layout_ = nullptr;
   int gap_ = -1;
-  QString base_;  // an amplified line: the title of the line it amplifies
+  const DamageLineWidget* base_ = nullptr;
 };
 
 }  // namespace qm

@@ -17,10 +17,11 @@
 
 namespace qm {
 
-void setTextIfChanged(QLabel* label, const QString& text) {
-  if (label->text() == text) return;
+bool setTextIfChanged(QLabel* label, const QString& text) {
+  if (label->text() == text) return false;
   label->setText(text);
   if (auto* fit = qobject_cast<FitLabel*>(label)) fit->refit();
+  return true;
 }
 
 void setTextIfChanged(QAbstractButton* button, const QString& text) {

@@ -14,8 +14,9 @@ namespace qm {
 
 class Translator;
 
-// Sets the text only when it differs (no relayout, no repaint otherwise).
-void setTextIfChanged(QLabel* label, const QString& text);
+// Sets the text only when it differs (no relayout, no repaint otherwise);
+// true when it did.
+bool setTextIfChanged(QLabel* label, const QString& text);
 void setTextIfChanged(QAbstractButton* button, const QString& text);
 // The same for what assistive technology is told: a change is an event to it.
 void setAccessibleNameIfChanged(QWidget* w, const QString& name);

@@ -612,6 +612,53 @@ TEST_F(AccessibleNamesTest, ChipsTellWhatTheySetAndWhetherTheyAreOn) {
   EXPECT_EQ(toggled.size(), 1);
 }
 
+// An indicator is named by its text and whether it is in effect, and a
+// drop-down by whose it is, its caption and its item; those names are made
+// when what they say changes, not on every refresh, and follow the state,
+// the text and the language. Here the texts read alike in every language,
+// so that the language alone changes what the names say.
+TEST_F(AccessibleNamesTest, NamesMadeOnAChangeFollowTheStateTheTextAndTheLanguage) {
+  using S = qm::CalcState;
+  static const qm::opt::Section section{
+      "namedOnChange",
+      {},
+      qm::opt::Select::always,
+      {qm::opt::Block({qm::opt::line(
+          {qm::opt::displayChip({qm::L("Q")}, &S::pellarnqOn),
+           qm::opt::displayChip({qm::L("+"), qm::N(&S::pellarntalent1DMGpercent), qm::L("%")}, &S::pellarnqOn),
+           qm::opt::dropdown({qm::L("R:")}, &S::halvericref, qm::opt::numberItems(1, 5))
+               .captioned({qm::K("Halveric")})})})}};
+  QWidget host;
+  auto* view = new qm::OptionSectionView(page().context(), section, &host);
+  std::vector<qm::Chip*> chips;
+  QComboBox* box = nullptr;
+  for (const qm::OptionSectionView::Slot& s : view->controls()) {
+    if (s.chip) chips.push_back(s.chip);
+    if (s.combo) box = s.combo;
+  }
+  ASSERT_EQ(chips.size(), 2u);
+  ASSERT_NE(box, nullptr);
+  for (const Language& l : kLanguages) {
+    SCOPED_TRACE(l.name);
+    setLocale(l.name);
+    for (const auto& [on, percent, refinement] :
+         {std::tuple{false, 5, 1}, std::tuple{true, 5, 2}, std::tuple{true, 25, 5}, std::tuple{false, 25, 3}}) {
+      state().pellarnqOn = on;
+      state().pellarntalent1DMGpercent = percent;
+      state().halvericref = refinement;
+      refresh();
+      EXPECT_EQ(chips[1]->text(), "+" + QString::number(percent) + "%");
+      for (qm::Chip* chip : chips)
+        EXPECT_EQ(accessibleName(chip),
+                  fileText(l.name, on ? "%1 (in effect)" : "%1 (not in effect)").arg(chip->text()).toStdString());
+      const QString name = accessibleText(box, QAccessible::Name);
+      EXPECT_TRUE(name.startsWith(fileText(l.name, "Halveric"))) << name.toStdString();
+      EXPECT_TRUE(name.contains(u"R")) << name.toStdString();
+      EXPECT_TRUE(name.endsWith(QString::number(refinement))) << name.toStdString();
+    }
+  }
+}
+
 // Names that follow the language alone are made when Qt's LanguageChange
 // comes, before any refresh.
 TEST_F(AccessibleNamesTest, NamesFollowTheLanguageBeforeAnyRefresh) {

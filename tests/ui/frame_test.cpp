@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -44,10 +45,12 @@
 #include "widgets/digitfield.h"
 #include "widgets/expansiontile.h"
 #include "widgets/fitlabel.h"
+#include "widgets/hscroll.h"
 #include "widgets/speeddial.h"
 #include "widgets/stopslider.h"
 #include "widgets/tabround.h"
 #include "widgets/textcontroller.h"
+#include "widgets/texts.h"
 #include "widgets/translator.h"
 #include "widgets/wraplabel.h"
 
@@ -66,6 +69,26 @@ const PanelDesc& testPanel() {
                            {hitLine("1-Hit Damage", &CalcState::ratio1hitDMG, Element::physical, AttackType::normal)}),
                   precomputedLine(fixedTitle("Known", ":(1%)"), 1234.56, 2000.04, 12.25, hueSwatches("grey"))}),
        BlockDesc("", {singleLine(fixedTitle("Heal"), 500.0, Swatch{"green", 400, true})})});
+  return panel;
+}
+
+// Amplified lines wherever a block puts them: a tile head's after the whole
+// head, a body line's after it, a loose line's (two) after it.
+const PanelDesc& amplifiedPanel() {
+  using S = CalcState;
+  static const PanelDesc panel(
+      "Normal ATK DMG Panel",
+      {BlockDesc(
+          "tervane",
+          {TileDesc(
+               {hitLine("Charged Aim Shoot Damage", &S::tervaneChargedAimShootDMG, Element::cryo, AttackType::charged)
+                    .amplify(Amplifier::melt),
+                hitLine("1-Hit Damage", &S::ratio1hitDMG, Element::pyro, AttackType::normal)
+                    .amplify(Amplifier::vaporize)},
+               {hitLine("2-Hit Damage", &S::ratio2hitDMG, Element::pyro, AttackType::normal).amplify(Amplifier::melt)}),
+           hitLine("3-Hit Damage", &S::ratio3hitDMG, Element::hydro, AttackType::normal)
+               .amplify(Amplifier::vaporize)
+               .amplify(AmpDesc(Amplifier::vaporize).prefix("Cryo"))})});
   return panel;
 }
 
@@ -453,6 +476,73 @@ TEST_F(FrameTest, DamageLineShowsExactTextsAndElementColours) {
   ASSERT_EQ(single.size(), 1u);
   EXPECT_TRUE(single[0]->valuesRowTexts().isEmpty());
   EXPECT_DOUBLE_EQ(single[0]->bars()->targets()[0].width, 10.0);
+}
+
+// An amplified line's bars are named after the line it amplifies, then by
+// their own title, wherever the block puts them; the name follows that line's
+// title as the state and the language change it.
+TEST_F(FrameTest, AmplifiedBarsAreNamedAfterTheLineTheyAmplify) {
+  frame->setDamagePanel(PageFrame::Slot::normalAttackPanel, amplifiedPanel());
+  state.character = "tervane";
+  settle();
+  auto* card = qobject_cast<DamagePanelCard*>(frame->slotWidget(PageFrame::Slot::normalAttackPanel));
+  ASSERT_NE(card, nullptr);
+  ASSERT_EQ(card->blockViews().size(), 1u);
+  DamageBlockWidget* block = card->blockViews()[0];
+  block->tiles().at(0)->setExpanded(true);
+  auto barsName = [](DamageLineWidget* line) {
+    return QAccessible::queryAccessibleInterface(line->findChild<HScroll*>())->text(QAccessible::Name).toStdString();
+  };
+  // Page order: the head (0, 1), the body (their amplified lines 2 and 3, a
+  // line 4 and its 5), a loose line 6 and its 7 and 8.
+  const std::pair<std::size_t, std::size_t> amplified[] = {{2, 0}, {3, 1}, {5, 4}, {7, 6}, {8, 6}};
+  std::vector<std::string> before;
+  for (const char* language : {"", "zh_CN"}) {
+    if (*language) translator->setLocale(*parseSavedLocale(language));
+    for (int level : {1, 10}) {
+      SCOPED_TRACE(std::string(language) + " level " + std::to_string(level));
+      state.normalatklv = level;
+      refresh();
+      const auto lines = block->lines();
+      ASSERT_EQ(lines.size(), 9u);
+      std::vector<std::string> names;
+      for (const auto& [amp, base] : amplified) {
+        ASSERT_TRUE(lines[amp]->isVisible());
+        names.push_back(barsName(lines[amp]));
+        EXPECT_EQ(
+            names.back(),
+            (withoutColon(lines[base]->titleText()) + u' ' + withoutColon(lines[amp]->titleText())).toStdString());
+      }
+      EXPECT_EQ(barsName(lines[4]), withoutColon(lines[4]->titleText()).toStdString());
+      // Each base's title changed (its ratio or its language), and so did each name.
+      for (std::size_t i = 0; i < before.size(); ++i) EXPECT_NE(names[i], before[i]);
+      before = names;
+    }
+  }
+}
+
+// A block whose lines are of the same kinds as the block before it, but
+// amplify other lines or none, is made anew: no bars keep the name they had.
+TEST_F(FrameTest, ABlockWhoseLinesAmplifyOthersIsMadeAnew) {
+  state.character = "tervane";
+  buildcalc(state);
+  const BlockDesc amplifying(
+      "",
+      {hitLine("1-Hit Damage", &CalcState::ratio1hitDMG, Element::pyro, AttackType::normal).amplify(Amplifier::melt)});
+  const BlockDesc plain("", {hitLine("1-Hit Damage", &CalcState::ratio1hitDMG, Element::pyro, AttackType::normal),
+                             hitLine("2-Hit Damage", &CalcState::ratio2hitDMG, Element::pyro, AttackType::normal)});
+  DamageBlockWidget block(*translator);
+  block.show();
+  for (const BlockDesc* desc : {&amplifying, &plain}) {
+    BlockView view;
+    evaluateBlock(*desc, state, view);
+    block.update(view, 10);
+  }
+  const auto lines = block.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(
+      QAccessible::queryAccessibleInterface(lines[1]->findChild<HScroll*>())->text(QAccessible::Name).toStdString(),
+      withoutColon(lines[1]->titleText()).toStdString());
 }
 
 // A closed tile's body waits for the tile to open, and then shows what the
