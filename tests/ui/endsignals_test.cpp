@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,6 +36,7 @@
 #include "appcore/buildcode.h"
 #include "calc/state.h"
 #include "shell/endsignals.h"
+#include "shell/standardstreams.h"
 #include "tests/ui/shell_loopback.h"
 
 namespace {
@@ -470,6 +472,50 @@ TEST(EndSignals, AStandardOutputWithNoReaderNeitherEndsTheAppNorLosesTheBuild) {
         EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
       }
     }
+  }
+}
+
+// SIGPIPE is caught, never ignored: an ignored signal stays ignored through
+// exec, in whatever the app starts (libdbus starts a D-Bus daemon by fork and
+// exec); a caught one is back at its default there.
+TEST(EndSignals, ProgramsTheAppStartsGetSigpipeAtItsDefault) {
+  {
+    SCOPED_TRACE("a child started by fork and exec");
+    struct sigaction before = {};
+    ASSERT_EQ(sigaction(SIGPIPE, nullptr, &before), 0);
+    qm::settleStandardStreams();
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(fds[1], STDOUT_FILENO);
+      execl("/bin/cat", "cat", "/proc/self/status", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string status;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) status.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    sigaction(SIGPIPE, &before, nullptr);
+    auto mask = [&](const std::string& name) {
+      const auto at = status.find("\n" + name + ":");
+      return at == std::string::npos ? ~0ull : std::stoull(status.substr(at + name.size() + 2), nullptr, 16);
+    };
+    EXPECT_EQ((mask("SigIgn") >> (SIGPIPE - 1)) & 1, 0u) << status;
+    EXPECT_EQ((mask("SigCgt") >> (SIGPIPE - 1)) & 1, 0u) << status;
+  }
+  {
+    SCOPED_TRACE("the app, running");
+    RealApp app;
+    ASSERT_TRUE(app.startUntouched());
+    const qint64 pid = app.process.processId();
+    EXPECT_TRUE(inMask(pid, "SigCgt", SIGPIPE));
+    EXPECT_FALSE(inMask(pid, "SigIgn", SIGPIPE));
+    ASSERT_NO_FATAL_FAILURE(app.send(SIGTERM));
+    ASSERT_TRUE(app.process.waitForFinished(kHungMs));
   }
 }
 
