@@ -1,15 +1,31 @@
 #include "widgets/console.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include <unistd.h>
 
 #include <QLoggingCategory>
 
 #include "appcore/invisible.h"
+#include "widgets/consolewriter.h"
 
 namespace qm {
 
 namespace {
+// Made at their first line and kept until the process ends: a writer may
+// still wait on its reader then.
+ConsoleWriter& out() {
+  static auto* w = new ConsoleWriter(STDOUT_FILENO);
+  return *w;
+}
+ConsoleWriter& err() {
+  static auto* w = new ConsoleWriter(STDERR_FILENO);
+  return *w;
+}
+// At the end, a reader that takes the last lines gets them; one that takes
+// nothing holds the end no longer than kStall.
+constexpr std::chrono::milliseconds kStall{100}, kFlushLimit{500};
+
 std::function<void(const QString&)>& sink() {
   static std::function<void(const QString&)> s;
   return s;
@@ -65,10 +81,29 @@ void consoleLine(const QString& raw) {
     return;
   }
   QByteArray utf8 = line.toUtf8();
-  std::fwrite(utf8.constData(), 1, static_cast<std::size_t>(utf8.size()), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  utf8 += '\n';
+  out().write(utf8.toStdString());
 }
+
+void flushConsole() {
+  out().flush(kStall, kFlushLimit);
+  err().flush(kStall, kFlushLimit);
+}
+
+namespace {
+void qtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  // As Qt's own handler writes it, the pattern and its filters too.
+  const QString formatted = qFormatLogMessage(type, context, message);
+  if (formatted.isNull()) return;
+  QByteArray text = formatted.toLocal8Bit();
+  text += '\n';
+  err().write(text.toStdString());
+  // Qt aborts once this returns.
+  if (type == QtFatalMsg) err().flush(kStall, kFlushLimit);
+}
+}  // namespace
+
+void takeQtMessages() { qInstallMessageHandler(qtMessage); }
 
 Q_LOGGING_CATEGORY(qmDebug, "qm.debug", QtWarningMsg)
 

@@ -129,6 +129,9 @@ class VncKeyboard {
       }
     return colours(1, 1) == 1;
   }
+  // Whether a frame comes when asked for: the app's event loop runs. It
+  // may hold more than was asked for, what has changed since the last.
+  bool answers() { return colours(1, 1) > 0; }
 
  private:
   QByteArray read(qint64 n) {
@@ -277,6 +280,8 @@ class RealApp {
       return testing::AssertionFailure() << "keys not read";
     return testing::AssertionSuccess();
   }
+  // Whether the window still answers: its event loop runs.
+  bool answers() { return keys_.answers(); }
   // Starts the app on the offscreen platform, with no socket of Qt's (its
   // network layer ignores SIGPIPE for itself once it has one, as the VNC
   // platform's), and waits until it has taken the end signals.
@@ -607,6 +612,55 @@ TEST(EndSignals, AStandardOutputWithNoReaderNeitherEndsTheAppNorLosesTheBuild) {
         EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
       }
     }
+  }
+}
+
+// A console that takes nothing (a full pipe: a stalled log collector, a
+// paused terminal) holds neither the run nor the end: a console line during
+// the run (a failed version check) is dropped, Qt's own warnings too where
+// they share the pipe, the window goes on answering, and one signal ends
+// the app with the change stored.
+TEST(EndSignals, AConsoleThatTakesNothingHoldsNeitherTheRunNorTheEnd) {
+  enum class Full { OutputFromTheStart, OutputAndErrorFromTheStart, OutputOnceChanged };
+  struct Case {
+    const char* name;
+    Full full;
+  };
+  const Case cases[] = {
+      {"standard output full from the start", Full::OutputFromTheStart},
+      {"standard output and error one full pipe from the start", Full::OutputAndErrorFromTheStart},
+      {"standard output full once the build is changed", Full::OutputOnceChanged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qmtest::LoopbackServer server;  // answers the version check with a 404
+    Pipe out;
+    ASSERT_GE(out.writer, 0);
+    if (c.full != Full::OutputOnceChanged) {
+      ASSERT_TRUE(out.fill());
+    }
+    RealApp app;
+    app.env.insert("QM_CONTENT_SERVER", QString::fromStdString(server.base()));
+    app.inChild = [fd = out.writer, both = c.full == Full::OutputAndErrorFromTheStart] {
+      dup2(fd, STDOUT_FILENO);
+      if (both) dup2(fd, STDERR_FILENO);
+    };
+    ASSERT_TRUE(app.startAndChange());
+    if (c.full == Full::OutputOnceChanged) {
+      ASSERT_TRUE(out.fill());
+    }
+    // Its line said, the window still answers.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/api/version") > 0; }, kHungMs));
+    QTest::qWait(500);
+    ASSERT_TRUE(app.answers());
+
+    ASSERT_NO_FATAL_FAILURE(app.send(SIGTERM));
+    ASSERT_TRUE(app.process.waitForFinished(kHungMs)) << "still running";
+    const std::string output = app.output();
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit) << "ended by " << app.process.exitCode() << "\n"
+                                                              << output;
+    EXPECT_EQ(app.process.exitCode(), 0) << output;
+    EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
   }
 }
 
