@@ -1,6 +1,9 @@
 #include "calc/damagelines.h"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <string>
 #include <cmath>
 
 #include "calc/format.h"
@@ -205,8 +208,19 @@ DamageTriple valuesOf(const LineDesc& d, const AmpDesc* amp, const CalcState& s)
   return {};
 }
 
+// A block whose amplified line stood further from its base line than the
+// view's byte counts would name its bar after another line: it stops here,
+// where it is first drawn.
+[[noreturn, gnu::cold, gnu::noinline]] void tooFarBack(std::size_t back) {
+  throw std::length_error("an amplified line stands " + std::to_string(back) +
+                          " lines after the line it amplifies; a line view counts up to " +
+                          std::to_string(std::numeric_limits<decltype(LineView::baseBack)>::max()));
+}
+
 void evaluateAs(const LineDesc& d, const AmpDesc* amp, const CalcState& s, LineView& out, std::size_t back = 0) {
   out.kind = d.kind;
+  if (back > std::numeric_limits<decltype(LineView::baseBack)>::max()) [[unlikely]]
+    tooFarBack(back);
   out.baseBack = static_cast<std::uint8_t>(back);
   out.gapAfter = amp ? amp->gapAfter : d.gapAfter;
   out.visible = d.shown(s) && (!amp || amp->shown(s));
