@@ -1,10 +1,10 @@
 #include "calc/damagelines.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
-#include <cmath>
 
 #include "calc/format.h"
 #include "calc/tables.h"
@@ -210,7 +210,7 @@ DamageTriple valuesOf(const LineDesc& d, const AmpDesc* amp, const CalcState& s)
 
 // A block whose amplified line stood further from its base line than the
 // view's byte counts would name its bar after another line: it stops here,
-// where it is first drawn.
+// where its view is built.
 [[noreturn, gnu::cold, gnu::noinline]] void tooFarBack(std::size_t back) {
   throw std::length_error("an amplified line stands " + std::to_string(back) +
                           " lines after the line it amplifies; a line view counts up to " +

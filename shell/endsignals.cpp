@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 
 #include <fcntl.h>
-#include <time.h>
 #include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QCoreApplication>

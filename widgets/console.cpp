@@ -1,6 +1,8 @@
 #include "widgets/console.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 #include <unistd.h>
 
@@ -12,16 +14,21 @@
 namespace qm {
 
 namespace {
-// Made at their first line and kept until the process ends: a writer may
-// still wait on its reader then.
-ConsoleWriter& out() {
-  static auto* w = new ConsoleWriter(STDOUT_FILENO);
-  return *w;
+// The writers of standard output and error, each made with its first line
+// and kept until the process ends: it may still wait on its reader then.
+struct Writer {
+  const int fd;
+  std::once_flag made;
+  std::atomic<ConsoleWriter*> writer{nullptr};
+};
+Writer streams[] = {{STDOUT_FILENO, {}, {}}, {STDERR_FILENO, {}, {}}};
+
+ConsoleWriter& writerOf(Writer& s) {
+  std::call_once(s.made, [&s] { s.writer = new ConsoleWriter(s.fd); });
+  return *s.writer;
 }
-ConsoleWriter& err() {
-  static auto* w = new ConsoleWriter(STDERR_FILENO);
-  return *w;
-}
+ConsoleWriter& out() { return writerOf(streams[0]); }
+ConsoleWriter& err() { return writerOf(streams[1]); }
 // At the end, a reader that takes the last lines gets them; one that takes
 // nothing holds the end no longer than kStall.
 constexpr std::chrono::milliseconds kStall{100}, kFlushLimit{500};
@@ -86,8 +93,8 @@ void consoleLine(const QString& raw) {
 }
 
 void flushConsole() {
-  out().flush(kStall, kFlushLimit);
-  err().flush(kStall, kFlushLimit);
+  for (Writer& s : streams)
+    if (ConsoleWriter* w = s.writer.load()) w->flush(kStall, kFlushLimit);
 }
 
 namespace {
