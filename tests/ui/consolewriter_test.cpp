@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/ui/test_pipe.h"
 #include "widgets/consolewriter.h"
 
 namespace {
@@ -33,56 +34,24 @@ bool returns(std::function<void()> call) {
   return returned.wait_for(30s) == std::future_status::ready;
 }
 
-struct Pipe {
-  Pipe() {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) == 0) {
-      reader = fds[0];
-      writer = fds[1];
-    }
+// All `out` holds now, and what comes within `wait` after.
+std::string drain(const qmtest::Pipe& out, std::chrono::milliseconds wait) {
+  std::string got;
+  fcntl(out.reader, F_SETFL, fcntl(out.reader, F_GETFL) | O_NONBLOCK);
+  const auto end = std::chrono::steady_clock::now() + wait;
+  char buf[65536];
+  while (std::chrono::steady_clock::now() < end) {
+    const ssize_t n = read(out.reader, buf, sizeof buf);
+    if (n > 0)
+      got.append(buf, static_cast<std::size_t>(n));
+    else
+      std::this_thread::sleep_for(5ms);
   }
-  ~Pipe() {
-    closeReader();
-    if (writer >= 0) close(writer);
-  }
-  void closeReader() {
-    if (reader >= 0) close(reader);
-    reader = -1;
-  }
-  // Filled to the brim through a description of its own: the writer's stays
-  // blocking, and waits.
-  bool fill() const {
-    const int filler = open(("/proc/self/fd/" + std::to_string(writer)).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (filler < 0) return false;
-    const std::string block(4096, 'x');
-    while (::write(filler, block.data(), block.size()) > 0) {
-    }
-    while (::write(filler, "x", 1) == 1) {
-    }
-    const bool full = errno == EAGAIN;
-    close(filler);
-    return full;
-  }
-  // All it holds now, and what comes within `wait` after.
-  std::string drain(std::chrono::milliseconds wait) const {
-    std::string out;
-    fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) | O_NONBLOCK);
-    const auto end = std::chrono::steady_clock::now() + wait;
-    char buf[65536];
-    while (std::chrono::steady_clock::now() < end) {
-      const ssize_t n = read(reader, buf, sizeof buf);
-      if (n > 0)
-        out.append(buf, static_cast<std::size_t>(n));
-      else
-        std::this_thread::sleep_for(5ms);
-    }
-    return out;
-  }
-  int reader = -1, writer = -1;
-};
+  return got;
+}
 
 TEST(ConsoleWriter, AReaderThatTakesNothingHoldsNoCallerAndGetsWhatFitsOnceItReads) {
-  Pipe out;
+  qmtest::Pipe out;
   ASSERT_TRUE(out.fill());
   qm::ConsoleWriter console(out.writer, 1024);
   const std::string first = "first line\n", second = std::string(900, 'b') + "\n", third = std::string(200, 'c') + "\n";
@@ -103,20 +72,20 @@ TEST(ConsoleWriter, AReaderThatTakesNothingHoldsNoCallerAndGetsWhatFitsOnceItRea
   EXPECT_FALSE(flushed);
 
   // The reader reads again: the lines that fitted follow what filled it.
-  std::string got = out.drain(500ms);
+  std::string got = drain(out, 500ms);
   got.erase(0, got.find_first_not_of('x'));
   EXPECT_EQ(got, first + second);
   EXPECT_TRUE(console.flush(50ms, 10s));
   EXPECT_TRUE(console.write(third));
   EXPECT_TRUE(console.flush(50ms, 10s));
-  EXPECT_EQ(out.drain(100ms), third);
+  EXPECT_EQ(drain(out, 100ms), third);
 }
 
 // SIGPIPE is at its default in this process: a write to a pipe without a
 // reader that raised it here would end the test.
 TEST(ConsoleWriter, AReaderThatIsGoneEndsNeitherTheWriterNorTheProcess) {
-  Pipe out;
-  out.closeReader();
+  qmtest::Pipe out;
+  qmtest::Pipe::closeEnd(out.reader);
   qm::ConsoleWriter console(out.writer);
   ASSERT_TRUE(returns([&] {
     for (int i = 0; i < 3; ++i) {
@@ -130,7 +99,7 @@ TEST(ConsoleWriter, AReaderThatIsGoneEndsNeitherTheWriterNorTheProcess) {
 // A long text is written a piece at a time; a reader that reads it slowly
 // gets it whole, and the end waits for it while it is taken.
 TEST(ConsoleWriter, ASlowReaderGetsALongTextWhole) {
-  Pipe out;
+  qmtest::Pipe out;
   qm::ConsoleWriter console(out.writer, 1 << 20);
   std::string text;
   for (int i = 0; i < 20000; ++i) text += std::to_string(i) + (i % 10 == 9 ? "\n" : " ");

@@ -45,10 +45,13 @@
 #include "shell/endsignals.h"
 #include "shell/standardstreams.h"
 #include "tests/ui/shell_loopback.h"
+#include "tests/ui/test_pipe.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qmtest::fillPipe;
+using qmtest::Pipe;
 
 constexpr int kHungMs = 60000;
 
@@ -203,45 +206,6 @@ std::string openOn(qint64 pid, int fd) {
   std::error_code ec;
   return fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), ec).string();
 }
-
-// Writes into a non-blocking pipe until it takes no byte more.
-bool fillPipe(int fd) {
-  const std::string block(4096, 'x');
-  while (write(fd, block.data(), block.size()) > 0) {
-  }
-  while (write(fd, "x", 1) == 1) {
-  }
-  return errno == EAGAIN;
-}
-
-// A pipe of the test's own, for the app's standard output.
-struct Pipe {
-  Pipe() {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) == 0) {
-      reader = fds[0];
-      writer = fds[1];
-    }
-  }
-  ~Pipe() {
-    closeEnd(reader);
-    closeEnd(writer);
-  }
-  static void closeEnd(int& fd) {
-    if (fd >= 0) close(fd);
-    fd = -1;
-  }
-  // Fills it through a description of its own, so that the app's end stays
-  // blocking: its next write waits for a reader that never reads.
-  bool fill() const {
-    const int filler = open(("/proc/self/fd/" + std::to_string(writer)).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (filler < 0) return false;
-    const bool full = fillPipe(filler);
-    close(filler);
-    return full;
-  }
-  int reader = -1, writer = -1;
-};
 
 // The real app in a home of its own.
 class RealApp {
