@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 #include "calc/format.h"
 #include "calc/tables.h"
@@ -205,6 +207,18 @@ DamageTriple valuesOf(const LineDesc& d, const AmpDesc* amp, const CalcState& s)
   return {};
 }
 
+// How many lines before an amplified line its base line stands, in the
+// byte its view holds: a block that put it further back would name the bar
+// after another line, so it stops here, where its view is built.
+[[noreturn, gnu::cold, gnu::noinline]] void tooFarBack() {
+  throw std::length_error("an amplified line stands more lines after the line it amplifies than a line view counts");
+}
+std::size_t lineBack(std::size_t back) {
+  if (back > std::numeric_limits<decltype(LineView::baseBack)>::max()) [[unlikely]]
+    tooFarBack();
+  return back;
+}
+
 void evaluateAs(const LineDesc& d, const AmpDesc* amp, const CalcState& s, LineView& out, std::size_t back = 0) {
   out.kind = d.kind;
   out.baseBack = static_cast<std::uint8_t>(back);
@@ -283,10 +297,10 @@ void evaluateWithAmps(const LineDesc& d, const CalcState& s, std::vector<LineVie
   for (const AmpDesc& a : d.amps) {
     if (ampOut) {
       // After the whole head (`out`), in the body.
-      evaluateAs(d, &a, s, (*ampOut)[*ampIndex], out.size() + *ampIndex - at);
+      evaluateAs(d, &a, s, (*ampOut)[*ampIndex], lineBack(out.size() + *ampIndex - at));
       ++*ampIndex;
     } else {
-      evaluateAs(d, &a, s, out[i], i - at);
+      evaluateAs(d, &a, s, out[i], lineBack(i - at));
       ++i;
     }
   }
@@ -331,7 +345,7 @@ void evaluateBlock(const BlockDesc& d, const CalcState& s, BlockView& out) {
       };
       place(*line, nullptr, 0);
       std::size_t back = 0;
-      for (const AmpDesc& a : line->amps) place(*line, &a, ++back);
+      for (const AmpDesc& a : line->amps) place(*line, &a, lineBack(++back));
     } else {
       const auto& gap = std::get<GapDesc>(item);
       out.items[i++] = GapView{gap.height, gap.shown(s)};

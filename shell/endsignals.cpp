@@ -1,12 +1,15 @@
 #include "shell/endsignals.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -20,15 +23,30 @@ namespace {
 
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// A handler may do next to nothing: the first signal writes its number where
-// the event loop reads it; any later one ends the process.
+// A handler may do next to nothing: the first signal notes when it came and
+// writes its number where the event loop reads it; a later one within
+// kOneRequest of it is the same request, and any later still ends the
+// process.
 int pipeFds[2] = {-1, -1};
-std::atomic<bool> endAsked{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
+// When the first came, on the monotonic clock, in nanoseconds; 0 before.
+std::atomic<std::int64_t> firstAt{0};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
+
+std::int64_t nowNs() {
+  // Async-signal-safe; never 0, which means "none yet".
+  struct timespec now = {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::max<std::int64_t>(1, std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec);
+}
 
 void onSignal(int sig) {
   const int saved = errno;
-  if (endAsked.exchange(true)) {
+  const std::int64_t at = nowNs();
+  std::int64_t first = 0;
+  if (firstAt.compare_exchange_strong(first, at)) {
+    const unsigned char byte = static_cast<unsigned char>(sig);
+    [[maybe_unused]] const ssize_t n = write(pipeFds[1], &byte, 1);
+  } else if (at - first >= std::chrono::nanoseconds(EndSignals::kOneRequest).count()) {
     // Async-signal-safe calls only: the default action again, unblocked, now.
     struct sigaction action = {};
     action.sa_handler = SIG_DFL;
@@ -39,9 +57,6 @@ void onSignal(int sig) {
     sigaddset(&self, sig);
     pthread_sigmask(SIG_UNBLOCK, &self, nullptr);
     raise(sig);
-  } else {
-    const unsigned char byte = static_cast<unsigned char>(sig);
-    [[maybe_unused]] const ssize_t n = write(pipeFds[1], &byte, 1);
   }
   errno = saved;
 }
@@ -53,12 +68,12 @@ EndSignals::EndSignals(QObject* parent) : QObject(parent) {
     consoleLine("end signals not taken: no pipe");
     return;
   }
-  endAsked = false;
+  firstAt = 0;
   notifier_ = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &EndSignals::received);
   struct sigaction action = {};
   action.sa_handler = onSignal;
-  // One handler at a time in a thread: the second signal finds the first done.
+  // One handler at a time in a thread: a later signal finds the first noted.
   sigemptyset(&action.sa_mask);
   for (int sig : kEndSignals) sigaddset(&action.sa_mask, sig);
   action.sa_flags = SA_RESTART;

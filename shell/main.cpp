@@ -65,6 +65,7 @@ class FirstPaintProbe : public QObject {
 
 int main(int argc, char** argv) {
   qm::settleStandardStreams();
+  qm::takeQtMessages();
   QElapsedTimer sinceMain;
   sinceMain.start();
   QApplication app(argc, argv);
@@ -86,8 +87,10 @@ int main(int argc, char** argv) {
     shell.start();
     code = app.exec();
   }
-  // Only now: a console that is full or gone cannot hold up the store.
+  // Only now, and never waited for long: a console that is full or gone
+  // can hold up neither the store nor the end.
   endSignals.tellEnd();
+  qm::flushConsole();
   // All the shell saves is saved once it has gone; a network library still
   // loading would hold an ordinary exit until its load ends.
   if (qm::transportLeftLoading()) {

@@ -7,15 +7,23 @@
 
 namespace qm {
 
+namespace {
+void takePipeSignal(int) {}
+}  // namespace
+
 void settleStandardStreams() {
   // The lowest free descriptor is the one open() returns: from 0 up, each
   // closed one is taken by /dev/null in turn.
   for (int fd = 0; fd <= 2; ++fd)
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_RDWR);
-  // Ignored, not caught: the app's own programs (a link opened in the
-  // browser) are started by Qt, which sets SIGPIPE back to its default in
-  // the child.
-  std::signal(SIGPIPE, SIG_IGN);
+  // Caught, not ignored: an ignored signal stays ignored across exec, in
+  // every program started from here (a D-Bus daemon libdbus launches), and
+  // a caught one is back at its default there.
+  struct sigaction action = {};
+  action.sa_handler = takePipeSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGPIPE, &action, nullptr);
 }
 
 }  // namespace qm

@@ -6,9 +6,11 @@ namespace qm {
 
 // Opens descriptors 0, 1 and 2 on /dev/null where they are closed (a launcher
 // that starts the app with `>&-`), so that no file, socket or display
-// connection the app opens later becomes its standard output; and ignores
-// SIGPIPE, so that a console write to a reader that is gone fails instead of
-// ending the app. Called first in main, before anything is opened.
+// connection the app opens later becomes its standard output; and takes
+// SIGPIPE with a handler that does nothing, so that a write to a reader that
+// is gone fails instead of ending the app, while the programs it starts
+// get SIGPIPE at its default. Called first in main, before anything is
+// opened.
 void settleStandardStreams();
 
 }  // namespace qm

@@ -1,15 +1,38 @@
 #include "widgets/console.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <atomic>
+#include <mutex>
+
+#include <unistd.h>
 
 #include <QLoggingCategory>
 
 #include "appcore/invisible.h"
+#include "widgets/consolewriter.h"
 
 namespace qm {
 
 namespace {
+// The writers of standard output and error, each made with its first line
+// and kept until the process ends: it may still wait on its reader then.
+struct Writer {
+  const int fd;
+  std::once_flag made;
+  std::atomic<ConsoleWriter*> writer{nullptr};
+};
+Writer streams[] = {{STDOUT_FILENO, {}, {}}, {STDERR_FILENO, {}, {}}};
+
+ConsoleWriter& writerOf(Writer& s) {
+  std::call_once(s.made, [&s] { s.writer = new ConsoleWriter(s.fd); });
+  return *s.writer;
+}
+ConsoleWriter& out() { return writerOf(streams[0]); }
+ConsoleWriter& err() { return writerOf(streams[1]); }
+// At the end, a reader that takes the last lines gets them; one that takes
+// nothing holds the end no longer than kStall.
+constexpr std::chrono::milliseconds kStall{100}, kFlushLimit{500};
+
 std::function<void(const QString&)>& sink() {
   static std::function<void(const QString&)> s;
   return s;
@@ -65,10 +88,29 @@ void consoleLine(const QString& raw) {
     return;
   }
   QByteArray utf8 = line.toUtf8();
-  std::fwrite(utf8.constData(), 1, static_cast<std::size_t>(utf8.size()), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  utf8 += '\n';
+  out().write(utf8.toStdString());
 }
+
+void flushConsole() {
+  for (Writer& s : streams)
+    if (ConsoleWriter* w = s.writer.load()) w->flush(kStall, kFlushLimit);
+}
+
+namespace {
+void qtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  // As Qt's own handler writes it, the pattern and its filters too.
+  const QString formatted = qFormatLogMessage(type, context, message);
+  if (formatted.isNull()) return;
+  QByteArray text = formatted.toLocal8Bit();
+  text += '\n';
+  err().write(text.toStdString());
+  // Qt aborts once this returns.
+  if (type == QtFatalMsg) err().flush(kStall, kFlushLimit);
+}
+}  // namespace
+
+void takeQtMessages() { qInstallMessageHandler(qtMessage); }
 
 Q_LOGGING_CATEGORY(qmDebug, "qm.debug", QtWarningMsg)
 

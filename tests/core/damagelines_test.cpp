@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "calc/damagelines.h"
 #include "calc/engine.h"
@@ -236,6 +237,30 @@ TEST(DamageLines, BlockKeepsItsShapeWhileConditionsChange) {
   EXPECT_TRUE(tile2.body[3].visible);
   EXPECT_EQ(tile2.head[0].colours.nc.hue, "red");
   EXPECT_FALSE(std::get<LineView>(v.items[3]).visible);
+}
+
+// A line view holds how far back its base line stands in one byte: a block
+// that puts an amplified line further back stops where its view is built,
+// loudly, rather than naming the bar after another line.
+TEST(DamageLines, AnAmplifiedLineTooFarFromItsBaseStopsTheBlock) {
+  const CalcState s = tervaneState();
+  const LineDesc plain = hitLine("x", 100.0, Element::cryo, AttackType::normal);
+  BlockView v;
+
+  LineDesc loose = plain;
+  for (int i = 0; i < 255; ++i) loose.amplify(Amplifier::melt);
+  evaluateBlock(BlockDesc{"", {loose}}, s, v);
+  EXPECT_EQ(std::get<LineView>(v.items.back()).baseBack, 255);
+  loose.amplify(Amplifier::melt);
+  EXPECT_THROW(evaluateBlock(BlockDesc{"", {loose}}, s, v), std::length_error);
+
+  // A tile head's amplified lines stand after the whole head, in the body.
+  std::vector<LineDesc> head(255, plain);
+  head[0].amplify(Amplifier::melt);
+  evaluateBlock(BlockDesc{"", {TileDesc{head}}}, s, v);
+  EXPECT_EQ(std::get<TileView>(v.items[0]).body[0].baseBack, 255);
+  head.push_back(plain);
+  EXPECT_THROW(evaluateBlock(BlockDesc{"", {TileDesc{head}}}, s, v), std::length_error);
 }
 
 TEST(DamageLines, AmplifiedLineHiddenWithItsBase) {

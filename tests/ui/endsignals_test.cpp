@@ -1,15 +1,22 @@
-// The real app ended by a signal (a logout, a kill, Ctrl+C in a terminal)
-// ends as a closed window ends it: a change made a moment before is stored,
-// and the process ends with status 0. A second signal ends it at once, and
-// its console (closed at start, full, or with its reader gone) can neither
-// end it nor hold up the store. Keys reach it through Qt's VNC platform, the
-// one way in from outside without a display server, bound to loopback.
+// The real app ended by a signal (a logout, a kill, Ctrl+C in a terminal,
+// the terminal closed) ends as a closed window ends it: a change made a
+// moment before is stored, and the process ends with status 0. Signals that
+// come together are that one end; one that comes later, to an end that is
+// stuck, ends the process at once. Its console (closed at start, full, or
+// with its reader gone) can neither end it nor hold it, and the programs it
+// starts get SIGPIPE at its default. Keys reach it through Qt's VNC
+// platform, the one way in from outside without a display server, bound to
+// loopback.
 #include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +25,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -35,11 +43,15 @@
 #include "appcore/buildcode.h"
 #include "calc/state.h"
 #include "shell/endsignals.h"
+#include "shell/standardstreams.h"
 #include "tests/ui/shell_loopback.h"
+#include "tests/ui/test_pipe.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qmtest::fillPipe;
+using qmtest::Pipe;
 
 constexpr int kHungMs = 60000;
 
@@ -120,6 +132,9 @@ class VncKeyboard {
       }
     return colours(1, 1) == 1;
   }
+  // Whether a frame comes when asked for: the app's event loop runs. It
+  // may hold more than was asked for, what has changed since the last.
+  bool answers() { return colours(1, 1) > 0; }
 
  private:
   QByteArray read(qint64 n) {
@@ -192,45 +207,6 @@ std::string openOn(qint64 pid, int fd) {
   return fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), ec).string();
 }
 
-// Writes into a non-blocking pipe until it takes no byte more.
-bool fillPipe(int fd) {
-  const std::string block(4096, 'x');
-  while (write(fd, block.data(), block.size()) > 0) {
-  }
-  while (write(fd, "x", 1) == 1) {
-  }
-  return errno == EAGAIN;
-}
-
-// A pipe of the test's own, for the app's standard output.
-struct Pipe {
-  Pipe() {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) == 0) {
-      reader = fds[0];
-      writer = fds[1];
-    }
-  }
-  ~Pipe() {
-    closeEnd(reader);
-    closeEnd(writer);
-  }
-  static void closeEnd(int& fd) {
-    if (fd >= 0) close(fd);
-    fd = -1;
-  }
-  // Fills it through a description of its own, so that the app's end stays
-  // blocking: its next write waits for a reader that never reads.
-  bool fill() const {
-    const int filler = open(("/proc/self/fd/" + std::to_string(writer)).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (filler < 0) return false;
-    const bool full = fillPipe(filler);
-    close(filler);
-    return full;
-  }
-  int reader = -1, writer = -1;
-};
-
 // The real app in a home of its own.
 class RealApp {
  public:
@@ -254,7 +230,13 @@ class RealApp {
   testing::AssertionResult startAndChange() {
     const quint16 port = freePort();
     if (!port) return testing::AssertionFailure() << "no free port";
-    if (!launch(QString("vnc:size=1280x800:port=%1").arg(port))) return testing::AssertionFailure() << "not started";
+    if (!launch(vncPlatform(port))) return testing::AssertionFailure() << "not started";
+    return changeThrough(port);
+  }
+  static QString vncPlatform(quint16 port) { return QString("vnc:size=1280x800:port=%1").arg(port); }
+  // Waits for the window of an app started on vncPlatform(port) and changes
+  // the build by keys.
+  testing::AssertionResult changeThrough(quint16 port) {
     if (!keys_.connectTo(port)) return testing::AssertionFailure() << "no VNC connection";
     if (!listensOnLoopbackOnly(port)) return testing::AssertionFailure() << "VNC listens beyond loopback";
     if (!keys_.painted()) return testing::AssertionFailure() << "window not painted";
@@ -262,6 +244,8 @@ class RealApp {
       return testing::AssertionFailure() << "keys not read";
     return testing::AssertionSuccess();
   }
+  // Whether the window still answers: its event loop runs.
+  bool answers() { return keys_.answers(); }
   // Starts the app on the offscreen platform, with no socket of Qt's (its
   // network layer ignores SIGPIPE for itself once it has one, as the VNC
   // platform's), and waits until it has taken the end signals.
@@ -363,61 +347,183 @@ TEST(EndSignals, AChangeJustBeforeASignalIsStoredAndTheAppEndsWithStatusZero) {
   }
 }
 
-// While the first signal's end is under way and the event loop cannot finish
-// it, a second one ends the process by that signal's default action.
-TEST(EndSignals, ASecondSignalEndsAStuckAppAtOnceByItsDefaultAction) {
-  enum class Stuck {
-    // The end's console line waits on a full pipe: the GUI thread is held in
-    // a write after the build is stored (a paused terminal, a reader that
-    // reads no more).
-    InAWrite,
-    // Both signals are taken before the loop runs again.
-    BeforeTheLoopRuns,
-  };
+// Signals that come together are one request to end, whichever they are
+// and however close: the change is stored and the status is 0.
+TEST(EndSignals, SignalsThatComeTogetherAreOneRequestToEnd) {
   struct Case {
     const char* name;
-    Stuck stuck;
-    int first, second;
+    std::vector<int> sent;
+    int apartMs;
+    // Sent while the app is stopped: all pending when the loop runs again.
+    bool whileStopped;
   };
   const Case cases[] = {
-      {"TERM, TERM, held in a write", Stuck::InAWrite, SIGTERM, SIGTERM},
-      {"INT, HUP, held in a write", Stuck::InAWrite, SIGINT, SIGHUP},
-      {"TERM, HUP, both before the loop runs", Stuck::BeforeTheLoopRuns, SIGTERM, SIGHUP},
+      {"TERM and HUP at once, as a session stops", {SIGTERM, SIGHUP}, 0, false},
+      {"INT twice, 30 ms apart", {SIGINT, SIGINT}, 30, false},
+      {"TERM, then HUP 100 ms later", {SIGTERM, SIGHUP}, 100, false},
+      {"TERM, HUP, both before the loop runs", {SIGTERM, SIGHUP}, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Pipe out;
-    ASSERT_GE(out.writer, 0);
     RealApp app;
-    app.inChild = [fd = out.writer] { dup2(fd, STDOUT_FILENO); };
     ASSERT_TRUE(app.startAndChange());
     const qint64 pid = app.process.processId();
-    if (c.stuck == Stuck::InAWrite) {
-      ASSERT_TRUE(out.fill());
-      ASSERT_NO_FATAL_FAILURE(app.send(c.first));
-      // Stored first, then held.
-      ASSERT_TRUE(QTest::qWaitFor([&] { return app.storedTheChange(); }, kHungMs));
-      EXPECT_FALSE(app.process.waitForFinished(200));
-      ASSERT_NO_FATAL_FAILURE(app.send(c.second));
-    } else {
+    if (c.whileStopped) {
       ASSERT_NO_FATAL_FAILURE(app.send(SIGSTOP));
       ASSERT_TRUE(QTest::qWaitFor([&] { return allThreadsStopped(pid); }, kHungMs));
-      ASSERT_NO_FATAL_FAILURE(app.send(c.first));
-      ASSERT_NO_FATAL_FAILURE(app.send(c.second));
-      ASSERT_TRUE(inMask(pid, "ShdPnd", c.first));
-      ASSERT_TRUE(inMask(pid, "ShdPnd", c.second));
+    }
+    for (std::size_t i = 0; i < c.sent.size(); ++i) {
+      if (i > 0 && c.apartMs > 0) usleep(static_cast<useconds_t>(c.apartMs) * 1000);
+      ASSERT_NO_FATAL_FAILURE(app.send(c.sent[i]));
+    }
+    if (c.whileStopped) {
+      for (int sig : c.sent) ASSERT_TRUE(inMask(pid, "ShdPnd", sig));
       ASSERT_NO_FATAL_FAILURE(app.send(SIGCONT));
     }
-    if (!app.process.waitForFinished(kHungMs)) {
-      ADD_FAILURE() << "still running";
-      continue;
+    ASSERT_TRUE(app.process.waitForFinished(kHungMs));
+    const std::string output = app.output();
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit) << "ended by " << app.process.exitCode() << "\n"
+                                                              << output;
+    EXPECT_EQ(app.process.exitCode(), 0) << output;
+    EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
+    // Of signals pending together, the kernel hands out the lowest first.
+    if (c.apartMs > 0) {
+      EXPECT_NE(output.find(std::string("ending on SIG") + sigabbrev_np(c.sent[0])), std::string::npos) << output;
     }
+  }
+}
+
+// The app in the foreground of an interactive shell on a terminal, which is
+// closed: the shell sends SIGHUP to its job, and the kernel sends it again
+// as the shell, the session's leader, exits. The test sends none of them.
+TEST(EndSignals, AClosedTerminalEndsItsForegroundAppOnce) {
+  // The app outlives its shell: this process takes it in, to see how it ends.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  struct Reaper {
+    ~Reaper() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+  } reaper;
+  RealApp app;
+  const quint16 port = freePort();
+  ASSERT_NE(port, 0);
+  app.env.insert("QT_QPA_PLATFORM", RealApp::vncPlatform(port));
+  // All the child needs, made before it is forked.
+  std::vector<std::string> vars;
+  for (const QString& var : app.env.toStringList()) vars.push_back(var.toStdString());
+  std::vector<char*> envp;
+  for (std::string& var : vars) envp.push_back(var.data());
+  envp.push_back(nullptr);
+  char bash[] = "/bin/bash", norc[] = "--norc", noprofile[] = "--noprofile", interactive[] = "-i";
+  char* argv[] = {bash, norc, noprofile, interactive, nullptr};
+
+  int terminal = -1;
+  const pid_t shell = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(shell, 0) << std::strerror(errno);
+  if (shell == 0) {
+    // As a terminal emulator starts its shell.
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGCHLD})
+      signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execve(bash, argv, envp.data());
+    _exit(127);
+  }
+  const std::string command = std::string("exec 2>&1; ") + QM_APP_PATH + "\n";
+  ASSERT_EQ(write(terminal, command.data(), command.size()), static_cast<ssize_t>(command.size()));
+  // What the terminal shows is read, as a terminal does.
+  fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK);
+  std::string shown;
+  auto readTerminal = [&] {
+    char buf[4096];
+    for (ssize_t n; (n = read(terminal, buf, sizeof buf)) > 0;) shown.append(buf, static_cast<std::size_t>(n));
+  };
+  // The app is the shell's child.
+  pid_t appPid = 0;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        readTerminal();
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+          const std::string name = entry.path().filename();
+          if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+          std::ifstream in(entry.path() / "stat");
+          const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+          const auto close = stat.rfind(')');
+          if (close == std::string::npos) continue;
+          std::istringstream rest(stat.substr(close + 2));
+          std::string state;
+          pid_t parent = 0;
+          rest >> state >> parent;
+          if (parent == shell && fs::read_symlink(entry.path() / "exe", ec) == fs::path(QM_APP_PATH))
+            appPid = static_cast<pid_t>(std::stoi(name));
+        }
+        return appPid > 0;
+      },
+      kHungMs))
+      << shown;
+  struct Stop {
+    pid_t& pid;
+    ~Stop() {
+      if (pid > 0 && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+    }
+  } stop{appPid};
+  const testing::AssertionResult changed = app.changeThrough(port);
+  readTerminal();
+  ASSERT_TRUE(changed) << shown;
+
+  close(terminal);
+  int shellStatus = 0;
+  ASSERT_EQ(waitpid(shell, &shellStatus, 0), shell);
+  int status = 0;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return waitpid(appPid, &status, WNOHANG) == appPid; }, kHungMs));
+  appPid = 0;
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by " << (WIFSIGNALED(status) ? sigabbrev_np(WTERMSIG(status)) : "?") << "\n"
+                                 << shown;
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
+}
+
+// An end that cannot finish (here its store waits for ever on a FIFO put
+// where the preferences are: a store that hangs) goes on through signals
+// that come with the first; one that comes later ends the process at once
+// by its default action.
+TEST(EndSignals, ALaterSignalEndsAStuckEndAtOnceByItsDefaultAction) {
+  struct Case {
+    const char* name;
+    int first;
+    std::vector<int> sameRequest;  // 300 ms after the first
+    int later;                     // 1.5 s after the first
+  };
+  const Case cases[] = {
+      {"TERM, TERM 1.5 s later", SIGTERM, {}, SIGTERM},
+      {"INT, HUP 0.3 s later, HUP 1.5 s later", SIGINT, {SIGHUP}, SIGHUP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RealApp app;
+    ASSERT_TRUE(app.startAndChange());
+    // The change reaches the preferences by the next tick or at the end;
+    // the end finds a FIFO there, which it opens to read and waits on.
+    const std::string preferences = app.home.filePath("config/Quellmark/Quellmark.conf").toStdString();
+    fs::create_directories(fs::path(preferences).parent_path());
+    fs::remove(preferences);
+    ASSERT_EQ(mkfifo(preferences.c_str(), 0600), 0) << std::strerror(errno);
+    const qint64 pid = app.process.processId();
+    const auto first = std::chrono::steady_clock::now();
+    ASSERT_NO_FATAL_FAILURE(app.send(c.first));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int sig : c.sameRequest) ASSERT_NO_FATAL_FAILURE(app.send(sig));
+    // Stuck in its end, and still there.
+    std::this_thread::sleep_until(first + std::chrono::milliseconds(1100));
+    std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+    const std::string waitsIn((std::istreambuf_iterator<char>(wchan)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(app.process.waitForFinished(100)) << "ended by " << app.process.exitCode();
+    std::this_thread::sleep_until(first + std::chrono::milliseconds(1500));
+    ASSERT_NO_FATAL_FAILURE(app.send(c.later));
+    ASSERT_TRUE(app.process.waitForFinished(kHungMs)) << "still running, waiting in " << waitsIn;
     const std::string output = app.output();
     EXPECT_EQ(app.process.exitStatus(), QProcess::CrashExit) << output;
-    // Which of two pending signals the kernel hands out first is its own.
-    const std::set<int> second =
-        c.stuck == Stuck::InAWrite ? std::set<int>{c.second} : std::set<int>{c.first, c.second};
-    EXPECT_TRUE(second.count(app.process.exitCode())) << "ended by " << app.process.exitCode() << "\n" << output;
+    EXPECT_EQ(app.process.exitCode(), c.later) << "ended by " << app.process.exitCode() << "\n" << output;
   }
 }
 
@@ -470,6 +576,99 @@ TEST(EndSignals, AStandardOutputWithNoReaderNeitherEndsTheAppNorLosesTheBuild) {
         EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
       }
     }
+  }
+}
+
+// A console that takes nothing (a full pipe: a stalled log collector, a
+// paused terminal) holds neither the run nor the end: a console line during
+// the run (a failed version check) is dropped, Qt's own warnings too where
+// they share the pipe, the window goes on answering, and one signal ends
+// the app with the change stored.
+TEST(EndSignals, AConsoleThatTakesNothingHoldsNeitherTheRunNorTheEnd) {
+  enum class Full { OutputFromTheStart, OutputAndErrorFromTheStart, OutputOnceChanged };
+  struct Case {
+    const char* name;
+    Full full;
+  };
+  const Case cases[] = {
+      {"standard output full from the start", Full::OutputFromTheStart},
+      {"standard output and error one full pipe from the start", Full::OutputAndErrorFromTheStart},
+      {"standard output full once the build is changed", Full::OutputOnceChanged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qmtest::LoopbackServer server;  // answers the version check with a 404
+    Pipe out;
+    ASSERT_GE(out.writer, 0);
+    if (c.full != Full::OutputOnceChanged) {
+      ASSERT_TRUE(out.fill());
+    }
+    RealApp app;
+    app.env.insert("QM_CONTENT_SERVER", QString::fromStdString(server.base()));
+    app.inChild = [fd = out.writer, both = c.full == Full::OutputAndErrorFromTheStart] {
+      dup2(fd, STDOUT_FILENO);
+      if (both) dup2(fd, STDERR_FILENO);
+    };
+    ASSERT_TRUE(app.startAndChange());
+    if (c.full == Full::OutputOnceChanged) {
+      ASSERT_TRUE(out.fill());
+    }
+    // Its line said, the window still answers.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/api/version") > 0; }, kHungMs));
+    QTest::qWait(500);
+    ASSERT_TRUE(app.answers());
+
+    ASSERT_NO_FATAL_FAILURE(app.send(SIGTERM));
+    ASSERT_TRUE(app.process.waitForFinished(kHungMs)) << "still running";
+    const std::string output = app.output();
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit) << "ended by " << app.process.exitCode() << "\n"
+                                                              << output;
+    EXPECT_EQ(app.process.exitCode(), 0) << output;
+    EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
+  }
+}
+
+// SIGPIPE is caught, never ignored: an ignored signal stays ignored through
+// exec, in whatever the app starts (libdbus starts a D-Bus daemon by fork and
+// exec); a caught one is back at its default there.
+TEST(EndSignals, ProgramsTheAppStartsGetSigpipeAtItsDefault) {
+  {
+    SCOPED_TRACE("a child started by fork and exec");
+    struct sigaction before = {};
+    ASSERT_EQ(sigaction(SIGPIPE, nullptr, &before), 0);
+    qm::settleStandardStreams();
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(fds[1], STDOUT_FILENO);
+      execl("/bin/cat", "cat", "/proc/self/status", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string status;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) status.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    sigaction(SIGPIPE, &before, nullptr);
+    auto mask = [&](const std::string& name) {
+      const auto at = status.find("\n" + name + ":");
+      return at == std::string::npos ? ~0ull : std::stoull(status.substr(at + name.size() + 2), nullptr, 16);
+    };
+    EXPECT_EQ((mask("SigIgn") >> (SIGPIPE - 1)) & 1, 0u) << status;
+    EXPECT_EQ((mask("SigCgt") >> (SIGPIPE - 1)) & 1, 0u) << status;
+  }
+  {
+    SCOPED_TRACE("the app, running");
+    RealApp app;
+    ASSERT_TRUE(app.startUntouched());
+    const qint64 pid = app.process.processId();
+    EXPECT_TRUE(inMask(pid, "SigCgt", SIGPIPE));
+    EXPECT_FALSE(inMask(pid, "SigIgn", SIGPIPE));
+    ASSERT_NO_FATAL_FAILURE(app.send(SIGTERM));
+    ASSERT_TRUE(app.process.waitForFinished(kHungMs));
   }
 }
 

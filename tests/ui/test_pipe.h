@@ -1,0 +1,52 @@
+#pragma once
+// A pipe of a test's own, for a standard stream of the code it runs, and a
+// way to fill it to the brim.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace qmtest {
+
+// Writes into a non-blocking pipe until it takes no byte more.
+inline bool fillPipe(int fd) {
+  const std::string block(4096, 'x');
+  while (write(fd, block.data(), block.size()) > 0) {
+  }
+  while (write(fd, "x", 1) == 1) {
+  }
+  return errno == EAGAIN;
+}
+
+struct Pipe {
+  Pipe() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) == 0) {
+      reader = fds[0];
+      writer = fds[1];
+    }
+  }
+  ~Pipe() {
+    closeEnd(reader);
+    closeEnd(writer);
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  static void closeEnd(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  // Fills it through a description of its own, so that the writer's end
+  // stays blocking: its next write waits for a reader that never reads.
+  bool fill() const {
+    const int filler = open(("/proc/self/fd/" + std::to_string(writer)).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (filler < 0) return false;
+    const bool full = fillPipe(filler);
+    close(filler);
+    return full;
+  }
+  int reader = -1, writer = -1;
+};
+
+}  // namespace qmtest
