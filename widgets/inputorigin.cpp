@@ -92,8 +92,8 @@ bool InputOrigin::eventFilter(QObject* watched, QEvent* e) {
       break;
     }
     case QEvent::FocusIn:
-      // Given for no click, key or window of its own: assistive technology
-      // asked for it, unless the app moves it itself.
+      // Given for no click, Tab or window change: assistive technology asked
+      // for it, unless the app moves it itself.
       if (static_cast<QFocusEvent*>(e)->reason() == Qt::OtherFocusReason && ownMoves_ == 0 && watched->isWidgetType() &&
           static_cast<QWidget*>(watched)->hasFocus())
         revealStop(static_cast<QWidget*>(watched));

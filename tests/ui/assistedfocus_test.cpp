@@ -46,9 +46,11 @@ void focusAsAssistiveTechnology(QWidget* w) {
   qmtest::settleLayouts();
 }
 
+// At 1000 x 700 the page scrolls as one; at 1280 x 800 its columns also
+// scroll on their own inside it.
 class AssistedFocusTest : public qmtest::DialogTest {
  protected:
-  AssistedFocusTest() : DialogTest({1000, 700}) {}
+  explicit AssistedFocusTest(QSize window = {1000, 700}) : DialogTest(window) {}
 
   void SetUp() override {
     DialogTest::SetUp();
@@ -92,10 +94,15 @@ class AssistedFocusTest : public qmtest::DialogTest {
   }
 };
 
+class AssistedFocusAtSizeTest : public AssistedFocusTest, public ::testing::WithParamInterface<QSize> {
+ protected:
+  AssistedFocusAtSizeTest() : AssistedFocusTest(GetParam()) {}
+};
+
 // Each kind of stop, the one of it farthest out of view with nothing
 // scrolled: focused by assistive technology, it is in view, the panes
 // scrolled just as Tab scrolls them to it.
-TEST_F(AssistedFocusTest, AStopFocusedByAssistiveTechnologyIsShownAsTabShowsIt) {
+TEST_P(AssistedFocusAtSizeTest, AStopFocusedByAssistiveTechnologyIsShownAsTabShowsIt) {
   const auto chip = [](qm::Chip::Kind kind) {
     return [kind](QWidget* w) {
       auto* c = qobject_cast<qm::Chip*>(w);
@@ -169,6 +176,11 @@ TEST_F(AssistedFocusTest, AStopFocusedByAssistiveTechnologyIsShownAsTabShowsIt) 
     closeLeftOvers();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, AssistedFocusAtSizeTest, ::testing::Values(QSize(1000, 700), QSize(1280, 800)),
+                         [](const ::testing::TestParamInfo<QSize>& s) {
+                           return std::to_string(s.param.width()) + "x" + std::to_string(s.param.height());
+                         });
 
 // A stop in view under the closed speed dial, which floats over the page's
 // lower right corner, is scrolled clear of it as Tab scrolls it.
