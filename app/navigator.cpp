@@ -9,11 +9,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "widgets/inputorigin.h"
 #include "widgets/snackbarhost.h"
 
 namespace qm {
 
 void Navigator::setRoot(QWidget* root) {
+  // The stack hands the focus on to the page it shows: the app's own move.
+  const InputOrigin::OwnMove own;
   while (count() > 0) {
     QWidget* w = widget(count() - 1);
     removeWidget(w);
@@ -50,11 +53,13 @@ void Navigator::push(QWidget* page, const QString& title, const QString& backNam
   // The page's own notices show over it, not over the page it covers.
   new SnackBarHost(holder);
   addWidget(holder);
+  const InputOrigin::OwnMove own;
   setCurrentWidget(holder);
 }
 
 void Navigator::pop() {
   if (count() <= 1) return;
+  const InputOrigin::OwnMove own;
   QWidget* top = widget(count() - 1);
   removeWidget(top);
   top->deleteLater();

@@ -22,6 +22,7 @@
 #include "appcore/urls.h"
 #include "platform/urllauncher.h"
 #include "widgets/console.h"
+#include "widgets/inputorigin.h"
 #include "widgets/kiticon.h"
 #include "widgets/snackbarhost.h"
 #include "widgets/texts.h"
@@ -187,6 +188,7 @@ void PagerBar::show(const Pager& p) {
   if (p.canGoBack()) prev_->setEnabled(true);
   if (p.canGoOn()) next_->setEnabled(true);
   QWidget* focused = window()->focusWidget();
+  const InputOrigin::OwnMove own;
   if (focused == prev_ && !p.canGoBack())
     p.canGoOn() ? next_->setFocus(Qt::OtherFocusReason) : setFocus(Qt::OtherFocusReason);
   else if (focused == next_ && !p.canGoOn())

@@ -21,6 +21,7 @@
 #include "calc/tables.h"
 #include "dialogs/showcaseimport.h"
 #include "widgets/countdownbutton.h"
+#include "widgets/inputorigin.h"
 #include "widgets/keyboardtap.h"
 #include "widgets/scrollstops.h"
 #include "widgets/translator.h"
@@ -217,6 +218,7 @@ void ImportDialog::rebuildCards() {
     cards_.push_back(card);
     if (focused && focused->property("slot").toInt() == i) {
       card->show();
+      const InputOrigin::OwnMove own;
       card->setFocus(Qt::OtherFocusReason);
     }
   }

@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include "app/panel.h"
+#include "widgets/scrollstops.h"
 
 class QLabel;
 class QScrollArea;
@@ -62,7 +63,7 @@ struct FrameActions {
   std::function<void(bool)> unreleasedSwipe;
 };
 
-class PageFrame : public QWidget, public Panel {
+class PageFrame : public QWidget, public Panel, public RevealsStops {
   Q_OBJECT
  public:
   // The panels of columns 1 to 4, in page order.
@@ -150,7 +151,7 @@ class PageFrame : public QWidget, public Panel {
   // window's order.
   TabRound tabRound();
   // Scrolls a stop into view, clear of the closed speed dial.
-  void reveal(QWidget* w);
+  void reveal(QWidget* w) override;
   QPointer<QWidget> tapped_;
   QPointer<QWidget> anchor_;
   int anchorY_ = 0;

@@ -87,7 +87,10 @@ QWidget* FocusReturn::target(const QWidget* closing) const {
 void FocusReturn::restore(const QWidget* closing) const {
   QWidget* w = target(closing);
   if (!w) return;
-  w->setFocus(Qt::OtherFocusReason);
+  {
+    const InputOrigin::OwnMove own;
+    w->setFocus(Qt::OtherFocusReason);
+  }
   // A control in a scrolling list is seen where the focus is.
   revealInPanes(w, window_);
 }

@@ -1,11 +1,14 @@
 #include "widgets/inputorigin.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QInputEvent>
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
+
+#include "widgets/scrollstops.h"
 
 namespace qm {
 
@@ -88,6 +91,13 @@ bool InputOrigin::eventFilter(QObject* watched, QEvent* e) {
       keyLast_ = false;
       break;
     }
+    case QEvent::FocusIn:
+      // Given for no click, Tab or window change: assistive technology asked
+      // for it, unless the app moves it itself.
+      if (static_cast<QFocusEvent*>(e)->reason() == Qt::OtherFocusReason && ownMoves_ == 0 && watched->isWidgetType() &&
+          static_cast<QWidget*>(watched)->hasFocus())
+        revealStop(static_cast<QWidget*>(watched));
+      break;
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
       if (watched->isWidgetType()) keyLast_ = true;

@@ -10,6 +10,9 @@
 // opened it, wherever the pointer is (a triple-click too), and the rest of
 // those clicks. They are dropped before Qt hands the focus to the control
 // under the pointer.
+// A control that takes the focus from outside the app's keys, clicks and own
+// moves, as a screen reader gives it (the control's accessible focus action,
+// Qt::OtherFocusReason), is brought into view as Tab brings it (revealStop).
 #include <optional>
 
 #include <QList>
@@ -40,6 +43,17 @@ class InputOrigin : public QObject {
   void guard(QWidget* area);
   void unguard(QWidget* area);
 
+  // While one lives, the focus the app moves itself with
+  // Qt::OtherFocusReason stays where the panes show it: no request from
+  // outside.
+  class OwnMove {
+   public:
+    OwnMove() { ++ownMoves_; }
+    ~OwnMove() { --ownMoves_; }
+    OwnMove(const OwnMove&) = delete;
+    OwnMove& operator=(const OwnMove&) = delete;
+  };
+
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -68,6 +82,7 @@ class InputOrigin : public QObject {
   // The latest press, by the time the window system gave it.
   std::optional<quint64> lastPress_;
   QList<Guard> guarded_;
+  static inline int ownMoves_ = 0;
 };
 
 }  // namespace qm

@@ -189,6 +189,7 @@ void InWindowDialog::focusFirstControl() {
     return;
   }
   // Nothing to tab to: the dialog itself takes the keys (Escape).
+  const InputOrigin::OwnMove own;
   setFocus(Qt::OtherFocusReason);
 }
 

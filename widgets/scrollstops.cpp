@@ -97,6 +97,16 @@ void revealInPanes(QWidget* w, const QWidget* top, const QWidget* floating) {
   if (const int dy = std::min(r.bottom() + 1 - over.top(), r.top() - viewTop); dy > 0) scrollPanes(w, dy, top);
 }
 
+void revealStop(QWidget* w) {
+  // Within its window: a popup's parent is the control it pops up from.
+  QWidget* window = w->window();
+  for (QWidget* p = w; p != window;) {
+    p = p->parentWidget();
+    if (auto* part = dynamic_cast<RevealsStops*>(p)) return part->reveal(w);
+  }
+  revealInPanes(w, window);
+}
+
 void scrollPanes(const QWidget* w, int dy, const QWidget* top) {
   for (QWidget* p = w->parentWidget(); p && p != top && dy != 0; p = p->parentWidget()) {
     auto* area = qobject_cast<QScrollArea*>(p);

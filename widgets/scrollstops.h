@@ -35,6 +35,16 @@ QWidget* nextStop(const QList<QWidget*>& round, const QWidget* from, bool next);
 // the pane has the room for it, else from its top; then clear of `floating`
 // (a control that floats over the panes), as far as its top stays in view.
 void revealInPanes(QWidget* w, const QWidget* top = nullptr, const QWidget* floating = nullptr);
+// A part of the window that brings its stops into view its own way as Tab
+// lands on them (the page: clear of its floating button).
+class RevealsStops {
+ public:
+  virtual ~RevealsStops() = default;
+  virtual void reveal(QWidget* w) = 0;
+};
+// Brings the stop `w` into view as Tab brings it: the way of the nearest part
+// around it in its window that has one of its own, else revealInPanes.
+void revealStop(QWidget* w);
 // Scrolls the panes around `w` below `top` that scroll up and down by `dy`,
 // the innermost first, each as far as it goes.
 void scrollPanes(const QWidget* w, int dy, const QWidget* top = nullptr);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/dialoglayer.h"
+#include "widgets/inputorigin.h"
 #include "widgets/kiticon.h"
 #include "widgets/progressring.h"
 #include "widgets/tabround.h"
@@ -178,7 +179,10 @@ void SpeedDial::setOpen(bool open) {
     orderTabs();
   }
   // An entry with the focus goes out of sight: the focus goes to the button.
-  if (!open && menu_->isAncestorOf(QApplication::focusWidget())) button_->setFocus(Qt::OtherFocusReason);
+  if (!open && menu_->isAncestorOf(QApplication::focusWidget())) {
+    const InputOrigin::OwnMove own;
+    button_->setFocus(Qt::OtherFocusReason);
+  }
   menu_->setVisible(open);
   // Open, Escape closes it wherever the focus is on the page.
   if (open)

@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QWidget>
 
+#include "widgets/inputorigin.h"
 #include "widgets/scrollstops.h"
 
 namespace qm {
@@ -69,7 +70,10 @@ void TabRound::focusFirst(Qt::FocusReason reason, const Show& show) const {
 }
 
 void TabRound::land(QWidget* to, Qt::FocusReason reason, const Show& show) const {
-  to->setFocus(reason);
+  {
+    const InputOrigin::OwnMove own;  // shown below
+    to->setFocus(reason);
+  }
   if (show)
     show(to);
   else

@@ -5,6 +5,7 @@
 // window's focus.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QList>
@@ -15,6 +16,7 @@
 #include <QWindow>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/drawerhost.h"
@@ -30,6 +32,7 @@
 #include "mainpage/frame.h"
 #include "tests/ui/app_fixture.h"
 #include "widgets/dialoglayer.h"
+#include "widgets/speeddial.h"
 
 namespace qmtest {
 
@@ -144,6 +147,30 @@ class DialogTest : public StartedPageTest {
           globalRect(window()).contains(globalRect(w)))
         return w;
     return nullptr;
+  }
+  // Where the stop is shown whole inside every scrolling pane around it and
+  // inside the window; one taller than a pane's view, from its top down
+  // across the view. Empty when it is.
+  std::string outOfView(const QWidget* w) {
+    const QRect r = globalRect(w);
+    const auto seen = [&](const QRect& view) {
+      return view.contains(r) || (r.height() > view.height() && view.contains(r.topLeft()) &&
+                                  view.contains(r.topRight()) && r.bottom() >= view.bottom());
+    };
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+      if (auto* area = qobject_cast<QAbstractScrollArea*>(p); area && !seen(globalRect(area->viewport())))
+        return std::string("outside a ") + classOf(area) + " by " +
+               std::to_string(r.top() - globalRect(area->viewport()).top()) + " px from its top";
+    // The panes around it keep the rest of it in the window.
+    if (const QRect win = globalRect(window()); !win.contains(r.topLeft()) || !win.contains(r.topRight()))
+      return "outside the window";
+    // On the page, clear of the closed speed dial, but for a pane that
+    // reaches down past it.
+    const QRect plus = globalRect(frame->speedDial()->button());
+    if (within(w, frame) && !within(w, frame->speedDial()) && plus.intersects(r) &&
+        r.bottom() <= globalRect(frame->body()->viewport()).bottom())
+      return "under the speed dial";
+    return {};
   }
   // The dialog's centre is the window's, to the pixel, and it is inside.
   void expectCentred(QWidget* d) {

@@ -307,7 +307,7 @@ TEST_F(PageFitTest, ARefreshKeepsEveryScrollPosition) {
       {"a main stat chosen",
        [&] {
          QComboBox* box = equipmentColumn()->pieceRow(3).mainStat;
-         box->setFocus();
+         box->setFocus(Qt::MouseFocusReason);  // as a tap gives it
          const int em = box->findText("Elemental Mastery");
          ASSERT_GE(em, 0);
          box->setCurrentIndex(em);
@@ -319,7 +319,7 @@ TEST_F(PageFitTest, ARefreshKeepsEveryScrollPosition) {
          for (OptionSectionView* v : manual->sections)
            if (!field) field = firstShown(v, [](auto& s) { return static_cast<QWidget*>(s.field); });
          ASSERT_NE(field, nullptr);
-         field->setFocus();
+         field->setFocus(Qt::MouseFocusReason);
          QTest::keyClick(field, Qt::Key_5);
        }},
       {"the damage scale", [&] { frame->dmgScaleSlider()->slider()->setValue(3); }},

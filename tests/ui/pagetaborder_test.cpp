@@ -138,30 +138,6 @@ class PageTabOrderTest : public qmtest::DialogTest, public ::testing::WithParamI
     return i < parts.size() ? parts[i].name : "none of the page's parts";
   }
 
-  // Where the stop is shown whole inside every scrolling pane around it and
-  // inside the window; one taller than a pane's view, from its top down
-  // across the view.
-  std::string outOfView(QWidget* w) {
-    const QRect r = globalRect(w);
-    const auto seen = [&](const QRect& view) {
-      return view.contains(r) || (r.height() > view.height() && view.contains(r.topLeft()) &&
-                                  view.contains(r.topRight()) && r.bottom() >= view.bottom());
-    };
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-      if (auto* area = qobject_cast<QAbstractScrollArea*>(p); area && !seen(globalRect(area->viewport())))
-        return std::string("outside a ") + classOf(area) + " by " +
-               std::to_string(r.top() - globalRect(area->viewport()).top()) + " px from its top";
-    // The panes around it keep the rest of it in the window.
-    if (const QRect win = globalRect(window()); !win.contains(r.topLeft()) || !win.contains(r.topRight()))
-      return "outside the window";
-    // Clear of the closed speed dial, but for a pane that reaches down past it.
-    const QRect plus = globalRect(frame->speedDial()->button());
-    if (!within(w, frame->speedDial()) && plus.intersects(r) &&
-        r.bottom() <= globalRect(frame->body()->viewport()).bottom())
-      return "under the speed dial";
-    return {};
-  }
-
   std::string describe(QWidget* w) {
     return std::string(classOf(w)) + " \"" + nameOf(w).toStdString() + "\" in " + partName(partOf(w));
   }
