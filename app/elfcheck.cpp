@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -88,8 +90,72 @@ std::optional<std::string> firstFault(const ReadAt& read, std::uint64_t offset, 
 
 // Whether a loader's name holds the token it replaces with the folder of the
 // object that names it.
-bool namesOrigin(const std::string& name) {
+bool namesOrigin(std::string_view name) {
   return name.find("$ORIGIN") != std::string::npos || name.find("${ORIGIN}") != std::string::npos;
+}
+
+// Bytes of the string table read at once.
+constexpr std::size_t kStringsPerRead = std::size_t{64} << 10;
+
+// Whether a name at one of the `offsets` of the string table of `tableSize`
+// bytes at `tableAt` holds a token; each name runs to its NUL or to the
+// table's end. Many names may share the bytes of one long name, and reading
+// each name whole held the check, and the transport's thread, for minutes:
+// one pass reads each byte at most once. A name that starts inside another
+// one ends where that one does, so only the first name of each run up to a
+// NUL is followed, and bytes no name reaches are never read.
+bool namesOriginFrom(const ReadAt& read, std::uint64_t tableAt, std::uint64_t tableSize,
+                     std::vector<std::uint64_t> offsets) {
+  std::sort(offsets.begin(), offsets.end());
+  auto next = offsets.begin();
+  // A token across a read's start starts at most this many bytes before it.
+  constexpr std::size_t kCarried = sizeof "${ORIGIN}" - 2;
+  const auto chunkSize = static_cast<std::size_t>(std::min<std::uint64_t>(kStringsPerRead, tableSize));
+  const auto chunk = std::make_unique_for_overwrite<char[]>(chunkSize);
+  std::uint64_t chunkAt = 0;
+  std::uint64_t chunkEnd = 0;
+  std::uint64_t at = 0;
+  bool following = false;
+  // The last bytes read of the name followed.
+  std::string carried;
+  for (;;) {
+    if (!following) {
+      while (next != offsets.end() && *next < at) ++next;
+      if (next == offsets.end() || *next >= tableSize) return false;
+      at = *next;
+      following = true;
+      carried.clear();
+    }
+    // The name followed is cut at the table's end.
+    if (at >= tableSize) return false;
+    if (at >= chunkEnd) {
+      const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize, tableSize - at));
+      if (!read(tableAt + at, chunk.get(), n)) return false;
+      chunkAt = at;
+      chunkEnd = at + n;
+    }
+    const char* from = chunk.get() + (at - chunkAt);
+    const auto left = static_cast<std::size_t>(chunkEnd - at);
+    const auto* nul = static_cast<const char*>(std::memchr(from, '\0', left));
+    const std::string_view part(from, nul ? static_cast<std::size_t>(nul - from) : left);
+    if (namesOrigin(part)) return true;
+    if (!carried.empty()) {
+      // A token across the previous read's end.
+      std::string across = carried;
+      across.append(part.substr(0, kCarried));
+      if (namesOrigin(across)) return true;
+    }
+    at += part.size();
+    if (nul) {
+      following = false;
+      ++at;
+    } else if (part.size() >= kCarried) {
+      carried.assign(part.substr(part.size() - kCarried));
+    } else {
+      carried.append(part);
+      carried.erase(0, carried.size() - std::min(carried.size(), kCarried));
+    }
+  }
 }
 
 }  // namespace
@@ -193,20 +259,7 @@ bool namesItsOrigin(std::uint64_t size, const ReadAt& read) {
   if (segment == loaded.end()) return false;
   const std::uint64_t tableAt = segment->p_offset + (*strings - segment->p_vaddr);
   const std::uint64_t tableSize = std::min(stringsSize, segment->p_filesz - (*strings - segment->p_vaddr));
-  for (const std::uint64_t offset : names) {
-    std::string name;
-    char chunk[256];
-    for (std::uint64_t at = offset; at < tableSize;) {
-      const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, tableSize - at));
-      if (!read(tableAt + at, chunk, n)) return false;
-      const auto* end = static_cast<const char*>(std::memchr(chunk, '\0', n));
-      name.append(chunk, end ? static_cast<std::size_t>(end - chunk) : n);
-      if (end) break;
-      at += n;
-    }
-    if (namesOrigin(name)) return true;
-  }
-  return false;
+  return namesOriginFrom(read, tableAt, tableSize, std::move(names));
 }
 
 CheckedModule::CheckedModule(std::string path, std::string descriptors)
