@@ -28,12 +28,13 @@ std::optional<std::string> elfFault(std::uint64_t size, const ReadAt& read);
 // needs. False when that cannot be read. For a file elfFault() passed.
 bool namesItsOrigin(std::uint64_t size, const ReadAt& read);
 
-// The module at `path`, opened once for its check and its load: a copy
-// renamed into its place after the check is never used. The loader is handed
-// that open file by its descriptor's name, or, where that name would hide
-// the module's folder from it (it needs $ORIGIN) or there is none (no
+// The module at `path`, opened once for its check and its load. The loader
+// is handed that open file by its descriptor's name, so that a copy renamed
+// into its place after the check is never loaded; or, where that name would
+// hide the module's folder from it (it needs $ORIGIN) or there is none (no
 // /proc), the path, whose file must then be the one checked, before the load
-// and after it.
+// and after it. On that route a copy renamed in as the loader opens the path
+// is loaded, and its constructors run, before it is refused and closed.
 class CheckedModule {
  public:
   // Opens `path` without waiting and checks it. `descriptors` is the folder
