@@ -562,6 +562,39 @@ TEST(CheckedModule, AFileRenamedInAsTheLoaderOpensItIsNeverUsed) {
   }
 }
 
+// The loader copies a library's name and the folders it searches on the
+// stack of the thread that loads the module: a name long enough ended the
+// app there, with nothing said. One longer than any module's is refused.
+TEST(CheckedModule, ANameLongerThanTheLoaderTakesIsRefused) {
+  const auto longName = [](Elf64_Sxword tag, std::uint64_t bytes) {
+    const std::string strings = std::string(bytes, 'a') + '\0';
+    return qmtest::craftedModule({{tag, {0}}}, strings, strings.size());
+  };
+  const std::string refused = ": the file is damaged: it names a library or a folder in ";
+  const std::string taken = " bytes, more than the loader takes (65536)";
+  struct Case {
+    const char* label;
+    std::string module;
+    std::optional<std::string> fault;  // after the path
+  };
+  const Case cases[] = {
+      {"a needed name as long as it takes", longName(DT_NEEDED, qm::kLongestLoaderName), std::nullopt},
+      {"a needed name a byte longer", longName(DT_NEEDED, qm::kLongestLoaderName + 1), refused + "65537" + taken},
+      {"a run path a byte longer", longName(DT_RUNPATH, qm::kLongestLoaderName + 1), refused + "65537" + taken},
+      {"a filter a byte longer", longName(DT_FILTER, qm::kLongestLoaderName + 1), refused + "65537" + taken},
+      {"16 MiB of names that share one", qmtest::manyNamesOfOneModule(std::size_t{16} << 20),
+       refused + std::to_string(std::size_t{8} << 20) + taken},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(qm::kTransportLibrary).toStdString();
+    std::ofstream(path, std::ios::binary) << c.module;
+    const qm::CheckedModule module(path);
+    EXPECT_EQ(module.fault(), c.fault ? std::optional(path + *c.fault) : std::nullopt);
+  }
+}
+
 // What the loader refuses is told by the module's own path, not by the
 // descriptor it was handed.
 TEST(CheckedModule, TheLoadersRefusalNamesTheModule) {
