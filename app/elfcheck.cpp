@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -88,8 +90,80 @@ std::optional<std::string> firstFault(const ReadAt& read, std::uint64_t offset, 
 
 // Whether a loader's name holds the token it replaces with the folder of the
 // object that names it.
-bool namesOrigin(const std::string& name) {
+bool namesOrigin(std::string_view name) {
   return name.find("$ORIGIN") != std::string::npos || name.find("${ORIGIN}") != std::string::npos;
+}
+
+// Bytes of the string table read at once.
+constexpr std::size_t kStringsPerRead = std::size_t{64} << 10;
+
+// What the names at the `offsets` of the string table of `tableSize` bytes
+// at `tableAt` hold; each name runs to its NUL or to the table's end. Many
+// names may share the bytes of one long name, and reading each name whole
+// held the check, and the transport's thread, for minutes: one pass reads
+// each byte at most once. A name that starts inside another one is the end
+// of it, so only the first name of each run up to a NUL is followed, and
+// bytes no name reaches are never read. Nothing when a read fails before a
+// token is found.
+std::optional<LoaderNames> namesFrom(const ReadAt& read, std::uint64_t tableAt, std::uint64_t tableSize,
+                                     std::vector<std::uint64_t> offsets) {
+  LoaderNames out;
+  std::sort(offsets.begin(), offsets.end());
+  auto next = offsets.begin();
+  // A token across a read's start starts at most this many bytes before it.
+  constexpr std::size_t kCarried = sizeof "${ORIGIN}" - 2;
+  const auto chunkSize = static_cast<std::size_t>(std::min<std::uint64_t>(kStringsPerRead, tableSize));
+  const auto chunk = std::make_unique_for_overwrite<char[]>(chunkSize);
+  std::uint64_t chunkAt = 0;
+  std::uint64_t chunkEnd = 0;
+  std::uint64_t at = 0;
+  // Where the name followed starts, while one is.
+  std::optional<std::uint64_t> name;
+  // The last bytes read of the name followed.
+  std::string carried;
+  for (;;) {
+    if (!name) {
+      while (next != offsets.end() && *next < at) ++next;
+      if (next == offsets.end() || *next >= tableSize) return out;
+      at = *next;
+      name = at;
+      carried.clear();
+    }
+    // The name followed is cut at the table's end.
+    if (at >= tableSize) {
+      out.longest = std::max(out.longest, tableSize - *name);
+      return out;
+    }
+    if (at >= chunkEnd) {
+      const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize, tableSize - at));
+      // What was found before stands.
+      if (!read(tableAt + at, chunk.get(), n)) return out.namesOrigin ? std::optional(out) : std::nullopt;
+      chunkAt = at;
+      chunkEnd = at + n;
+    }
+    const char* from = chunk.get() + (at - chunkAt);
+    const auto left = static_cast<std::size_t>(chunkEnd - at);
+    const auto* nul = static_cast<const char*>(std::memchr(from, '\0', left));
+    const std::string_view part(from, nul ? static_cast<std::size_t>(nul - from) : left);
+    if (namesOrigin(part)) out.namesOrigin = true;
+    if (!carried.empty()) {
+      // A token across the previous read's end.
+      std::string across = carried;
+      across.append(part.substr(0, kCarried));
+      if (namesOrigin(across)) out.namesOrigin = true;
+    }
+    at += part.size();
+    if (nul) {
+      out.longest = std::max(out.longest, at - *name);
+      name.reset();
+      ++at;
+    } else if (part.size() >= kCarried) {
+      carried.assign(part.substr(part.size() - kCarried));
+    } else {
+      carried.append(part);
+      carried.erase(0, carried.size() - std::min(carried.size(), kCarried));
+    }
+  }
 }
 
 }  // namespace
@@ -147,12 +221,12 @@ std::optional<std::string> elfFault(std::uint64_t size, const ReadAt& read) {
   return std::nullopt;
 }
 
-bool namesItsOrigin(std::uint64_t size, const ReadAt& read) {
+std::optional<LoaderNames> loaderNames(std::uint64_t size, const ReadAt& read) {
   Elf64_Ehdr header;
   if (size < sizeof header || !read(0, &header, sizeof header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
       header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_ident[EI_DATA] != ELFDATA2LSB ||
       header.e_phentsize != sizeof(Elf64_Phdr) || !inFile(header.e_phoff, header.e_phnum * sizeof(Elf64_Phdr), size))
-    return false;
+    return std::nullopt;
   std::optional<Elf64_Phdr> dynamic;
   std::vector<Elf64_Phdr> loaded;
   if (walk<Elf64_Phdr>(read, header.e_phoff, header.e_phnum, [&](std::uint64_t, const Elf64_Phdr& segment) {
@@ -160,8 +234,8 @@ bool namesItsOrigin(std::uint64_t size, const ReadAt& read) {
         if (segment.p_type == PT_LOAD) loaded.push_back(segment);
         return false;
       }))
-    return false;
-  if (!dynamic || !inFile(dynamic->p_offset, dynamic->p_filesz, size)) return false;
+    return std::nullopt;
+  if (!dynamic || !inFile(dynamic->p_offset, dynamic->p_filesz, size)) return std::nullopt;
 
   // The string table, and the names in it that the loader expands $ORIGIN
   // in, by their offsets; up to the entry that ends the table.
@@ -182,31 +256,23 @@ bool namesItsOrigin(std::uint64_t size, const ReadAt& read) {
                         }
                         return entry.d_tag == DT_NULL;
                       }))
-    return false;
-  if (!strings) return false;
+    return std::nullopt;
+  if (!strings) return std::nullopt;
 
   // Where a loaded segment holds the table in the file; the loader reads it
   // from memory, where that segment puts it.
   const auto segment = std::find_if(loaded.begin(), loaded.end(), [at = *strings](const Elf64_Phdr& s) {
     return at >= s.p_vaddr && at - s.p_vaddr < s.p_filesz;
   });
-  if (segment == loaded.end()) return false;
+  if (segment == loaded.end()) return std::nullopt;
   const std::uint64_t tableAt = segment->p_offset + (*strings - segment->p_vaddr);
   const std::uint64_t tableSize = std::min(stringsSize, segment->p_filesz - (*strings - segment->p_vaddr));
-  for (const std::uint64_t offset : names) {
-    std::string name;
-    char chunk[256];
-    for (std::uint64_t at = offset; at < tableSize;) {
-      const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, tableSize - at));
-      if (!read(tableAt + at, chunk, n)) return false;
-      const auto* end = static_cast<const char*>(std::memchr(chunk, '\0', n));
-      name.append(chunk, end ? static_cast<std::size_t>(end - chunk) : n);
-      if (end) break;
-      at += n;
-    }
-    if (namesOrigin(name)) return true;
-  }
-  return false;
+  return namesFrom(read, tableAt, tableSize, std::move(names));
+}
+
+bool namesItsOrigin(std::uint64_t size, const ReadAt& read) {
+  const std::optional<LoaderNames> names = loaderNames(size, read);
+  return names && names->namesOrigin;
 }
 
 CheckedModule::CheckedModule(std::string path, std::string descriptors)
@@ -246,11 +312,20 @@ CheckedModule::CheckedModule(std::string path, std::string descriptors)
     return true;
   };
   const auto size = static_cast<std::uint64_t>(st.st_size);
-  fault_ = elfFault(size, read);
-  if (fault_)
+  if ((fault_ = elfFault(size, read))) {
     fault_ = path_ + ": " + *fault_;
-  else
-    namesOrigin_ = namesItsOrigin(size, read);
+    return;
+  }
+  if (const std::optional<LoaderNames> names = loaderNames(size, read)) {
+    // The loader copies such a name onto its thread's stack, which a long
+    // enough one overflows: the app would end with nothing said.
+    if (names->longest > kLongestLoaderName) {
+      fault_ = path_ + ": the file is damaged: it names a library or a folder in " + std::to_string(names->longest) +
+               " bytes, more than the loader takes (" + std::to_string(kLongestLoaderName) + ")";
+      return;
+    }
+    namesOrigin_ = names->namesOrigin;
+  }
 }
 
 CheckedModule::~CheckedModule() {

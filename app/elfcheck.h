@@ -23,17 +23,32 @@ using ReadAt = std::function<bool(std::uint64_t offset, void* into, std::size_t 
 // anything.
 std::optional<std::string> elfFault(std::uint64_t size, const ReadAt& read);
 
-// Whether the loader finds a library of this ELF file of `size` bytes by the
-// folder the file is loaded from: $ORIGIN in its run path or in a name it
-// needs. False when that cannot be read. For a file elfFault() passed.
+// The names the loader takes from an ELF file's dynamic section to find the
+// libraries it needs: those libraries' names, its run paths and filters.
+struct LoaderNames {
+  // $ORIGIN in one of them: the loader finds a library by the folder the
+  // file is loaded from.
+  bool namesOrigin = false;
+  // The bytes of the longest, as far as the string table goes.
+  std::uint64_t longest = 0;
+};
+// Longer than any such name or folder list a module has: the loader copies
+// the name on the stack of the thread that loads it.
+inline constexpr std::uint64_t kLongestLoaderName = 64 * 1024;
+
+// What the names of this ELF file of `size` bytes say, or nothing when they
+// cannot be read. For a file elfFault() passed.
+std::optional<LoaderNames> loaderNames(std::uint64_t size, const ReadAt& read);
+// Whether loaderNames() says the file names its own folder.
 bool namesItsOrigin(std::uint64_t size, const ReadAt& read);
 
-// The module at `path`, opened once for its check and its load: a copy
-// renamed into its place after the check is never used. The loader is handed
-// that open file by its descriptor's name, or, where that name would hide
-// the module's folder from it (it needs $ORIGIN) or there is none (no
+// The module at `path`, opened once for its check and its load. The loader
+// is handed that open file by its descriptor's name, so that a copy renamed
+// into its place after the check is never loaded; or, where that name would
+// hide the module's folder from it (it needs $ORIGIN) or there is none (no
 // /proc), the path, whose file must then be the one checked, before the load
-// and after it.
+// and after it. On that route a copy renamed in as the loader opens the path
+// is loaded, and its constructors run, before it is refused and closed.
 class CheckedModule {
  public:
   // Opens `path` without waiting and checks it. `descriptors` is the folder
@@ -44,8 +59,8 @@ class CheckedModule {
   CheckedModule& operator=(const CheckedModule&) = delete;
 
   // Why it must not be loaded, its path leading: it is no regular file (the
-  // loader would wait for ever on a FIFO), it cannot be opened, or
-  // elfFault(). Nothing when it may be.
+  // loader would wait for ever on a FIFO), it cannot be opened, elfFault(),
+  // or a name longer than kLongestLoaderName. Nothing when it may be.
   const std::optional<std::string>& fault() const { return fault_; }
   // The loader's handle (dlopen with `flags`) for the file that was checked,
   // or null with `error` set, its path leading: the fault, if there is one,

@@ -12,6 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,7 @@
 
 #include "app/elfcheck.h"
 #include "app/transport.h"
+#include "tests/ui/elf_crafted.h"
 #include "tests/ui/elf_layout.h"
 
 namespace {
@@ -233,6 +236,136 @@ TEST(ElfCheck, AModuleThatNeedsItsOwnFolderIsToldApart) {
   EXPECT_FALSE(originIn(realModule()));
 }
 
+// Reads from a file that holds `held`, counting how often each byte is read;
+// a byte read a second time is refused, so that a check that reads the file
+// over and over again ends at once.
+class ReadOnce {
+ public:
+  explicit ReadOnce(std::string_view held) : held_(held), times_(held.size()) {}
+  bool operator()(std::uint64_t offset, void* into, std::size_t bytes) {
+    if (offset > held_.size() || bytes > held_.size() - offset) return false;
+    for (std::size_t i = offset; i < offset + bytes; ++i)
+      if (++times_[i] > 1) {
+        twice_ = i;
+        return false;
+      }
+    std::memcpy(into, held_.data() + offset, bytes);
+    return true;
+  }
+  // The first byte read twice.
+  std::optional<std::size_t> twice() const { return twice_; }
+
+ private:
+  std::string_view held_;
+  std::vector<unsigned char> times_;
+  std::optional<std::size_t> twice_;
+};
+
+// Whether `file` names its own folder, and the first byte that was read twice.
+std::pair<bool, std::optional<std::size_t>> originReadOnce(const std::string& file) {
+  ReadOnce once(file);
+  const bool origin = qm::namesItsOrigin(file.size(), std::ref(once));
+  return {origin, once.twice()};
+}
+
+// The offsets in `file` where the check's reads end.
+std::vector<std::uint64_t> readEnds(const std::string& file) {
+  std::vector<std::uint64_t> ends;
+  const qm::ReadAt read = [&](std::uint64_t offset, void* into, std::size_t bytes) {
+    ends.push_back(offset + bytes);
+    return readerOf(file)(offset, into, bytes);
+  };
+  qm::namesItsOrigin(file.size(), read);
+  return ends;
+}
+
+// The names the loader expands the token in are each read from their offset
+// to a NUL or the string table's end, where they may share their bytes: the
+// token counts wherever it stands in a name, and only there.
+TEST(ElfCheck, TheTokenIsFoundInEachNameAndOnlyThere) {
+  // The check reads the table this many bytes at once.
+  constexpr std::size_t kRead = std::size_t{64} << 10;
+  const auto needed = [](std::initializer_list<std::uint64_t> offsets) {
+    std::vector<Elf64_Dyn> names;
+    for (const std::uint64_t at : offsets) names.push_back({DT_NEEDED, {at}});
+    return names;
+  };
+  struct Case {
+    std::string label;
+    std::vector<Elf64_Dyn> names;
+    std::string strings;
+    std::uint64_t stringsSize;
+    bool origin;
+    // Where in the table a read is to end.
+    std::optional<std::uint64_t> readEnd = std::nullopt;
+  };
+  const std::string token("lib$ORIGIN/x\0", 13);
+  std::vector<Case> cases = {
+      {"a run path", {{DT_RUNPATH, {0}}}, token, token.size(), true},
+      {"an old-style run path", {{DT_RPATH, {0}}}, token, token.size(), true},
+      {"a filter", {{DT_FILTER, {0}}}, token, token.size(), true},
+      {"an auxiliary filter", {{DT_AUXILIARY, {0}}}, token, token.size(), true},
+      {"its own name", {{DT_SONAME, {0}}}, token, token.size(), false},
+      {"in braces", needed({0}), std::string("${ORIGIN}\0", 10), 10, true},
+      {"braces not closed", needed({0}), std::string("${ORIGIN\0", 9), 9, false},
+      {"a name that starts inside the token", needed({4}), token, token.size(), false},
+      {"a name that starts at the token", needed({3}), token, token.size(), true},
+      {"an earlier name holds it", needed({5, 0}), token, token.size(), true},
+      {"the same name many times", needed({3, 3, 3, 3}), token, token.size(), true},
+      {"past the name's NUL", needed({0}), std::string("lib\0$ORIGIN", 11), 11, false},
+      {"a name after a NUL", needed({0, 4}), std::string("lib\0$ORIGIN", 11), 11, true},
+      {"past the table's size", needed({4}), std::string("lib\0$ORIGIN", 11), 4, false},
+      {"a name at the table's end", needed({4}), std::string("lib\0$ORIGIN", 11), 5, false},
+      {"cut by the table's size", needed({0}), token, 9, false},
+      {"ending at the table's size", needed({0}), token, 10, true},
+      {"cut by the file's end", needed({0}), "lib$ORIGI", 1000, false},
+      {"ending at the file's end", needed({0}), "lib$ORIGIN", 1000, true},
+      {"far past the others, after a NUL", needed({0, 3 * kRead}),
+       std::string(10, 'a') + '\0' + std::string(3 * kRead - 11, 'b') + token, 4 * kRead, true},
+      {"an earlier name holds it, a read before", needed({0, kRead + 5}), std::string(kRead + 2, 'a') + "$ORIGIN",
+       kRead + 9, true},
+      {"no earlier name holds it", needed({kRead + 5}), std::string(kRead + 2, 'a') + "$ORIGIN", kRead + 9, false},
+      {"no names", {}, token, token.size(), false},
+  };
+  // Across the end of a read of the table, which starts at the first name.
+  for (const std::uint64_t first : {std::uint64_t{0}, std::uint64_t{100}})
+    for (const std::string t : {"$ORIGIN", "${ORIGIN}"})
+      for (std::size_t before = 0; before <= t.size(); ++before) {
+        const std::string strings = std::string(first + kRead - before, 'a') + t + '\0';
+        cases.push_back({"read ends " + std::to_string(before) + " bytes into " + t + ", the first name at " +
+                             std::to_string(first),
+                         needed({first, first + 1}), strings, strings.size(), true, first + kRead});
+      }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string file = qmtest::craftedModule(c.names, c.strings, c.stringsSize);
+    ASSERT_EQ(qm::elfFault(file.size(), readerOf(file)), std::nullopt);
+    EXPECT_EQ(originIn(file), c.origin);
+    EXPECT_EQ(originReadOnce(file).second, std::nullopt) << "a byte was read twice";
+    if (c.readEnd) {
+      const std::size_t table = file.size() - c.strings.size();
+      const std::vector<std::uint64_t> ends = readEnds(file);
+      EXPECT_NE(std::find(ends.begin(), ends.end(), table + *c.readEnd), ends.end()) << "no read ends there";
+    }
+  }
+}
+
+// A module of many names that share one long one is checked in one pass over
+// its string table: read again for each name, a module of half a MiB held the
+// check (and the transport's thread) for half a minute, and each doubling of
+// its size four times as long.
+TEST(ElfCheck, ManyNamesThatShareTheirBytesAreReadOnce) {
+  for (const std::size_t size : {std::size_t{512} << 10, std::size_t{16} << 20})
+    for (const auto& [tail, origin] : {std::pair<std::string, bool>{"", false}, {"$ORIGIN", true}}) {
+      SCOPED_TRACE(std::to_string(size) + " bytes, ending in '" + tail + "'");
+      const std::string file = qmtest::manyNamesOfOneModule(size, tail);
+      ASSERT_EQ(qm::elfFault(file.size(), readerOf(file)), std::nullopt);
+      const auto [found, twice] = originReadOnce(file);
+      EXPECT_EQ(twice, std::nullopt) << "a byte was read twice";
+      EXPECT_EQ(found, origin);
+    }
+}
+
 // The check of the file at `path` through the descriptor it is loaded from,
 // or nothing when it takes longer than `deadline` (it is left to run on).
 std::optional<std::optional<std::string>> faultWithin(const std::string& path, std::chrono::seconds deadline) {
@@ -426,6 +559,39 @@ TEST(CheckedModule, AFileRenamedInAsTheLoaderOpensItIsNeverUsed) {
         said.ends_with(loads ? "\nloaded, interface version " + std::to_string(qm::kTransportInterfaceVersion) + "\n"
                              : "not loaded: " + shipped.path + ": the file changed after it was checked\n"))
         << said;
+  }
+}
+
+// The loader copies a library's name and the folders it searches on the
+// stack of the thread that loads the module: a name long enough ended the
+// app there, with nothing said. One longer than any module's is refused.
+TEST(CheckedModule, ANameLongerThanTheLoaderTakesIsRefused) {
+  const auto longName = [](Elf64_Sxword tag, std::uint64_t bytes) {
+    const std::string strings = std::string(bytes, 'a') + '\0';
+    return qmtest::craftedModule({{tag, {0}}}, strings, strings.size());
+  };
+  const std::string refused = ": the file is damaged: it names a library or a folder in ";
+  const std::string taken = " bytes, more than the loader takes (65536)";
+  struct Case {
+    const char* label;
+    std::string module;
+    std::optional<std::string> fault;  // after the path
+  };
+  const Case cases[] = {
+      {"a needed name as long as it takes", longName(DT_NEEDED, qm::kLongestLoaderName), std::nullopt},
+      {"a needed name a byte longer", longName(DT_NEEDED, qm::kLongestLoaderName + 1), refused + "65537" + taken},
+      {"a run path a byte longer", longName(DT_RUNPATH, qm::kLongestLoaderName + 1), refused + "65537" + taken},
+      {"a filter a byte longer", longName(DT_FILTER, qm::kLongestLoaderName + 1), refused + "65537" + taken},
+      {"16 MiB of names that share one", qmtest::manyNamesOfOneModule(std::size_t{16} << 20),
+       refused + std::to_string(std::size_t{8} << 20) + taken},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(qm::kTransportLibrary).toStdString();
+    std::ofstream(path, std::ios::binary) << c.module;
+    const qm::CheckedModule module(path);
+    EXPECT_EQ(module.fault(), c.fault ? std::optional(path + *c.fault) : std::nullopt);
   }
 }
 
