@@ -64,7 +64,8 @@ void onSignal(int sig) {
 }  // namespace
 
 EndSignals::EndSignals(QObject* parent) : QObject(parent) {
-  if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+  // Made once and never closed: the handler may write to it at any time.
+  if (pipeFds[0] < 0 && pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
     consoleLine("end signals not taken: no pipe");
     return;
   }
@@ -84,20 +85,11 @@ EndSignals::EndSignals(QObject* parent) : QObject(parent) {
   }
 }
 
-EndSignals::~EndSignals() {
-  if (!notifier_) return;
-  struct sigaction action = {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  for (int sig : kEndSignals) {
-    struct sigaction now = {};
-    if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler == onSignal) sigaction(sig, &action, nullptr);
-  }
-  delete notifier_;
-  close(pipeFds[0]);
-  close(pipeFds[1]);
-  pipeFds[0] = pipeFds[1] = -1;
-}
+// The handler stays: after the loop has gone the process is still ending
+// (its libraries unload, its display closes), and a signal of the same
+// request must not kill it then. One with no loop to wake has nothing to do:
+// the end under way is the end it asks for.
+EndSignals::~EndSignals() = default;
 
 void EndSignals::tellEnd() const {
   if (endedBy_) consoleLine(QStringLiteral("ending on SIG%1").arg(QString::fromLatin1(sigabbrev_np(endedBy_))));

@@ -24,8 +24,9 @@ namespace qm {
 class EndSignals : public QObject {
   Q_OBJECT
  public:
-  // Takes those signals for the life of the object; one the process was
-  // started ignoring (nohup, a background job) stays ignored.
+  // Takes those signals for the rest of the process, through the end after
+  // the event loop has gone; one the process was started ignoring (nohup, a
+  // background job) stays ignored.
   explicit EndSignals(QObject* parent = nullptr);
   // How long after the first signal another one is the same request.
   static constexpr std::chrono::milliseconds kOneRequest{1000};

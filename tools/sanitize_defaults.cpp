@@ -10,5 +10,7 @@ const char* __asan_default_options() {
 
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
-const char* __lsan_default_options() { return "suppressions=" QM_LSAN_SUPPRESSIONS; }
+// The known leaks' table is not printed: written at exit like a report, it
+// would hold the end of a program whose standard error takes nothing.
+const char* __lsan_default_options() { return "suppressions=" QM_LSAN_SUPPRESSIONS ":print_suppressions=0"; }
 }

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -524,6 +525,63 @@ TEST(EndSignals, ALaterSignalEndsAStuckEndAtOnceByItsDefaultAction) {
     const std::string output = app.output();
     EXPECT_EQ(app.process.exitStatus(), QProcess::CrashExit) << output;
     EXPECT_EQ(app.process.exitCode(), c.later) << "ended by " << app.process.exitCode() << "\n" << output;
+  }
+}
+
+// The end goes on after the event loop and main have gone: libraries
+// unload, the display closes. Here a preloaded library holds it there until
+// the test lets it go. A signal of the same request still adds nothing; one
+// that comes later still ends the process by its default action.
+TEST(EndSignals, TheRuleHoldsUntilTheProcessHasGone) {
+  struct Case {
+    const char* name;
+    int first;
+    int then;     // sent once the process tears down
+    int laterMs;  // that long after the first; 0: at once
+    bool killed;
+  };
+  const Case cases[] = {
+      {"INT, INT again as it tears down", SIGINT, SIGINT, 0, false},
+      {"TERM, HUP as it tears down", SIGTERM, SIGHUP, 0, false},
+      {"TERM, TERM 1.5 s later, still tearing down", SIGTERM, SIGTERM, 1500, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RealApp app;
+    const QString go = app.home.filePath("go");
+    app.env.insert("LD_PRELOAD", app.env.value("LD_PRELOAD") + ":" + QMTEST_HOLD_TEARDOWN);
+    app.env.insert("QMTEST_HOLD_TEARDOWN_UNTIL", go);
+    ASSERT_TRUE(app.startAndChange());
+    const qint64 pid = app.process.processId();
+    const auto first = std::chrono::steady_clock::now();
+    ASSERT_NO_FATAL_FAILURE(app.send(c.first));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.process.peek(1 << 20).contains("tearing down"); }, kHungMs));
+    if (c.laterMs) {
+      std::this_thread::sleep_until(first + std::chrono::milliseconds(c.laterMs));
+    } else {
+      ASSERT_LT(std::chrono::steady_clock::now() - first, qm::EndSignals::kOneRequest)
+          << "the end took too long to test the rule";
+    }
+    ASSERT_NO_FATAL_FAILURE(app.send(c.then));
+    // Taken, or it has ended the process.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          return app.process.state() == QProcess::NotRunning ||
+                 (!inMask(pid, "ShdPnd", c.then) && !inMask(pid, "SigPnd", c.then));
+        },
+        kHungMs));
+    QFile(go).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(app.process.state() == QProcess::NotRunning || app.process.waitForFinished(kHungMs));
+    const std::string output = app.output();
+    if (c.killed) {
+      EXPECT_EQ(app.process.exitStatus(), QProcess::CrashExit) << output;
+      EXPECT_EQ(app.process.exitCode(), c.then) << output;
+    } else {
+      EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit) << "ended by " << app.process.exitCode() << "\n"
+                                                                << output;
+      EXPECT_EQ(app.process.exitCode(), 0) << output;
+    }
+    EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
   }
 }
 
