@@ -290,7 +290,8 @@ TEST(Console, TheAppsWholeLogReachesASlowReader) {
   EXPECT_GE(pipe.size() * 100, file.size() * 98) << pipe.size() << " lines against " << file.size();
   for (const auto* log : {&file, &pipe}) {
     const auto end = std::find(log->begin(), log->end(), "ending on SIGTERM");
-    ASSERT_NE(end, log->end()) << (log == &pipe ? toPipe : toFile);
+    const std::string& text = log == &pipe ? toPipe : toFile;
+    ASSERT_NE(end, log->end()) << "not a line of its own; the log ends:\n" << text.substr(text.size() - 2000);
     // The plugins Qt unloads as the process exits.
     EXPECT_GT(
         std::count_if(end, log->end(), [](const std::string& l) { return l.find("unloaded") != std::string::npos; }),
