@@ -406,8 +406,9 @@ struct ConsoleWriter::Stream {
       if (queue.empty()) return owed == 0;
       if (now >= deadline) return false;
       struct pollfd p = {pollFd(), POLLOUT, 0};
+      const int timeout = millisUntil(now, std::min(deadline, since + limits.stall));
       lock.unlock();
-      ::poll(&p, 1, millisUntil(now, std::min(deadline, since + limits.stall)));
+      ::poll(&p, 1, timeout);
       lock.lock();
     }
   }
