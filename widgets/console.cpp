@@ -109,8 +109,10 @@ void takeStandardError() {
   io.write = toStandardError;
   FILE* through = fopencookie(nullptr, "w", io);
   if (!through) return;
-  // A line to a write: Qt's handler prints a message and its line feed in one call.
-  setvbuf(through, nullptr, _IOLBF, kMessageBuffer);
+  // A line to a write: Qt's handler prints a message and its line feed in
+  // one call. Of its own: stdio would pick a buffer of 8 KiB.
+  static char buffer[kMessageBuffer];
+  setvbuf(through, buffer, _IOLBF, sizeof buffer);
   std::fflush(stderr);
   stderr = through;
   std::atexit([] {

@@ -11,14 +11,16 @@
 //   returns, whenever its stream can take it then; so the lines said just
 //   before an abort, a crash, a fatal Qt warning or an _exit are there, and
 //   those said while the app tears down reach a file.
-// - Never held: nothing here waits for a reader. A line that meets a reader
-//   that takes nothing now waits in a queue (at most 1 MiB a stream), later
-//   lines behind it, until the reader reads again; a reader that keeps
-//   reading, however slowly, gets every line. One that takes nothing for
-//   kConsoleStall (250 ms: four times the pause of a log reader that wakes
-//   every 50 ms) loses the lines waiting and those said until it reads
-//   again; the drop is then told on it once ("console: 12 lines dropped;
-//   the reader did not keep up"). See ConsoleWriter.
+// - Never held: nothing here waits for a reader that takes nothing. A line
+//   that meets a full reader waits in a queue, later lines behind it, until
+//   the reader reads again. A reader that keeps reading, however slowly,
+//   gets every line: past 1 MiB waiting, whoever says the next line waits
+//   its turn while the reader takes. "Keeps reading" is a line, or 4 KiB,
+//   within each kConsoleStall (250 ms: five times the pause of a log reader
+//   that wakes every 50 ms); one that takes less loses the lines waiting
+//   and those said until it reads again, and the drop is then told on it
+//   once ("console: 12 lines dropped; the reader did not keep up"). See
+//   ConsoleWriter.
 #include <chrono>
 #include <functional>
 #include <string>

@@ -282,7 +282,32 @@ struct ConsoleWriter::Stream {
     if (!queue.empty() && now - since >= limits.stall) dropWaiting();
   }
 
-  bool write(std::string_view text) {
+  // Past the backlog, the line waits its turn, in the order the lines came,
+  // while the reader keeps taking: a reader that reads, however slowly,
+  // loses nothing, and the memory stays bounded. One that stalls ends the
+  // wait with the drop.
+  void waitTurn(std::unique_lock<std::mutex>& lock, std::size_t size) {
+    const std::uint64_t mine = tickets++;
+    for (;;) {
+      const auto now = Clock::now();
+      pump(now);
+      stallCheck(now);
+      if (owed || (served == mine && (queue.empty() || queued + size <= limits.backlog))) break;
+      if (served != mine) {
+        turn.wait(lock);
+        continue;
+      }
+      struct pollfd p = {pollFd(), POLLOUT, 0};
+      const int timeout = millisUntil(now, since + limits.stall);
+      lock.unlock();
+      ::poll(&p, 1, timeout);
+      lock.lock();
+    }
+    ++served;
+    turn.notify_all();
+  }
+
+  bool write(std::unique_lock<std::mutex>& lock, std::string_view text) {
     if (!opened) open();
     if (text.empty()) return true;
     if (way == Way::Direct) {
@@ -300,6 +325,8 @@ struct ConsoleWriter::Stream {
       pump(now);
       stallCheck(now);
     }
+    if (!owed && (tickets != served || (!queue.empty() && queued + text.size() > limits.backlog)))
+      waitTurn(lock, text.size());
     if (owed) {
       // Its reader has not taken the drop's note yet: this goes too.
       ++owed;
@@ -307,11 +334,6 @@ struct ConsoleWriter::Stream {
       return false;
     }
     if (!queue.empty()) {
-      if (queued + text.size() > limits.backlog) {
-        ++owed;
-        ++dropped;
-        return false;
-      }
       queue.emplace_back(text);
       queued += text.size();
       return true;
@@ -322,16 +344,10 @@ struct ConsoleWriter::Stream {
     if (sent.bytes) midLine = text[sent.bytes - 1] != '\n';
     if (sent.bytes == text.size()) return true;
     // The rest waits for the reader, and later lines behind it.
-    if (text.size() - sent.bytes > limits.backlog) {
-      ++owed;
-      ++dropped;
-      waitForReader();
-      return false;
-    }
     queue.emplace_back(text);
     at = sent.bytes;
     queued = text.size() - sent.bytes;
-    since = now;
+    since = Clock::now();
     takenSince = 0;
     waitForReader();
     return true;
@@ -448,6 +464,8 @@ struct ConsoleWriter::Stream {
   std::size_t dropped = 0;
 
   std::condition_variable wake;  // the thread: something to write, or end
+  std::condition_variable turn;  // a line past the backlog: whose turn it is
+  std::uint64_t tickets = 0, served = 0;
   std::thread drainer;
   int poke = -1;  // wakes the thread from its poll to end
   bool closing = false;
@@ -476,8 +494,8 @@ ConsoleWriter::~ConsoleWriter() {
 bool ConsoleWriter::write(int fd, std::string_view text) {
   for (const auto& [f, s] : byFd_)
     if (f == fd) {
-      const std::lock_guard lock(s->m);
-      return s->write(text);
+      std::unique_lock lock(s->m);
+      return s->write(lock, text);
     }
   return false;
 }

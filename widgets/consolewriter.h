@@ -6,11 +6,13 @@
 // through a non-blocking description of its own (the shell's stays as it
 // was), a socket without waiting, a file or /dev/null directly.
 //
-// A line that meets a reader that takes nothing now waits in a small queue,
+// A line that meets a reader that takes nothing now waits in a queue,
 // behind which later lines keep their order; a thread of the stream's own,
-// made then, writes it as soon as the reader reads again. Descriptors on one
-// object (2>&1, one terminal for both) share that queue, so their lines keep
-// the order they were said in and never land inside each other. A reader
+// made then, writes it as soon as the reader reads again. Descriptors on
+// one object (2>&1, one terminal for both) share that queue, so their lines
+// keep the order they were said in and never land inside each other. Past
+// the backlog, whoever says the next line waits its turn while the reader
+// keeps taking: a reader that reads, however slowly, loses nothing. One
 // that takes nothing for `stall` loses the lines waiting for it, and those
 // said until it reads again; the drop is then told on it once. Plain C++.
 #include <chrono>
@@ -24,8 +26,8 @@ namespace qm {
 struct ConsoleLimits {
   // How long a reader may take nothing before what waits for it is dropped.
   std::chrono::milliseconds stall{250};
-  // At most this many bytes wait for the reader of one stream: a reader that
-  // reads, only slower than lines are said, loses what comes past it.
+  // At most this many bytes wait for the reader of one stream; past it the
+  // next line waits its turn (a line alone always fits).
   std::size_t backlog = std::size_t{1} << 20;
 };
 
@@ -39,9 +41,10 @@ class ConsoleWriter {
   ConsoleWriter& operator=(const ConsoleWriter&) = delete;
 
   // Writes `text` (one line, or one message of several) to `fd`, one of the
-  // constructor's, whole and after all said before it. False when it was
-  // dropped (its reader has taken nothing for the stall, or the backlog is
-  // full) or its stream is gone.
+  // constructor's, whole and after all said before it. Returns at once but
+  // past the backlog, while the reader keeps taking. False when it was
+  // dropped (its reader has taken nothing for the stall) or its stream is
+  // gone.
   bool write(int fd, std::string_view text);
   // Waits until nothing waits for a reader any more (written, or dropped
   // after the stall), but no longer than `limit`. True when all was written

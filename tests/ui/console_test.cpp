@@ -135,6 +135,32 @@ TEST(Console, BothStreamsOnOneObjectKeepTheOrderTheyWereSaidIn) {
   }
 }
 
+// Qt's messages longer than a pipe takes at once, said on one thread while
+// another says console lines, into one pipe: no line lands inside another.
+TEST(Console, LongMessagesFromOtherThreadsStayWhole) {
+  constexpr int kEach = 200;
+  Pipe out;
+  Reader reader(out, 65536, 0ms);
+  const Ended e = runProbe({"threads", std::to_string(kEach), "return"}, out.writer);
+  EXPECT_TRUE(e.exitedWith(0)) << describe(e);
+  const std::string got = reader.all(out);
+  int lines = 0, warnings = 0;
+  for (std::size_t at = 0, end; at < got.size(); at = end + 1) {
+    end = got.find('\n', at);
+    ASSERT_NE(end, std::string::npos) << "the last line is cut";
+    const std::string line = got.substr(at, end - at);
+    if (line == "line " + std::to_string(lines) + " of " + std::to_string(50 * kEach)) {
+      ++lines;
+    } else {
+      ASSERT_EQ(line, "warning " + std::to_string(warnings) + " " + std::string(20000, 'w'))
+          << "at byte " << at << ": " << line.substr(0, 60) << "...";
+      ++warnings;
+    }
+  }
+  EXPECT_EQ(lines, 50 * kEach);
+  EXPECT_EQ(warnings, kEach);
+}
+
 // A reader that takes 4 KiB every 50 ms (a log collector that wakes now and
 // then) gets every line of a burst far past what its pipe holds, in order:
 // as many as a file gets.

@@ -80,50 +80,63 @@ std::string dropNote(int lines) {
 TEST(ConsoleWriter, AReaderThatTakesNothingHoldsNoCallerAndGetsWhatFitsOnceItReads) {
   qmtest::Pipe out;
   ASSERT_TRUE(out.fill());
-  qm::ConsoleWriter console({out.writer}, {.stall = 30s, .backlog = 1024});
+  qm::ConsoleWriter console({out.writer}, {.stall = 30s});
   const std::string first = "first line\n", second = std::string(900, 'b') + "\n", third = std::string(200, 'c') + "\n";
   bool taken[3] = {};
   ASSERT_TRUE(returns([&] {
     taken[0] = console.write(out.writer, first);
     taken[1] = console.write(out.writer, second);
-    // Past the backlog: dropped, not waited for.
     taken[2] = console.write(out.writer, third);
   }));
-  EXPECT_TRUE(taken[0]);
-  EXPECT_TRUE(taken[1]);
-  EXPECT_FALSE(taken[2]);
-  EXPECT_EQ(console.dropped(), 1u);
+  EXPECT_TRUE(taken[0] && taken[1] && taken[2]);
+  EXPECT_EQ(console.dropped(), 0u);
   // The end's wait gives up on a reader that takes nothing.
   bool flushed = true;
   ASSERT_TRUE(returns([&] { flushed = console.flush(50ms); }));
   EXPECT_FALSE(flushed);
 
-  // The reader reads again: the lines that fitted follow what filled it,
-  // then the drop is told.
-  EXPECT_EQ(afterFill(drain(out, 500ms)), first + second + dropNote(1));
+  // The reader reads again: the lines follow what filled it, in order.
+  EXPECT_EQ(afterFill(drain(out, 500ms)), first + second + third);
   EXPECT_TRUE(console.flush(10s));
-  EXPECT_TRUE(console.write(out.writer, third));
+  EXPECT_TRUE(console.write(out.writer, "fourth\n"));
   EXPECT_TRUE(console.flush(10s));
-  EXPECT_EQ(drain(out, 100ms), third);
+  EXPECT_EQ(drain(out, 100ms), "fourth\n");
 }
 
 // A reader that takes nothing for the stall costs the lines that wait for
-// it and those said until it reads again; the end's wait ends with the
-// stall, not its own limit; the drop is told once, before the next line.
+// it and those said until it reads again; neither the end's wait nor a line
+// past the backlog waits longer than the stall; the drop is told once,
+// before the next line.
 TEST(ConsoleWriter, AReaderThatTakesNothingForTheStallLosesWhatWaitsAndIsToldOnce) {
   qmtest::Pipe out;
-  ASSERT_TRUE(out.fill());
-  qm::ConsoleWriter console({out.writer}, {.stall = 100ms});
-  EXPECT_TRUE(console.write(out.writer, "a\n"));
-  EXPECT_TRUE(console.write(out.writer, "b\n"));
-  const auto before = std::chrono::steady_clock::now();
-  EXPECT_FALSE(console.flush(20s));
-  EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
-  EXPECT_EQ(console.dropped(), 2u);
-  EXPECT_FALSE(console.write(out.writer, "c\n"));
-  EXPECT_EQ(console.dropped(), 3u);
-
-  EXPECT_EQ(afterFill(drain(out, 300ms)), dropNote(3));
+  qm::ConsoleWriter console({out.writer}, {.stall = 100ms, .backlog = 4});
+  auto within5s = [](std::function<bool()> call) {
+    const auto before = std::chrono::steady_clock::now();
+    const bool result = call();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
+    return result;
+  };
+  {
+    SCOPED_TRACE("the end's wait");
+    ASSERT_TRUE(out.fill());
+    EXPECT_TRUE(console.write(out.writer, "a\n"));
+    EXPECT_TRUE(console.write(out.writer, "b\n"));
+    EXPECT_FALSE(within5s([&] { return console.flush(20s); }));
+    EXPECT_EQ(console.dropped(), 2u);
+    EXPECT_EQ(afterFill(drain(out, 300ms)), dropNote(2));
+  }
+  {
+    SCOPED_TRACE("a line past the backlog");
+    ASSERT_TRUE(out.fill());
+    EXPECT_TRUE(console.write(out.writer, "a\n"));
+    EXPECT_TRUE(console.write(out.writer, "b\n"));
+    EXPECT_FALSE(within5s([&] { return console.write(out.writer, "past\n"); }));
+    EXPECT_EQ(console.dropped(), 5u);
+    EXPECT_FALSE(within5s([&] { return console.flush(20s); }));
+    EXPECT_FALSE(console.write(out.writer, "c\n"));
+    EXPECT_EQ(console.dropped(), 6u);
+    EXPECT_EQ(afterFill(drain(out, 300ms)), dropNote(4));
+  }
   EXPECT_TRUE(console.write(out.writer, "d\n"));
   EXPECT_TRUE(console.flush(1s));
   EXPECT_EQ(drain(out, 100ms), "d\n");
@@ -196,13 +209,14 @@ TEST(ConsoleWriter, AReaderThatReadsSlowlyGetsEveryLine) {
 
 // Standard output and error on one pipe (2>&1), said from two threads at
 // once, each alternating between them, with lines longer than a pipe takes
-// in one piece and a reader slow enough that lines wait: each line arrives
-// whole, and each thread's lines in the order it said them.
+// in one piece and a reader slow enough that lines wait, past the backlog
+// too: each line arrives whole, and each thread's lines in the order it
+// said them.
 TEST(ConsoleWriter, BothStreamsOnOnePipeKeepTheirOrderAndEveryLineWhole) {
   qmtest::Pipe out;
   const int error = dup(out.writer);
   ASSERT_GE(error, 0);
-  qm::ConsoleWriter console({out.writer, error}, {.stall = 30s, .backlog = std::size_t{64} << 20});
+  qm::ConsoleWriter console({out.writer, error}, {.stall = 30s, .backlog = 8192});
   constexpr int kLines = 1500;
   auto lineOf = [](int thread, int i) {
     return "t" + std::to_string(thread) + " " + std::to_string(i) + " " +
