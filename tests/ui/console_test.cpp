@@ -105,31 +105,37 @@ std::string fileText(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+enum class Into { File, Pipe };
+
+// Runs the probe with both streams into one file, or into one pipe read as
+// it comes; what reached them.
+std::string runProbeInto(Into into, const std::vector<std::string>& args, Ended& ended) {
+  if (into == Into::File) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("log").toStdString();
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return "(no file)";
+    ended = runProbe(args, fd);
+    close(fd);
+    return fileText(path);
+  }
+  Pipe out;
+  Reader reader(out, 65536, 0ms);
+  ended = runProbe(args, out.writer);
+  return reader.all(out);
+}
+
 // Standard output and error on one pipe or one file (2>&1, as a journal or
 // a log collector takes them): the app's lines and Qt's warnings, said
 // alternately, come in the order they were said, each whole.
 TEST(Console, BothStreamsOnOneObjectKeepTheOrderTheyWereSaidIn) {
   constexpr int kEach = 600;
-  for (bool file : {false, true}) {
+  for (Into into : {Into::Pipe, Into::File}) {
     for (int run = 0; run < 3; ++run) {
-      SCOPED_TRACE(std::string(file ? "one file" : "one pipe") + ", run " + std::to_string(run));
-      std::string got;
-      if (file) {
-        QTemporaryDir dir;
-        const std::string path = dir.filePath("log").toStdString();
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        ASSERT_GE(fd, 0);
-        const Ended e = runProbe({"both", std::to_string(kEach), "return"}, fd);
-        close(fd);
-        ASSERT_TRUE(e.exitedWith(0)) << describe(e);
-        got = fileText(path);
-      } else {
-        Pipe out;
-        Reader reader(out, 65536, 0ms);
-        const Ended e = runProbe({"both", std::to_string(kEach), "return"}, out.writer);
-        ASSERT_TRUE(e.exitedWith(0)) << describe(e);
-        got = reader.all(out);
-      }
+      SCOPED_TRACE(std::string(into == Into::File ? "one file" : "one pipe") + ", run " + std::to_string(run));
+      Ended e;
+      const std::string got = runProbeInto(into, {"both", std::to_string(kEach), "return"}, e);
+      ASSERT_TRUE(e.exitedWith(0)) << describe(e);
       EXPECT_EQ(got, saidBoth(kEach));
     }
   }
@@ -139,11 +145,9 @@ TEST(Console, BothStreamsOnOneObjectKeepTheOrderTheyWereSaidIn) {
 // another says console lines, into one pipe: no line lands inside another.
 TEST(Console, LongMessagesFromOtherThreadsStayWhole) {
   constexpr int kEach = 200;
-  Pipe out;
-  Reader reader(out, 65536, 0ms);
-  const Ended e = runProbe({"threads", std::to_string(kEach), "return"}, out.writer);
+  Ended e;
+  const std::string got = runProbeInto(Into::Pipe, {"threads", std::to_string(kEach), "return"}, e);
   EXPECT_TRUE(e.exitedWith(0)) << describe(e);
-  const std::string got = reader.all(out);
   int lines = 0, warnings = 0;
   for (std::size_t at = 0, end; at < got.size(); at = end + 1) {
     end = got.find('\n', at);
@@ -191,24 +195,10 @@ TEST(Console, LinesSaidJustBeforeTheEndAreThere) {
       {"fatal", SIGABRT, "fatal after 101\n"},
   };
   for (const Case& c : cases) {
-    for (bool file : {true, false}) {
-      SCOPED_TRACE(std::string(c.end) + (file ? ", into a file" : ", into a pipe"));
-      std::string got;
+    for (Into into : {Into::File, Into::Pipe}) {
+      SCOPED_TRACE(std::string(c.end) + (into == Into::File ? ", into a file" : ", into a pipe"));
       Ended e;
-      if (file) {
-        QTemporaryDir dir;
-        const std::string path = dir.filePath("log").toStdString();
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        ASSERT_GE(fd, 0);
-        e = runProbe({"both", "101", c.end}, fd);
-        close(fd);
-        got = fileText(path);
-      } else {
-        Pipe out;
-        Reader reader(out, 65536, 0ms);
-        e = runProbe({"both", "101", c.end}, out.writer);
-        got = reader.all(out);
-      }
+      const std::string got = runProbeInto(into, {"both", "101", c.end}, e);
       EXPECT_TRUE(c.signal ? e.killedBy(c.signal) : e.exitedWith(0)) << describe(e);
       const std::string said = saidBoth(101) + c.last;
       // An uncaught exception is told after the lines, by the C++ runtime.
