@@ -240,20 +240,27 @@ TEST(Console, AFatalQtWarningIsPrintedBeforeTheAbort) {
 }
 
 // QT_MESSAGE_PATTERN applies as Qt's own handler applies it: the backtrace
-// of a message starts at the code that said it.
+// of a message starts at the code that said it. (A sanitizer's runtime
+// catches the call that takes the backtrace: its frame comes first there,
+// and Qt then leaves its own logging frames in, as it does for any
+// program in such a build.)
 TEST(Console, QtMessagesLookAsQtPrintsThem) {
   RealApp app;
-  app.env.insert("QT_MESSAGE_PATTERN", R"(%{type}: %{message} <%{backtrace depth=2 separator=";"}>)");
+  app.env.insert("QT_MESSAGE_PATTERN", R"(%{type}: %{message} <%{backtrace depth=12 separator=";"}>)");
   ASSERT_TRUE(app.startUntouched());
   ASSERT_NO_FATAL_FAILURE(app.send(SIGTERM));
   ASSERT_TRUE(app.process.waitForFinished(kHungMs));
   const QString output = QString::fromStdString(app.output());
   const QRegularExpression said(
-      R"(^warning: QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '[^']*' <([^;>]*);([^;>]*)>$)",
+      R"(^warning: QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '[^']*' <([^>]*)>$)",
       QRegularExpression::MultilineOption);
   const QRegularExpressionMatch m = said.match(output);
   ASSERT_TRUE(m.hasMatch()) << output.toStdString();
-  EXPECT_TRUE(m.captured(1).startsWith("QStandardPaths::")) << m.captured(0).toStdString();
+  QStringList frames = m.captured(1).split(';');
+  const QRegularExpression notTheCaller(R"(^\?lib[a-z]*san\.so|^\?libQt|[Mm]essage|QDebug)");
+  while (!frames.isEmpty() && notTheCaller.match(frames.front()).hasMatch()) frames.removeFirst();
+  ASSERT_FALSE(frames.isEmpty()) << m.captured(0).toStdString();
+  EXPECT_TRUE(frames.front().startsWith("QStandardPaths::")) << m.captured(0).toStdString();
 }
 
 // The real app with Qt's debug categories on, both streams into one pipe
