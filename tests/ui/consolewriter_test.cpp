@@ -5,6 +5,7 @@
 // reading, however slowly, gets every line; one that takes nothing for the
 // stall loses what waits, and is told so once.
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -162,6 +163,44 @@ TEST(ConsoleWriter, AReaderThatIsGoneEndsNeitherTheWriterNorTheProcess) {
     }));
     EXPECT_EQ(console.dropped(), 0u);
   }
+}
+
+// A socket (a journal's, as a service manager hands it over) is written
+// without waiting: a reader that takes nothing holds no caller, and gets
+// the lines whole and in order once it reads; one that is gone ends
+// neither the writer nor the process.
+TEST(ConsoleWriter, ASocketLikeAJournalsIsWrittenWithoutWaiting) {
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+  const int small = 4096;
+  setsockopt(ends[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  qm::ConsoleWriter console({ends[0]}, {.stall = 30s});
+  std::string all;
+  ASSERT_TRUE(returns([&] {
+    for (int i = 0; i < 2000; ++i) {
+      const std::string line = "line " + std::to_string(i) + " " + std::string(100, 's') + "\n";
+      EXPECT_TRUE(console.write(ends[0], line));
+      all += line;
+    }
+  }));
+  EXPECT_FALSE(console.flush(50ms)) << "the socket took it all at once";
+  std::string got;
+  std::thread reader([&] {
+    char buf[4096];
+    for (ssize_t n; got.size() < all.size() && (n = read(ends[1], buf, sizeof buf)) > 0;)
+      got.append(buf, static_cast<std::size_t>(n));
+  });
+  EXPECT_TRUE(console.flush(30s));
+  reader.join();
+  EXPECT_EQ(got, all);
+
+  close(ends[1]);
+  ASSERT_TRUE(returns([&] {
+    EXPECT_FALSE(console.write(ends[0], "into nothing\n"));
+    EXPECT_TRUE(console.flush(10s));
+  }));
+  EXPECT_EQ(console.dropped(), 0u);
+  close(ends[0]);
 }
 
 // A long text is written a piece at a time; a reader that reads it slowly
