@@ -65,7 +65,7 @@ class FirstPaintProbe : public QObject {
 
 int main(int argc, char** argv) {
   qm::settleStandardStreams();
-  qm::takeQtMessages();
+  qm::takeStandardError();
   QElapsedTimer sinceMain;
   sinceMain.start();
   QApplication app(argc, argv);
@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
   // loading would hold an ordinary exit until its load ends.
   if (qm::transportLeftLoading()) {
     std::fflush(nullptr);
+    qm::flushConsole();
     _exit(code);
   }
   return code;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -14,24 +16,22 @@
 namespace qm {
 
 namespace {
-// The writers of standard output and error, each made with its first line
-// and kept until the process ends: it may still wait on its reader then.
-struct Writer {
-  const int fd;
-  std::once_flag made;
-  std::atomic<ConsoleWriter*> writer{nullptr};
-};
-Writer streams[] = {{STDOUT_FILENO, {}, {}}, {STDERR_FILENO, {}, {}}};
-
-ConsoleWriter& writerOf(Writer& s) {
-  std::call_once(s.made, [&s] { s.writer = new ConsoleWriter(s.fd); });
-  return *s.writer;
+// Made with the first line and kept until the process ends: a thread of its
+// may still wait on a reader then.
+std::atomic<ConsoleWriter*> made{nullptr};
+ConsoleWriter& console() {
+  static ConsoleWriter* const writer = [] {
+    auto* w = new ConsoleWriter({STDOUT_FILENO, STDERR_FILENO}, ConsoleLimits{.stall = kConsoleStall});
+    made = w;
+    return w;
+  }();
+  return *writer;
 }
-ConsoleWriter& out() { return writerOf(streams[0]); }
-ConsoleWriter& err() { return writerOf(streams[1]); }
-// At the end, a reader that takes the last lines gets them; one that takes
-// nothing holds the end no longer than kStall.
-constexpr std::chrono::milliseconds kStall{100}, kFlushLimit{500};
+// A reader that keeps taking gets the last lines; one that takes nothing
+// costs the stall.
+constexpr std::chrono::milliseconds kEndWait{10'000};
+// Qt's longest message in one write, as its handler prints it.
+constexpr std::size_t kMessageBuffer = 64 * 1024;
 
 std::function<void(const QString&)>& sink() {
   static std::function<void(const QString&)> s;
@@ -89,28 +89,36 @@ void consoleLine(const QString& raw) {
   }
   QByteArray utf8 = line.toUtf8();
   utf8 += '\n';
-  out().write(utf8.toStdString());
+  console().write(STDOUT_FILENO, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 void flushConsole() {
-  for (Writer& s : streams)
-    if (ConsoleWriter* w = s.writer.load()) w->flush(kStall, kFlushLimit);
+  if (ConsoleWriter* w = made.load()) w->flush(kEndWait);
 }
 
 namespace {
-void qtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  // As Qt's own handler writes it, the pattern and its filters too.
-  const QString formatted = qFormatLogMessage(type, context, message);
-  if (formatted.isNull()) return;
-  QByteArray text = formatted.toLocal8Bit();
-  text += '\n';
-  err().write(text.toStdString());
-  // Qt aborts once this returns.
-  if (type == QtFatalMsg) err().flush(kStall, kFlushLimit);
+ssize_t toStandardError(void*, const char* text, std::size_t size) {
+  console().write(STDERR_FILENO, std::string_view(text, size));
+  // Taken, whether its reader got it or not: stdio has nothing to try again.
+  return static_cast<ssize_t>(size);
 }
 }  // namespace
 
-void takeQtMessages() { qInstallMessageHandler(qtMessage); }
+void takeStandardError() {
+  cookie_io_functions_t io = {};
+  io.write = toStandardError;
+  FILE* through = fopencookie(nullptr, "w", io);
+  if (!through) return;
+  // A line to a write: Qt's handler prints a message and its line feed in
+  // one call. Of its own: stdio would pick a buffer of 8 KiB.
+  static char buffer[kMessageBuffer];
+  setvbuf(through, buffer, _IOLBF, sizeof buffer);
+  std::fflush(stderr);
+  stderr = through;
+  std::atexit([] {
+    if (ConsoleWriter* w = made.load()) w->flush(kEndWait);
+  });
+}
 
 Q_LOGGING_CATEGORY(qmDebug, "qm.debug", QtWarningMsg)
 

@@ -1,39 +1,62 @@
 #pragma once
-// Lines for a standard descriptor (the console), written by a thread of
-// their own: whoever hands one over never waits for the reader. A terminal
-// paused with Ctrl+S, a pipe whose reader has stopped reading (a stalled log
-// collector) or a slow file holds that thread alone; what it has not taken
-// waits, up to a bound, and what comes past the bound is dropped. Plain C++.
+// Lines for standard descriptors (the console), written on the caller's
+// thread: a line is on its stream when write returns, whenever the stream
+// can take it then, so that a line said just before an abort is there.
+// Nothing here ever waits for a reader: a pipe, FIFO or terminal is written
+// through a non-blocking description of its own (the shell's stays as it
+// was), a socket without waiting, a file or /dev/null directly.
+//
+// A line that meets a reader that takes nothing now waits in a queue,
+// behind which later lines keep their order; a thread of the stream's own,
+// made then, writes it as soon as the reader reads again. Descriptors on
+// one object (2>&1, one terminal for both) share that queue, so their lines
+// keep the order they were said in and never land inside each other. Past
+// the backlog, whoever says the next line waits its turn while the reader
+// keeps taking: a reader that reads, however slowly, loses nothing. One
+// that takes nothing for `stall` loses the lines waiting for it, and those
+// said until it reads again; the drop is then told on it once. Plain C++.
 #include <chrono>
 #include <cstddef>
 #include <memory>
-#include <string>
+#include <string_view>
+#include <vector>
 
 namespace qm {
 
+struct ConsoleLimits {
+  // How long a reader may take nothing before what waits for it is dropped.
+  std::chrono::milliseconds stall{250};
+  // At most this many bytes wait for the reader of one stream; past it the
+  // next line waits its turn (a line alone always fits).
+  std::size_t backlog = std::size_t{1} << 20;
+};
+
 class ConsoleWriter {
  public:
-  // Writes to `fd`, which stays the caller's; at most `backlog` bytes wait.
-  explicit ConsoleWriter(int fd, std::size_t backlog = 64 * 1024);
-  // Lets the thread go: it ends once all is written, or with the process.
+  // Writes to `fds`, which stay the caller's.
+  explicit ConsoleWriter(const std::vector<int>& fds, ConsoleLimits limits = {});
+  // Ends the streams' threads; what still waits is not written.
   ~ConsoleWriter();
   ConsoleWriter(const ConsoleWriter&) = delete;
   ConsoleWriter& operator=(const ConsoleWriter&) = delete;
 
-  // Hands `text` over and returns at once; false when it was dropped,
-  // since the backlog is full.
-  bool write(std::string text);
-  // Waits until all that was handed over is written (or lost to a reader
-  // that is gone), but no longer than `stall` once a write waits on a
-  // reader that takes nothing (a full pipe), nor than `limit` in all. True
-  // when nothing is left to write.
-  bool flush(std::chrono::milliseconds stall, std::chrono::milliseconds limit);
-  // What was dropped so far.
+  // Writes `text` (one line, or one message of several) to `fd`, one of the
+  // constructor's, whole and after all said before it. Returns at once but
+  // past the backlog, while the reader keeps taking. False when it was
+  // dropped (its reader has taken nothing for the stall) or its stream is
+  // gone.
+  bool write(int fd, std::string_view text);
+  // Waits until nothing waits for a reader any more (written, or dropped
+  // after the stall), but no longer than `limit`. True when all was written
+  // and no drop is left untold.
+  bool flush(std::chrono::milliseconds limit);
+  // Lines dropped so far.
   std::size_t dropped() const;
 
  private:
-  struct Shared;
-  std::shared_ptr<Shared> shared_;
+  struct Stream;
+  std::vector<std::shared_ptr<Stream>> streams_;  // one per object written to
+  std::vector<std::pair<int, Stream*>> byFd_;
 };
 
 }  // namespace qm

@@ -1,8 +1,11 @@
-// The console's writer hands every line to a thread of its own: a reader
-// that takes nothing (a full pipe) or is gone holds no caller, what fits in
-// the backlog comes out whole and in order once the reader reads again, and
-// what does not fit is dropped.
+// The console's writer writes on the caller's thread and never waits for a
+// reader: a reader that takes nothing (a full pipe) or is gone holds no
+// caller; what waits for it comes out whole and in order once it reads
+// again, across both streams where they are one pipe; a reader that keeps
+// reading, however slowly, gets every line; one that takes nothing for the
+// stall loses what waits, and is told so once.
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -50,72 +54,243 @@ std::string drain(const qmtest::Pipe& out, std::chrono::milliseconds wait) {
   return got;
 }
 
+// What came after the bytes that filled the pipe.
+std::string afterFill(std::string got) {
+  got.erase(0, got.find_first_not_of('x'));
+  return got;
+}
+
+// A reader of its own thread: reads `out` until `bytes` have come, at most
+// `chunk` at a time with `pause` after each.
+std::thread readInto(std::string& got, const qmtest::Pipe& out, std::size_t bytes, std::size_t chunk,
+                     std::chrono::milliseconds pause) {
+  return std::thread([&got, fd = out.reader, bytes, chunk, pause] {
+    std::vector<char> buf(chunk);
+    for (ssize_t n; got.size() < bytes && (n = read(fd, buf.data(), chunk)) > 0;) {
+      got.append(buf.data(), static_cast<std::size_t>(n));
+      std::this_thread::sleep_for(pause);
+    }
+  });
+}
+
+std::string dropNote(int lines) {
+  return "console: " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+         " dropped; the reader did not keep up\n";
+}
+
 TEST(ConsoleWriter, AReaderThatTakesNothingHoldsNoCallerAndGetsWhatFitsOnceItReads) {
   qmtest::Pipe out;
   ASSERT_TRUE(out.fill());
-  qm::ConsoleWriter console(out.writer, 1024);
+  qm::ConsoleWriter console({out.writer}, {.stall = 30s});
   const std::string first = "first line\n", second = std::string(900, 'b') + "\n", third = std::string(200, 'c') + "\n";
   bool taken[3] = {};
   ASSERT_TRUE(returns([&] {
-    taken[0] = console.write(first);
-    taken[1] = console.write(second);
-    // Past the backlog: dropped, not waited for.
-    taken[2] = console.write(third);
+    taken[0] = console.write(out.writer, first);
+    taken[1] = console.write(out.writer, second);
+    taken[2] = console.write(out.writer, third);
   }));
-  EXPECT_TRUE(taken[0]);
-  EXPECT_TRUE(taken[1]);
-  EXPECT_FALSE(taken[2]);
-  EXPECT_EQ(console.dropped(), 1u);
+  EXPECT_TRUE(taken[0] && taken[1] && taken[2]);
+  EXPECT_EQ(console.dropped(), 0u);
   // The end's wait gives up on a reader that takes nothing.
   bool flushed = true;
-  ASSERT_TRUE(returns([&] { flushed = console.flush(50ms, 10s); }));
+  ASSERT_TRUE(returns([&] { flushed = console.flush(50ms); }));
   EXPECT_FALSE(flushed);
 
-  // The reader reads again: the lines that fitted follow what filled it.
-  std::string got = drain(out, 500ms);
-  got.erase(0, got.find_first_not_of('x'));
-  EXPECT_EQ(got, first + second);
-  EXPECT_TRUE(console.flush(50ms, 10s));
-  EXPECT_TRUE(console.write(third));
-  EXPECT_TRUE(console.flush(50ms, 10s));
-  EXPECT_EQ(drain(out, 100ms), third);
+  // The reader reads again: the lines follow what filled it, in order.
+  EXPECT_EQ(afterFill(drain(out, 500ms)), first + second + third);
+  EXPECT_TRUE(console.flush(10s));
+  EXPECT_TRUE(console.write(out.writer, "fourth\n"));
+  EXPECT_TRUE(console.flush(10s));
+  EXPECT_EQ(drain(out, 100ms), "fourth\n");
+}
+
+// A reader that takes nothing for the stall costs the lines that wait for
+// it and those said until it reads again; neither the end's wait nor a line
+// past the backlog waits longer than the stall; the drop is told once,
+// before the next line.
+TEST(ConsoleWriter, AReaderThatTakesNothingForTheStallLosesWhatWaitsAndIsToldOnce) {
+  qmtest::Pipe out;
+  qm::ConsoleWriter console({out.writer}, {.stall = 100ms, .backlog = 4});
+  auto within5s = [](std::function<bool()> call) {
+    const auto before = std::chrono::steady_clock::now();
+    const bool result = call();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
+    return result;
+  };
+  {
+    SCOPED_TRACE("the end's wait");
+    ASSERT_TRUE(out.fill());
+    EXPECT_TRUE(console.write(out.writer, "a\n"));
+    EXPECT_TRUE(console.write(out.writer, "b\n"));
+    EXPECT_FALSE(within5s([&] { return console.flush(20s); }));
+    EXPECT_EQ(console.dropped(), 2u);
+    EXPECT_EQ(afterFill(drain(out, 300ms)), dropNote(2));
+  }
+  {
+    SCOPED_TRACE("a line past the backlog");
+    ASSERT_TRUE(out.fill());
+    EXPECT_TRUE(console.write(out.writer, "a\n"));
+    EXPECT_TRUE(console.write(out.writer, "b\n"));
+    EXPECT_FALSE(within5s([&] { return console.write(out.writer, "past\n"); }));
+    EXPECT_EQ(console.dropped(), 5u);
+    EXPECT_FALSE(within5s([&] { return console.flush(20s); }));
+    EXPECT_FALSE(console.write(out.writer, "c\n"));
+    EXPECT_EQ(console.dropped(), 6u);
+    EXPECT_EQ(afterFill(drain(out, 300ms)), dropNote(4));
+  }
+  EXPECT_TRUE(console.write(out.writer, "d\n"));
+  EXPECT_TRUE(console.flush(1s));
+  EXPECT_EQ(drain(out, 100ms), "d\n");
 }
 
 // SIGPIPE is at its default in this process: a write to a pipe without a
 // reader that raised it here would end the test.
 TEST(ConsoleWriter, AReaderThatIsGoneEndsNeitherTheWriterNorTheProcess) {
-  qmtest::Pipe out;
-  qmtest::Pipe::closeEnd(out.reader);
-  qm::ConsoleWriter console(out.writer);
+  for (bool goneBeforeTheFirstLine : {true, false}) {
+    SCOPED_TRACE(goneBeforeTheFirstLine ? "gone before the first line" : "gone after the first line");
+    qmtest::Pipe out;
+    qm::ConsoleWriter console({out.writer});
+    if (!goneBeforeTheFirstLine) {
+      EXPECT_TRUE(console.write(out.writer, "read\n"));
+      EXPECT_EQ(drain(out, 50ms), "read\n");
+    }
+    qmtest::Pipe::closeEnd(out.reader);
+    ASSERT_TRUE(returns([&] {
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(console.write(out.writer, "into nothing\n"));
+        EXPECT_TRUE(console.flush(10s));
+      }
+    }));
+    EXPECT_EQ(console.dropped(), 0u);
+  }
+}
+
+// A socket (a journal's, as a service manager hands it over) is written
+// without waiting: a reader that takes nothing holds no caller, and gets
+// the lines whole and in order once it reads; one that is gone ends
+// neither the writer nor the process.
+TEST(ConsoleWriter, ASocketLikeAJournalsIsWrittenWithoutWaiting) {
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+  const int small = 4096;
+  setsockopt(ends[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  qm::ConsoleWriter console({ends[0]}, {.stall = 30s});
+  std::string all;
   ASSERT_TRUE(returns([&] {
-    for (int i = 0; i < 3; ++i) {
-      EXPECT_TRUE(console.write("into nothing\n"));
-      EXPECT_TRUE(console.flush(50ms, 10s));
+    for (int i = 0; i < 2000; ++i) {
+      const std::string line = "line " + std::to_string(i) + " " + std::string(100, 's') + "\n";
+      EXPECT_TRUE(console.write(ends[0], line));
+      all += line;
     }
   }));
+  EXPECT_FALSE(console.flush(50ms)) << "the socket took it all at once";
+  std::string got;
+  std::thread reader([&] {
+    char buf[4096];
+    for (ssize_t n; got.size() < all.size() && (n = read(ends[1], buf, sizeof buf)) > 0;)
+      got.append(buf, static_cast<std::size_t>(n));
+  });
+  EXPECT_TRUE(console.flush(30s));
+  reader.join();
+  EXPECT_EQ(got, all);
+
+  close(ends[1]);
+  ASSERT_TRUE(returns([&] {
+    EXPECT_FALSE(console.write(ends[0], "into nothing\n"));
+    EXPECT_TRUE(console.flush(10s));
+  }));
   EXPECT_EQ(console.dropped(), 0u);
+  close(ends[0]);
 }
 
 // A long text is written a piece at a time; a reader that reads it slowly
 // gets it whole, and the end waits for it while it is taken.
 TEST(ConsoleWriter, ASlowReaderGetsALongTextWhole) {
   qmtest::Pipe out;
-  qm::ConsoleWriter console(out.writer, 1 << 20);
+  qm::ConsoleWriter console({out.writer});
   std::string text;
   for (int i = 0; i < 20000; ++i) text += std::to_string(i) + (i % 10 == 9 ? "\n" : " ");
   ASSERT_GT(text.size(), 65536u);  // more than the pipe holds
-  ASSERT_TRUE(console.write(text));
+  ASSERT_TRUE(console.write(out.writer, text));
   std::string got;
-  std::thread reader([&] {
-    char buf[512];
-    for (ssize_t n; got.size() < text.size() && (n = read(out.reader, buf, sizeof buf)) > 0;) {
-      got.append(buf, static_cast<std::size_t>(n));
-      std::this_thread::sleep_for(1ms);
-    }
-  });
-  EXPECT_TRUE(console.flush(1s, 30s));
+  std::thread reader = readInto(got, out, text.size(), 512, 1ms);
+  EXPECT_TRUE(console.flush(30s));
   reader.join();
   EXPECT_EQ(got, text);
+}
+
+// A burst far past what the pipe holds, to a reader that takes 4 KiB every
+// 50 ms (a log collector that wakes now and then): every line arrives, in
+// order, and the end waits while it takes them.
+TEST(ConsoleWriter, AReaderThatReadsSlowlyGetsEveryLine) {
+  qmtest::Pipe out;
+  qm::ConsoleWriter console({out.writer});
+  std::vector<std::string> lines;
+  std::string all;
+  for (int i = 0; i < 2000; ++i) {
+    lines.push_back("line " + std::to_string(i) + " " +
+                    std::string(static_cast<std::size_t>(40 + i % 80), 'a' + i % 26) + "\n");
+    all += lines.back();
+  }
+  ASSERT_GT(all.size(), 2 * 65536u);
+  std::string got;
+  std::thread reader = readInto(got, out, all.size(), 4096, 50ms);
+  bool taken = true;
+  ASSERT_TRUE(returns([&] {
+    for (const std::string& line : lines) taken = console.write(out.writer, line) && taken;
+  }));
+  EXPECT_TRUE(taken);
+  EXPECT_TRUE(console.flush(60s));
+  reader.join();
+  EXPECT_EQ(console.dropped(), 0u);
+  EXPECT_EQ(got, all);
+}
+
+// Standard output and error on one pipe (2>&1), said from two threads at
+// once, each alternating between them, with lines longer than a pipe takes
+// in one piece and a reader slow enough that lines wait, past the backlog
+// too: each line arrives whole, and each thread's lines in the order it
+// said them.
+TEST(ConsoleWriter, BothStreamsOnOnePipeKeepTheirOrderAndEveryLineWhole) {
+  qmtest::Pipe out;
+  const int error = dup(out.writer);
+  ASSERT_GE(error, 0);
+  qm::ConsoleWriter console({out.writer, error}, {.stall = 30s, .backlog = 8192});
+  constexpr int kLines = 1500;
+  auto lineOf = [](int thread, int i) {
+    return "t" + std::to_string(thread) + " " + std::to_string(i) + " " +
+           std::string(static_cast<std::size_t>(i % 7 == 0 ? 6000 : 30 + i % 200), 'a' + (thread * 7 + i) % 26) + "\n";
+  };
+  std::size_t expected = 0;
+  for (int t = 0; t < 2; ++t)
+    for (int i = 0; i < kLines; ++i) expected += lineOf(t, i).size();
+  std::string got;
+  std::thread reader = readInto(got, out, expected, 8192, 1ms);
+  std::vector<std::thread> sayers;
+  for (int t = 0; t < 2; ++t)
+    sayers.emplace_back([&, t] {
+      for (int i = 0; i < kLines; ++i) console.write(i % 2 ? error : out.writer, lineOf(t, i));
+    });
+  for (std::thread& s : sayers) s.join();
+  EXPECT_TRUE(console.flush(60s));
+  reader.join();
+  close(error);
+
+  int next[2] = {0, 0};
+  std::size_t at = 0;
+  while (at < got.size()) {
+    const std::size_t end = got.find('\n', at);
+    ASSERT_NE(end, std::string::npos) << "a cut line at byte " << at;
+    const std::string line = got.substr(at, end + 1 - at);
+    at = end + 1;
+    const int thread = line.size() > 1 && (line[1] == '0' || line[1] == '1') ? line[1] - '0' : -1;
+    ASSERT_GE(thread, 0) << "not a line of either: " << line.substr(0, 80);
+    ASSERT_LT(next[thread], kLines) << line.substr(0, 80);
+    ASSERT_EQ(line, lineOf(thread, next[thread])) << "thread " << thread << ", line " << next[thread];
+    ++next[thread];
+  }
+  EXPECT_EQ(next[0], kLines);
+  EXPECT_EQ(next[1], kLines);
 }
 
 }  // namespace
