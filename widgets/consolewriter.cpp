@@ -231,14 +231,7 @@ struct ConsoleWriter::Stream {
         if (sent.failed || !sent.bytes) return;
         owed = 0;
         took(sent.bytes, note[sent.bytes - 1], sent.bytes == note.size(), now);
-        if (sent.bytes < note.size()) {
-          queued = note.size() - sent.bytes;
-          at = sent.bytes;
-          queue.push_back(std::move(note));
-          since = now;
-          takenSince = 0;
-          waitForReader();
-        }
+        if (sent.bytes < note.size()) beginQueue(std::move(note), sent.bytes, now);
         continue;
       }
       struct iovec v[kMostPieces];
@@ -278,8 +271,19 @@ struct ConsoleWriter::Stream {
     }
   }
 
-  void stallCheck(Clock::time_point now) {
+  // Writes what the reader takes now, and drops what waits once it has
+  // taken nothing for the stall.
+  void catchUp(Clock::time_point now) {
+    pump(now);
     if (!queue.empty() && now - since >= limits.stall) dropWaiting();
+  }
+  // Lets the lock go until the reader may take again, or `until`.
+  void awaitReader(std::unique_lock<std::mutex>& lock, Clock::time_point now, Clock::time_point until) {
+    struct pollfd p = {pollFd(), POLLOUT, 0};
+    const int timeout = millisUntil(now, until);
+    lock.unlock();
+    ::poll(&p, 1, timeout);
+    lock.lock();
   }
 
   // Past the backlog, the line waits its turn, in the order the lines came,
@@ -290,18 +294,13 @@ struct ConsoleWriter::Stream {
     const std::uint64_t mine = tickets++;
     for (;;) {
       const auto now = Clock::now();
-      pump(now);
-      stallCheck(now);
+      catchUp(now);
       if (owed || (served == mine && (queue.empty() || queued + size <= limits.backlog))) break;
       if (served != mine) {
         turn.wait(lock);
         continue;
       }
-      struct pollfd p = {pollFd(), POLLOUT, 0};
-      const int timeout = millisUntil(now, since + limits.stall);
-      lock.unlock();
-      ::poll(&p, 1, timeout);
-      lock.lock();
+      awaitReader(lock, now, since + limits.stall);
     }
     ++served;
     turn.notify_all();
@@ -317,14 +316,10 @@ struct ConsoleWriter::Stream {
         if (sent.failed || !sent.bytes) return false;
         from += sent.bytes;
       }
-      midLine = text.back() != '\n';
       return true;
     }
     const auto now = Clock::now();
-    if (!queue.empty() || owed) {
-      pump(now);
-      stallCheck(now);
-    }
+    if (!queue.empty() || owed) catchUp(now);
     if (!owed && (tickets != served || (!queue.empty() && queued + text.size() > limits.backlog)))
       waitTurn(lock, text.size());
     if (owed) {
@@ -343,14 +338,20 @@ struct ConsoleWriter::Stream {
     if (sent.failed) return false;
     if (sent.bytes) midLine = text[sent.bytes - 1] != '\n';
     if (sent.bytes == text.size()) return true;
-    // The rest waits for the reader, and later lines behind it.
-    queue.emplace_back(text);
-    at = sent.bytes;
-    queued = text.size() - sent.bytes;
-    since = Clock::now();
-    takenSince = 0;
-    waitForReader();
+    beginQueue(std::string(text), sent.bytes, Clock::now());
     return true;
+  }
+
+  // The rest of `piece`, past what the reader took of it, waits for the
+  // reader, and later lines behind it; the stall counts from now.
+  void beginQueue(std::string piece, std::size_t taken, Clock::time_point now) {
+    queued = piece.size() - taken;
+    at = taken;
+    queue.push_back(std::move(piece));
+    since = now;
+    takenSince = 0;
+    startDrainer();
+    wake.notify_one();
   }
 
   // The stream's thread: writes what waits once the reader reads again, and
@@ -365,8 +366,7 @@ struct ConsoleWriter::Stream {
       }
       const auto now = Clock::now();
       const std::uint64_t before = progress;
-      pump(now);
-      stallCheck(now);
+      catchUp(now);
       if (queue.empty() && !owed) continue;
       if (saidItTakes && progress == before) {
         // It says it takes, yet took nothing: not at once again.
@@ -391,11 +391,6 @@ struct ConsoleWriter::Stream {
       saidItTakes = ready > 0 && (p[0].revents & (POLLOUT | POLLERR | POLLHUP));
     }
   }
-  // Something waits for the reader: the thread sees to it.
-  void waitForReader() {
-    startDrainer();
-    wake.notify_one();
-  }
   void startDrainer() {
     if (drainer.joinable() || threadless) return;
     poke = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -417,15 +412,10 @@ struct ConsoleWriter::Stream {
     std::unique_lock lock(m);
     for (;;) {
       const auto now = Clock::now();
-      pump(now);
-      stallCheck(now);
+      catchUp(now);
       if (queue.empty()) return owed == 0;
       if (now >= deadline) return false;
-      struct pollfd p = {pollFd(), POLLOUT, 0};
-      const int timeout = millisUntil(now, std::min(deadline, since + limits.stall));
-      lock.unlock();
-      ::poll(&p, 1, timeout);
-      lock.lock();
+      awaitReader(lock, now, std::min(deadline, since + limits.stall));
     }
   }
 
@@ -480,7 +470,7 @@ ConsoleWriter::ConsoleWriter(const std::vector<int>& fds, ConsoleLimits limits) 
     for (const auto& s : streams_)
       if (open && s->is(st)) same = s.get();
     if (!same) {
-      streams_.push_back(std::make_shared<Stream>(fd, open ? &st : nullptr, limits));
+      streams_.push_back(std::make_unique<Stream>(fd, open ? &st : nullptr, limits));
       same = streams_.back().get();
     }
     byFd_.emplace_back(fd, same);

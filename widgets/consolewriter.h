@@ -55,7 +55,7 @@ class ConsoleWriter {
 
  private:
   struct Stream;
-  std::vector<std::shared_ptr<Stream>> streams_;  // one per object written to
+  std::vector<std::unique_ptr<Stream>> streams_;  // one per object written to
   std::vector<std::pair<int, Stream*>> byFd_;
 };
 
