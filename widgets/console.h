@@ -14,11 +14,13 @@
 //   cannot reopen (another user's, a pty's master side) is the exception:
 //   any write may hold there, so its own thread writes it, and what it has
 //   not written when the process dies is lost.
-// - Never held: the thread that speaks waits on no reader that takes
-//   nothing, and no signal a write raises reaches it (a file at its size
-//   limit, a pipe without a reader: the line is dropped and the app goes
-//   on). SIGTTOU does: a background job on a terminal set to `tostop`
-//   stops, as the terminal's owner asked.
+// - Never held: the thread that speaks waits for a reader that takes
+//   nothing only past the backlog (below), and then no longer than the
+//   stall; it never waits on a write to a terminal that may hold it. No
+//   signal a write raises reaches it (a file at its size limit, a pipe
+//   without a reader: the line is dropped and the app goes on) but
+//   SIGTTOU: a background job on a terminal set to `tostop` stops, as the
+//   terminal's owner asked.
 // - A line that meets a full reader waits in a queue, later lines behind it,
 //   until the reader takes again. Past 1 MiB waiting, whoever says the next
 //   line waits its turn while the reader keeps taking, so a reader that

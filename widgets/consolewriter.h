@@ -28,19 +28,22 @@
 // once the reader takes again. Descriptors on one object (2>&1, one terminal
 // for both) share the queue, so their lines keep the order they were said
 // in and never land inside each other. Past the backlog, whoever says the
-// next line waits its turn while the reader keeps taking, and no longer
-// than the stall once it takes nothing: a reader that keeps reading loses
-// nothing, and the memory stays bounded.
+// next line waits its turn while the reader keeps taking: no longer than
+// the stall once it takes nothing, nor past the end's cut (see end()). A
+// reader that keeps reading loses nothing, and the memory stays bounded.
 //
 // The reader keeps reading while it is seen to take a whole line, or
-// PIPE_BUF bytes, within each stall. What is seen depends on the stream: a
-// pipe reports room only once its reader has emptied one of its pages
-// (4 KiB); a terminal, as soon as its reader has taken some; a socket, once
-// what waits in it is down to a quarter of its buffer; a terminal written by
-// its own thread, when a write of one queued text ends. One that is not seen
-// to take for the stall loses the lines waiting for it, and those said until
-// it takes again; once it does, the drop is told on it first, counted in
-// lines. Plain C++.
+// PIPE_BUF bytes, within each stall. What is seen depends on the stream,
+// for it is seen only when the stream takes more: a pipe reports room only
+// once its reader has emptied one of its pages (4 KiB), so a reader that
+// takes a line every 0.2 s, or 1 KiB every 100 ms, is seen to take nothing;
+// a terminal, once its driver has room again, which it makes in pieces as
+// its reader takes; a socket, once what waits in it is down to a quarter of
+// its send buffer; a terminal written by its own thread, each time a write
+// of one queued text (or PIPE_BUF of a long one) ends. One not seen to take
+// for the stall loses the lines waiting for it, and those said until it
+// takes again; once it does, the drop is told on it first, in lines. Plain
+// C++.
 #include <atomic>
 #include <chrono>
 #include <cstddef>

@@ -496,6 +496,36 @@ TEST(ConsoleWriter, TheEndWaitsWithinOneBoundAndTellsWhatItDrops) {
     EXPECT_LT(Clock::now() - before, 1300ms);
     EXPECT_EQ(console.dropped(), 3u);
   }
+  {
+    SCOPED_TRACE("lines past the backlog said as the app tears down");
+    qmtest::Pipe out;
+    std::string got;
+    std::thread reader;
+    {
+      qm::ConsoleWriter console({out.writer}, {.stall = 250ms, .backlog = 8192, .end = 1500ms});
+      reader = readInto(got, out, std::string::npos, 4096, 100ms);
+      const auto from = Clock::now();
+      std::thread ending([&] { console.end(); });
+      // Each line waits its turn while the reader keeps taking, but none
+      // past the end's cut, a stall before its bound.
+      const Clock::duration cut = 1250ms;
+      Clock::duration worst{};
+      for (int said = 0; Clock::now() - from < 2500ms; ++said) {
+        const Clock::duration start = Clock::now() - from;
+        console.write(out.writer, "torn down " + std::to_string(said) + " " + std::string(200, 't') + "\n");
+        const Clock::duration end = Clock::now() - from;
+        worst = std::max(worst, end - std::max(start, cut));
+        std::this_thread::sleep_for(1ms);
+      }
+      EXPECT_LT(worst, 300ms) << "a line past the cut";
+      ending.join();
+      EXPECT_LT(Clock::now() - from, 2500ms + 300ms);
+      EXPECT_GT(console.dropped(), 0u);
+    }
+    qmtest::Pipe::closeEnd(out.writer);
+    reader.join();
+    EXPECT_NE(got.find("console: "), std::string::npos);
+  }
 }
 
 }  // namespace
