@@ -253,12 +253,14 @@ struct ConsoleWriter::Stream : std::enable_shared_from_this<Stream> {
     dropped += lines;
   }
   // The reader took nothing for the stall, or the end's bound has come:
-  // what waits is dropped.
+  // what waits is dropped, and the stream's thread tells it as soon as the
+  // reader takes again.
   void dropWaiting() {
     std::size_t lines = 0;
     for (std::size_t i = 0; i < queue.size(); ++i) lines += linesIn(std::string_view(queue[i]).substr(i == 0 ? at : 0));
     owe(lines);
     clearQueue();
+    wake.notify_one();
   }
   std::string dropNote() const {
     // A line the reader got half of ends where it was cut.
