@@ -453,18 +453,10 @@ TEST(Console, ALogAtItsFileSizeLimitEndsNothing) {
 }
 
 // Another user's terminal (as under su, runuser or setpriv: the app may not
-// open a description of its own for it) whose reader stopped (a frozen
-// emulator, a dropped ssh link) after it took a few bytes, so that it says
-// it has room, yet has less than a long line. Owned by root, 0620.
+// open a description of its own for it) that stopped reading before the app
+// started (a frozen emulator, a dropped ssh link): it takes what fits, then
+// nothing. Owned by root, 0620.
 struct StoppedTerminal {
-  StoppedTerminal() {
-    const int filler = open(pty.slaveName.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (filler < 0) return;
-    const bool full = qmtest::fillPipe(filler);
-    close(filler);
-    char few[16];
-    ok = full && read(pty.master, few, sizeof few) == sizeof few;
-  }
   // Sets up the child: the terminal for both streams, as another user.
   void enter() const {
     dup2(pty.slave, STDOUT_FILENO);
@@ -481,16 +473,15 @@ struct StoppedTerminal {
   }
   static constexpr uid_t kNobody = 65534;
   qmtest::Pty pty;
-  bool ok = false;
 };
 
 // Such a terminal holds no line said (the probe says far more than it
-// takes, each line longer than its room) nor the end: the probe ends at
-// once.
+// takes, each line longer than the room it has left) nor the end: the
+// probe ends at once.
 TEST(Console, AnotherUsersStoppedTerminalHoldsNoLineNorTheEnd) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the probe as another user";
   StoppedTerminal terminal;
-  ASSERT_TRUE(terminal.ok);
+  ASSERT_TRUE(terminal.pty.ok());
   // A copy another user may run, wherever this build lives.
   QTemporaryDir dir;
   const std::filesystem::path probe = std::filesystem::path(dir.path().toStdString()) / "probe";
@@ -526,7 +517,7 @@ TEST(Console, AnotherUsersStoppedTerminalHoldsNoLineNorTheEnd) {
 TEST(Console, AnotherUsersStoppedTerminalHoldsNeitherTheWindowNorTheEnd) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the app as another user";
   StoppedTerminal terminal;
-  ASSERT_TRUE(terminal.ok);
+  ASSERT_TRUE(terminal.pty.ok());
   RealApp app;
   // Copies another user may run, wherever this build lives, in a home of
   // that user's.
@@ -557,7 +548,7 @@ TEST(Console, AnotherUsersStoppedTerminalHoldsNeitherTheWindowNorTheEnd) {
   EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit) << "ended by " << app.process.exitCode();
   EXPECT_EQ(app.process.exitCode(), 0);
   EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
-  // It took a few of the app's bytes once it had room.
+  // What it took before it stopped.
   EXPECT_NE(terminal.held().find(std::string(1000, '.')), std::string::npos);
 }
 
