@@ -1,14 +1,21 @@
 // Says console lines and Qt messages with the console set up as the app's
 // main sets it up, then ends one way or another, for the console's tests:
 //   qm_console_probe SAY N END
-// SAY: "lines" (N console lines), "both" (N console lines and N Qt
+// SAY: "lines" (N console lines), "wide" (N console lines of some 2,000
+// characters, 6 KB in UTF-8), "paced" (the same, 20 ms apart), "both" (N console lines and N Qt
 // warnings, alternately), "threads" (50 N console lines on one thread
-// while another says N Qt warnings of 20,000 characters each); END: "return", "exit" (_exit), "abort",
+// while another says N Qt warnings of 20,000 characters each), "pairs"
+// (the same, with N warnings of two lines each), "glib" (N console lines,
+// each followed by a warning of GLib's old log and one of its structured
+// log, as GTK and GIO say them); END: "return", "exit" (_exit), "abort",
 // "terminate" (an exception nobody catches), "fatal" (qFatal).
+#include <dlfcn.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -26,23 +33,51 @@ int main(int argc, char** argv) {
   qm::settleStandardStreams();
   qm::takeStandardError();
   if (argc != 4) {
-    std::fprintf(stderr, "usage: %s lines|both|threads N return|exit|abort|terminate|fatal\n", argv[0]);
+    std::fprintf(stderr, "usage: %s lines|wide|paced|both|threads|pairs|glib N return|exit|abort|terminate|fatal\n",
+                 argv[0]);
     return 2;
   }
   const std::string say = argv[1], end = argv[3];
   const int n = std::atoi(argv[2]);
   QCoreApplication app(argc, argv);
-  if (say == "threads") {
-    std::thread warnings([n] {
+  if (say == "threads" || say == "pairs") {
+    std::thread warnings([n, say] {
       const QByteArray wide(20000, 'w');
-      for (int i = 0; i < n; ++i) qWarning("warning %d %s", i, wide.constData());
+      for (int i = 0; i < n; ++i) {
+        if (say == "pairs")
+          qWarning("warning %d\nand its second line", i);
+        else
+          qWarning("warning %d %s", i, wide.constData());
+      }
     });
     // Fifty lines to a warning: lines come all the while warnings are said.
     for (int i = 0; i < 50 * n; ++i) qm::consoleLine(QStringLiteral("line %1 of %2").arg(i).arg(50 * n));
     warnings.join();
+  } else if (say == "glib") {
+    // GLib is in the process through Qt; its log, as a library calls it.
+    struct Field {
+      const char* key;
+      const void* value;
+      ssize_t length;
+    };
+    using Log = void (*)(const char*, int, const char*, ...);
+    using Structured = void (*)(int, const Field*, std::size_t);
+    const auto log = reinterpret_cast<Log>(dlsym(RTLD_DEFAULT, "g_log"));
+    const auto structured = reinterpret_cast<Structured>(dlsym(RTLD_DEFAULT, "g_log_structured_array"));
+    if (!log || !structured) return 3;
+    constexpr int kWarning = 1 << 4;
+    for (int i = 0; i < n; ++i) {
+      qm::consoleLine(QStringLiteral("line %1 of %2").arg(i).arg(n));
+      log("Probe", kWarning, "old warning %d of %d", i, n);
+      const std::string message = "structured warning " + std::to_string(i) + " of " + std::to_string(n);
+      const Field fields[] = {{"PRIORITY", "4", -1}, {"GLIB_DOMAIN", "Probe", -1}, {"MESSAGE", message.c_str(), -1}};
+      structured(kWarning, fields, 3);
+    }
   }
-  for (int i = 0; i < n && say != "threads"; ++i) {
-    qm::consoleLine(QStringLiteral("line %1 of %2").arg(i).arg(n));
+  const bool wide = say == "wide" || say == "paced";
+  for (int i = 0; i < n && (say == "lines" || say == "both" || wide); ++i) {
+    if (say == "paced") std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    qm::consoleLine(QStringLiteral("line %1 of %2").arg(i).arg(n) + (wide ? QString(1900, QChar(0x8a9e)) : QString()));
     if (say == "both") qWarning("warning %d of %d", i, n);
   }
   if (end == "exit") _exit(0);

@@ -21,15 +21,13 @@ namespace {
 std::atomic<ConsoleWriter*> made{nullptr};
 ConsoleWriter& console() {
   static ConsoleWriter* const writer = [] {
-    auto* w = new ConsoleWriter({STDOUT_FILENO, STDERR_FILENO}, ConsoleLimits{.stall = kConsoleStall});
+    auto* w =
+        new ConsoleWriter({STDOUT_FILENO, STDERR_FILENO}, ConsoleLimits{.stall = kConsoleStall, .end = kConsoleEnd});
     made = w;
     return w;
   }();
   return *writer;
 }
-// A reader that keeps taking gets the last lines; one that takes nothing
-// costs the stall.
-constexpr std::chrono::milliseconds kEndWait{10'000};
 // Qt's longest message in one write, as its handler prints it.
 constexpr std::size_t kMessageBuffer = 64 * 1024;
 
@@ -89,11 +87,16 @@ void consoleLine(const QString& raw) {
   }
   QByteArray utf8 = line.toUtf8();
   utf8 += '\n';
+  // Under standard error's lock: a message printed there in more than one
+  // write (stdio writes one of several lines up to its last inner line
+  // feed, then the rest) has no line of this inside it.
+  flockfile(stderr);
   console().write(STDOUT_FILENO, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  funlockfile(stderr);
 }
 
 void flushConsole() {
-  if (ConsoleWriter* w = made.load()) w->flush(kEndWait);
+  if (ConsoleWriter* w = made.load()) w->end();
 }
 
 namespace {
@@ -113,10 +116,15 @@ void takeStandardError() {
   // one call. Of its own: stdio would pick a buffer of 8 KiB.
   static char buffer[kMessageBuffer];
   setvbuf(through, buffer, _IOLBF, sizeof buffer);
+  // Its descriptor is standard error's, where it writes: a library that
+  // asks (GLib's log writer refuses a stream without one, and tells a
+  // journal or a terminal by it) writes here as it did to stdio's own.
+  // stdio writes a stream of this kind through its functions alone.
+  through->_fileno = STDERR_FILENO;
   std::fflush(stderr);
   stderr = through;
   std::atexit([] {
-    if (ConsoleWriter* w = made.load()) w->flush(kEndWait);
+    if (ConsoleWriter* w = made.load()) w->end();
   });
 }
 

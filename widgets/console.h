@@ -3,24 +3,39 @@
 //
 // The console's rule, for whatever a user points standard output and error
 // at (a terminal, a file, a pipe, one pipe for both, a journal's socket):
-// - Whole: a line (a Qt message of several lines too) reaches its stream in
-//   one piece; no other line lands inside it.
+// - Whole: a line (a message of several lines too) reaches its stream in
+//   one piece, or in pieces with no other line of the app's between them.
 // - In order: lines appear in the order they were said, across both
 //   streams where those are one object (2>&1, one terminal).
 // - In time: a line is written on the thread that says it, before the call
 //   returns, whenever its stream can take it then; so the lines said just
 //   before an abort, a crash, a fatal Qt warning or an _exit are there, and
-//   those said while the app tears down reach a file.
-// - Never held: nothing here waits for a reader that takes nothing. A line
-//   that meets a full reader waits in a queue, later lines behind it, until
-//   the reader reads again. A reader that keeps reading, however slowly,
-//   gets every line: past 1 MiB waiting, whoever says the next line waits
-//   its turn while the reader takes. "Keeps reading" is a line, or 4 KiB,
-//   within each kConsoleStall (250 ms: five times the pause of a log reader
-//   that wakes every 50 ms); one that takes less loses the lines waiting
-//   and those said until it reads again, and the drop is then told on it
-//   once ("console: 12 lines dropped; the reader did not keep up"). See
-//   ConsoleWriter.
+//   those said while the app tears down reach a file. A terminal the app
+//   cannot reopen (another user's, a pty's master side) is the exception:
+//   any write may hold there, so its own thread writes it, and what it has
+//   not written when the process dies is lost.
+// - Never held: the thread that speaks waits for a reader that takes
+//   nothing only past the backlog (below), and then no longer than the
+//   stall; it never waits on a write to a terminal that may hold it. No
+//   signal a write raises reaches it (a file at its size limit, a pipe
+//   without a reader: the line is dropped and the app goes on) but
+//   SIGTTOU: a background job on a terminal set to `tostop` stops, as the
+//   terminal's owner asked.
+// - A line that meets a full reader waits in a queue, later lines behind it,
+//   until the reader takes again. Past 1 MiB waiting, whoever says the next
+//   line waits its turn while the reader keeps taking, so a reader that
+//   keeps reading, however slowly, gets every line. One seen to take
+//   nothing for kConsoleStall (250 ms: five times the pause of a log reader
+//   that wakes every 50 ms) loses the lines waiting and those said until it
+//   takes again; once it does, the drop is told first, in lines ("console:
+//   12 lines dropped; the reader did not keep up"). What "seen to take"
+//   means for a pipe, a terminal and a socket: see ConsoleWriter.
+// - The end waits kConsoleEnd in all at most, from its first wait to the
+//   exit, every wait included: flushConsole's, the exit handler's, and a
+//   line's past the backlog said as the app tears down. A reader that takes
+//   nothing costs it at most the stall. What still waits a stall before the
+//   bound is dropped, and the last stall is the drop note's, so a reader
+//   that keeps reading gets it; a drop owed from before is told the same way.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -30,19 +45,21 @@
 namespace qm {
 
 constexpr std::chrono::milliseconds kConsoleStall{250};
+constexpr std::chrono::milliseconds kConsoleEnd{10'000};
 
 // Every line is written as one line: control, format and separator
 // characters are escaped (a line feed as backslash-n, ESC as backslash-x1b)
 // and a line past 2000 characters is cut.
 void consoleLine(const QString& line);
-// At the end, waits for the lines still queued for a slow reader while it
-// keeps taking them: no longer than the stall once it takes nothing, nor
-// 10 s in all. Lines said later get the same wait when the process exits.
+// The end: waits for what is still queued for a slow reader while it keeps
+// taking, and tells a drop, within the end's bound (see above). Lines said
+// later get the rest of that bound when the process exits.
 void flushConsole();
 // Makes stdio's standard error a stream of the console, line-buffered, for
 // the rest of the process: Qt's messages, printed by Qt's own handler as
 // Qt prints them (QT_MESSAGE_PATTERN, %{backtrace}, a fatal warning before
-// its abort), and any library's, keep the rule above. Called once, first in
+// its abort), GLib's (GTK's, through Qt's theme), printed by GLib's own
+// writer, and any library's keep the rule above. Called once, first in
 // main.
 void takeStandardError();
 // A developer's trace line (values read from a build, the tick of the

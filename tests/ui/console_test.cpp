@@ -7,12 +7,18 @@
 // them. The console set up as the app sets it up is the probe's
 // (tests/consoleprobe.cpp); the real app shows it with Qt's own messages.
 #include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -24,6 +30,7 @@
 #include <QRegularExpression>
 
 #include "tests/ui/real_app.h"
+#include "tests/ui/shell_loopback.h"
 #include "tests/ui/test_pipe.h"
 
 namespace {
@@ -83,7 +90,10 @@ class Reader {
   Reader(const Pipe& pipe, std::size_t chunk, std::chrono::milliseconds pause)
       : thread_([this, fd = pipe.reader, chunk, pause] {
           std::vector<char> buf(chunk);
-          for (ssize_t n; (n = read(fd, buf.data(), chunk)) > 0;) {
+          // Until the writers have gone, or nothing came for longer than a
+          // healthy run is ever quiet: a test fails rather than hangs.
+          struct pollfd p = {fd, POLLIN, 0};
+          for (ssize_t n; poll(&p, 1, 30000) == 1 && (n = read(fd, buf.data(), chunk)) > 0;) {
             got_.append(buf.data(), static_cast<std::size_t>(n));
             std::this_thread::sleep_for(pause);
           }
@@ -263,39 +273,54 @@ TEST(Console, QtMessagesLookAsQtPrintsThem) {
   EXPECT_TRUE(frames.front().startsWith("QStandardPaths::")) << m.captured(0).toStdString();
 }
 
+// The real app with Qt's debug categories on (and `pattern`, where one is
+// given), both streams into a file, or into one pipe whose reader takes
+// 4 KiB every `pause`, ended by one SIGTERM 1.5 s after it has taken the
+// end signals: what reached the file or the reader, and how long the end
+// took.
+struct Logged {
+  std::string log;
+  std::chrono::steady_clock::duration end{};
+};
+testing::AssertionResult runLogged(bool slowPipe, std::chrono::milliseconds pause, const QString& pattern,
+                                   Logged& out) {
+  RealApp app;
+  app.env.insert("QT_LOGGING_RULES", "*.debug=true");
+  if (!pattern.isEmpty()) app.env.insert("QT_MESSAGE_PATTERN", pattern);
+  Pipe pipe;
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("log").toStdString();
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (file < 0) return testing::AssertionFailure() << "no log file";
+  const int to = slowPipe ? pipe.writer : file;
+  app.inChild = [to] {
+    dup2(to, STDOUT_FILENO);
+    dup2(to, STDERR_FILENO);
+  };
+  std::unique_ptr<Reader> reader;
+  if (slowPipe) reader = std::make_unique<Reader>(pipe, 4096, pause);
+  if (!app.startUntouched()) return testing::AssertionFailure() << "not started";
+  QTest::qWait(1500);
+  const auto term = std::chrono::steady_clock::now();
+  kill(static_cast<pid_t>(app.process.processId()), SIGTERM);
+  if (!app.process.waitForFinished(kHungMs)) return testing::AssertionFailure() << "still running";
+  out.end = std::chrono::steady_clock::now() - term;
+  close(file);
+  out.log = slowPipe ? reader->all(pipe) : fileText(path);
+  if (app.process.exitStatus() != QProcess::NormalExit || app.process.exitCode() != 0)
+    return testing::AssertionFailure() << "ended by " << app.process.exitCode();
+  return testing::AssertionSuccess();
+}
+
 // The real app with Qt's debug categories on, both streams into one pipe
 // whose reader takes 4 KiB every 50 ms, ended by one signal: the reader
 // gets as many lines as a file gets, none of them dropped, and the end's
 // line whole, followed by what Qt says as it tears down.
 TEST(Console, TheAppsWholeLogReachesASlowReader) {
-  auto run = [](bool slowPipe, std::string& log) -> testing::AssertionResult {
-    RealApp app;
-    app.env.insert("QT_LOGGING_RULES", "*.debug=true");
-    Pipe out;
-    QTemporaryDir dir;
-    const std::string path = dir.filePath("log").toStdString();
-    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (file < 0) return testing::AssertionFailure() << "no log file";
-    const int to = slowPipe ? out.writer : file;
-    app.inChild = [to] {
-      dup2(to, STDOUT_FILENO);
-      dup2(to, STDERR_FILENO);
-    };
-    std::unique_ptr<Reader> reader;
-    if (slowPipe) reader = std::make_unique<Reader>(out, 4096, 50ms);
-    if (!app.startUntouched()) return testing::AssertionFailure() << "not started";
-    QTest::qWait(1500);
-    kill(static_cast<pid_t>(app.process.processId()), SIGTERM);
-    if (!app.process.waitForFinished(kHungMs)) return testing::AssertionFailure() << "still running";
-    close(file);
-    log = slowPipe ? reader->all(out) : fileText(path);
-    if (app.process.exitStatus() != QProcess::NormalExit || app.process.exitCode() != 0)
-      return testing::AssertionFailure() << "ended by " << app.process.exitCode();
-    return testing::AssertionSuccess();
-  };
-  std::string toFile, toPipe;
-  ASSERT_TRUE(run(false, toFile));
-  ASSERT_TRUE(run(true, toPipe));
+  Logged fileRun, pipeRun;
+  ASSERT_TRUE(runLogged(false, 50ms, {}, fileRun));
+  ASSERT_TRUE(runLogged(true, 50ms, {}, pipeRun));
+  const std::string &toFile = fileRun.log, &toPipe = pipeRun.log;
   auto lines = [](const std::string& log) {
     std::vector<std::string> out;
     for (std::size_t at = 0, end; at < log.size(); at = end + 1) {
@@ -320,6 +345,254 @@ TEST(Console, TheAppsWholeLogReachesASlowReader) {
         std::count_if(end, log->end(), [](const std::string& l) { return l.find("unloaded") != std::string::npos; }),
         0);
   }
+}
+
+// Each line of a text, without its line feed; blank ones left out.
+std::vector<std::string> nonBlankLines(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) out.push_back(text.substr(at, end - at));
+  }
+  return out;
+}
+
+// A message of several lines (Qt's, and GLib's), said on one thread while
+// another says console lines into the same pipe, comes in one piece: no
+// line lands between its lines.
+TEST(Console, AMessageOfSeveralLinesStaysWholeBesideAnotherThreadsLines) {
+  constexpr int kWarnings = 4000;
+  Ended e;
+  const std::string got = runProbeInto(Into::Pipe, {"pairs", std::to_string(kWarnings), "return"}, e);
+  EXPECT_TRUE(e.exitedWith(0)) << describe(e);
+  const std::vector<std::string> lines = nonBlankLines(got);
+  int warnings = 0, split = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!lines[i].starts_with("warning ")) continue;
+    ASSERT_EQ(lines[i], "warning " + std::to_string(warnings)) << "line " << i;
+    ++warnings;
+    if (i + 1 == lines.size() || lines[i + 1] != "and its second line") ++split;
+  }
+  EXPECT_EQ(warnings, kWarnings);
+  EXPECT_EQ(split, 0) << "of " << warnings << " warnings";
+}
+
+// GLib's log (GTK's and GDK's through Qt's theme, GLib's and GIO's own)
+// prints on standard error as GLib prints it, in order with the console's
+// lines; made fatal (G_DEBUG=fatal-warnings, as developers run GTK
+// programs), the warning is printed before GLib's trap ends the process.
+TEST(Console, GlibsMessagesReachStandardError) {
+  auto warning = [](const char* which, int i, int n) {
+    return QRegularExpression(
+        QStringLiteral(R"(^\(\S+:\d+\): Probe-WARNING \*\*: [0-9:.]+: %1 warning %2 of %3$)").arg(which).arg(i).arg(n));
+  };
+  for (Into into : {Into::Pipe, Into::File}) {
+    SCOPED_TRACE(into == Into::File ? "into a file" : "into a pipe");
+    constexpr int kEach = 20;
+    Ended e;
+    const std::vector<std::string> lines =
+        nonBlankLines(runProbeInto(into, {"glib", std::to_string(kEach), "return"}, e));
+    EXPECT_TRUE(e.exitedWith(0)) << describe(e);
+    ASSERT_EQ(lines.size(), 3u * kEach);
+    for (int i = 0; i < kEach; ++i) {
+      EXPECT_EQ(lines[3 * i], "line " + std::to_string(i) + " of " + std::to_string(kEach));
+      EXPECT_TRUE(warning("old", i, kEach).match(QString::fromStdString(lines[3 * i + 1])).hasMatch())
+          << lines[3 * i + 1];
+      EXPECT_TRUE(warning("structured", i, kEach).match(QString::fromStdString(lines[3 * i + 2])).hasMatch())
+          << lines[3 * i + 2];
+    }
+  }
+  {
+    SCOPED_TRACE("G_DEBUG=fatal-warnings");
+    qputenv("G_DEBUG", "fatal-warnings");
+    Ended e;
+    const std::string got = runProbeInto(Into::Pipe, {"glib", "3", "return"}, e);
+    qunsetenv("G_DEBUG");
+    EXPECT_TRUE(e.killedBy(SIGTRAP)) << describe(e);
+    const std::vector<std::string> lines = nonBlankLines(got);
+    ASSERT_EQ(lines.size(), 2u) << got;
+    EXPECT_EQ(lines[0], "line 0 of 3");
+    EXPECT_TRUE(warning("old", 0, 3).match(QString::fromStdString(lines[1])).hasMatch()) << lines[1];
+  }
+}
+
+// The log the app appends to has reached the file-size limit it runs under
+// (a shell's `ulimit -f`, a service's LimitFSIZE): its console lines (a
+// failed version check, Qt's debug categories) are dropped, and the app
+// goes on, answers, and ends with the change stored.
+TEST(Console, ALogAtItsFileSizeLimitEndsNothing) {
+  qmtest::LoopbackServer server;  // answers the version check with a 404
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("log").toStdString();
+  // Sparse: the limit is far above what the app's own files need.
+  constexpr off_t kLimit = off_t{64} << 20;
+  const int log = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  ASSERT_GE(log, 0);
+  ASSERT_EQ(ftruncate(log, kLimit), 0);
+  RealApp app;
+  app.env.insert("QM_CONTENT_SERVER", QString::fromStdString(server.base()));
+  app.env.insert("QT_LOGGING_RULES", "*.debug=true");
+  app.inChild = [log] {
+    const struct rlimit limit = {static_cast<rlim_t>(kLimit), static_cast<rlim_t>(kLimit)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    dup2(log, STDOUT_FILENO);
+    dup2(log, STDERR_FILENO);
+  };
+  ASSERT_TRUE(app.startAndChange());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.hits("/api/version") > 0; }, kHungMs));
+  QTest::qWait(500);
+  ASSERT_TRUE(app.answers());
+  ASSERT_NO_FATAL_FAILURE(app.send(SIGTERM));
+  ASSERT_TRUE(app.process.waitForFinished(kHungMs));
+  close(log);
+  EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit) << "ended by " << app.process.exitCode();
+  EXPECT_EQ(app.process.exitCode(), 0);
+  EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
+  EXPECT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(kLimit));
+}
+
+// Another user's terminal (as under su, runuser or setpriv: the app may not
+// open a description of its own for it) that stopped reading before the app
+// started (a frozen emulator, a dropped ssh link): it takes what fits, then
+// nothing. Owned by root, 0620.
+struct StoppedTerminal {
+  // Sets up the child: the terminal for both streams, as another user.
+  void enter() const {
+    dup2(pty.slave, STDOUT_FILENO);
+    dup2(pty.slave, STDERR_FILENO);
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
+  }
+  // What it holds: what was said before it stopped.
+  std::string held() const {
+    fcntl(pty.master, F_SETFL, fcntl(pty.master, F_GETFL) | O_NONBLOCK);
+    std::string got;
+    char buf[65536];
+    for (ssize_t n; (n = read(pty.master, buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+    return got;
+  }
+  static constexpr uid_t kNobody = 65534;
+  qmtest::Pty pty;
+};
+
+// Such a terminal holds no line said (the probe says far more than it
+// takes, each line longer than the room it has left) nor the end: the
+// probe ends at once.
+TEST(Console, AnotherUsersStoppedTerminalHoldsNoLineNorTheEnd) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the probe as another user";
+  StoppedTerminal terminal;
+  ASSERT_TRUE(terminal.pty.ok());
+  // A copy another user may run, wherever this build lives.
+  QTemporaryDir dir;
+  const std::filesystem::path probe = std::filesystem::path(dir.path().toStdString()) / "probe";
+  std::filesystem::copy_file(QM_CONSOLE_PROBE_PATH, probe);
+  ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
+  const auto started = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    for (int sig : {SIGPIPE, SIGTERM, SIGINT, SIGHUP}) signal(sig, SIG_DFL);
+    terminal.enter();
+    execl(probe.c_str(), probe.c_str(), "wide", "200", "return", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(child, 0);
+  Ended e;
+  bool ended = false;
+  while (!ended && std::chrono::steady_clock::now() - started < 20s) {
+    ended = waitpid(child, &e.status, WNOHANG) == child;
+    if (!ended) std::this_thread::sleep_for(10ms);
+  }
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &e.status, 0);
+  }
+  ASSERT_TRUE(ended) << "held by the terminal";
+  EXPECT_TRUE(e.exitedWith(0)) << describe(e);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+}
+
+// The real app there, with Qt's debug categories on and lines longer than
+// the terminal's room: the window shows and takes keys, and one signal ends
+// the app at once with the change stored.
+TEST(Console, AnotherUsersStoppedTerminalHoldsNeitherTheWindowNorTheEnd) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the app as another user";
+  StoppedTerminal terminal;
+  ASSERT_TRUE(terminal.pty.ok());
+  RealApp app;
+  // Copies another user may run, wherever this build lives, in a home of
+  // that user's.
+  const std::filesystem::path folder = app.home.filePath("bin").toStdString();
+  std::filesystem::create_directory(folder);
+  std::filesystem::copy_file(QM_APP_PATH, folder / "quellmark");
+  std::filesystem::copy_file(QMTEST_LOOPBACK_BIND, folder / "loopbackbind.so");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(app.home.path().toStdString()))
+    ASSERT_EQ(chown(entry.path().c_str(), StoppedTerminal::kNobody, StoppedTerminal::kNobody), 0);
+  ASSERT_EQ(chown(app.home.path().toLocal8Bit().constData(), StoppedTerminal::kNobody, StoppedTerminal::kNobody), 0);
+  app.program = QString::fromStdString((folder / "quellmark").string());
+  app.env.insert("LD_PRELOAD", QString::fromStdString((folder / "loopbackbind.so").string()));
+  app.env.insert("QT_LOGGING_RULES", "*.debug=true");
+  app.env.insert("QT_MESSAGE_PATTERN", QString(5000, u'.') + QStringLiteral(" %{message}"));
+  app.inChild = [&terminal] { terminal.enter(); };
+  const testing::AssertionResult changed = app.startAndChange();
+  bool endedAtOnce = false;
+  if (changed) {
+    app.send(SIGTERM);
+    endedAtOnce = app.process.waitForFinished(2000);
+  }
+  if (app.process.state() != QProcess::NotRunning) {
+    app.process.kill();
+    app.process.waitForFinished(kHungMs);
+  }
+  ASSERT_TRUE(changed);
+  EXPECT_TRUE(endedAtOnce) << "one signal did not end it";
+  EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit) << "ended by " << app.process.exitCode();
+  EXPECT_EQ(app.process.exitCode(), 0);
+  EXPECT_TRUE(app.storedTheChange()) << app.storedBuild();
+  // What it took before it stopped.
+  EXPECT_NE(terminal.held().find(std::string(1000, '.')), std::string::npos);
+}
+
+// The end waits for a slow reader within one bound in all: the real app
+// with Qt's debug categories and a long message pattern says far more at
+// its start than a reader that takes 4 KiB every 200 ms can take in that
+// bound. One signal ends it within the bound, and the reader gets what it
+// took, then the cut told in lines: with what it got, as many lines as a
+// file gets.
+TEST(Console, TheEndKeepsOneBoundForAReaderTooSlowForWhatWaits) {
+  const QString pattern =
+      QStringLiteral("%{time hh:mm:ss.zzz} %{type} %{category} ") + QString(160, u'.') + QStringLiteral(" %{message}");
+  const QRegularExpression note(QStringLiteral(R"(^console: (\d+) lines? dropped; the reader did not keep up$)"));
+  struct Run {
+    std::vector<std::string> lines;
+    std::size_t told = 0;  // lines the notes say were dropped
+    std::chrono::steady_clock::duration end{};
+  };
+  auto run = [&](bool slowPipe, Run& r) -> testing::AssertionResult {
+    Logged logged;
+    const testing::AssertionResult ran = runLogged(slowPipe, 200ms, pattern, logged);
+    r.end = logged.end;
+    for (const std::string& line : nonBlankLines(logged.log)) {
+      const QRegularExpressionMatch m = note.match(QString::fromStdString(line));
+      if (m.hasMatch())
+        r.told += m.captured(1).toULongLong();
+      else
+        r.lines.push_back(line);
+    }
+    return ran;
+  };
+  Run toFile, toPipe;
+  ASSERT_TRUE(run(false, toFile));
+  ASSERT_TRUE(run(true, toPipe));
+  // More than the reader takes in the bound: some 200 KB.
+  std::size_t said = 0;
+  for (const std::string& line : toFile.lines) said += line.size() + 1;
+  ASSERT_GT(said, 300'000u);
+  EXPECT_LT(toPipe.end, 12s) << "the end took "
+                             << std::chrono::duration_cast<std::chrono::milliseconds>(toPipe.end).count() << " ms";
+  EXPECT_GT(toPipe.told, 0u) << "no cut told";
+  const std::size_t accounted = toPipe.lines.size() + toPipe.told;
+  EXPECT_GE(accounted * 100, toFile.lines.size() * 98) << accounted << " lines against " << toFile.lines.size();
+  EXPECT_LE(accounted * 100, toFile.lines.size() * 102) << accounted << " lines against " << toFile.lines.size();
 }
 
 }  // namespace

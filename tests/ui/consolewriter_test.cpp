@@ -5,11 +5,14 @@
 // reading, however slowly, gets every line; one that takes nothing for the
 // stall loses what waits, and is told so once.
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
@@ -18,6 +21,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include "tests/ui/test_pipe.h"
 #include "widgets/consolewriter.h"
@@ -38,14 +43,14 @@ bool returns(std::function<void()> call) {
   return returned.wait_for(30s) == std::future_status::ready;
 }
 
-// All `out` holds now, and what comes within `wait` after.
-std::string drain(const qmtest::Pipe& out, std::chrono::milliseconds wait) {
+// All `fd` holds now, and what comes within `wait` after.
+std::string drainFd(int fd, std::chrono::milliseconds wait) {
   std::string got;
-  fcntl(out.reader, F_SETFL, fcntl(out.reader, F_GETFL) | O_NONBLOCK);
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
   const auto end = std::chrono::steady_clock::now() + wait;
   char buf[65536];
   while (std::chrono::steady_clock::now() < end) {
-    const ssize_t n = read(out.reader, buf, sizeof buf);
+    const ssize_t n = read(fd, buf, sizeof buf);
     if (n > 0)
       got.append(buf, static_cast<std::size_t>(n));
     else
@@ -53,6 +58,7 @@ std::string drain(const qmtest::Pipe& out, std::chrono::milliseconds wait) {
   }
   return got;
 }
+std::string drain(const qmtest::Pipe& out, std::chrono::milliseconds wait) { return drainFd(out.reader, wait); }
 
 // What came after the bytes that filled the pipe.
 std::string afterFill(std::string got) {
@@ -60,17 +66,28 @@ std::string afterFill(std::string got) {
   return got;
 }
 
-// A reader of its own thread: reads `out` until `bytes` have come, at most
+// Waits for `fd` to have something to read; false when nothing came within
+// a time no healthy run nears, so that a line that never comes fails the
+// test instead of holding it.
+bool readable(int fd) {
+  struct pollfd p = {fd, POLLIN, 0};
+  return poll(&p, 1, 20000) == 1;
+}
+
+// A reader of its own thread: reads `fd` until `bytes` have come, at most
 // `chunk` at a time with `pause` after each.
-std::thread readInto(std::string& got, const qmtest::Pipe& out, std::size_t bytes, std::size_t chunk,
-                     std::chrono::milliseconds pause) {
-  return std::thread([&got, fd = out.reader, bytes, chunk, pause] {
+std::thread readInto(std::string& got, int fd, std::size_t bytes, std::size_t chunk, std::chrono::milliseconds pause) {
+  return std::thread([&got, fd, bytes, chunk, pause] {
     std::vector<char> buf(chunk);
-    for (ssize_t n; got.size() < bytes && (n = read(fd, buf.data(), chunk)) > 0;) {
+    for (ssize_t n; got.size() < bytes && readable(fd) && (n = read(fd, buf.data(), chunk)) > 0;) {
       got.append(buf.data(), static_cast<std::size_t>(n));
       std::this_thread::sleep_for(pause);
     }
   });
+}
+std::thread readInto(std::string& got, const qmtest::Pipe& out, std::size_t bytes, std::size_t chunk,
+                     std::chrono::milliseconds pause) {
+  return readInto(got, out.reader, bytes, chunk, pause);
 }
 
 std::string dropNote(int lines) {
@@ -185,11 +202,7 @@ TEST(ConsoleWriter, ASocketLikeAJournalsIsWrittenWithoutWaiting) {
   }));
   EXPECT_FALSE(console.flush(50ms)) << "the socket took it all at once";
   std::string got;
-  std::thread reader([&] {
-    char buf[4096];
-    for (ssize_t n; got.size() < all.size() && (n = read(ends[1], buf, sizeof buf)) > 0;)
-      got.append(buf, static_cast<std::size_t>(n));
-  });
+  std::thread reader = readInto(got, ends[1], all.size(), 4096, 0ms);
   EXPECT_TRUE(console.flush(30s));
   reader.join();
   EXPECT_EQ(got, all);
@@ -291,6 +304,228 @@ TEST(ConsoleWriter, BothStreamsOnOnePipeKeepTheirOrderAndEveryLineWhole) {
   }
   EXPECT_EQ(next[0], kLines);
   EXPECT_EQ(next[1], kLines);
+}
+
+// A file at its size limit (a user's `ulimit -f`, a service's LimitFSIZE)
+// takes no more: the line is dropped, and the signal the write raises ends
+// neither the process (SIGXFSZ's default action would) nor reaches a
+// handler. Lines go again once the limit is lifted.
+TEST(ConsoleWriter, AFileAtItsSizeLimitDropsTheLineAndEndsNothing) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("log").toStdString();
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(::write(file, "before\n", 7), 7);
+  struct rlimit before = {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  qm::ConsoleWriter console({file});
+  bool taken = true;
+  {
+    struct rlimit atSeven = before;
+    atSeven.rlim_cur = 7;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &atSeven), 0);
+    taken = console.write(file, "past the limit\n");
+    setrlimit(RLIMIT_FSIZE, &before);
+  }
+  EXPECT_FALSE(taken);
+  EXPECT_TRUE(console.write(file, "after\n"));
+  close(file);
+  std::ifstream in(path);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "before\nafter\n");
+}
+
+// A pty's master side as the stream (a program that runs the app on a
+// terminal of its making): its name opens a new pty that nobody reads, so
+// the lines go where they went without the app, to the slave's reader.
+TEST(ConsoleWriter, APtysMasterSideIsWrittenToItsSlavesReader) {
+  qmtest::Pty pty;
+  ASSERT_TRUE(pty.ok());
+  qm::ConsoleWriter console({pty.master});
+  std::string all;
+  for (int i = 0; i < 300; ++i) {
+    const std::string line =
+        "line " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i % 90), 'p') + "\n";
+    EXPECT_TRUE(console.write(pty.master, line));
+    all += line;
+  }
+  std::string got;
+  std::thread reader = readInto(got, pty.slave, all.size(), 4096, 0ms);
+  EXPECT_TRUE(console.flush(30s));
+  reader.join();
+  EXPECT_EQ(got.size(), all.size());
+  EXPECT_TRUE(got == all) << got.substr(0, 200);
+}
+
+// A terminal the app cannot open a description of its own for (a pty's
+// master side; another user's terminal) may hold any write to it: its own
+// thread writes it. When its reader stops, a line said returns within the
+// stall, past the backlog too, and the end within the stall; once the
+// reader reads again, what was written comes in order, then the drop, in
+// lines.
+TEST(ConsoleWriter, ATerminalItCannotReopenHoldsNoCallerWhenItsReaderStops) {
+  qmtest::Pty pty;
+  ASSERT_TRUE(pty.ok());
+  constexpr auto kStall = 250ms;
+  qm::ConsoleWriter console({pty.master}, {.stall = kStall, .backlog = 16 * 1024});
+  // Far more than a pty holds (some 12 KB) and the backlog; two lines a text.
+  constexpr int kTexts = 3000;
+  std::vector<std::string> lines;
+  std::chrono::steady_clock::duration longest{};
+  for (int i = 0; i < kTexts; ++i) {
+    const std::string text = "text " + std::to_string(i) + " first\ntext " + std::to_string(i) + " second\n";
+    const auto before = std::chrono::steady_clock::now();
+    ASSERT_TRUE(returns([&] { console.write(pty.master, text); }));
+    longest = std::max(longest, std::chrono::steady_clock::now() - before);
+    lines.push_back("text " + std::to_string(i) + " first");
+    lines.push_back("text " + std::to_string(i) + " second");
+  }
+  EXPECT_LT(longest, kStall + 500ms);
+  EXPECT_GT(console.dropped(), 0u);
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_FALSE(console.end());
+  EXPECT_LT(std::chrono::steady_clock::now() - before, kStall + 500ms);
+
+  const std::string got = drainFd(pty.slave, 1s);
+  std::size_t at = 0, next = 0;
+  for (std::size_t end; (end = got.find('\n', at)) != std::string::npos && next < lines.size(); at = end + 1) {
+    const std::string line = got.substr(at, end - at);
+    if (line.starts_with("console: ")) break;
+    ASSERT_EQ(line, lines[next]) << "line " << next;
+    ++next;
+  }
+  ASSERT_GT(next, 0u);
+  ASSERT_LT(next, lines.size());
+  EXPECT_EQ(got.substr(at), dropNote(static_cast<int>(lines.size() - next)));
+}
+
+// The end waits within one bound in all, from its first wait: a reader too
+// slow to take what waits within it gets what it took in order, then what
+// was cut, told in lines, in the bound's last stall; a drop owed from before
+// the end is told, once its reader takes again within the stall; a reader
+// that takes nothing costs the end the stall.
+TEST(ConsoleWriter, TheEndWaitsWithinOneBoundAndTellsWhatItDrops) {
+  using Clock = std::chrono::steady_clock;
+  auto texts = [](int n, std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) {
+      std::string text;
+      for (int k = 0; k < 3; ++k) {
+        lines.push_back("text " + std::to_string(i) + " line " + std::to_string(k) + " " +
+                        std::string(static_cast<std::size_t>(40 + i % 50), 'e'));
+        text += lines.back() + "\n";
+      }
+      out.push_back(text);
+    }
+    return out;
+  };
+  // What came: the lines said, in order, then a note of the rest.
+  auto check = [](const std::string& got, const std::vector<std::string>& lines) {
+    std::size_t at = 0, next = 0;
+    for (std::size_t end; next < lines.size() && (end = got.find('\n', at)) != std::string::npos; at = end + 1) {
+      if (got.compare(at, end - at, lines[next]) != 0) break;
+      ++next;
+    }
+    std::string rest = got.substr(at);
+    if (!rest.empty() && !rest.starts_with("console: ")) {
+      // The line the reader got the first part of ends where it was cut.
+      const std::size_t feed = rest.find('\n');
+      ASSERT_NE(feed, std::string::npos) << rest;
+      ASSERT_LT(next, lines.size()) << rest;
+      ASSERT_TRUE(lines[next].starts_with(rest.substr(0, feed))) << rest.substr(0, 200);
+      rest.erase(0, feed + 1);
+    }
+    EXPECT_EQ(rest, next == lines.size() ? "" : dropNote(static_cast<int>(lines.size() - next)));
+  };
+  {
+    SCOPED_TRACE("a reader too slow for what waits");
+    qmtest::Pipe out;
+    std::vector<std::string> lines;
+    std::string got;
+    std::thread reader;
+    {
+      qm::ConsoleWriter console({out.writer}, {.stall = 250ms, .end = 1500ms});
+      std::size_t bytes = 0;
+      for (const std::string& text : texts(2000, lines)) {
+        EXPECT_TRUE(console.write(out.writer, text));
+        bytes += text.size();
+      }
+      reader = readInto(got, out, bytes + 100, 4096, 100ms);
+      const auto before = Clock::now();
+      EXPECT_TRUE(console.end()) << "the note was not told";
+      EXPECT_GE(Clock::now() - before, 1200ms);
+      EXPECT_LT(Clock::now() - before, 2500ms);
+      EXPECT_GT(console.dropped(), 0u);
+      // Its bound is spent: a later end, an exit handler's, waits no more.
+      const auto later = Clock::now();
+      console.end();
+      EXPECT_LT(Clock::now() - later, 300ms);
+    }
+    qmtest::Pipe::closeEnd(out.writer);
+    reader.join();
+    check(got, lines);
+  }
+  {
+    SCOPED_TRACE("a drop owed from before");
+    qmtest::Pipe out;
+    ASSERT_TRUE(out.fill());
+    qm::ConsoleWriter console({out.writer}, {.stall = 1s});
+    std::vector<std::string> lines;
+    for (const std::string& text : texts(2, lines)) EXPECT_TRUE(console.write(out.writer, text));
+    EXPECT_FALSE(console.flush(3s));
+    EXPECT_EQ(console.dropped(), 6u);
+    std::string got;
+    std::thread reader([&] {
+      std::this_thread::sleep_for(300ms);
+      got = drainFd(out.reader, 500ms);
+    });
+    const auto before = Clock::now();
+    EXPECT_TRUE(console.end());
+    EXPECT_LT(Clock::now() - before, 1s);
+    reader.join();
+    EXPECT_EQ(afterFill(got), dropNote(6));
+  }
+  {
+    SCOPED_TRACE("a reader that takes nothing");
+    qmtest::Pipe out;
+    ASSERT_TRUE(out.fill());
+    qm::ConsoleWriter console({out.writer}, {.stall = 300ms});
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(console.write(out.writer, "waits\n"));
+    const auto before = Clock::now();
+    EXPECT_FALSE(console.end());
+    EXPECT_GE(Clock::now() - before, 250ms);
+    EXPECT_LT(Clock::now() - before, 1300ms);
+    EXPECT_EQ(console.dropped(), 3u);
+  }
+  {
+    SCOPED_TRACE("lines past the backlog said as the app tears down");
+    qmtest::Pipe out;
+    std::string got;
+    std::thread reader;
+    {
+      qm::ConsoleWriter console({out.writer}, {.stall = 250ms, .backlog = 8192, .end = 1500ms});
+      reader = readInto(got, out, std::string::npos, 4096, 100ms);
+      const auto from = Clock::now();
+      std::thread ending([&] { console.end(); });
+      // Each line waits its turn while the reader keeps taking, but none
+      // past the end's cut, a stall before its bound.
+      const Clock::duration cut = 1250ms;
+      Clock::duration worst{};
+      for (int said = 0; Clock::now() - from < 2500ms; ++said) {
+        const Clock::duration start = Clock::now() - from;
+        console.write(out.writer, "torn down " + std::to_string(said) + " " + std::string(200, 't') + "\n");
+        const Clock::duration end = Clock::now() - from;
+        worst = std::max(worst, end - std::max(start, cut));
+        std::this_thread::sleep_for(1ms);
+      }
+      EXPECT_LT(worst, 300ms) << "a line past the cut";
+      ending.join();
+      EXPECT_LT(Clock::now() - from, 2500ms + 300ms);
+      EXPECT_GT(console.dropped(), 0u);
+    }
+    qmtest::Pipe::closeEnd(out.writer);
+    reader.join();
+    EXPECT_NE(got.find("console: "), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
-// A pipe of a test's own, for a standard stream of the code it runs, and a
-// way to fill it to the brim.
+// A pipe or a pty of a test's own, for a standard stream of the code it
+// runs, and a way to fill a pipe to the brim.
 #include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,6 +49,33 @@ struct Pipe {
     return full;
   }
   int reader = -1, writer = -1;
+};
+
+// A pseudo-terminal: its master side, and its slave side set raw, so that
+// what is written to one side reaches the other's reader as it was written.
+struct Pty {
+  Pty() {
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char name[128];
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0)
+      return;
+    slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    struct termios raw = {};
+    if (slave >= 0 && tcgetattr(slave, &raw) == 0) {
+      cfmakeraw(&raw);
+      tcsetattr(slave, TCSANOW, &raw);
+    }
+    slaveName = name;
+  }
+  ~Pty() {
+    Pipe::closeEnd(master);
+    Pipe::closeEnd(slave);
+  }
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+  bool ok() const { return master >= 0 && slave >= 0; }
+  int master = -1, slave = -1;
+  std::string slaveName;
 };
 
 }  // namespace qmtest
