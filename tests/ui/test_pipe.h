@@ -2,7 +2,7 @@
 // A pipe or a pty of a test's own, for a standard stream of the code it
 // runs, and a way to fill a pipe to the brim.
 #include <fcntl.h>
-#include <stdlib.h>
+#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -55,13 +55,12 @@ struct Pipe {
 // what is written to one side reaches the other's reader as it was written.
 struct Pty {
   Pty() {
-    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     char name[128];
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0)
-      return;
-    slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) return;
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
     struct termios raw = {};
-    if (slave >= 0 && tcgetattr(slave, &raw) == 0) {
+    if (tcgetattr(slave, &raw) == 0) {
       cfmakeraw(&raw);
       tcsetattr(slave, TCSANOW, &raw);
     }
