@@ -86,6 +86,9 @@ int main(int argc, char** argv) {
       probe = std::make_unique<FirstPaintProbe>(&shell.window(), sinceMain);
     shell.start();
     code = app.exec();
+    // Whatever ended the loop, the end begins: the console keeps its bound
+    // from here through the teardown.
+    qm::beginConsoleEnd();
   }
   // Only now, and never waited for long: a console that is full or gone
   // can hold up neither the store nor the end.

@@ -24,6 +24,8 @@ void settleStandardStreams() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   sigaction(SIGPIPE, &action, nullptr);
+  // A write past a file-size limit fails with EFBIG, as any failed write.
+  sigaction(SIGXFSZ, &action, nullptr);
 }
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 // stall loses what waits, and is told so once.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 
 #include <QTemporaryDir>
 
+#include "shell/standardstreams.h"
 #include "tests/ui/test_pipe.h"
 #include "widgets/consolewriter.h"
 
@@ -307,10 +309,12 @@ TEST(ConsoleWriter, BothStreamsOnOnePipeKeepTheirOrderAndEveryLineWhole) {
 }
 
 // A file at its size limit (a user's `ulimit -f`, a service's LimitFSIZE)
-// takes no more: the line is dropped, and the signal the write raises ends
-// neither the process (SIGXFSZ's default action would) nor reaches a
-// handler. Lines go again once the limit is lifted.
+// takes no more: with SIGXFSZ taken as the app takes it, the line is
+// dropped and the app goes on. Lines go again once the limit is lifted.
 TEST(ConsoleWriter, AFileAtItsSizeLimitDropsTheLineAndEndsNothing) {
+  struct sigaction xfsz = {};
+  ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &xfsz), 0);
+  qm::settleStandardStreams();
   QTemporaryDir dir;
   const std::string path = dir.filePath("log").toStdString();
   const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
@@ -330,6 +334,7 @@ TEST(ConsoleWriter, AFileAtItsSizeLimitDropsTheLineAndEndsNothing) {
   EXPECT_FALSE(taken);
   EXPECT_TRUE(console.write(file, "after\n"));
   close(file);
+  sigaction(SIGXFSZ, &xfsz, nullptr);
   std::ifstream in(path);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "before\nafter\n");
 }
