@@ -135,10 +135,13 @@ class Polled final : public ConsoleRoute {
 class Socket final : public ConsoleRoute {
  public:
   explicit Socket(int fd) : ConsoleRoute(Kind::Socket), fd_(fd) {}
-  ConsoleSent send(const struct iovec* v, int n) override {
+  // A text a send: a stream socket frees what its reader took only a whole
+  // send at a time, so a reader that takes a line at a time is seen to
+  // take as it does.
+  ConsoleSent send(const struct iovec* v, int) override {
     struct msghdr message = {};
     message.msg_iov = const_cast<struct iovec*>(v);
-    message.msg_iovlen = static_cast<std::size_t>(n);
+    message.msg_iovlen = 1;
     for (;;) {
       const ssize_t w = ::sendmsg(fd_, &message, MSG_DONTWAIT | MSG_NOSIGNAL);
       if (w < 0 && errno == EINTR) continue;

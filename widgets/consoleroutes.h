@@ -25,10 +25,11 @@
 // its reader has emptied one of its pages (4 KiB), so a reader that takes a
 // line every 0.2 s, or 1 KiB every 100 ms, is seen to take nothing; a
 // terminal, once its driver has room again, which it makes in pieces as its
-// reader takes; a socket, each time a try every retry() takes some (it
-// reports room only once what waits in it is down to a quarter of its
-// buffer); a terminal written by its own thread, each time a write of a
-// piece (ConsoleRules::kThreadPiece) ends.
+// reader takes; a socket, each time a try (every retry(): it reports room
+// only once what waits in it is down to a quarter of its buffer) takes
+// some, which it can as soon as its reader has taken a whole send, so each
+// text goes in a send of its own; a terminal written by its own thread,
+// each time a write of a piece (ConsoleRules::kThreadPiece) ends.
 #include <chrono>
 #include <memory>
 #include <optional>

@@ -70,6 +70,7 @@ void ConsoleRules::clearQueue() {
   queue_.clear();
   at_ = 0;
   queued_ = 0;
+  noteWaits_ = false;
 }
 
 void ConsoleRules::owe(std::size_t lines) {
@@ -77,12 +78,16 @@ void ConsoleRules::owe(std::size_t lines) {
   dropped_ += lines;
 }
 
-void ConsoleRules::dropWaiting() {
+void ConsoleRules::dropWaiting(bool keepNote) {
+  const std::size_t kept = keepNote && noteWaits_ ? 1 : 0;
   std::size_t lines = 0;
-  for (std::size_t i = 0; i < queue_.size(); ++i)
+  for (std::size_t i = kept; i < queue_.size(); ++i) {
     lines += linesIn(std::string_view(queue_[i]).substr(i == 0 ? at_ : 0));
+    queued_ -= queue_[i].size() - (i == 0 ? at_ : 0);
+  }
   owe(lines);
-  clearQueue();
+  queue_.resize(kept);
+  if (!kept) clearQueue();
 }
 
 std::string ConsoleRules::dropNote() const {
@@ -103,7 +108,10 @@ void ConsoleRules::pump(ConsoleTime now, ConsoleSink& sink) {
       if (sent.gone || !sent.bytes) return;
       owed_ = 0;
       took(sent.bytes, note[sent.bytes - 1], sent.bytes == note.size(), now);
-      if (sent.bytes < note.size()) beginQueue(std::move(note), sent.bytes, now);
+      if (sent.bytes < note.size()) {
+        beginQueue(std::move(note), sent.bytes, now);
+        noteWaits_ = true;
+      }
       continue;
     }
     struct iovec v[kMostPieces];
@@ -137,6 +145,7 @@ void ConsoleRules::pump(ConsoleTime now, ConsoleSink& sink) {
         queue_.pop_front();
         at_ = 0;
         wholeLine = true;
+        noteWaits_ = false;
       }
     }
     took(sent.bytes, last, wholeLine, now);
@@ -145,33 +154,40 @@ void ConsoleRules::pump(ConsoleTime now, ConsoleSink& sink) {
 
 void ConsoleRules::catchUp(ConsoleTime now, ConsoleEnd end, ConsoleSink* sink) {
   if (!ownThread_ && sink && pending()) pump(now, *sink);
-  if (!queue_.empty() && (now - since_ >= limits_.stall || now >= cut(end))) {
-    dropWaiting();
-    // At the end's cut the reader may still take: it hears of it at once.
+  const bool stalled = !queue_.empty() && now - since_ >= limits_.stall;
+  // At the end's cut, what waits goes but the rest of the note of a drop:
+  // the last stall is the note's.
+  const bool cutNow = now >= cut(end) && queue_.size() > (noteWaits_ ? 1u : 0u);
+  if (stalled || cutNow) {
+    dropWaiting(!stalled);
+    // At the cut the reader may still take: it hears of it at once.
     if (!ownThread_ && sink) pump(now, *sink);
   }
 }
 
-ConsoleTime ConsoleRules::lookAgain(ConsoleEnd end) const {
+ConsoleTime ConsoleRules::lookAgain(ConsoleTime now, ConsoleEnd end) const {
   if (queue_.empty()) return ConsoleTime::max();
-  return std::min(since_ + limits_.stall, cut(end));
+  const ConsoleTime stalled = since_ + limits_.stall;
+  return now < cut(end) ? std::min(stalled, cut(end)) : stalled;
 }
 
 ConsoleRules::Wait ConsoleRules::turn(std::uint64_t ticket, std::size_t size, ConsoleTime now, ConsoleEnd end,
                                       ConsoleSink* sink) {
   catchUp(now, end, sink);
   if (served_ != ticket) return {Turn::BehindAnother};
-  if (owed_ || gone_ || stuck(now) || queue_.empty() || queued_ + size <= limits_.backlog) return {Turn::Go};
+  if (owed_ || gone_ || stuck(now) || now >= cut(end) || queue_.empty() || queued_ + size <= limits_.backlog)
+    return {Turn::Go};
   // Past the backlog: while the reader keeps taking, however slowly; no
   // longer once it takes nothing, nor past the end's cut.
   return {Turn::AwaitReader, std::min(since_ + limits_.stall, cut(end))};
 }
 
-ConsoleRules::Said ConsoleRules::say(std::string_view text, ConsoleTime now, ConsoleSink* sink) {
+ConsoleRules::Said ConsoleRules::say(std::string_view text, ConsoleTime now, ConsoleEnd end, ConsoleSink* sink) {
   if (gone_) return Said::Gone;
-  if (owed_ || stuck(now)) {
+  if (owed_ || stuck(now) || (busy() && now >= cut(end))) {
     // Its reader has not taken the drop's note yet, or has taken nothing
-    // for the stall: this goes too.
+    // for the stall, or the end's cut has come with its reader behind:
+    // this goes too.
     owe(linesIn(text));
     return Said::Dropped;
   }
@@ -246,7 +262,7 @@ ConsoleRules::Settled ConsoleRules::settle(ConsoleTime now, ConsoleEnd end, bool
   if (ending) until = std::min(until, std::max(since_, end.from) + limits_.stall);
   if (now >= until) return {true, false};
   if (busy() && since_ + limits_.stall > now) until = std::min(until, since_ + limits_.stall);
-  if (!queue_.empty()) until = std::min(until, cut(end));
+  if (!queue_.empty() && now < cut(end)) until = std::min(until, cut(end));
   return {false, false, until};
 }
 

@@ -86,7 +86,7 @@ class ConsoleRules {
   };
   Wait turn(std::uint64_t ticket, std::size_t size, ConsoleTime now, ConsoleEnd end, ConsoleSink* sink);
   enum class Said { Written, Queued, Dropped, Gone };
-  Said say(std::string_view text, ConsoleTime now, ConsoleSink* sink);
+  Said say(std::string_view text, ConsoleTime now, ConsoleEnd end, ConsoleSink* sink);
   void leave() { ++served_; }
 
   // Writes what the reader takes now, and drops what waits once it has
@@ -95,7 +95,7 @@ class ConsoleRules {
   // Until when a thread that waits for the reader waits before it looks
   // again by itself (the stall, the end's cut), or max: a drop waits to be
   // told for as long as the reader takes to take again.
-  ConsoleTime lookAgain(ConsoleEnd end) const;
+  ConsoleTime lookAgain(ConsoleTime now, ConsoleEnd end) const;
 
   // A stream of its own thread: the next piece it writes, out of what waits
   // (a drop's note once nothing does), or empty; the piece is then in
@@ -138,7 +138,7 @@ class ConsoleRules {
   void beginQueue(std::string text, std::size_t taken, ConsoleTime now);
   void clearQueue();
   void owe(std::size_t lines);
-  void dropWaiting();
+  void dropWaiting(bool keepNote);
   std::string dropNote() const;
   void pump(ConsoleTime now, ConsoleSink& sink);
 
@@ -150,6 +150,7 @@ class ConsoleRules {
   ConsoleTime since_{};            // when the reader last took, or what waits began to wait
   std::size_t takenSince_ = 0;     // bytes taken since `since_`, short of a line or PIPE_BUF
   bool midLine_ = false;           // the reader got part of a line, not its end
+  bool noteWaits_ = false;         // the first piece is the rest of a drop's note
   bool inFlight_ = false;          // a piece of its own thread's is in a write
   char flightLast_ = '\n';         // that piece's last byte
   bool flightWhole_ = false;       // it holds a line's end

@@ -106,7 +106,7 @@ struct ConsoleWriter::Stream : std::enable_shared_from_this<Stream> {
       }
       now = Clock::now();
     }
-    const ConsoleRules::Said said = rules->say(text, now, sink());
+    const ConsoleRules::Said said = rules->say(text, now, shared->end(), sink());
     rules->leave();
     if (behind) turn.notify_all();
     if (rules->pending()) {
@@ -180,7 +180,7 @@ struct ConsoleWriter::Stream : std::enable_shared_from_this<Stream> {
       }
       // Until the reader takes again, or the stall is over; a drop waits to
       // be told for as long as it takes.
-      const ConsoleTime until = rules->lookAgain(shared->end());
+      const ConsoleTime until = rules->lookAgain(now, shared->end());
       int timeout = until == ConsoleTime::max() ? -1 : millisUntil(now, until);
       if (const int retry = static_cast<int>(route->retry().count()))
         timeout = timeout < 0 ? retry : std::min(timeout, retry);
