@@ -12,7 +12,7 @@
 // characters without end: N lines at most; "apart-warnings" the same with
 // the roles turned round; the count, the median and the longest time in
 // microseconds go to descriptor 3 as "N MEDIAN LONGEST"), "teardown" (N
-// wide lines, then the end begins as an end signal begins it, then N more);
+// wide lines, then the end begins as an end signal begins it, then 2 N more);
 // END: "return", "exit" (_exit), "abort", "terminate" (an exception nobody
 // catches), "fatal" (qFatal), "segv" (a write through a null pointer).
 #include <dlfcn.h>
@@ -121,10 +121,10 @@ int main(int argc, char** argv) {
     _exit(0);
   }
   if (say == "teardown") {
-    const QString wideText(3000, QChar(0x8a9e));
+    const QString wideText(1900, QChar(0x8a9e));
     for (int i = 0; i < n; ++i) qm::consoleLine(QStringLiteral("before %1 ").arg(i) + wideText);
     qm::beginConsoleEnd();
-    for (int i = 0; i < n; ++i) qm::consoleLine(QStringLiteral("torn down %1 ").arg(i) + wideText);
+    for (int i = 0; i < 2 * n; ++i) qm::consoleLine(QStringLiteral("torn down %1 ").arg(i) + wideText);
   }
   const bool wide = say == "wide" || say == "paced";
   for (int i = 0; i < n && (say == "lines" || say == "both" || wide); ++i) {

@@ -769,14 +769,14 @@ TEST(Console, ALineToOneStreamNeverWaitsOnTheOthersReader) {
 
 // The end's bound holds from when the end begins (an end signal), however
 // the lines said as the app tears down meet a reader too slow for them:
-// some 0.9 MB said before it, as much again after it, to a pipe whose
-// reader takes 4 KiB every 200 ms (some 1.5 minutes of reading). The probe
+// some 0.9 MB said before it, twice as much after it, to a pipe whose
+// reader takes 4 KiB every 100 ms (over a minute of reading). The probe
 // ends within the bound, and the reader gets what it took.
 TEST(Console, TheTeardownKeepsTheEndsBoundWhateverItSays) {
   Pipe out;
-  Reader reader(out, 4096, 200ms);
+  Reader reader(out, 4096, 100ms);
   const auto started = std::chrono::steady_clock::now();
-  const Ended e = runProbe({"teardown", "100", "return"}, out.writer);
+  const Ended e = runProbe({"teardown", "150", "return"}, out.writer);
   const auto took = std::chrono::steady_clock::now() - started;
   EXPECT_TRUE(e.exitedWith(0)) << describe(e);
   // The bound is 10 s; what is said before the end begins fits the backlog.

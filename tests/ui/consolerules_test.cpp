@@ -255,6 +255,25 @@ TEST(ConsoleRules, TheEndKeepsOneBoundAndGivesTheCutsNoteTheLastStall) {
     EXPECT_EQ(reader.got, note(2));
   }
   {
+    SCOPED_TRACE("a note begun before the cut");
+    ConsoleRules rules(limits, false);
+    Reader reader;
+    reader.room = 0;
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(sayNow(rules, line(i), t0 - 2s, &reader), Said::Queued);
+    rules.catchUp(t0 - 1s, end, &reader);
+    reader.room = 20;
+    rules.catchUp(at(9600ms), end, &reader);
+    EXPECT_EQ(reader.got, note(2).substr(0, 20));
+    EXPECT_EQ(sayNow(rules, line(2), at(9650ms), &reader, end), Said::Queued);
+    // The cut takes the line behind it, not the rest of what the reader
+    // began to read.
+    rules.catchUp(at(9750ms), end, &reader);
+    EXPECT_EQ(rules.dropped(), 3u);
+    reader.room = SIZE_MAX;
+    rules.catchUp(at(9800ms), end, &reader);
+    EXPECT_EQ(reader.got, note(2) + note(1));
+  }
+  {
     SCOPED_TRACE("a flush: until its time, and nothing dropped");
     ConsoleRules rules(limits, false);
     Reader reader;

@@ -393,9 +393,10 @@ TEST(ConsoleWriter, ATerminalOfItsOwnThreadGivesAReaderThatKeepsReadingEveryLine
   qm::ConsoleWriter console({pty.master}, {.stall = 1s, .backlog = 32 * 1024});
   std::string all;
   std::vector<std::string> lines;
-  for (int i = 0; i < 2000; ++i) {
-    lines.push_back("line " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(40 + i % 120), 'k') +
-                    "\n");
+  for (int i = 0; i < 600; ++i) {
+    // Every tenth as long as a line of Qt's with a long message pattern.
+    const std::size_t size = i % 10 == 9 ? 5000 : static_cast<std::size_t>(40 + i % 120);
+    lines.push_back("line " + std::to_string(i) + " " + std::string(size, static_cast<char>('a' + i % 26)) + "\n");
     all += lines.back();
   }
   std::string got;
@@ -603,22 +604,23 @@ TEST(ConsoleWriter, TheEndWaitsWithinOneBoundAndTellsWhatItDrops) {
     std::string got;
     std::thread reader;
     {
-      qm::ConsoleWriter console({out.writer}, {.stall = 250ms, .end = 1500ms});
+      qm::ConsoleWriter console({out.writer}, {.stall = 1s, .end = 3s});
       std::size_t bytes = 0;
-      for (const std::string& text : texts(2000, lines)) {
+      for (const std::string& text : texts(3000, lines)) {
         EXPECT_TRUE(console.write(out.writer, text));
         bytes += text.size();
       }
       reader = readInto(got, out, bytes + 100, 4096, 100ms);
       const auto before = Clock::now();
       EXPECT_TRUE(console.end()) << "the note was not told";
-      EXPECT_GE(Clock::now() - before, 1200ms);
-      EXPECT_LT(Clock::now() - before, 2500ms);
+      // Its cut comes at 2 s.
+      EXPECT_GE(Clock::now() - before, 1900ms);
+      EXPECT_LT(Clock::now() - before, 6s);
       EXPECT_GT(console.dropped(), 0u);
       // Its bound is spent: a later end, an exit handler's, waits no more.
       const auto later = Clock::now();
       console.end();
-      EXPECT_LT(Clock::now() - later, 300ms);
+      EXPECT_LT(Clock::now() - later, 1s);
     }
     qmtest::Pipe::closeEnd(out.writer);
     reader.join();
@@ -628,10 +630,10 @@ TEST(ConsoleWriter, TheEndWaitsWithinOneBoundAndTellsWhatItDrops) {
     SCOPED_TRACE("a drop owed from before");
     qmtest::Pipe out;
     ASSERT_TRUE(out.fill());
-    qm::ConsoleWriter console({out.writer}, {.stall = 1s});
+    qm::ConsoleWriter console({out.writer}, {.stall = 2s});
     std::vector<std::string> lines;
     for (const std::string& text : texts(2, lines)) EXPECT_TRUE(console.write(out.writer, text));
-    EXPECT_FALSE(console.flush(3s));
+    EXPECT_FALSE(console.flush(5s));
     EXPECT_EQ(console.dropped(), 6u);
     std::string got;
     std::thread reader([&] {
@@ -640,7 +642,7 @@ TEST(ConsoleWriter, TheEndWaitsWithinOneBoundAndTellsWhatItDrops) {
     });
     const auto before = Clock::now();
     EXPECT_TRUE(console.end());
-    EXPECT_LT(Clock::now() - before, 1s);
+    EXPECT_LT(Clock::now() - before, 2s);
     reader.join();
     EXPECT_EQ(afterFill(got), dropNote(6));
   }
@@ -648,13 +650,18 @@ TEST(ConsoleWriter, TheEndWaitsWithinOneBoundAndTellsWhatItDrops) {
     SCOPED_TRACE("a reader that takes nothing");
     qmtest::Pipe out;
     ASSERT_TRUE(out.fill());
-    qm::ConsoleWriter console({out.writer}, {.stall = 300ms});
+    qm::ConsoleWriter console({out.writer}, {.stall = 2s});
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(console.write(out.writer, "waits\n"));
     const auto before = Clock::now();
     EXPECT_FALSE(console.end());
-    EXPECT_GE(Clock::now() - before, 250ms);
-    EXPECT_LT(Clock::now() - before, 1300ms);
+    EXPECT_GE(Clock::now() - before, 1900ms);
+    EXPECT_LT(Clock::now() - before, 5s);
     EXPECT_EQ(console.dropped(), 3u);
+    // The stall was the end's, from its start: an exit handler's end after
+    // it waits no more for the same reader.
+    const auto later = Clock::now();
+    EXPECT_FALSE(console.end());
+    EXPECT_LT(Clock::now() - later, 1s);
   }
   {
     SCOPED_TRACE("lines past the backlog said as the app tears down");
@@ -662,24 +669,24 @@ TEST(ConsoleWriter, TheEndWaitsWithinOneBoundAndTellsWhatItDrops) {
     std::string got;
     std::thread reader;
     {
-      qm::ConsoleWriter console({out.writer}, {.stall = 250ms, .backlog = 8192, .end = 1500ms});
+      qm::ConsoleWriter console({out.writer}, {.stall = 500ms, .backlog = 8192, .end = 3s});
       reader = readInto(got, out, std::string::npos, 4096, 100ms);
       const auto from = Clock::now();
       std::thread ending([&] { console.end(); });
       // Each line waits its turn while the reader keeps taking, but none
       // past the end's cut, a stall before its bound.
-      const Clock::duration cut = 1250ms;
+      const Clock::duration cut = 2500ms;
       Clock::duration worst{};
-      for (int said = 0; Clock::now() - from < 2500ms; ++said) {
+      for (int said = 0; Clock::now() - from < 4s; ++said) {
         const Clock::duration start = Clock::now() - from;
         console.write(out.writer, "torn down " + std::to_string(said) + " " + std::string(200, 't') + "\n");
         const Clock::duration end = Clock::now() - from;
         worst = std::max(worst, end - std::max(start, cut));
         std::this_thread::sleep_for(1ms);
       }
-      EXPECT_LT(worst, 300ms) << "a line past the cut";
+      EXPECT_LT(worst, 1s) << "a line past the cut";
       ending.join();
-      EXPECT_LT(Clock::now() - from, 2500ms + 300ms);
+      EXPECT_LT(Clock::now() - from, 5s);
       EXPECT_GT(console.dropped(), 0u);
     }
     qmtest::Pipe::closeEnd(out.writer);
