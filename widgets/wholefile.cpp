@@ -68,9 +68,14 @@ std::optional<QString> saveWhole(const QString& path, const QByteArray& bytes) {
   if (!file.open(QIODevice::WriteOnly)) return file.errorString();
   // A write below the buffer's size meets the disk only in a flush, and
   // commit() renames the file whatever its last flush said: so it is flushed
-  // and synced here, and a failure of either is the reason.
+  // and synced here, and a failure of either is the reason. A write cut
+  // short gives no reason; the rest, tried again, fails with it.
+  qint64 written = 0;
+  for (qint64 n = 0;
+       written < bytes.size() && (n = file.write(bytes.constData() + written, bytes.size() - written)) > 0;)
+    written += n;
   QString failure;
-  if (file.write(bytes) != bytes.size() || !file.flush())
+  if (written != bytes.size() || !(file.flush() || file.flush()))
     failure = file.errorString();
   else if (fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)  // those cannot sync, and lose nothing
     failure = QString::fromLocal8Bit(std::strerror(errno));
