@@ -442,8 +442,10 @@ TEST_F(DamageCardTest, SavesTheWholeCardAsPngUnderItsName) {
   };
   const QByteArray before = readAll(savePath);
   {
-    qmtest::FileSizeLimit limit(static_cast<rlim_t>(before.size() / 2));
-    d->exportCardImage(before + before);
+    // Smaller than the save file's buffer: it meets the disk only as it is
+    // committed.
+    qmtest::FileSizeLimit limit(4000);
+    d->exportCardImage(QByteArray(8000, 'p'));
   }
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[1].text, "Error: File too large");

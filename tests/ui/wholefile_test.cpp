@@ -15,21 +15,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "tests/ui/file_state.h"
 #include "tests/ui/size_limit.h"
 #include "widgets/wholefile.h"
 
 namespace {
 
+using qmtest::bytesOf;
+using qmtest::entries;
 using qmtest::FileSizeLimit;
-
-QByteArray bytesOf(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
 
 // A file of a few keys, as the preferences hold a build and window state.
 void writeEarlier(const QString& path) {
