@@ -17,20 +17,24 @@ namespace qm {
 
 namespace {
 
-// The file a save file writes for `name`: a link is followed as QSaveFile
-// follows it, so that it stays a link.
-QByteArray writtenFile(const QString& name) {
-  QFileInfo info(name);
-  int depth = 128;
-  while (--depth && info.isSymLink()) info.setFile(info.symLinkTarget());
-  return QFile::encodeName(depth > 0 ? info.filePath() : name);
-}
-
-QByteArray keptFile(const QByteArray& file) { return file + ".kept"; }
-
-bool sameFile(const QByteArray& a, const QByteArray& b) {
-  struct stat x = {}, y = {};
-  return stat(a.constData(), &x) == 0 && stat(b.constData(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+// The file a save file writes for `name`, and what it is now: a link is
+// followed as QSaveFile follows it, so that it stays a link.
+struct Written {
+  QByteArray path;
+  struct stat now = {};
+  bool exists = false;
+};
+Written writtenFile(const QString& name) {
+  Written w{QFile::encodeName(name)};
+  w.exists = lstat(w.path.constData(), &w.now) == 0;
+  if (w.exists && S_ISLNK(w.now.st_mode)) {
+    QFileInfo info(name);
+    int depth = 128;
+    while (--depth && info.isSymLink()) info.setFile(info.symLinkTarget());
+    if (depth > 0) w.path = QFile::encodeName(info.filePath());
+    w.exists = stat(w.path.constData(), &w.now) == 0;
+  }
+  return w;
 }
 
 // The keys of the settings' own file, not of the files it falls back on.
@@ -42,15 +46,30 @@ qsizetype ownKeyCount(QSettings& settings) {
   return keys;
 }
 
-// Whether `file` is all that the settings' writer wrote for `keys` keys. It
-// ends every line, writes one line a key and a section's name in brackets
+// Whether `path` is a file other than `before`, or gone where it was.
+bool replaced(const Written& before) {
+  struct stat now = {};
+  if (stat(before.path.constData(), &now) != 0) return before.exists;
+  return !before.exists || now.st_dev != before.now.st_dev || now.st_ino != before.now.st_ino;
+}
+
+// Whether `path` holds all that the settings' writer wrote for their keys.
+// It ends every line, writes one line a key and a section's name in brackets
 // before its keys: a file cut short lacks the end of its last line, or whole
 // lines, the last a key's.
-bool readsBackWhole(const QByteArray& file, qsizetype keys) {
-  QFile in(QFile::decodeName(file));
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = in.readAll();
-  if (in.error() != QFileDevice::NoError) return false;
+bool readsBackWhole(const QByteArray& path, QSettings& settings) {
+  const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // A page or two as a rule: read without asking its size first.
+  QByteArray bytes(16 * 1024, Qt::Uninitialized);
+  qsizetype got = 0;
+  ssize_t n = 0;
+  while ((n = read(fd, bytes.data() + got, static_cast<std::size_t>(bytes.size() - got))) > 0)
+    if ((got += n) == bytes.size()) bytes.resize(bytes.size() * 2);
+  close(fd);
+  if (n < 0) return false;
+  bytes.truncate(got);
+  const qsizetype keys = ownKeyCount(settings);
   if (bytes.isEmpty() || !bytes.endsWith('\n')) return bytes.isEmpty() && keys == 0;
   qsizetype lines = 0;
   for (qsizetype at = 0; at < bytes.size();) {
@@ -90,40 +109,38 @@ std::optional<QString> saveWhole(const QString& path, const QByteArray& bytes) {
 bool syncWhole(QSettings& settings) {
   // Never written in place: the kept link shares the old file's bytes.
   settings.setAtomicSyncRequired(true);
-  const QByteArray file = writtenFile(settings.fileName());
-  const QByteArray kept = keptFile(file);
-  enum class Before { Kept, None, Unkept };
-  Before before = Before::Kept;
+  const Written before = writtenFile(settings.fileName());
+  const QByteArray kept = before.path + ".kept";
+  enum class Kept { Yes, NoFile, No };
+  Kept state = before.exists ? Kept::Yes : Kept::NoFile;
   // A link there already is the file before an earlier failed store, which
   // Qt may have written over since: the last file known whole.
-  if (link(file.constData(), kept.constData()) != 0 && errno != EEXIST)
-    before = errno == ENOENT ? Before::None : Before::Unkept;
+  if (before.exists && link(before.path.constData(), kept.constData()) != 0 && errno != EEXIST) state = Kept::No;
   settings.sync();
   const bool ok = settings.status() == QSettings::NoError;
-  const bool untouched = before == Before::Kept   ? sameFile(file, kept)
-                         : before == Before::None ? access(file.constData(), F_OK) != 0
-                                                  : false;
   // Qt's own failure: the file as it was, its changes still pending.
-  if (untouched && !ok) return false;
-  if (untouched || readsBackWhole(file, ownKeyCount(settings))) {
-    if (before == Before::Kept) unlink(kept.constData());
+  if (!ok && !replaced(before)) return false;
+  if (readsBackWhole(before.path, settings)) {
+    if (state == Kept::Yes) unlink(kept.constData());
     return ok;
   }
-  if (before == Before::Kept)
-    rename(kept.constData(), file.constData());
-  else if (before == Before::None)
-    unlink(file.constData());
+  if (state == Kept::Yes)
+    rename(kept.constData(), before.path.constData());
+  else if (state == Kept::NoFile)
+    unlink(before.path.constData());
   return false;
 }
 
 void settleKeptFile(const QString& settingsFile) {
-  const QByteArray file = writtenFile(settingsFile);
-  const QByteArray kept = keptFile(file);
+  const Written file = writtenFile(settingsFile);
+  const QByteArray kept = file.path + ".kept";
+  struct stat k = {};
+  if (stat(kept.constData(), &k) != 0) return;
   // rename() between two links of one file leaves both.
-  if (sameFile(file, kept))
+  if (file.exists && k.st_dev == file.now.st_dev && k.st_ino == file.now.st_ino)
     unlink(kept.constData());
   else
-    rename(kept.constData(), file.constData());
+    rename(kept.constData(), file.path.constData());
 }
 
 }  // namespace qm
