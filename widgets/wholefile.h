@@ -22,7 +22,8 @@ std::optional<QString> saveWhole(const QString& path, const QByteArray& bytes);
 // Writes what was set through `settings` (no group open), as sync() does,
 // and true once the new file reads back whole. Until then the file before is
 // kept beside it as a second link (no room needed), and put back when the
-// new one is cut; a first file that is cut goes. Where Qt itself reported
+// new one is cut; a first file that is cut goes. (Where the file system
+// takes no second link, a cut file can only be told.) Where Qt itself reported
 // the failure, the file is untouched but Qt still holds the changes and
 // writes them with the next QSettings made: the link stays until a store
 // succeeds or settleKeptFile puts it back.
