@@ -64,8 +64,9 @@ bool readsBackWhole(const QByteArray& path, QSettings& settings) {
   QByteArray bytes(16 * 1024, Qt::Uninitialized);
   qsizetype got = 0;
   ssize_t n = 0;
-  while ((n = read(fd, bytes.data() + got, static_cast<std::size_t>(bytes.size() - got))) > 0)
-    if ((got += n) == bytes.size()) bytes.resize(bytes.size() * 2);
+  while ((n = read(fd, bytes.data() + got, static_cast<std::size_t>(bytes.size() - got))) > 0 ||
+         (n < 0 && errno == EINTR))
+    if (n > 0 && (got += n) == bytes.size()) bytes.resize(bytes.size() * 2);
   close(fd);
   if (n < 0) return false;
   bytes.truncate(got);

@@ -55,11 +55,13 @@ TEST(WholeFile, ASettingsStoreCutShortLeavesTheFileBeforeByteForByte) {
     const char* name;
     bool earlier;  // a file there before
     bool linked;   // the file a link to one in another folder
+    int stored;    // the size of the value stored
   };
   const Case cases[] = {
-      {"a file before", true, false},
-      {"no file before", false, false},
-      {"the file a link to another folder's", true, true},
+      {"a file before", true, false, 1600},
+      {"no file before", false, false, 1600},
+      {"the file a link to another folder's", true, true, 1600},
+      {"a file larger than the writer's buffer", true, false, 40000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,7 +78,7 @@ TEST(WholeFile, ASettingsStoreCutShortLeavesTheFileBeforeByteForByte) {
 
     {
       QSettings s(path, QSettings::IniFormat);
-      s.setValue("savedstate", QString(1600, 'n'));
+      s.setValue("savedstate", QString(c.stored, 'n'));
       FileSizeLimit limit(kCutAt);
       EXPECT_FALSE(qm::syncWhole(s));
     }
@@ -88,10 +90,10 @@ TEST(WholeFile, ASettingsStoreCutShortLeavesTheFileBeforeByteForByte) {
     // With room, stored; a link stays a link.
     {
       QSettings s(path, QSettings::IniFormat);
-      s.setValue("savedstate", QString(1600, 'n'));
+      s.setValue("savedstate", QString(c.stored, 'n'));
       EXPECT_TRUE(qm::syncWhole(s));
     }
-    EXPECT_EQ(QSettings(written, QSettings::IniFormat).value("savedstate").toString(), QString(1600, 'n'));
+    EXPECT_EQ(QSettings(written, QSettings::IniFormat).value("savedstate").toString(), QString(c.stored, 'n'));
     EXPECT_EQ(QFileInfo(path).isSymLink(), c.linked);
     EXPECT_EQ(entries(dir.filePath("prefs")), QStringList{"p.ini"});
   }
