@@ -9,6 +9,7 @@
 
 #include "app/navigator.h"
 #include "platform/windowmanager.h"
+#include "widgets/wholefile.h"
 
 namespace qm {
 
@@ -55,6 +56,7 @@ void MainWindow::saveWindowState() const {
   QSettings settings;
   settings.setValue(kGeometryKey, saveGeometry());
   settings.setValue(kMaximisedKey, isMaximized());
+  syncWhole(settings);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

@@ -27,6 +27,7 @@
 #include "widgets/console.h"
 #include "widgets/snackbarhost.h"
 #include "widgets/translator.h"
+#include "widgets/wholefile.h"
 
 namespace qm {
 
@@ -244,6 +245,7 @@ std::optional<Notice> StartupTasks::restoreSavedBuild(const StoredValue& stored)
     if (!same) {
       prefs.setValue(kRefusedStateKey, keptValue(stored.bytes));
       prefs.remove(kRefusedToldKey);
+      syncWhole(prefs);
     }
     refusal_ = Refusal{same ? kept->bytes : stored.bytes, std::move(r)};
     return std::nullopt;
@@ -277,7 +279,11 @@ void StartupTasks::tellRefusedBuild() {
     });
 }
 
-void StartupTasks::refusedBuildDismissed() { QSettings().setValue(kRefusedToldKey, true); }
+void StartupTasks::refusedBuildDismissed() {
+  QSettings prefs;
+  prefs.setValue(kRefusedToldKey, true);
+  syncWhole(prefs);
+}
 
 void StartupTasks::counter() {
   const AppSettings& settings = page_.settings;
@@ -301,12 +307,10 @@ void StartupTasks::autosave() {
     return;
   }
   QSettings prefs;
-  // Written through a save file: flushed to disk, then renamed over the old
-  // one, so a crash leaves the previous build or the new one, never half.
-  prefs.setAtomicSyncRequired(true);
   prefs.setValue(kSavedStateKey, fromStd(exportdata(page_.state)));
-  prefs.sync();
-  if (prefs.status() == QSettings::NoError) {
+  // Stored whole or not at all: a crash, a full disk or a file-size limit
+  // leaves the previous build or the new one, never half.
+  if (syncWhole(prefs)) {
     debugLine("saved");
     failureTold_ = false;
     changedSinceStored_ = false;

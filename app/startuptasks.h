@@ -57,8 +57,9 @@ class StartupTasks : public QObject {
   void counter();
   VersionCheck versionCheck() const { return versionCheck_; }
   // Writes the build code under "savedstate" unless a broken stored build is
-  // being kept (see fetchsavedstate). A failed write is told once, and again
-  // only after a write has succeeded since.
+  // being kept (see fetchsavedstate). The file is written whole or left as it
+  // was (syncWhole); a failed write is told once, and again only after a
+  // write has succeeded since.
   void autosave();
   // At the end of a run: the build as autosave stores it, if the user has
   // changed it since it was restored or last stored. A stored build that

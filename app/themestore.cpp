@@ -19,6 +19,8 @@
 #include <QTabBar>
 #include <QTextEdit>
 
+#include "widgets/wholefile.h"
+
 namespace qm {
 
 namespace {
@@ -123,7 +125,9 @@ void ThemeStore::save() {
   if (!pending_) return;
   pending_ = false;
   if (storedIndex_ == index_) return;
-  QSettings().setValue(kThemeKey, index_);
+  QSettings settings;
+  settings.setValue(kThemeKey, index_);
+  syncWhole(settings);
   storedIndex_ = index_;
 }
 

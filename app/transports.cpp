@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -26,6 +25,7 @@
 #include "widgets/filedialog.h"
 #include "widgets/snackbarhost.h"
 #include "widgets/translator.h"
+#include "widgets/wholefile.h"
 
 namespace qm {
 
@@ -142,7 +142,6 @@ BuildTransports::BuildTransports(PageContext& page, QObject* parent) : QObject(p
 
 void BuildTransports::onSaveBuild() {
   QSettings prefs;
-  prefs.setAtomicSyncRequired(true);  // flushed, then renamed into place
   const QStringList stored = prefs.value(kItemsKey).toStringList();
   debugLine(QString("items: %1 saved builds").arg(stored.size()));
   std::vector<std::string> items;
@@ -153,8 +152,9 @@ void BuildTransports::onSaveBuild() {
   QStringList out;
   for (const std::string& s : items) out << fromStd(s);
   prefs.setValue(kItemsKey, out);
-  prefs.sync();
-  if (prefs.status() != QSettings::NoError) {
+  // The saved builds share the file with the stored build: all of it is
+  // stored whole, or the file before stays.
+  if (!syncWhole(prefs)) {
     consoleLine("saving the build failed");
     showNotice(notices_, errorNotice("the saved builds could not be written"));
     return;
@@ -320,10 +320,9 @@ void BuildTransports::onExportData() {
   const QString name = fromStd(exportFileName(page_.state.character));
   const QString path = platform_.chooseSaveFile ? platform_.chooseSaveFile(name) : QString();
   if (path.isEmpty()) return;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    consoleLine("export failed: " + file.errorString());
-    showNotice(notices_, from(kExport, errorNotice(file.errorString().toStdString())));
+  if (const std::optional<QString> failure = saveWhole(path, bytes)) {
+    consoleLine("export failed: " + *failure);
+    showNotice(notices_, from(kExport, errorNotice(failure->toStdString())));
     return;
   }
   hideNoticeFrom(notices_, kExport);

@@ -18,6 +18,7 @@
 #include "platform/secretstore.h"
 #include "widgets/console.h"
 #include "widgets/translator.h"
+#include "widgets/wholefile.h"
 
 namespace qm {
 
@@ -107,7 +108,7 @@ void AppWidgetPage::fetchServerStatus() {
         }
         QSettings stale;
         stale.remove(kCookieKey);
-        stale.sync();
+        syncWhole(stale);
         consoleLine("the cookie moved from the preferences to the secret store");
       });
     }
@@ -150,8 +151,7 @@ void AppWidgetPage::save() {
   consoleLine("Server: " + serverButton_->text());
   QSettings prefs;
   prefs.setValue(kServerKey, QString::number(serverindex_));
-  prefs.sync();
-  if (prefs.status() != QSettings::NoError) {
+  if (!syncWhole(prefs)) {
     consoleLine("the server could not be stored");
     emit saved(false);
     return;

@@ -21,6 +21,7 @@
 #include "widgets/captionedcombobox.h"
 #include "widgets/console.h"
 #include "widgets/translator.h"
+#include "widgets/wholefile.h"
 
 namespace qm {
 
@@ -240,8 +241,10 @@ void BuildBrowserPage::onDeletePanel(int number, const QString& code) {
     for (const std::string& s : items) out << fromStd(s);
     QSettings prefs;
     prefs.setValue(kItemsKey, out);
-    prefs.sync();
-    consoleLine(QString("saved build #%1 deleted").arg(number));
+    if (syncWhole(prefs))
+      consoleLine(QString("saved build #%1 deleted").arg(number));
+    else
+      consoleLine(QString("saved build #%1 not deleted: the saved builds could not be written").arg(number));
   } else {
     consoleLine(QString("saved build #%1 changed since it was shown: nothing deleted").arg(number));
   }

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -26,6 +25,7 @@
 #include "widgets/scrollstops.h"
 #include "widgets/texts.h"
 #include "widgets/translator.h"
+#include "widgets/wholefile.h"
 
 namespace qm {
 
@@ -177,10 +177,9 @@ void DamageCardDialog::exportCardImage(const QByteArray& png) {
   const QString name = qs(cardFileName(page_.state.character, lt));
   const QString path = platform_.chooseSaveFile ? platform_.chooseSaveFile(name) : QString();
   if (path.isEmpty()) return;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
-    consoleLine("card export failed: " + file.errorString());
-    showNotice(notices_, errorNotice(file.errorString().toStdString()));
+  if (const std::optional<QString> failure = saveWhole(path, png)) {
+    consoleLine("card export failed: " + *failure);
+    showNotice(notices_, errorNotice(failure->toStdString()));
     return;
   }
   consoleLine(QString("card saved: %1 bytes").arg(png.size()));

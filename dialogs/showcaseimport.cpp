@@ -8,6 +8,7 @@
 #include "dialogs/importdialog.h"
 #include "platform/platforminfo.h"
 #include "widgets/console.h"
+#include "widgets/wholefile.h"
 
 namespace qm {
 
@@ -64,7 +65,11 @@ void ShowcaseImport::onImportTap(CountdownButton& button, ButtonState state) {
 
 void ShowcaseImport::fetch() {
   const std::string uid = sanitizeUid(page_.state.uid);
-  if (!uid.empty()) QSettings().setValue(kUidKey, fromStd(uid));
+  if (!uid.empty()) {
+    QSettings prefs;
+    prefs.setValue(kUidKey, fromStd(uid));
+    syncWhole(prefs);
+  }
   const AppSettings& s = page_.settings;
   if (s.showcaseServer.empty()) {
     consoleLine("showcase service not set: nothing sent");
@@ -146,7 +151,9 @@ void ShowcaseImport::inappreview() {
     const QDateTime now = QDateTime::currentDateTime();
     if (!reviewDue(last, now)) return;
     if (self->review_.request) self->review_.request();
-    QSettings().setValue(kLastReviewKey, now.toString(Qt::ISODateWithMs));
+    QSettings prefs;
+    prefs.setValue(kLastReviewKey, now.toString(Qt::ISODateWithMs));
+    syncWhole(prefs);
   });
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QTimer>
 
 #include "app/mainwindow.h"
@@ -14,6 +15,7 @@
 #include "shell/endsignals.h"
 #include "shell/standardstreams.h"
 #include "widgets/console.h"
+#include "widgets/wholefile.h"
 
 namespace {
 
@@ -72,6 +74,10 @@ int main(int argc, char** argv) {
   QApplication::setStyle("Fusion");
   QCoreApplication::setOrganizationName("Quellmark");
   QCoreApplication::setApplicationName("Quellmark");
+  // A store that a crash or a kill cut short is undone before anything reads
+  // the preferences; one whose failure left Qt holding changes, at the end.
+  const QString preferences = QSettings().fileName();
+  qm::settleKeptFile(preferences);
 
   qm::AppOptions options = qm::defaultAppOptions();
   qm::debugLine("settings: " + QString::fromStdString(qm::describeSettings(options.settings)));
@@ -90,6 +96,7 @@ int main(int argc, char** argv) {
     // from here through the teardown.
     qm::beginConsoleEnd();
   }
+  qm::settleKeptFile(preferences);
   // Only now, and never waited for long: a console that is full or gone
   // can hold up neither the store nor the end.
   endSignals.tellEnd();

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev nlohmann-json3-dev
           libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev qtkeychain-qt6-dev libcurl4-openssl-dev python3
           fonts-noto-cjk dbus-daemon gnome-keyring clang libclang-rt-dev qt6-translations-l10n clang-format
-          locales)
+          locales xvfb openbox xdotool)
 
 install_missing() {
   local missing=()

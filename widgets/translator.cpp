@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "widgets/console.h"
+#include "widgets/wholefile.h"
 
 namespace qm {
 
@@ -68,7 +69,9 @@ Translate Translator::translate() const {
 }
 
 void Translator::setLocale(const LocaleId& locale) {
-  QSettings().setValue(kLocaleKey, QString::fromStdString(locale.text()));
+  QSettings settings;
+  settings.setValue(kLocaleKey, QString::fromStdString(locale.text()));
+  syncWhole(settings);
   if (locale == locale_) return;
   locale_ = locale;
   load(locale_);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/ui/shell_loopback.h"
+#include "tests/ui/size_limit.h"
 #include "widgets/boxshadow.h"
 #include "widgets/console.h"
 #include "widgets/progressring.h"
@@ -431,6 +433,24 @@ TEST_F(DamageCardTest, SavesTheWholeCardAsPngUnderItsName) {
   d->exportCardImage("png");
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].text.rfind("Error: ", 0), 0u);
+
+  // One cut short by a file-size limit too, and the card before stays whole.
+  savePath = dir.filePath("card.png");
+  auto readAll = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray before = readAll(savePath);
+  {
+    // Smaller than the save file's buffer: it meets the disk only as it is
+    // committed.
+    qmtest::FileSizeLimit limit(4000);
+    d->exportCardImage(QByteArray(8000, 'p'));
+  }
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[1].text, "Error: File too large");
+  EXPECT_EQ(readAll(savePath), before);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"card.png"});
 }
 
 // The shared blur spreads a sharp edge symmetrically, keeps the amount of

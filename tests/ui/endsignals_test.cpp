@@ -4,9 +4,9 @@
 // come together are that one end; one that comes later, to an end that is
 // stuck, ends the process at once. Its console (closed at start, full, or
 // with its reader gone) can neither end it nor hold it, and the programs it
-// starts get SIGPIPE at its default. Keys reach it through Qt's VNC
-// platform, the one way in from outside without a display server, bound to
-// loopback.
+// starts get SIGPIPE and SIGXFSZ at their default. Keys reach it through
+// Qt's VNC platform, the one way in from outside without a display server,
+// bound to loopback.
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
@@ -471,14 +471,16 @@ TEST(EndSignals, AConsoleThatTakesNothingHoldsNeitherTheRunNorTheEnd) {
   }
 }
 
-// SIGPIPE is caught, never ignored: an ignored signal stays ignored through
-// exec, in whatever the app starts (libdbus starts a D-Bus daemon by fork and
+// SIGPIPE and SIGXFSZ are caught, never ignored, even when the app was
+// started with them ignored: an ignored signal stays ignored through exec,
+// in whatever the app starts (libdbus starts a D-Bus daemon by fork and
 // exec); a caught one is back at its default there.
-TEST(EndSignals, ProgramsTheAppStartsGetSigpipeAtItsDefault) {
+TEST(EndSignals, ProgramsTheAppStartsGetSigpipeAndSigxfszAtTheirDefault) {
+  const int caught[] = {SIGPIPE, SIGXFSZ};
   {
     SCOPED_TRACE("a child started by fork and exec");
-    struct sigaction before = {};
-    ASSERT_EQ(sigaction(SIGPIPE, nullptr, &before), 0);
+    struct sigaction before[2] = {};
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(sigaction(caught[i], nullptr, &before[i]), 0);
     qm::settleStandardStreams();
     int fds[2];
     ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
@@ -495,21 +497,29 @@ TEST(EndSignals, ProgramsTheAppStartsGetSigpipeAtItsDefault) {
     for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) status.append(buf, static_cast<std::size_t>(n));
     close(fds[0]);
     waitpid(child, nullptr, 0);
-    sigaction(SIGPIPE, &before, nullptr);
+    for (int i = 0; i < 2; ++i) sigaction(caught[i], &before[i], nullptr);
     auto mask = [&](const std::string& name) {
       const auto at = status.find("\n" + name + ":");
       return at == std::string::npos ? ~0ull : std::stoull(status.substr(at + name.size() + 2), nullptr, 16);
     };
-    EXPECT_EQ((mask("SigIgn") >> (SIGPIPE - 1)) & 1, 0u) << status;
-    EXPECT_EQ((mask("SigCgt") >> (SIGPIPE - 1)) & 1, 0u) << status;
+    for (int sig : caught) {
+      EXPECT_EQ((mask("SigIgn") >> (sig - 1)) & 1, 0u) << sigabbrev_np(sig) << "\n" << status;
+      EXPECT_EQ((mask("SigCgt") >> (sig - 1)) & 1, 0u) << sigabbrev_np(sig) << "\n" << status;
+    }
   }
   {
-    SCOPED_TRACE("the app, running");
+    SCOPED_TRACE("the app, running, started with both ignored");
     RealApp app;
+    app.inChild = [] {
+      signal(SIGPIPE, SIG_IGN);
+      signal(SIGXFSZ, SIG_IGN);
+    };
     ASSERT_TRUE(app.startUntouched());
     const qint64 pid = app.process.processId();
-    EXPECT_TRUE(inMask(pid, "SigCgt", SIGPIPE));
-    EXPECT_FALSE(inMask(pid, "SigIgn", SIGPIPE));
+    for (int sig : caught) {
+      EXPECT_TRUE(inMask(pid, "SigCgt", sig)) << sigabbrev_np(sig);
+      EXPECT_FALSE(inMask(pid, "SigIgn", sig)) << sigabbrev_np(sig);
+    }
     ASSERT_NO_FATAL_FAILURE(app.send(SIGTERM));
     ASSERT_TRUE(app.process.waitForFinished(kHungMs));
   }

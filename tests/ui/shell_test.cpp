@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -42,6 +44,7 @@
 #include "shell/application.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/ui/shell_loopback.h"
+#include "tests/ui/size_limit.h"
 #include "widgets/console.h"
 #include "widgets/expansiontile.h"
 #include "widgets/scrollbehavior.h"
@@ -627,30 +630,52 @@ class UnwritablePreferences {
   QTemporaryFile blocker_;
 };
 
+// Whether the folder cannot be made or a file-size limit cuts the write,
+// which Qt reports as no error: told once, and the file before kept.
 TEST_F(ShellTest, AFailedAutosaveIsToldOnceUntilASaveSucceeds) {
-  makeApp(qmtest::testAppOptions());
-  std::vector<qm::Notice> told;
-  app->page().startup().setNotices({[&](const qm::Notice& n, const QString&) { told.push_back(n); }, {}});
-  const qm::Notice failure = qm::errorNotice("your build could not be saved automatically");
-  auto autosaveTimes = [&](int n) {
-    for (int i = 0; i < n; ++i) app->page().startup().autosave();
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<void>()> failing;
   };
-  {
-    UnwritablePreferences unwritable;
-    autosaveTimes(3);
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], failure);
-    EXPECT_EQ(console.count("autosave failed"), 3);
-  }
-  // Written again: nothing to tell, and the next failure is told anew.
-  autosaveTimes(2);
-  EXPECT_EQ(told.size(), 1u);
-  EXPECT_TRUE(QSettings().value("savedstate").toString().startsWith("{"));
-  {
-    UnwritablePreferences unwritable;
+  const Case cases[] = {
+      {"the folder cannot be made", [] { return std::make_shared<UnwritablePreferences>(); }},
+      {"a file-size limit", [] { return std::make_shared<qmtest::FileSizeLimit>(1024); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    console.clear();
+    makeApp(qmtest::testAppOptions());
+    std::vector<qm::Notice> told;
+    app->page().startup().setNotices({[&](const qm::Notice& n, const QString&) { told.push_back(n); }, {}});
+    const qm::Notice failure = qm::errorNotice("your build could not be saved automatically");
+    auto autosaveTimes = [&](int n) {
+      for (int i = 0; i < n; ++i) app->page().startup().autosave();
+    };
+    auto fileBytes = [] {
+      QFile prefs(QSettings().fileName());
+      return prefs.open(QIODevice::ReadOnly) ? prefs.readAll() : QByteArray();
+    };
+    app->state().level = 70;
+    const QByteArray before = fileBytes();
+    {
+      const std::shared_ptr<void> failing = c.failing();
+      autosaveTimes(3);
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_EQ(told[0], failure);
+      EXPECT_EQ(console.count("autosave failed"), 3);
+    }
+    EXPECT_EQ(fileBytes(), before);
+    // Written again: nothing to tell, and the next failure is told anew.
     autosaveTimes(2);
-    ASSERT_EQ(told.size(), 2u);
-    EXPECT_EQ(told[1], failure);
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_TRUE(QSettings().value("savedstate").toString().contains("\"level\":70"));
+    {
+      const std::shared_ptr<void> failing = c.failing();
+      autosaveTimes(2);
+      ASSERT_EQ(told.size(), 2u);
+      EXPECT_EQ(told[1], failure);
+    }
+    app.reset();
   }
 }
 

@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -47,6 +48,7 @@
 #include "platform/platforminfo.h"
 #include "shell/application.h"
 #include "tests/ui/shell_loopback.h"
+#include "tests/ui/size_limit.h"
 #include "tests/ui/transports_fixture.h"
 #include "widgets/console.h"
 #include "widgets/countdownbutton.h"
@@ -444,6 +446,59 @@ TEST_F(TransportsTest, ExportThatCannotBeWrittenSaysSo) {
   EXPECT_EQ(notices[0].colour, NoticeColour::Red);
   EXPECT_FALSE(QFile::exists(savePath));
   EXPECT_EQ(qm::exportdata(state()), before);
+}
+
+// Under a file-size limit below what the store writes (a full disk cuts it
+// the same way), the file before stays whole, byte for byte, and the
+// failure is told as each store tells it.
+TEST_F(TransportsTest, SaveBuildAndExportUnderAFileSizeLimitKeepTheFileBefore) {
+  start();
+  QTemporaryDir dir;
+  state().level = 70;
+  const QString earlier = QString::fromStdString(qm::exportdata(qm::CalcState{}));
+  {
+    QSettings prefs;
+    prefs.setValue("items", QStringList{earlier, earlier, earlier});
+    prefs.setValue("savedstate", earlier);
+    prefs.sync();
+  }
+  savePath = dir.filePath("tervane.txt");
+  {
+    QFile exported(savePath);
+    ASSERT_TRUE(exported.open(QIODevice::WriteOnly));
+    exported.write(earlier.toUtf8());
+  }
+  struct Case {
+    const char* name;
+    std::function<void()> store;
+    QString file;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"Save Build", [&] { transports->onSaveBuild(); }, QSettings().fileName(),
+       "Error: the saved builds could not be written"},
+      {"an exported build", [&] { transports->onExportData(); }, savePath, "Error: File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    notices.clear();
+    QFile file(c.file);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const QStringList beside =
+        QFileInfo(c.file).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    {
+      qmtest::FileSizeLimit limit(static_cast<rlim_t>(before.size() / 3));
+      c.store();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QFileInfo(c.file).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), beside);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].text, c.told);
+  }
+  EXPECT_EQ(QSettings().value("items").toStringList(), QStringList({earlier, earlier, earlier}));
 }
 
 TEST_F(TransportsTest, NoticesReachThePageSnackBarTranslated) {
