@@ -183,6 +183,7 @@ ConsoleRules::Wait ConsoleRules::turn(std::uint64_t ticket, std::size_t size, Co
 }
 
 ConsoleRules::Said ConsoleRules::say(std::string_view text, ConsoleTime now, ConsoleEnd end, ConsoleSink* sink) {
+  if (!ownThread_ && queue_.empty() && !owed_ && sink && !text.empty()) return sayAtOnce(text, now, *sink);
   if (gone_) return Said::Gone;
   if (owed_ || stuck(now) || (busy() && now >= cut(end))) {
     // Its reader has not taken the drop's note yet, or has taken nothing
@@ -192,17 +193,14 @@ ConsoleRules::Said ConsoleRules::say(std::string_view text, ConsoleTime now, Con
     return Said::Dropped;
   }
   if (text.empty()) return Said::Written;
-  if (ownThread_ || !queue_.empty() || !sink) {
-    enqueue(text, now);
-    return Said::Queued;
-  }
-  const struct iovec v = {const_cast<char*>(text.data()), text.size()};
-  const ConsoleSent sent = sink->send(&v, 1);
-  if (sent.gone) return Said::Gone;
-  taken_ += sent.bytes;
-  if (sent.bytes) midLine_ = text[sent.bytes - 1] != '\n';
-  if (sent.bytes == text.size()) return Said::Written;
-  beginQueue(std::string(text), sent.bytes, now);
+  enqueue(text, now);
+  return Said::Queued;
+}
+
+ConsoleRules::Said ConsoleRules::sayRest(std::string_view text, std::size_t taken, ConsoleTime now) {
+  if (taken) midLine_ = text[taken - 1] != '\n';
+  if (taken == text.size()) return Said::Written;
+  beginQueue(std::string(text), taken, now);
   return Said::Queued;
 }
 

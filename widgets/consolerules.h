@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-struct iovec;
+#include <sys/uio.h>
 
 namespace qm {
 
@@ -88,6 +88,19 @@ class ConsoleRules {
   enum class Said { Written, Queued, Dropped, Gone };
   Said say(std::string_view text, ConsoleTime now, ConsoleEnd end, ConsoleSink* sink);
   void leave() { ++served_; }
+  // The way of most lines, where idle() and a sink sends: `text` (not
+  // empty) sent at once, what the reader does not take left waiting.
+  Said sayAtOnce(std::string_view text, ConsoleTime now, ConsoleSink& sink) {
+    const struct iovec v = {const_cast<char*>(text.data()), text.size()};
+    const ConsoleSent sent = sink.send(&v, 1);
+    if (sent.gone) return Said::Gone;
+    taken_ += sent.bytes;
+    if (sent.bytes == text.size()) {
+      midLine_ = false;
+      return text.back() == '\n' ? Said::Written : sayRest(text, sent.bytes, now);
+    }
+    return sayRest(text, sent.bytes, now);
+  }
 
   // Writes what the reader takes now, and drops what waits once it has
   // taken nothing for the stall or the end's cut has come.
@@ -123,6 +136,14 @@ class ConsoleRules {
   // Something waits for the reader (queued, or in a write of its thread),
   // or a drop waits to be told: its thread has work.
   bool pending() const { return busy() || owed_ > 0; }
+  // Nothing waits and no line waits its turn: a line said now goes at
+  // once, as turn() would say, without a turn.
+  bool idle() const { return !pending() && tickets_ == served_; }
+  // A line of `size` bytes would wait its turn: one came earlier and waits,
+  // or it is past the backlog. Otherwise it is said at once, after a catchUp.
+  bool waitsItsTurn(std::size_t size) const {
+    return tickets_ != served_ || (!queue_.empty() && queued_ + size > limits_.backlog);
+  }
   // A write of its thread has been held for the stall.
   bool stuck(ConsoleTime now) const { return inFlight_ && now - since_ >= limits_.stall; }
   // A piece of its own thread's is in a write.
@@ -136,6 +157,7 @@ class ConsoleRules {
   void took(std::size_t bytes, char last, bool wholeLine, ConsoleTime now);
   void enqueue(std::string_view text, ConsoleTime now);
   void beginQueue(std::string text, std::size_t taken, ConsoleTime now);
+  Said sayRest(std::string_view text, std::size_t taken, ConsoleTime now);
   void clearQueue();
   void owe(std::size_t lines);
   void dropWaiting(bool keepNote);

@@ -74,41 +74,61 @@ struct ConsoleWriter::Stream : std::enable_shared_from_this<Stream> {
   Stream(const Stream&) = delete;
   Stream& operator=(const Stream&) = delete;
 
-  bool ownThread() const { return route->kind() == ConsoleRoute::Kind::Threaded; }
+  bool ownThread() const { return kind == ConsoleRoute::Kind::Threaded; }
+  // What the rules send through; none where only its thread writes.
   ConsoleSink* sink() const { return ownThread() ? nullptr : route.get(); }
 
   // The route is found at the first line: a stream that is never written
   // costs nothing.
   void open() {
     route = ConsoleRoute::open(fd, object);
+    kind = route->kind();
     rules.emplace(shared->limits, ownThread());
   }
 
   bool say(std::unique_lock<std::mutex>& lock, std::string_view text) {
     if (!route) open();
     if (text.empty()) return true;
-    switch (route->kind()) {
+    switch (kind) {
       case ConsoleRoute::Kind::Direct: return sayDirect(text);
       case ConsoleRoute::Kind::Closed: return false;
       default: break;
     }
-    const std::uint64_t ticket = rules->arrive();
-    auto now = Clock::now();
-    for (;;) {
-      const ConsoleRules::Wait wait = rules->turn(ticket, text.size(), now, shared->end(), sink());
-      if (wait.turn == ConsoleRules::Turn::Go) break;
-      if (wait.turn == ConsoleRules::Turn::BehindAnother) {
-        ++behind;
-        turn.wait(lock);
-        --behind;
-      } else {
-        awaitReader(lock, now, wait.until);
+    if (rules->idle()) {
+      // The way of most lines: nothing waits for this reader, and the end's
+      // cut drops only what meets a reader behind.
+      const ConsoleRules::Said said = ownThread() ? rules->say(text, Clock::now(), ConsoleEnd{}, nullptr)
+                                                  : rules->sayAtOnce(text, Clock::now(), *route);
+      if (rules->pending()) {
+        startThread();
+        wake.notify_one();
+        publish();
       }
-      now = Clock::now();
+      return said == ConsoleRules::Said::Written || said == ConsoleRules::Said::Queued;
     }
-    const ConsoleRules::Said said = rules->say(text, now, shared->end(), sink());
-    rules->leave();
-    if (behind) turn.notify_all();
+    auto now = Clock::now();
+    ConsoleRules::Said said;
+    if (!rules->waitsItsTurn(text.size())) {
+      rules->catchUp(now, shared->end(), sink());
+      said = rules->say(text, now, shared->end(), sink());
+    } else {
+      const std::uint64_t ticket = rules->arrive();
+      for (;;) {
+        const ConsoleRules::Wait wait = rules->turn(ticket, text.size(), now, shared->end(), sink());
+        if (wait.turn == ConsoleRules::Turn::Go) break;
+        if (wait.turn == ConsoleRules::Turn::BehindAnother) {
+          ++behind;
+          turn.wait(lock);
+          --behind;
+        } else {
+          awaitReader(lock, now, wait.until);
+        }
+        now = Clock::now();
+      }
+      said = rules->say(text, now, shared->end(), sink());
+      rules->leave();
+      if (behind) turn.notify_all();
+    }
     if (rules->pending()) {
       startThread();
       wake.notify_one();
@@ -147,8 +167,7 @@ struct ConsoleWriter::Stream : std::enable_shared_from_this<Stream> {
 
   // A flush's or the end's wait, for this stream.
   ConsoleRules::Settled settle(ConsoleTime now, ConsoleEnd end, bool ending, ConsoleTime flushUntil) {
-    if (!route || route->kind() == ConsoleRoute::Kind::Direct || route->kind() == ConsoleRoute::Kind::Closed)
-      return {true, true};
+    if (!route || kind == ConsoleRoute::Kind::Direct || kind == ConsoleRoute::Kind::Closed) return {true, true};
     const ConsoleRules::Settled settled = rules->settle(now, end, ending, flushUntil, sink());
     publish();
     return settled;
@@ -233,7 +252,10 @@ struct ConsoleWriter::Stream : std::enable_shared_from_this<Stream> {
       // Then the next line and the end write what waits; a terminal's has
       // no other writer, and is lost.
       threadless = true;
-      if (own) route = ConsoleRoute::closed();
+      if (own) {
+        route = ConsoleRoute::closed();
+        kind = ConsoleRoute::Kind::Closed;
+      }
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
@@ -262,6 +284,7 @@ struct ConsoleWriter::Stream : std::enable_shared_from_this<Stream> {
 
   std::mutex m;
   std::unique_ptr<ConsoleRoute> route;
+  ConsoleRoute::Kind kind = ConsoleRoute::Kind::Closed;
   std::optional<ConsoleRules> rules;
   std::condition_variable wake;        // its thread: something to write, or end
   std::condition_variable turn;        // a line past the backlog: whose turn it is

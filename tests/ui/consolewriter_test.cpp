@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -485,6 +486,24 @@ TEST(ConsoleWriter, ASocketReadALineAtATimeKeepsTakingAndHearsOfItsCut) {
   EXPECT_TRUE(lines == all.substr(0, lines.size()));
   const auto received = static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
   EXPECT_EQ(got.substr(noteAt), dropNote(kLines - received));
+}
+
+// A stream socket frees its room only as a whole send is read: each text
+// goes in a send of its own, so that a reader that takes a line at a time
+// makes room a line at a time.
+TEST(ConsoleWriter, ASocketTakesATextASend) {
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+  const auto route = qm::ConsoleRoute::open(ends[0], qm::ConsoleObject::of(ends[0]));
+  ASSERT_EQ(route->kind(), qm::ConsoleRoute::Kind::Socket);
+  std::string first = "first\n", second = "second\n";
+  const struct iovec texts[] = {{first.data(), first.size()}, {second.data(), second.size()}};
+  const qm::ConsoleSent sent = route->send(texts, 2);
+  EXPECT_FALSE(sent.gone);
+  EXPECT_EQ(sent.bytes, first.size());
+  EXPECT_EQ(drainFd(ends[1], 100ms), first);
+  close(ends[0]);
+  close(ends[1]);
 }
 
 // Two streams whose readers are too slow for what waits for them, at the
