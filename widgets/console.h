@@ -12,7 +12,8 @@
 //   before an abort, a crash, a fatal Qt warning or an _exit are there, and
 //   those said while the app tears down reach a file. A terminal the app
 //   cannot reopen (another user's, a pty's master side) is the exception:
-//   any write may hold there, so its own thread writes it. When the process
+//   any write may hold there, so its own thread writes it (and stops a
+//   piece its reader has taken nothing of for the stall). When the process
 //   dies of a signal (an abort, GLib's trap, a crash), a stream's own
 //   thread gets up to the stall to write what waits for a reader that
 //   takes, and the process then dies as it would have; what waits at an

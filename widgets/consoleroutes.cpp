@@ -166,22 +166,17 @@ class Threaded final : public ConsoleRoute {
   explicit Threaded(int own) : ConsoleRoute(Kind::Threaded), own_(own) {}
   ~Threaded() override { close(own_); }
   ConsoleSent send(const struct iovec*, int) override { return {}; }
-  ConsoleSent writeAll(std::string_view piece) override {
-    std::size_t from = 0;
-    while (from < piece.size()) {
-      const ssize_t w = ::write(own_, piece.data() + from, piece.size() - from);
-      if (w > 0) {
-        from += static_cast<std::size_t>(w);
-      } else if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        // Someone made the shared description non-blocking: wait as a
-        // blocking write would.
-        struct pollfd p = {own_, POLLOUT, 0};
-        ::poll(&p, 1, 100);
-      } else if (w < 0 && errno != EINTR) {
-        return {from, true};
-      }
+  ConsoleSent writeSome(std::string_view bytes) override {
+    const ssize_t w = ::write(own_, bytes.data(), bytes.size());
+    if (w >= 0) return {static_cast<std::size_t>(w), false};
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // Someone made the shared description non-blocking: wait as a
+      // blocking write would.
+      struct pollfd p = {own_, POLLOUT, 0};
+      ::poll(&p, 1, 100);
+      return {};
     }
-    return {from, false};
+    return {0, errno != EINTR};
   }
 
  private:
@@ -234,7 +229,7 @@ bool ConsoleObject::same(const ConsoleObject& other) const {
 
 bool sameTerminal(std::optional<unsigned> a, std::optional<unsigned> b) { return a && b && *a == *b; }
 
-ConsoleSent ConsoleRoute::writeAll(std::string_view) { return {0, true}; }
+ConsoleSent ConsoleRoute::writeSome(std::string_view) { return {0, true}; }
 
 std::unique_ptr<ConsoleRoute> ConsoleRoute::closed() { return std::make_unique<Closed>(); }
 

@@ -15,7 +15,7 @@
 // - Socket (a journal's): sent without waiting.
 // - Threaded: a terminal no description could be had for (another user's,
 //   a pty's master side, no /proc and no usable name) may hold any write to
-//   it, so only a thread of the stream's own writes it (writeAll).
+//   it, so only a thread of the stream's own writes it (writeSome).
 // A pipe without a reader raises SIGPIPE at the writing thread: held for
 // the write and taken back, and the write fails. A file at its size limit
 // raises SIGXFSZ, which the process takes with a handler that does nothing
@@ -29,7 +29,10 @@
 // only once what waits in it is down to a quarter of its buffer) takes
 // some, which it can as soon as its reader has taken a whole send, so each
 // text goes in a send of its own; a terminal written by its own thread,
-// each time a write of a piece (ConsoleRules::kThreadPiece) ends.
+// each time one of its writes takes some: a tick every 50 ms ends a write
+// that waits with what it has taken so far. A terminal makes room in its
+// own lumps, so a reader that takes a page every 0.2 s is at times seen to
+// take nothing for the stall.
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -81,8 +84,9 @@ class ConsoleRoute : public ConsoleSink {
   // How long such a wait lasts at most before the next try, or 0 for as
   // long as poll says no room.
   virtual std::chrono::milliseconds retry() const { return {}; }
-  // Threaded: the whole piece, in writes that may wait; from its thread.
-  virtual ConsoleSent writeAll(std::string_view piece);
+  // Threaded: one write of `bytes`, which may wait, from its thread: what
+  // it took, all or, where a signal ended the wait, a part or nothing.
+  virtual ConsoleSent writeSome(std::string_view bytes);
 
  protected:
   explicit ConsoleRoute(Kind kind) : kind_(kind) {}

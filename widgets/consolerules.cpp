@@ -204,12 +204,13 @@ ConsoleRules::Said ConsoleRules::sayRest(std::string_view text, std::size_t take
   return Said::Queued;
 }
 
-std::string ConsoleRules::nextPiece() {
+std::string_view ConsoleRules::nextPiece() {
   if (inFlight_ || gone_) return {};
-  std::string piece;
-  if (queue_.empty()) {
+  flight_.clear();
+  flightIsNote_ = queue_.empty();
+  if (flightIsNote_) {
     if (!owed_) return {};
-    piece = dropNote();
+    flight_ = dropNote();
     owed_ = 0;
   } else {
     // Whole texts while they fit; a longer one in pieces that end at its
@@ -217,13 +218,13 @@ std::string ConsoleRules::nextPiece() {
     while (!queue_.empty()) {
       const std::string& front = queue_.front();
       std::size_t n = front.size() - at_;
-      if (!piece.empty() && piece.size() + n > kThreadPiece) break;
+      if (!flight_.empty() && flight_.size() + n > kThreadPiece) break;
       if (n > kThreadPiece) {
         n = kThreadPiece;
         const std::size_t feed = front.rfind('\n', at_ + n - 1);
         if (feed != std::string::npos && feed >= at_) n = feed + 1 - at_;
       }
-      piece.append(front, at_, n);
+      flight_.append(front, at_, n);
       at_ += n;
       queued_ -= n;
       if (at_ < front.size()) break;
@@ -232,12 +233,19 @@ std::string ConsoleRules::nextPiece() {
     }
   }
   inFlight_ = true;
-  flightLast_ = piece.back();
-  flightWhole_ = piece.find('\n') != std::string::npos;
-  return piece;
+  return flight_;
 }
 
-void ConsoleRules::wrote(std::size_t bytes, bool gone, ConsoleTime now) {
+void ConsoleRules::tookOfPiece(std::string_view bytes, ConsoleTime now) {
+  if (bytes.empty()) return;
+  took(bytes.size(), bytes.back(), bytes.find('\n') != std::string_view::npos, now);
+}
+
+bool ConsoleRules::keepWriting(ConsoleTime now, ConsoleEnd end) const {
+  return flightIsNote_ || (now - since_ < limits_.stall && now < cut(end));
+}
+
+void ConsoleRules::wrote(std::size_t bytes, bool gone) {
   inFlight_ = false;
   if (gone) {
     // A terminal hung up: lost, as a line written to it would be.
@@ -246,7 +254,8 @@ void ConsoleRules::wrote(std::size_t bytes, bool gone, ConsoleTime now) {
     owed_ = 0;
     return;
   }
-  took(bytes, flightLast_, flightWhole_, now);
+  // What it did not write goes as what waits goes: its lines are told.
+  if (bytes < flight_.size()) owe(linesIn(std::string_view(flight_).substr(bytes)));
 }
 
 ConsoleRules::Settled ConsoleRules::settle(ConsoleTime now, ConsoleEnd end, bool ending, ConsoleTime flushUntil,

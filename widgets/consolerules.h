@@ -61,8 +61,8 @@ struct ConsoleEnd {
 class ConsoleRules {
  public:
   // What a thread of the stream's own writes at most at once, cut at a line
-  // feed where the text has one: a write that ends is the one sign that its
-  // reader took, so it ends at least as often as the reader takes a page.
+  // feed where the text has one: a write that ends is the sign that its
+  // reader took, so it ends several times as the reader takes a page.
   static constexpr std::size_t kThreadPiece = 1024;
 
   // `ownThread`: the stream is written only by a thread of its own, which
@@ -112,9 +112,15 @@ class ConsoleRules {
 
   // A stream of its own thread: the next piece it writes, out of what waits
   // (a drop's note once nothing does), or empty; the piece is then in
-  // flight until wrote() says what became of it.
-  std::string nextPiece();
-  void wrote(std::size_t bytes, bool gone, ConsoleTime now);
+  // flight until wrote() says what became of it. Its thread says what each
+  // write took of it (took), and asks, while the rest waits, whether to go
+  // on: not once its reader has taken nothing for the stall, nor past the
+  // end's cut, when the rest goes as what waits goes, and the drop's note
+  // comes next. A note is written whole.
+  std::string_view nextPiece();
+  void tookOfPiece(std::string_view bytes, ConsoleTime now);
+  bool keepWriting(ConsoleTime now, ConsoleEnd end) const;
+  void wrote(std::size_t bytes, bool gone);
 
   // Waits of flush and of the end, for this stream: done (and whether all
   // was written and told) or a wait until `until`, or until its reader
@@ -174,8 +180,8 @@ class ConsoleRules {
   bool midLine_ = false;           // the reader got part of a line, not its end
   bool noteWaits_ = false;         // the first piece is the rest of a drop's note
   bool inFlight_ = false;          // a piece of its own thread's is in a write
-  char flightLast_ = '\n';         // that piece's last byte
-  bool flightWhole_ = false;       // it holds a line's end
+  std::string flight_;             // that piece
+  bool flightIsNote_ = false;      // it tells a drop
   bool gone_ = false;              // its own thread's stream is gone
   std::size_t owed_ = 0;           // lines dropped and not told yet
   std::size_t dropped_ = 0;

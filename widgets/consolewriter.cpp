@@ -42,6 +42,48 @@ void signalEvent(int fd) {
   [[maybe_unused]] const ssize_t w = ::write(fd, &one, sizeof one);
 }
 
+// The signal of a write tick: one nobody else sends.
+int tickSignal() { return SIGRTMIN + 7; }
+
+// Ticks every 50 ms at the thread that made it, while started: a write
+// they meet ends with what it took, or with EINTR, for the signal is taken
+// by a handler that does nothing and asks for no restart. Where no timer
+// can be had, a write waits until it is whole.
+class WriteTicks {
+ public:
+  WriteTicks() {
+    static std::once_flag taken;
+    std::call_once(taken, [] {
+      struct sigaction action = {};
+      action.sa_handler = [](int) {};
+      sigemptyset(&action.sa_mask);
+      sigaction(tickSignal(), &action, nullptr);
+    });
+    struct sigevent event = {};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = tickSignal();
+    event._sigev_un._tid = gettid();
+    made_ = timer_create(CLOCK_MONOTONIC, &event, &timer_) == 0;
+  }
+  ~WriteTicks() {
+    if (made_) timer_delete(timer_);
+  }
+  WriteTicks(const WriteTicks&) = delete;
+  WriteTicks& operator=(const WriteTicks&) = delete;
+  void start() { set(std::chrono::milliseconds(50)); }
+  void stop() { set({}); }
+
+ private:
+  void set(std::chrono::milliseconds every) {
+    if (!made_) return;
+    const struct timespec each = {0, static_cast<long>(std::chrono::nanoseconds(every).count())};
+    const struct itimerspec spec = {each, each};
+    timer_settime(timer_, 0, &spec, nullptr);
+  }
+  timer_t timer_{};
+  bool made_ = false;
+};
+
 }  // namespace
 
 // What the front and the streams' threads share, and a thread left in a
@@ -214,20 +256,44 @@ struct ConsoleWriter::Stream : std::enable_shared_from_this<Stream> {
   }
 
   // A terminal's own thread, its only writer: a piece at a time, without
-  // the lock, so that a write the terminal holds holds no caller.
+  // the lock, so that a write the terminal holds holds no caller. A tick
+  // ends a write that waits with what it took so far, so that a reader who
+  // takes is seen to, and one who does not loses the rest of the piece.
   void writePieces() {
+    WriteTicks ticks;
     std::unique_lock lock(m);
     while (!closing) {
-      const std::string piece = rules->nextPiece();
+      const std::string_view piece = rules->nextPiece();
       publish();
       if (piece.empty()) {
         wake.wait(lock, [&] { return closing || rules->pending(); });
         continue;
       }
-      lock.unlock();
-      const ConsoleSent sent = route->writeAll(piece);
-      lock.lock();
-      rules->wrote(sent.bytes, sent.gone, Clock::now());
+      std::size_t at = 0;
+      bool gone = false;
+      ticks.start();
+      while (at < piece.size()) {
+        lock.unlock();
+        const ConsoleSent sent = route->writeSome(piece.substr(at));
+        lock.lock();
+        const auto now = Clock::now();
+        if (sent.gone) {
+          gone = true;
+          break;
+        }
+        if (sent.bytes) {
+          rules->tookOfPiece(piece.substr(at, sent.bytes), now);
+          at += sent.bytes;
+          progressed.notify_all();
+        }
+        if (at < piece.size() && !rules->keepWriting(now, shared->end())) {
+          // What waits behind it goes with it, and its note comes next.
+          rules->catchUp(now, shared->end(), nullptr);
+          break;
+        }
+      }
+      ticks.stop();
+      rules->wrote(at, gone);
       publish();
       progressed.notify_all();
       signalEvent(shared->progress);
@@ -238,12 +304,14 @@ struct ConsoleWriter::Stream : std::enable_shared_from_this<Stream> {
     if (thread.joinable() || threadless) return;
     const bool own = ownThread();
     if (!own) poke = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    // No signal reaches it but SIGTTOU: an end signal is handled on another
-    // thread, and a background job's write to a `tostop` terminal stops
-    // the job as the terminal's owner asked.
+    // No signal reaches it but SIGTTOU and its write ticks: an end signal
+    // is handled on another thread, and a background job's write to a
+    // `tostop` terminal stops the job as the terminal's owner asked.
     sigset_t all, before;
     sigfillset(&all);
     sigdelset(&all, SIGTTOU);
+    // A terminal's own thread takes its write ticks.
+    if (own) sigdelset(&all, tickSignal());
     pthread_sigmask(SIG_SETMASK, &all, &before);
     try {
       thread = std::thread([self = shared_from_this(), own] { own ? self->writePieces() : self->drain(); });

@@ -307,7 +307,8 @@ TEST(ConsoleRules, AStreamOfItsOwnThreadGoesInPiecesAndNoWriteHoldsACaller) {
     EXPECT_EQ(rules.nextPiece(), "one\ntwo\n");
     EXPECT_TRUE(rules.writing());
     EXPECT_EQ(rules.nextPiece(), "");
-    rules.wrote(8, false, at(1ms));
+    rules.tookOfPiece("one\ntwo\n", at(1ms));
+    rules.wrote(8, false);
     EXPECT_FALSE(rules.pending());
     for (const std::string& text : {[] {
                                       std::string lines;
@@ -317,13 +318,14 @@ TEST(ConsoleRules, AStreamOfItsOwnThreadGoesInPiecesAndNoWriteHoldsACaller) {
                                     std::string(2500, 'n') + "\n"}) {
       EXPECT_EQ(sayNow(rules, text, at(2ms), nullptr), Said::Queued);
       std::string written;
-      for (std::string piece; !(piece = rules.nextPiece()).empty();) {
+      for (std::string piece; !(piece = std::string(rules.nextPiece())).empty();) {
         EXPECT_LE(piece.size(), ConsoleRules::kThreadPiece);
         if (text.find('\n') < text.size() - 1) {
           EXPECT_EQ(piece.back(), '\n');
         }
         written += piece;
-        rules.wrote(piece.size(), false, at(3ms));
+        rules.tookOfPiece(piece, at(3ms));
+        rules.wrote(piece.size(), false);
       }
       EXPECT_EQ(written, text);
     }
@@ -341,14 +343,40 @@ TEST(ConsoleRules, AStreamOfItsOwnThreadGoesInPiecesAndNoWriteHoldsACaller) {
     const ConsoleRules::Settled settled = rules.settle(at(1260ms), {}, false, at(5s), nullptr);
     EXPECT_TRUE(settled.done);
     EXPECT_FALSE(settled.ok);
-    rules.wrote(2, false, at(1500ms));
+    rules.tookOfPiece("a\n", at(1500ms));
+    rules.wrote(2, false);
     EXPECT_EQ(rules.nextPiece(), note(1));
-    rules.wrote(note(1).size(), false, at(1501ms));
+    rules.tookOfPiece(note(1), at(1501ms));
+    rules.wrote(note(1).size(), false);
     EXPECT_EQ(sayNow(rules, "d\n", at(1502ms), nullptr), Said::Queued);
     EXPECT_EQ(rules.nextPiece(), "d\n");
-    rules.wrote(0, true, at(1503ms));
+    rules.wrote(0, true);
     EXPECT_EQ(sayNow(rules, "e\n", at(1504ms), nullptr), Said::Gone);
     EXPECT_FALSE(rules.pending());
+  }
+  {
+    SCOPED_TRACE("a piece its reader stops taking, and the end's cut");
+    ConsoleRules rules(limits, true);
+    const std::string text = std::string(99, 'p') + "\n" + std::string(99, 'q') + "\n";
+    EXPECT_EQ(sayNow(rules, text, at(1s), nullptr), Said::Queued);
+    EXPECT_EQ(sayNow(rules, "behind\n", at(1s), nullptr), Said::Queued);
+    EXPECT_EQ(rules.nextPiece(), text + "behind\n");
+    // What each write takes counts, a whole line or not.
+    rules.tookOfPiece(std::string_view(text).substr(0, 150), at(1100ms));
+    EXPECT_TRUE(rules.keepWriting(at(1349ms), {}));
+    EXPECT_FALSE(rules.keepWriting(at(1350ms), {}));
+    rules.wrote(150, false);
+    EXPECT_EQ(rules.dropped(), 2u);
+    EXPECT_EQ(rules.nextPiece(), "\n" + note(2));
+    // A note goes whole, however long its reader takes.
+    EXPECT_TRUE(rules.keepWriting(at(9s), {}));
+    rules.tookOfPiece("\n" + note(2), at(9s));
+    rules.wrote(note(2).size() + 1, false);
+    EXPECT_EQ(sayNow(rules, text, at(9s), nullptr), Said::Queued);
+    EXPECT_EQ(rules.nextPiece(), text);
+    const ConsoleEnd end{at(9s) - 10s + 500ms};  // its cut at 9.25 s
+    EXPECT_TRUE(rules.keepWriting(at(9249ms), end));
+    EXPECT_FALSE(rules.keepWriting(at(9250ms), end));
   }
 }
 

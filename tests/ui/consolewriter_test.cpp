@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -565,17 +566,33 @@ TEST(ConsoleWriter, ATerminalItCannotReopenHoldsNoCallerWhenItsReaderStops) {
   EXPECT_FALSE(console.end());
   EXPECT_LT(std::chrono::steady_clock::now() - before, kStall + 3s);
 
+  // What it took, in order; a line its thread stopped writing at the stall
+  // ends where it was cut; then the drops, counting that line too: one told
+  // as soon as the thread stopped, and those said while it waited to be.
   const std::string got = drainFd(pty.slave, 1s);
   std::size_t at = 0, next = 0;
   for (std::size_t end; (end = got.find('\n', at)) != std::string::npos && next < lines.size(); at = end + 1) {
     const std::string line = got.substr(at, end - at);
     if (line.starts_with("console: ")) break;
-    ASSERT_EQ(line, lines[next]) << "line " << next;
+    if (line != lines[next]) {
+      ASSERT_TRUE(lines[next].starts_with(line)) << "line " << next << ": " << line;
+      at = end + 1;
+      break;
+    }
     ++next;
   }
   ASSERT_GT(next, 0u);
   ASSERT_LT(next, lines.size());
-  EXPECT_EQ(got.substr(at), dropNote(static_cast<int>(lines.size() - next)));
+  std::size_t told = 0;
+  std::string notes = got.substr(at);
+  for (std::size_t end; (end = notes.find('\n')) != std::string::npos; notes.erase(0, end + 1)) {
+    const std::string note = notes.substr(0, end + 1);
+    const std::size_t count = std::strtoul(note.c_str() + std::strlen("console: "), nullptr, 10);
+    ASSERT_EQ(note, dropNote(static_cast<int>(count)));
+    told += count;
+  }
+  EXPECT_EQ(notes, "");
+  EXPECT_EQ(told, lines.size() - next);
 }
 
 // The end waits within one bound in all, from its first wait: a reader too
