@@ -64,6 +64,18 @@ ConsoleSent outcome(ssize_t written, int why) {
   return {0, true};
 }
 
+// One write that never leaves SIGPIPE to a handler where it is a pipe's.
+ConsoleSent writeHeld(int fd, const struct iovec* v, int n, bool pipe) {
+  for (;;) {
+    const PipeSignalHeld held(pipe);
+    const ssize_t w = ::writev(fd, v, n);
+    const int why = errno;
+    if (w < 0) held.takeBack(why);
+    if (w < 0 && why == EINTR) continue;
+    return outcome(w, why);
+  }
+}
+
 std::optional<unsigned> terminalDevice(int fd) {
   unsigned int dev = 0;
   if (ioctl(fd, TIOCGDEV, &dev) != 0) return std::nullopt;
@@ -90,16 +102,7 @@ class Reopened final : public ConsoleRoute {
  public:
   Reopened(int own, bool pipe) : ConsoleRoute(Kind::Reopened), own_(own), pipe_(pipe) {}
   ~Reopened() override { close(own_); }
-  ConsoleSent send(const struct iovec* v, int n) override {
-    for (;;) {
-      const PipeSignalHeld held(pipe_);
-      const ssize_t w = ::writev(own_, v, n);
-      const int why = errno;
-      if (w < 0) held.takeBack(why);
-      if (w < 0 && why == EINTR) continue;
-      return outcome(w, why);
-    }
-  }
+  ConsoleSent send(const struct iovec* v, int n) override { return writeHeld(own_, v, n, pipe_); }
   int readyFd() const override { return own_; }
 
  private:
@@ -117,14 +120,7 @@ class Polled final : public ConsoleRoute {
     if (::poll(&p, 1, 0) < 1) return {};
     if (p.revents & POLLNVAL) return {0, true};
     const struct iovec piece = {v[0].iov_base, std::min<std::size_t>(v[0].iov_len, PIPE_BUF)};
-    for (;;) {
-      const PipeSignalHeld held(true);
-      const ssize_t w = ::writev(fd_, &piece, 1);
-      const int why = errno;
-      if (w < 0) held.takeBack(why);
-      if (w < 0 && why == EINTR) continue;
-      return outcome(w, why);
-    }
+    return writeHeld(fd_, &piece, 1, true);
   }
   int readyFd() const override { return fd_; }
 
