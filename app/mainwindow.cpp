@@ -9,7 +9,6 @@
 
 #include "app/navigator.h"
 #include "platform/windowmanager.h"
-#include "widgets/wholefile.h"
 
 namespace qm {
 
@@ -22,10 +21,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), navigator_(new Na
   setWindowTitle("Quellmark");
   setCentralWidget(navigator_);
   resize(1280, 800);
-  // A quit that closes no window first (the system's session end) keeps the place too.
-  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-    if (isVisible()) saveWindowState();
-  });
 }
 
 QRect MainWindow::firstGeometry(const QRect& available) {
@@ -52,15 +47,22 @@ void MainWindow::showWhereItWas() {
   platform::WindowManager::maximize(this);
 }
 
-void MainWindow::saveWindowState() const {
-  QSettings settings;
-  settings.setValue(kGeometryKey, saveGeometry());
-  settings.setValue(kMaximisedKey, isMaximized());
-  syncWhole(settings);
+bool MainWindow::writePlace(QSettings& settings) const {
+  // A quit that closes no window first (the system's session end) keeps the
+  // place it shows at.
+  const bool shows = isVisible();
+  if (!shows && placeAtClose_.isEmpty()) return false;
+  settings.setValue(kGeometryKey, shows ? saveGeometry() : placeAtClose_);
+  settings.setValue(kMaximisedKey, shows ? isMaximized() : maximisedAtClose_);
+  return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
-  if (isVisible()) saveWindowState();
+  // Kept for the end's store, the one that follows the last window's close.
+  if (isVisible()) {
+    placeAtClose_ = saveGeometry();
+    maximisedAtClose_ = isMaximized();
+  }
   QMainWindow::closeEvent(e);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The app's one window: the navigator with the main page as its first page.
+#include <QByteArray>
 #include <QMainWindow>
+
+class QSettings;
 
 namespace qm {
 
@@ -19,14 +22,18 @@ class MainWindow : public QMainWindow {
   // Shows the window where it was when it last closed (maximised or not), or
   // the first time at firstGeometry, maximised.
   void showWhereItWas();
-  // Keeps the size, place and maximised state for the next start.
-  void saveWindowState() const;
+  // The size, place and maximised state for the next start, as they were
+  // when it closed, or are while it shows: written to `settings` for the
+  // end's one store. False when there is none to keep (it never showed).
+  bool writePlace(QSettings& settings) const;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
 
  private:
   Navigator* navigator_;
+  QByteArray placeAtClose_;
+  bool maximisedAtClose_ = false;
 };
 
 }  // namespace qm

@@ -302,11 +302,15 @@ void StartupTasks::counter() {
 }
 
 void StartupTasks::autosave() {
+  QSettings prefs;
+  autosaveThrough(prefs);
+}
+
+bool StartupTasks::autosaveThrough(QSettings& prefs) {
   if (keepStoredBuild_) {
     emit autosaveRan(false);
-    return;
+    return false;
   }
-  QSettings prefs;
   prefs.setValue(kSavedStateKey, fromStd(exportdata(page_.state)));
   // Stored whole or not at all: a crash, a full disk or a file-size limit
   // leaves the previous build or the new one, never half.
@@ -320,10 +324,12 @@ void StartupTasks::autosave() {
     failureTold_ = true;
   }
   emit autosaveRan(true);
+  return true;
 }
 
-void StartupTasks::storeIfChanged() {
-  if (changedSinceStored_) autosave();
+void StartupTasks::storeIfChanged(QSettings& prefs, bool more) {
+  if (changedSinceStored_ && autosaveThrough(prefs)) return;
+  if (more) syncWhole(prefs);
 }
 
 void StartupTasks::initUniLinks() {

@@ -15,6 +15,8 @@
 #include "app/transports.h"
 #include "platform/deeplinks.h"
 
+class QSettings;
+
 namespace qm {
 
 class PageRefresher;
@@ -62,9 +64,11 @@ class StartupTasks : public QObject {
   // write has succeeded since.
   void autosave();
   // At the end of a run: the build as autosave stores it, if the user has
-  // changed it since it was restored or last stored. A stored build that
-  // could not be read and that the user left alone stays as it stands.
-  void storeIfChanged();
+  // changed it since it was restored or last stored, in one store with what
+  // `prefs` holds already (the window's place), which is stored in any case
+  // when `more` says it holds something. A stored build that could not be
+  // read and that the user left alone stays as it stands.
+  void storeIfChanged(QSettings& prefs, bool more);
   // Where the failed autosave is told; the page's snack bars by default.
   void setNotices(NoticeSink sink) { notices_ = std::move(sink); }
 
@@ -81,6 +85,8 @@ class StartupTasks : public QObject {
   void autosaveRan(bool written);
 
  private:
+  // autosave, through `prefs`; false when it stored nothing.
+  bool autosaveThrough(QSettings& prefs);
   void applyStartupReplies(const HttpReply& version, const HttpReply& notice);
   // The notice of the custom ratios loaded at the cap, if any.
   std::optional<Notice> restoreSavedBuild(const StoredValue& stored);

@@ -1,6 +1,7 @@
 #include "shell/application.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 #include <QEvent>
 #include <QLocale>
 #include <QPointer>
@@ -102,7 +103,10 @@ void Application::storeAtEnd() {
   // and would be told twice.
   if (storedAtEnd_) return;
   storedAtEnd_ = true;
-  page_->startup().storeIfChanged();
+  // One store for all the end keeps: the window's place and the build.
+  QSettings prefs;
+  const bool place = window_->writePlace(prefs);
+  page_->startup().storeIfChanged(prefs, place);
 }
 
 void Application::loadQtTranslations() {

@@ -44,6 +44,9 @@ void onSignal(int sig) {
   const std::int64_t at = nowNs();
   std::int64_t first = 0;
   if (firstAt.compare_exchange_strong(first, at)) {
+    // The end has begun: the console keeps its bound from here, however
+    // the lines said as the app tears down meet a slow reader.
+    beginConsoleEnd();
     const unsigned char byte = static_cast<unsigned char>(sig);
     [[maybe_unused]] const ssize_t n = write(pipeFds[1], &byte, 1);
   } else if (at - first >= std::chrono::nanoseconds(EndSignals::kOneRequest).count()) {

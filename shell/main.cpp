@@ -92,6 +92,9 @@ int main(int argc, char** argv) {
       probe = std::make_unique<FirstPaintProbe>(&shell.window(), sinceMain);
     shell.start();
     code = app.exec();
+    // Whatever ended the loop, the end begins: the console keeps its bound
+    // from here through the teardown.
+    qm::beginConsoleEnd();
   }
   qm::settleKeptFile(preferences);
   // Only now, and never waited for long: a console that is full or gone

@@ -7,20 +7,29 @@
 // while another says N Qt warnings of 20,000 characters each), "pairs"
 // (the same, with N warnings of two lines each), "glib" (N console lines,
 // each followed by a warning of GLib's old log and one of its structured
-// log, as GTK and GIO say them); END: "return", "exit" (_exit), "abort",
-// "terminate" (an exception nobody catches), "fatal" (qFatal).
+// log, as GTK and GIO say them), "apart" (console lines on this thread,
+// each timed, for up to 3 s, while another thread says warnings of 20,000
+// characters without end: N lines at most; "apart-warnings" the same with
+// the roles turned round; the count, the median and the longest time in
+// microseconds go to descriptor 3 as "N MEDIAN LONGEST"), "teardown" (N
+// wide lines, then the end begins as an end signal begins it, then 2 N more);
+// END: "return", "exit" (_exit), "abort", "terminate" (an exception nobody
+// catches), "fatal" (qFatal), "segv" (a write through a null pointer).
 #include <dlfcn.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QString>
@@ -33,7 +42,9 @@ int main(int argc, char** argv) {
   qm::settleStandardStreams();
   qm::takeStandardError();
   if (argc != 4) {
-    std::fprintf(stderr, "usage: %s lines|wide|paced|both|threads|pairs|glib N return|exit|abort|terminate|fatal\n",
+    std::fprintf(stderr,
+                 "usage: %s lines|wide|paced|both|threads|pairs|glib|apart|apart-warnings|teardown N "
+                 "return|exit|abort|terminate|fatal|segv\n",
                  argv[0]);
     return 2;
   }
@@ -74,6 +85,47 @@ int main(int argc, char** argv) {
       structured(kWarning, fields, 3);
     }
   }
+  if (say == "apart" || say == "apart-warnings") {
+    const bool timeLines = say == "apart";
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+      const QByteArray wide(20000, 'w');
+      const QString wideLine(20000, u'c');
+      while (!done) {
+        if (timeLines)
+          qWarning("warning %s", wide.constData());
+        else
+          qm::consoleLine(wideLine);
+      }
+    });
+    // Once the other stream's backlog is full and its lines wait their turn.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::vector<double> micros;
+    const auto from = std::chrono::steady_clock::now();
+    while (static_cast<int>(micros.size()) < n && std::chrono::steady_clock::now() - from < std::chrono::seconds(3)) {
+      const auto before = std::chrono::steady_clock::now();
+      if (timeLines)
+        qm::consoleLine(QStringLiteral("line %1").arg(micros.size()));
+      else
+        qWarning("short warning %d", static_cast<int>(micros.size()));
+      micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - before).count());
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::vector<double> sorted = micros;
+    std::sort(sorted.begin(), sorted.end());
+    const std::string figures = std::to_string(micros.size()) + " " +
+                                std::to_string(sorted.empty() ? 0.0 : sorted[sorted.size() / 2]) + " " +
+                                std::to_string(sorted.empty() ? 0.0 : sorted.back()) + "\n";
+    [[maybe_unused]] const ssize_t w = write(3, figures.data(), figures.size());
+    // The other thread may wait on its reader: it is not waited for.
+    _exit(0);
+  }
+  if (say == "teardown") {
+    const QString wideText(1900, QChar(0x8a9e));
+    for (int i = 0; i < n; ++i) qm::consoleLine(QStringLiteral("before %1 ").arg(i) + wideText);
+    qm::beginConsoleEnd();
+    for (int i = 0; i < 2 * n; ++i) qm::consoleLine(QStringLiteral("torn down %1 ").arg(i) + wideText);
+  }
   const bool wide = say == "wide" || say == "paced";
   for (int i = 0; i < n && (say == "lines" || say == "both" || wide); ++i) {
     if (say == "paced") std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -84,5 +136,9 @@ int main(int argc, char** argv) {
   if (end == "abort") std::abort();
   if (end == "terminate") throw std::runtime_error("nobody catches this");
   if (end == "fatal") qFatal("fatal after %d", n);
+  if (end == "segv") {
+    volatile int* volatile nowhere = nullptr;
+    *nowhere = n;
+  }
   return 0;
 }

@@ -78,8 +78,10 @@ case "${1:-}" in
     install_missing
     build -DQM_WERROR=ON -DQM_STRICT_WARNINGS=ON
     # A test that hangs fails at its time-out, far past the slowest healthy
-    # one (some 16 s on 8 cores), instead of holding the run for ctest's 1,500 s.
-    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j "$(nproc 2>/dev/null || echo 2)")
+    # one on a loaded machine (some 20 s on a quiet one, 6 minutes with two
+    # suites at once on a loaded one), instead of holding the run for
+    # ctest's 1,500 s.
+    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 1200 -j "$(nproc 2>/dev/null || echo 2)")
     clang_build
     fuzz_smoke
     ;;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <string_view>
 
@@ -17,13 +21,17 @@ namespace qm {
 
 namespace {
 // Made with the first line and kept until the process ends: a thread of its
-// may still wait on a reader then.
+// may still wait on a reader then, and a handler of a dying process asks it.
 std::atomic<ConsoleWriter*> made{nullptr};
+// When the end began, as steady_clock's count, should it begin before the
+// first line; 0 before.
+std::atomic<std::int64_t> endAskedAt{0};
 ConsoleWriter& console() {
   static ConsoleWriter* const writer = [] {
     auto* w =
         new ConsoleWriter({STDOUT_FILENO, STDERR_FILENO}, ConsoleLimits{.stall = kConsoleStall, .end = kConsoleEnd});
     made = w;
+    if (const std::int64_t at = endAskedAt.load()) w->beginEnd(ConsoleTime(ConsoleClock::duration(at)));
     return w;
   }();
   return *writer;
@@ -87,16 +95,26 @@ void consoleLine(const QString& raw) {
   }
   QByteArray utf8 = line.toUtf8();
   utf8 += '\n';
-  // Under standard error's lock: a message printed there in more than one
-  // write (stdio writes one of several lines up to its last inner line
-  // feed, then the rest) has no line of this inside it.
-  flockfile(stderr);
-  console().write(STDOUT_FILENO, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-  funlockfile(stderr);
+  ConsoleWriter& writer = console();
+  // Where both streams are one object, under standard error's lock: a
+  // message printed there in more than one write (stdio writes one of
+  // several lines up to its last inner line feed, then the rest) has no
+  // line of this inside it. Where they are two, a line here never waits on
+  // the other's reader.
+  static const bool oneObject = writer.oneObject(STDOUT_FILENO, STDERR_FILENO);
+  if (oneObject) flockfile(stderr);
+  writer.write(STDOUT_FILENO, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  if (oneObject) funlockfile(stderr);
 }
 
 void flushConsole() {
   if (ConsoleWriter* w = made.load()) w->end();
+}
+
+void beginConsoleEnd() noexcept {
+  std::int64_t none = 0;
+  endAskedAt.compare_exchange_strong(none, std::max<std::int64_t>(1, ConsoleClock::now().time_since_epoch().count()));
+  if (ConsoleWriter* w = made.load()) w->beginEnd(ConsoleTime(ConsoleClock::duration(endAskedAt.load())));
 }
 
 namespace {
@@ -104,6 +122,37 @@ ssize_t toStandardError(void*, const char* text, std::size_t size) {
   console().write(STDERR_FILENO, std::string_view(text, size));
   // Taken, whether its reader got it or not: stdio has nothing to try again.
   return static_cast<ssize_t>(size);
+}
+}  // namespace
+
+namespace {
+// The signals a process dies of with no say of its own: an abort (a fatal Qt
+// message, QT_FATAL_WARNINGS, an exception nobody catches), GLib's trap, a
+// crash.
+constexpr int kDyingSignals[] = {SIGABRT, SIGTRAP, SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+struct sigaction dyingBefore[std::size(kDyingSignals)];
+
+// What a stream's own thread still has to write reaches a reader that takes,
+// within the stall; then the process dies as it would have: by the handler
+// there was before, or by the default action, with its status and its core.
+void onDying(int sig, siginfo_t* info, void*) {
+  const int saved = errno;
+  if (const ConsoleWriter* w = made.load()) w->letThreadsWrite();
+  for (std::size_t i = 0; i < std::size(kDyingSignals); ++i)
+    if (kDyingSignals[i] == sig) sigaction(sig, &dyingBefore[i], nullptr);
+  // A fault is raised again by its instruction once this returns, with all
+  // it tells; a trap is past its instruction, and a signal sent is sent
+  // once: raised again here, it comes as this returns.
+  if (sig == SIGTRAP || info->si_code <= 0) raise(sig);
+  errno = saved;
+}
+
+void takeDyingSignals() {
+  struct sigaction action = {};
+  action.sa_sigaction = onDying;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  for (std::size_t i = 0; i < std::size(kDyingSignals); ++i) sigaction(kDyingSignals[i], &action, &dyingBefore[i]);
 }
 }  // namespace
 
@@ -126,6 +175,7 @@ void takeStandardError() {
   std::atexit([] {
     if (ConsoleWriter* w = made.load()) w->end();
   });
+  takeDyingSignals();
 }
 
 Q_LOGGING_CATEGORY(qmDebug, "qm.debug", QtWarningMsg)

@@ -12,11 +12,16 @@
 //   before an abort, a crash, a fatal Qt warning or an _exit are there, and
 //   those said while the app tears down reach a file. A terminal the app
 //   cannot reopen (another user's, a pty's master side) is the exception:
-//   any write may hold there, so its own thread writes it, and what it has
-//   not written when the process dies is lost.
+//   any write may hold there, so its own thread writes it (and stops a
+//   piece its reader has taken nothing of for the stall). When the process
+//   dies of a signal (an abort, GLib's trap, a crash), a stream's own
+//   thread gets up to the stall to write what waits for a reader that
+//   takes, and the process then dies as it would have; what waits at an
+//   _exit is lost.
 // - Never held: the thread that speaks waits for a reader that takes
 //   nothing only past the backlog (below), and then no longer than the
-//   stall; it never waits on a write to a terminal that may hold it. No
+//   stall; it never waits on a write to a terminal that may hold it, nor on
+//   the reader of the other stream where the two are two objects. No
 //   signal a write raises reaches it (a file at its size limit, a pipe
 //   without a reader: the line is dropped and the app goes on) but
 //   SIGTTOU: a background job on a terminal set to `tostop` stops, as the
@@ -29,13 +34,18 @@
 //   that wakes every 50 ms) loses the lines waiting and those said until it
 //   takes again; once it does, the drop is told first, in lines ("console:
 //   12 lines dropped; the reader did not keep up"). What "seen to take"
-//   means for a pipe, a terminal and a socket: see ConsoleWriter.
-// - The end waits kConsoleEnd in all at most, from its first wait to the
-//   exit, every wait included: flushConsole's, the exit handler's, and a
-//   line's past the backlog said as the app tears down. A reader that takes
-//   nothing costs it at most the stall. What still waits a stall before the
-//   bound is dropped, and the last stall is the drop note's, so a reader
-//   that keeps reading gets it; a drop owed from before is told the same way.
+//   means for a pipe, a terminal and a socket: see consoleroutes.h.
+// - The end waits kConsoleEnd in all at most, from when it begins (an end
+//   signal, the event loop's return, flushConsole: whichever comes first) to
+//   the exit, every wait included: flushConsole's, the exit handler's, and
+//   a line's past the backlog said as the app tears down. A reader that
+//   takes nothing costs it at most the stall. What still waits a stall
+//   before the bound is dropped, and the last stall is the drop note's, so
+//   a reader that keeps reading gets it; a drop owed from before is told
+//   the same way. Each stream is settled on its own: a cut is told on each.
+//
+// The rules are plain logic given a clock (consolerules.h); the routes that
+// write are in consoleroutes.h; ConsoleWriter runs them.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -55,12 +65,18 @@ void consoleLine(const QString& line);
 // taking, and tells a drop, within the end's bound (see above). Lines said
 // later get the rest of that bound when the process exits.
 void flushConsole();
+// The end begins now, unless it has: from here on every wait of the
+// console keeps the end's bound. Async-signal-safe: an end signal's handler
+// calls it.
+void beginConsoleEnd() noexcept;
 // Makes stdio's standard error a stream of the console, line-buffered, for
 // the rest of the process: Qt's messages, printed by Qt's own handler as
 // Qt prints them (QT_MESSAGE_PATTERN, %{backtrace}, a fatal warning before
 // its abort), GLib's (GTK's, through Qt's theme), printed by GLib's own
-// writer, and any library's keep the rule above. Called once, first in
-// main.
+// writer, and any library's keep the rule above. Takes the signals a
+// process dies of, to give the console's threads their time first (see
+// "In time"), then hands each on to the handler there was before, or to
+// its default. Called once, first in main.
 void takeStandardError();
 // A developer's trace line (values read from a build, the tick of the
 // autosave): printed only while the logging category "qm.debug" is on

@@ -2,586 +2,330 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <condition_variable>
 #include <csignal>
-#include <cstdint>
-#include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/uio.h>
+#include <time.h>
 #include <unistd.h>
+
+#include "widgets/consoleroutes.h"
 
 namespace qm {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+using Clock = ConsoleClock;
 
-// What a pipe takes in one piece: a write of at most this much is neither
-// cut nor mixed with another writer's.
-constexpr std::size_t kWhole = PIPE_BUF;
-constexpr int kMostPieces = 64;
-
-// How a stream is written.
-enum class Way {
-  Direct,    // a file, or a device that is no terminal: no reader to wait on
-  Own,       // a pipe, FIFO or terminal, through a non-blocking description of its own
-  Socket,    // sent without waiting
-  Polled,    // a pipe no description could be had for (no /proc): a piece once poll says it has room
-  Threaded,  // a terminal no description could be had for: written by the stream's thread alone
-  Closed,
-};
-
-// A write raises SIGPIPE (a pipe without a reader) or SIGXFSZ (a file at
-// its size limit) at the writing thread, whatever the signal is at: held
-// for the write, and taken back, so that it neither ends the process nor
-// reaches a handler. The write fails instead, and its line is dropped.
-class WriteSignalHeld {
- public:
-  // `sig`: the one the write may raise, or 0.
-  explicit WriteSignalHeld(int sig) : sig_(sig) {
-    if (!sig_) return;
-    const sigset_t only = just(sig_);
-    pthread_sigmask(SIG_BLOCK, &only, &before_);
-  }
-  ~WriteSignalHeld() {
-    if (sig_) pthread_sigmask(SIG_SETMASK, &before_, nullptr);
-  }
-  WriteSignalHeld(const WriteSignalHeld&) = delete;
-  WriteSignalHeld& operator=(const WriteSignalHeld&) = delete;
-  // After the write failed with `why`.
-  void takeBack(int why) const {
-    if (!sig_ || why != (sig_ == SIGPIPE ? EPIPE : EFBIG)) return;
-    const sigset_t only = just(sig_);
-    const struct timespec now = {};
-    while (sigtimedwait(&only, nullptr, &now) == sig_) {
-    }
-  }
-
- private:
-  static sigset_t just(int sig) {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    return set;
-  }
-  const int sig_;
-  sigset_t before_{};
-};
-
-struct Sent {
-  std::size_t bytes = 0;
-  bool failed = false;  // the stream is gone (its reader closed it) or broken
-};
-
-// Lines in a text, a cut one too.
-std::size_t linesIn(std::string_view text) {
-  if (text.empty()) return 0;
-  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + (text.back() != '\n' ? 1 : 0);
-}
-
-// Whether two descriptors of one terminal device reach one terminal: the
-// name of a pty's master side opens a new pty.
-bool sameTerminal(int a, int b) {
-  unsigned int devA = 0, devB = 0;
-  const bool knownA = ioctl(a, TIOCGDEV, &devA) == 0, knownB = ioctl(b, TIOCGDEV, &devB) == 0;
-  return knownA == knownB && devA == devB;
-}
-
-int millisUntil(Clock::time_point from, Clock::time_point to) {
+int millisUntil(ConsoleTime from, ConsoleTime to) {
+  if (to == ConsoleTime::max()) return 60'000;
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(to - from).count();
   return static_cast<int>(std::clamp<decltype(ms)>(ms, 1, 60'000));
 }
 
+void drainEvents(int fd) {
+  std::uint64_t count = 0;
+  [[maybe_unused]] const ssize_t r = ::read(fd, &count, sizeof count);
+}
+
+void signalEvent(int fd) {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t w = ::write(fd, &one, sizeof one);
+}
+
+// The signal of a write tick: one nobody else sends.
+int tickSignal() { return SIGRTMIN + 7; }
+
+// Ticks every 50 ms at the thread that made it, while started: a write
+// they meet ends with what it took, or with EINTR, for the signal is taken
+// by a handler that does nothing and asks for no restart. Where no timer
+// can be had, a write waits until it is whole.
+class WriteTicks {
+ public:
+  WriteTicks() {
+    static std::once_flag taken;
+    std::call_once(taken, [] {
+      struct sigaction action = {};
+      action.sa_handler = [](int) {};
+      sigemptyset(&action.sa_mask);
+      sigaction(tickSignal(), &action, nullptr);
+    });
+    struct sigevent event = {};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = tickSignal();
+    event._sigev_un._tid = gettid();
+    made_ = timer_create(CLOCK_MONOTONIC, &event, &timer_) == 0;
+  }
+  ~WriteTicks() {
+    if (made_) timer_delete(timer_);
+  }
+  WriteTicks(const WriteTicks&) = delete;
+  WriteTicks& operator=(const WriteTicks&) = delete;
+  void start() { set(std::chrono::milliseconds(50)); }
+  void stop() { set({}); }
+
+ private:
+  void set(std::chrono::milliseconds every) {
+    if (!made_) return;
+    const struct timespec each = {0, static_cast<long>(std::chrono::nanoseconds(every).count())};
+    const struct itimerspec spec = {each, each};
+    timer_settime(timer_, 0, &spec, nullptr);
+  }
+  timer_t timer_{};
+  bool made_ = false;
+};
+
 }  // namespace
 
-struct ConsoleWriter::Stream : std::enable_shared_from_this<Stream> {
-  Stream(int f, const struct stat* st, ConsoleLimits l, const std::atomic<std::int64_t>& e)
-      : fd(f), limits(l), endFrom(e) {
-    if (st) {
-      known = true;
-      dev = st->st_dev;
-      ino = st->st_ino;
-      mode = st->st_mode;
-    }
+// What the front and the streams' threads share, and a thread left in a
+// write keeps after the front has gone.
+struct ConsoleWriter::Shared {
+  explicit Shared(ConsoleLimits l) : limits(l), progress(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  ~Shared() {
+    if (progress >= 0) close(progress);
   }
+  Shared(const Shared&) = delete;
+  Shared& operator=(const Shared&) = delete;
+  ConsoleEnd end() const {
+    const std::int64_t from = endFrom.load();
+    return from ? ConsoleEnd{ConsoleTime(Clock::duration(from))} : ConsoleEnd{};
+  }
+
+  const ConsoleLimits limits;
+  // When the end began, as steady_clock's count; 0 before.
+  std::atomic<std::int64_t> endFrom{0};
+  // A thread of a stream's own wrote a piece: wakes the end's wait.
+  const int progress;
+};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
+
+struct ConsoleWriter::Stream : std::enable_shared_from_this<Stream> {
+  Stream(int f, ConsoleObject o, std::shared_ptr<Shared> s) : fd(f), object(o), shared(std::move(s)) {}
   ~Stream() {
-    if (own >= 0) close(own);
     if (poke >= 0) close(poke);
   }
   Stream(const Stream&) = delete;
   Stream& operator=(const Stream&) = delete;
 
-  bool is(const struct stat& st) const { return known && st.st_dev == dev && st.st_ino == ino; }
+  bool ownThread() const { return kind == ConsoleRoute::Kind::Threaded; }
+  // What the rules send through; none where only its thread writes.
+  ConsoleSink* sink() const { return ownThread() ? nullptr : route.get(); }
 
-  // Picks the way at the first line: a stream that is never written costs
-  // nothing.
+  // The route is found at the first line: a stream that is never written
+  // costs nothing.
   void open() {
-    opened = true;
-    if (!known) {
-      way = Way::Closed;
-      return;
+    route = ConsoleRoute::open(fd, object);
+    kind = route->kind();
+    rules.emplace(shared->limits, ownThread());
+  }
+
+  bool say(std::unique_lock<std::mutex>& lock, std::string_view text) {
+    if (!route) open();
+    if (text.empty()) return true;
+    switch (kind) {
+      case ConsoleRoute::Kind::Direct: return sayDirect(text);
+      case ConsoleRoute::Kind::Closed: return false;
+      default: break;
     }
-    if (S_ISSOCK(mode)) {
-      way = Way::Socket;
-      return;
+    if (rules->idle()) {
+      // The way of most lines: nothing waits for this reader, and the end's
+      // cut drops only what meets a reader behind.
+      const ConsoleRules::Said said = ownThread() ? rules->say(text, Clock::now(), ConsoleEnd{}, nullptr)
+                                                  : rules->sayAtOnce(text, Clock::now(), *route);
+      if (rules->pending()) {
+        startThread();
+        wake.notify_one();
+        publish();
+      }
+      return said == ConsoleRules::Said::Written || said == ConsoleRules::Said::Queued;
     }
-    terminal = S_ISCHR(mode) && isatty(fd);
-    if (!S_ISFIFO(mode) && !terminal) {
-      way = Way::Direct;
-      return;
-    }
-    // A description of its own: O_NONBLOCK on the one the shell shares
-    // would reach the shell and every program that shares it.
-    own = reopen(("/proc/self/fd/" + std::to_string(fd)).c_str());
-    char name[256];
-    if (own < 0 && terminal && ttyname_r(fd, name, sizeof name) == 0) own = reopen(name);
-    if (own >= 0) {
-      way = Way::Own;
-    } else if (!terminal) {
-      way = Way::Polled;
+    auto now = Clock::now();
+    ConsoleRules::Said said;
+    if (!rules->waitsItsTurn(text.size())) {
+      rules->catchUp(now, shared->end(), sink());
+      said = rules->say(text, now, shared->end(), sink());
     } else {
-      // A descriptor of its own (the description stays the shell's): the
-      // caller may close and reuse its number while the thread writes.
-      own = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-      way = own >= 0 ? Way::Threaded : Way::Closed;
-    }
-  }
-  int reopen(const char* path) const {
-    const int d = ::open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (d < 0) return -1;
-    struct stat st = {};
-    if (fstat(d, &st) != 0 || !is(st) || (terminal && !sameTerminal(fd, d))) {
-      close(d);
-      return -1;
-    }
-    return d;
-  }
-  int pollFd() const { return own >= 0 ? own : fd; }
-
-  // One try at writing `v`, which never waits on a reader.
-  Sent send(const struct iovec* v, int n) {
-    for (;;) {
-      ssize_t w = -1;
-      int why = 0;
-      switch (way) {
-        case Way::Direct: {
-          const WriteSignalHeld held(S_ISREG(mode) ? SIGXFSZ : 0);
-          w = ::writev(fd, v, n);
-          why = errno;
-          if (w < 0) held.takeBack(why);
-          break;
+      const std::uint64_t ticket = rules->arrive();
+      for (;;) {
+        const ConsoleRules::Wait wait = rules->turn(ticket, text.size(), now, shared->end(), sink());
+        if (wait.turn == ConsoleRules::Turn::Go) break;
+        if (wait.turn == ConsoleRules::Turn::BehindAnother) {
+          ++behind;
+          turn.wait(lock);
+          --behind;
+        } else {
+          awaitReader(lock, now, wait.until);
         }
-        case Way::Own: {
-          const WriteSignalHeld held(S_ISFIFO(mode) ? SIGPIPE : 0);
-          w = ::writev(own, v, n);
-          why = errno;
-          if (w < 0) held.takeBack(why);
-          break;
-        }
-        case Way::Socket: {
-          struct msghdr message = {};
-          message.msg_iov = const_cast<struct iovec*>(v);
-          message.msg_iovlen = static_cast<std::size_t>(n);
-          w = ::sendmsg(fd, &message, MSG_DONTWAIT | MSG_NOSIGNAL);
-          why = errno;
-          break;
-        }
-        case Way::Polled: {
-          // Only a piece a pipe takes whole once poll says it has room for
-          // one: the write can then wait only on another writer of the pipe.
-          struct pollfd p = {fd, POLLOUT, 0};
-          if (::poll(&p, 1, 0) < 1) return {};
-          if (p.revents & POLLNVAL) return {0, true};
-          const struct iovec piece = {v[0].iov_base, std::min(v[0].iov_len, kWhole)};
-          const WriteSignalHeld held(SIGPIPE);
-          w = ::writev(fd, &piece, 1);
-          why = errno;
-          if (w < 0) held.takeBack(why);
-          break;
-        }
-        case Way::Threaded:  // written by its thread alone
-        case Way::Closed: return {0, true};
+        now = Clock::now();
       }
-      if (w >= 0) return {static_cast<std::size_t>(w), false};
-      if (why == EINTR) continue;
-      if (why == EAGAIN || why == EWOULDBLOCK) return {};
-      return {0, true};
+      said = rules->say(text, now, shared->end(), sink());
+      rules->leave();
+      if (behind) turn.notify_all();
     }
-  }
-
-  // The reader took `bytes`, the last of them `last`. It is seen to keep
-  // reading while it takes a whole line, or a pipe's piece, within each
-  // stall: one that trickles a byte at a time (a pipe's or terminal's
-  // reader that is all but stopped) holds neither the lines behind it nor
-  // the end.
-  void took(std::size_t bytes, char last, bool wholeLine, Clock::time_point now) {
-    if (!bytes) return;
-    midLine = last != '\n';
-    ++progress;
-    takenSince += bytes;
-    if (wholeLine || takenSince >= kWhole) {
-      since = now;
-      takenSince = 0;
+    if (rules->pending()) {
+      startThread();
+      wake.notify_one();
     }
+    publish();
+    return said == ConsoleRules::Said::Written || said == ConsoleRules::Said::Queued;
   }
 
-  // Something waits for the reader: queued, or in a write of the stream's
-  // thread.
-  bool busy() const { return !queue.empty() || writing; }
-  // A write of the stream's thread has been held for the stall.
-  bool stuck(Clock::time_point now) const { return writing && now - since >= limits.stall; }
-
-  void clearQueue() {
-    queue.clear();
-    at = 0;
-    queued = 0;
-  }
-  void owe(std::size_t lines) {
-    owed += lines;
-    dropped += lines;
-  }
-  // The reader took nothing for the stall, or the end's bound has come:
-  // what waits is dropped, and the stream's thread tells it as soon as the
-  // reader takes again.
-  void dropWaiting() {
-    std::size_t lines = 0;
-    for (std::size_t i = 0; i < queue.size(); ++i) lines += linesIn(std::string_view(queue[i]).substr(i == 0 ? at : 0));
-    owe(lines);
-    clearQueue();
-    wake.notify_one();
-  }
-  std::string dropNote() const {
-    // A line the reader got half of ends where it was cut.
-    return std::string(midLine ? "\n" : "") + "console: " + std::to_string(owed) + (owed == 1 ? " line" : " lines") +
-           " dropped; the reader did not keep up\n";
-  }
-
-  // Writes what waits, then tells a drop, as far as the stream takes them
-  // now.
-  void pump(Clock::time_point now) {
-    for (;;) {
-      if (queue.empty()) {
-        if (!owed) return;
-        std::string note = dropNote();
-        const struct iovec v = {note.data(), note.size()};
-        const Sent sent = send(&v, 1);
-        if (sent.failed) owed = 0;  // gone: there is no one to tell
-        if (sent.failed || !sent.bytes) return;
-        owed = 0;
-        took(sent.bytes, note[sent.bytes - 1], sent.bytes == note.size(), now);
-        if (sent.bytes < note.size()) beginQueue(std::move(note), sent.bytes, now);
-        continue;
-      }
-      struct iovec v[kMostPieces];
-      int n = 0;
-      std::size_t total = 0;
-      for (auto it = queue.begin(); it != queue.end() && n < kMostPieces; ++it) {
-        const std::size_t from = n == 0 ? at : 0;
-        const std::size_t size = it->size() - from;
-        if (n > 0 && total + size > kWhole) break;
-        v[n++] = {it->data() + from, size};
-        total += size;
-      }
-      const Sent sent = send(v, n);
-      if (sent.failed) {
-        // Gone: lost, as a line written straight to it would be.
-        clearQueue();
-        return;
-      }
-      if (!sent.bytes) return;
-      std::size_t left = sent.bytes;
-      char last = '\n';
-      bool wholeLine = false;
-      while (left) {
-        const std::size_t rest = queue.front().size() - at;
-        const std::size_t here = std::min(rest, left);
-        last = queue.front()[at + here - 1];
-        at += here;
-        left -= here;
-        queued -= here;
-        if (at == queue.front().size()) {
-          queue.pop_front();
-          at = 0;
-          wholeLine = true;
-        }
-      }
-      took(sent.bytes, last, wholeLine, now);
+  // No reader to wait on: whole, or not at all.
+  bool sayDirect(std::string_view text) const {
+    for (std::size_t from = 0; from < text.size();) {
+      const struct iovec v = {const_cast<char*>(text.data() + from), text.size() - from};
+      const ConsoleSent sent = route->send(&v, 1);
+      if (sent.gone || !sent.bytes) return false;
+      from += sent.bytes;
     }
+    return true;
   }
 
-  // Writes what the reader takes now (the stream's thread writes a
-  // threaded one), and drops what waits once it has taken nothing for the
-  // stall.
-  void catchUp(Clock::time_point now) {
-    if (way != Way::Threaded) pump(now);
-    if (!queue.empty() && now - since >= limits.stall) dropWaiting();
-  }
-  // Lets the lock go until the reader may take again, or `until`.
-  void awaitReader(std::unique_lock<std::mutex>& lock, Clock::time_point now, Clock::time_point until) {
-    if (way == Way::Threaded) {
+  // Lets the lock go until the reader may have taken, or `until`.
+  void awaitReader(std::unique_lock<std::mutex>& lock, ConsoleTime now, ConsoleTime until) {
+    if (ownThread()) {
       progressed.wait_until(lock, until);
       return;
     }
-    struct pollfd p = {pollFd(), POLLOUT, 0};
-    const int timeout = millisUntil(now, until);
+    int timeout = millisUntil(now, until);
+    if (route->retry().count()) timeout = std::min(timeout, static_cast<int>(route->retry().count()));
+    struct pollfd p = {route->readyFd(), POLLOUT, 0};
     lock.unlock();
     ::poll(&p, 1, timeout);
     lock.lock();
   }
-  // Once the end has begun: when what still waits is dropped, a stall
-  // before its bound, so that the drop's note has the last stall.
-  Clock::time_point cutAt() const {
-    const std::int64_t from = endFrom.load();
-    if (!from) return Clock::time_point::max();
-    return Clock::time_point(Clock::duration(from)) + limits.end - limits.stall;
+
+  // For a handler of a dying process: whether the thread has work.
+  void publish() { hasWork.store(rules->pending(), std::memory_order_relaxed); }
+
+  // A flush's or the end's wait, for this stream.
+  ConsoleRules::Settled settle(ConsoleTime now, ConsoleEnd end, bool ending, ConsoleTime flushUntil) {
+    if (!route || kind == ConsoleRoute::Kind::Direct || kind == ConsoleRoute::Kind::Closed) return {true, true};
+    const ConsoleRules::Settled settled = rules->settle(now, end, ending, flushUntil, sink());
+    publish();
+    return settled;
   }
 
-  // Past the backlog, the line waits its turn, in the order the lines came,
-  // while the reader keeps taking: a reader that reads, however slowly,
-  // loses nothing, and the memory stays bounded. One that stalls ends the
-  // wait with the drop, and so does the end's cut.
-  void waitTurn(std::unique_lock<std::mutex>& lock, std::size_t size) {
-    const std::uint64_t mine = tickets++;
-    for (;;) {
-      const auto now = Clock::now();
-      catchUp(now);
-      const auto cut = cutAt();
-      if (!queue.empty() && now >= cut) dropWaiting();
-      if (owed || stuck(now) || (served == mine && (queue.empty() || queued + size <= limits.backlog))) break;
-      if (served != mine) {
-        turn.wait(lock);
-        continue;
-      }
-      awaitReader(lock, now, std::min(since + limits.stall, cut));
-    }
-    ++served;
-    turn.notify_all();
-  }
-
-  bool write(std::unique_lock<std::mutex>& lock, std::string_view text) {
-    if (!opened) open();
-    if (text.empty()) return true;
-    if (way == Way::Direct) {
-      for (std::size_t from = 0; from < text.size();) {
-        const struct iovec v = {const_cast<char*>(text.data() + from), text.size() - from};
-        const Sent sent = send(&v, 1);
-        if (sent.failed || !sent.bytes) return false;
-        from += sent.bytes;
-      }
-      return true;
-    }
-    if (way == Way::Closed) return false;
-    auto now = Clock::now();
-    if (busy() || owed) catchUp(now);
-    if (!owed && !stuck(now) && (tickets != served || (!queue.empty() && queued + text.size() > limits.backlog))) {
-      waitTurn(lock, text.size());
-      now = Clock::now();
-    }
-    if (owed || stuck(now)) {
-      // Its reader has not taken the drop's note yet, or has taken nothing
-      // for the stall: this goes too.
-      owe(linesIn(text));
-      return false;
-    }
-    if (way == Way::Threaded) {
-      if (!busy()) since = now;
-      queue.emplace_back(text);
-      queued += text.size();
-      startThread();
-      wake.notify_one();
-      return way != Way::Closed;
-    }
-    if (!queue.empty()) {
-      queue.emplace_back(text);
-      queued += text.size();
-      return true;
-    }
-    const struct iovec v = {const_cast<char*>(text.data()), text.size()};
-    const Sent sent = send(&v, 1);
-    if (sent.failed) return false;
-    if (sent.bytes) midLine = text[sent.bytes - 1] != '\n';
-    if (sent.bytes == text.size()) return true;
-    beginQueue(std::string(text), sent.bytes, Clock::now());
-    return true;
-  }
-
-  // The rest of `piece`, past what the reader took of it, waits for the
-  // reader, and later lines behind it; the stall counts from now.
-  void beginQueue(std::string piece, std::size_t taken, Clock::time_point now) {
-    queued = piece.size() - taken;
-    at = taken;
-    queue.push_back(std::move(piece));
-    since = now;
-    takenSince = 0;
-    startThread();
-    wake.notify_one();
-  }
-
-  // The stream's thread, but for a threaded one: writes what waits once the
-  // reader reads again, and drops it once it has taken nothing for the
-  // stall.
+  // The stream's thread where its reader is behind: writes what waits once
+  // the reader takes again, and tells the drop once it has taken nothing for
+  // the stall.
   void drain() {
     std::unique_lock lock(m);
     bool saidItTakes = false;
     while (!closing) {
-      if (queue.empty() && !owed) {
-        wake.wait(lock, [&] { return closing || !queue.empty() || owed; });
+      if (!rules->pending()) {
+        wake.wait(lock, [&] { return closing || rules->pending(); });
         continue;
       }
       const auto now = Clock::now();
-      const std::uint64_t before = progress;
-      catchUp(now);
-      if (queue.empty() && !owed) continue;
-      if (saidItTakes && progress == before) {
+      const std::uint64_t before = rules->taken();
+      rules->catchUp(now, shared->end(), route.get());
+      publish();
+      if (!rules->pending()) continue;
+      if (saidItTakes && rules->taken() == before) {
         // It says it takes, yet took nothing: not at once again.
         lock.unlock();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(10ms);
         lock.lock();
         saidItTakes = false;
         continue;
       }
       // Until the reader takes again, or the stall is over; a drop waits to
       // be told for as long as it takes.
-      int timeout = queue.empty() ? -1 : millisUntil(now, since + limits.stall);
+      const ConsoleTime until = rules->lookAgain(now, shared->end());
+      int timeout = until == ConsoleTime::max() ? -1 : millisUntil(now, until);
+      if (const int retry = static_cast<int>(route->retry().count()))
+        timeout = timeout < 0 ? retry : std::min(timeout, retry);
       if (poke < 0 && (timeout < 0 || timeout > 100)) timeout = 100;
-      struct pollfd p[2] = {{pollFd(), POLLOUT, 0}, {poke, POLLIN, 0}};
+      struct pollfd p[2] = {{route->readyFd(), POLLOUT, 0}, {poke, POLLIN, 0}};
       lock.unlock();
       const int ready = ::poll(p, 2, timeout);
-      if (p[1].revents & POLLIN) {
-        std::uint64_t count = 0;
-        [[maybe_unused]] const ssize_t r = ::read(poke, &count, sizeof count);
-      }
+      if (p[1].revents & POLLIN) drainEvents(poke);
       lock.lock();
       saidItTakes = ready > 0 && (p[0].revents & (POLLOUT | POLLERR | POLLHUP));
     }
   }
 
-  // A threaded stream's thread, its only writer: writes what waits, one
-  // text (or a PIPE_BUF piece of a long one) a write, then a drop's note,
-  // without the lock, so that a write the terminal holds holds no caller.
-  void writeQueued() {
+  // A terminal's own thread, its only writer: a piece at a time, without
+  // the lock, so that a write the terminal holds holds no caller. A tick
+  // ends a write that waits with what it took so far, so that a reader who
+  // takes is seen to, and one who does not loses the rest of the piece.
+  void writePieces() {
+    WriteTicks ticks;
     std::unique_lock lock(m);
     while (!closing) {
-      if (queue.empty() && !owed) {
-        wake.wait(lock, [&] { return closing || !queue.empty() || owed; });
+      const std::string_view piece = rules->nextPiece();
+      publish();
+      if (piece.empty()) {
+        wake.wait(lock, [&] { return closing || rules->pending(); });
         continue;
       }
-      std::string piece;
-      bool endsText = true;
-      if (queue.empty()) {
-        piece = dropNote();
-        owed = 0;
-      } else {
-        const std::string& front = queue.front();
-        std::size_t n = std::min(front.size() - at, kWhole);
-        if (at + n < front.size()) {
-          // A long text goes in pieces that end at its line feeds where it has them.
-          const std::size_t feed = front.rfind('\n', at + n - 1);
-          if (feed != std::string::npos && feed >= at) n = feed + 1 - at;
+      std::size_t at = 0;
+      bool gone = false;
+      ticks.start();
+      while (at < piece.size()) {
+        lock.unlock();
+        const ConsoleSent sent = route->writeSome(piece.substr(at));
+        lock.lock();
+        const auto now = Clock::now();
+        if (sent.gone) {
+          gone = true;
+          break;
         }
-        piece.assign(front, at, n);
-        at += n;
-        queued -= n;
-        endsText = at == front.size();
-        if (endsText) {
-          queue.pop_front();
-          at = 0;
+        if (sent.bytes) {
+          rules->tookOfPiece(piece.substr(at, sent.bytes), now);
+          at += sent.bytes;
+          progressed.notify_all();
+        }
+        if (at < piece.size() && !rules->keepWriting(now, shared->end())) {
+          // What waits behind it goes with it, and its note comes next.
+          rules->catchUp(now, shared->end(), nullptr);
+          break;
         }
       }
-      writing = true;
-      lock.unlock();
-      const Sent sent = writeAll(piece);
-      lock.lock();
-      writing = false;
-      if (sent.failed) {
-        // Gone (a terminal hung up): lost, as a line written to it would be.
-        clearQueue();
-        owed = 0;
-        way = Way::Closed;
-      } else {
-        took(sent.bytes, piece.back(), endsText, Clock::now());
-      }
+      ticks.stop();
+      rules->wrote(at, gone);
+      publish();
       progressed.notify_all();
+      signalEvent(shared->progress);
     }
-  }
-  Sent writeAll(const std::string& piece) const {
-    std::size_t from = 0;
-    while (from < piece.size()) {
-      const ssize_t w = ::write(own, piece.data() + from, piece.size() - from);
-      if (w > 0) {
-        from += static_cast<std::size_t>(w);
-      } else if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        // Someone made the shared description non-blocking: wait as a
-        // blocking write would.
-        struct pollfd p = {own, POLLOUT, 0};
-        ::poll(&p, 1, 100);
-      } else if (w < 0 && errno != EINTR) {
-        return {from, true};
-      }
-    }
-    return {from, false};
   }
 
   void startThread() {
     if (thread.joinable() || threadless) return;
-    const bool threaded = way == Way::Threaded;
-    if (!threaded) poke = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    // No signal reaches it but SIGTTOU: an end signal is handled on another
-    // thread, and a background job's write to a `tostop` terminal stops
-    // the job as the terminal's owner asked.
+    const bool own = ownThread();
+    if (!own) poke = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    // No signal reaches it but SIGTTOU and its write ticks: an end signal
+    // is handled on another thread, and a background job's write to a
+    // `tostop` terminal stops the job as the terminal's owner asked.
     sigset_t all, before;
     sigfillset(&all);
     sigdelset(&all, SIGTTOU);
+    // A terminal's own thread takes its write ticks.
+    if (own) sigdelset(&all, tickSignal());
     pthread_sigmask(SIG_SETMASK, &all, &before);
     try {
-      thread = std::thread([self = shared_from_this(), threaded] { threaded ? self->writeQueued() : self->drain(); });
+      thread = std::thread([self = shared_from_this(), own] { own ? self->writePieces() : self->drain(); });
+      runs.store(true);
     } catch (const std::system_error&) {
-      // Then the next line and the end write what waits; a threaded stream
-      // has no other writer, and is lost.
+      // Then the next line and the end write what waits; a terminal's has
+      // no other writer, and is lost.
       threadless = true;
-      if (threaded) {
-        clearQueue();
-        way = Way::Closed;
+      if (own) {
+        route = ConsoleRoute::closed();
+        kind = ConsoleRoute::Kind::Closed;
       }
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  }
-
-  // Waits until nothing waits for the reader, or `deadline`. For the end
-  // (`from`: when it began), a reader that takes nothing costs it at most
-  // the stall from then, what still waits a stall before `deadline` is
-  // dropped, and a drop owed is told within the time left.
-  bool settle(Clock::time_point deadline, const Clock::time_point* from) {
-    std::unique_lock lock(m);
-    for (;;) {
-      const auto now = Clock::now();
-      catchUp(now);
-      if (from && !queue.empty() && now >= deadline - limits.stall) {
-        dropWaiting();
-        if (way != Way::Threaded) pump(now);
-      }
-      if (!busy() && (!from || !owed)) return owed == 0;
-      // A write the terminal holds: nothing to drop, and the wait is over.
-      if (!from && queue.empty() && stuck(now)) return false;
-      auto until = deadline;
-      if (from) until = std::min(until, std::max(since, *from) + limits.stall);
-      if (now >= until) return false;
-      if (busy() && since + limits.stall > now) until = std::min(until, since + limits.stall);
-      if (from && !queue.empty()) until = std::min(until, deadline - limits.stall);
-      awaitReader(lock, now, until);
-    }
   }
 
   // Ends the stream's thread; one in a write that the terminal holds is
@@ -591,13 +335,10 @@ struct ConsoleWriter::Stream : std::enable_shared_from_this<Stream> {
     {
       const std::lock_guard lock(m);
       closing = true;
-      inWrite = writing;
+      inWrite = rules && rules->writing();
     }
     wake.notify_all();
-    if (poke >= 0) {
-      const std::uint64_t one = 1;
-      [[maybe_unused]] const ssize_t w = ::write(poke, &one, sizeof one);
-    }
+    if (poke >= 0) signalEvent(poke);
     if (!thread.joinable()) return;
     if (inWrite)
       thread.detach();
@@ -606,48 +347,34 @@ struct ConsoleWriter::Stream : std::enable_shared_from_this<Stream> {
   }
 
   const int fd;
-  const ConsoleLimits limits;
-  const std::atomic<std::int64_t>& endFrom;
-  bool known = false;
-  dev_t dev = 0;
-  ino_t ino = 0;
-  mode_t mode = 0;
+  const ConsoleObject object;
+  const std::shared_ptr<Shared> shared;
 
   std::mutex m;
-  bool opened = false;
-  bool terminal = false;
-  Way way = Way::Closed;
-  int own = -1;
-  std::deque<std::string> queue;  // what waits for the reader, a text a piece
-  std::size_t at = 0;             // how much of the first piece it took
-  std::size_t queued = 0;         // bytes waiting
-  Clock::time_point since;        // when the reader last took, or the first piece began to wait
-  std::size_t takenSince = 0;     // bytes taken since `since`, short of a line or a piece
-  std::uint64_t progress = 0;
-  bool midLine = false;
-  bool writing = false;  // the thread of a threaded stream is in a write
-  std::size_t owed = 0;  // lines dropped, and not told yet
-  std::size_t dropped = 0;
-
-  std::condition_variable wake;        // the thread: something to write, or end
+  std::unique_ptr<ConsoleRoute> route;
+  ConsoleRoute::Kind kind = ConsoleRoute::Kind::Closed;
+  std::optional<ConsoleRules> rules;
+  std::condition_variable wake;        // its thread: something to write, or end
   std::condition_variable turn;        // a line past the backlog: whose turn it is
-  std::condition_variable progressed;  // a threaded stream's write ended
-  std::uint64_t tickets = 0, served = 0;
+  std::condition_variable progressed;  // a terminal's own thread wrote a piece
+  int behind = 0;                      // lines waiting behind another's turn
   std::thread thread;
   int poke = -1;  // wakes the thread from its poll to end
   bool closing = false;
   bool threadless = false;
+  std::atomic<bool> runs{false};     // it has a thread
+  std::atomic<bool> hasWork{false};  // and that thread has something to write
 };
 
-ConsoleWriter::ConsoleWriter(const std::vector<int>& fds, ConsoleLimits limits) : limits_(limits) {
+ConsoleWriter::ConsoleWriter(const std::vector<int>& fds, ConsoleLimits limits)
+    : shared_(std::make_shared<Shared>(limits)) {
   for (int fd : fds) {
-    struct stat st = {};
-    const bool open = fstat(fd, &st) == 0;
+    const ConsoleObject object = ConsoleObject::of(fd);
     Stream* same = nullptr;
     for (const auto& s : streams_)
-      if (open && s->is(st)) same = s.get();
+      if (object.same(s->object)) same = s.get();
     if (!same) {
-      streams_.push_back(std::make_shared<Stream>(fd, open ? &st : nullptr, limits, endFrom_));
+      streams_.push_back(std::make_shared<Stream>(fd, object, shared_));
       same = streams_.back().get();
     }
     byFd_.emplace_back(fd, same);
@@ -662,35 +389,100 @@ bool ConsoleWriter::write(int fd, std::string_view text) {
   for (const auto& [f, s] : byFd_)
     if (f == fd) {
       std::unique_lock lock(s->m);
-      return s->write(lock, text);
+      return s->say(lock, text);
     }
   return false;
 }
 
-bool ConsoleWriter::flush(std::chrono::milliseconds limit) {
-  auto deadline = Clock::now() + limit;
-  if (const std::int64_t from = endFrom_.load())
-    deadline = std::min(deadline, Clock::time_point(Clock::duration(from)) + limits_.end);
-  bool all = true;
-  for (const auto& s : streams_) all = s->settle(deadline, nullptr) && all;
-  return all;
+void ConsoleWriter::beginEnd(ConsoleTime at) noexcept {
+  std::int64_t none = 0;
+  shared_->endFrom.compare_exchange_strong(none, std::max<std::int64_t>(1, at.time_since_epoch().count()));
 }
 
+bool ConsoleWriter::flush(std::chrono::milliseconds limit) { return settleAll(false, Clock::now() + limit); }
+
 bool ConsoleWriter::end() {
-  std::int64_t none = 0;
-  endFrom_.compare_exchange_strong(none, std::max<std::int64_t>(1, Clock::now().time_since_epoch().count()));
-  const Clock::time_point from{Clock::duration(endFrom_.load())};
-  const auto deadline = from + limits_.end;
+  beginEnd();
+  return settleAll(true, ConsoleTime::max());
+}
+
+// Every stream side by side: each is done on its own (all written and told,
+// or given up on), and the wait is for whichever looks again first.
+bool ConsoleWriter::settleAll(bool ending, ConsoleTime flushUntil) {
+  std::vector<bool> done(streams_.size());
   bool all = true;
-  for (const auto& s : streams_) all = s->settle(deadline, &from) && all;
-  return all;
+  std::uint64_t takenBefore = 0;
+  bool saidItTakes = false;
+  for (;;) {
+    const auto now = Clock::now();
+    const ConsoleEnd end = shared_->end();
+    std::vector<struct pollfd> ready = {{shared_->progress, POLLIN, 0}};
+    ConsoleTime until = ConsoleTime::max();
+    std::uint64_t taken = 0;
+    bool waiting = false;
+    for (std::size_t i = 0; i < streams_.size(); ++i) {
+      if (done[i]) continue;
+      Stream& s = *streams_[i];
+      const std::lock_guard lock(s.m);
+      const ConsoleRules::Settled settled = s.settle(now, end, ending, flushUntil);
+      if (settled.done) {
+        done[i] = true;
+        all = settled.ok && all;
+        continue;
+      }
+      waiting = true;
+      taken += s.rules->taken();
+      until = std::min(until, settled.until);
+      if (const int fd = s.route->readyFd(); fd >= 0) ready.push_back({fd, POLLOUT, 0});
+      if (s.route->retry().count()) until = std::min(until, now + s.route->retry());
+    }
+    if (!waiting) return all;
+    if (saidItTakes && taken == takenBefore) {
+      // A reader said to have room took nothing: not at once again.
+      std::this_thread::sleep_for(10ms);
+      saidItTakes = false;
+      continue;
+    }
+    takenBefore = taken;
+    const int got = ::poll(ready.data(), ready.size(), millisUntil(now, until));
+    if (ready[0].revents & POLLIN) drainEvents(shared_->progress);
+    saidItTakes = got > 0 && std::any_of(ready.begin() + 1, ready.end(), [](const struct pollfd& p) {
+                    return p.revents & (POLLOUT | POLLERR | POLLHUP);
+                  });
+  }
+}
+
+void ConsoleWriter::letThreadsWrite() const noexcept {
+  struct timespec start = {};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  const auto stall = std::chrono::nanoseconds(shared_->limits.stall).count();
+  for (;;) {
+    bool work = false;
+    for (const auto& s : streams_)
+      work = work || (s->runs.load(std::memory_order_relaxed) && s->hasWork.load(std::memory_order_relaxed));
+    if (!work) return;
+    struct timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if ((now.tv_sec - start.tv_sec) * 1'000'000'000LL + (now.tv_nsec - start.tv_nsec) >= stall) return;
+    const struct timespec pause = {0, 1'000'000};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+bool ConsoleWriter::oneObject(int a, int b) const {
+  const Stream *sa = nullptr, *sb = nullptr;
+  for (const auto& [f, s] : byFd_) {
+    if (f == a) sa = s;
+    if (f == b) sb = s;
+  }
+  return sa && sa == sb;
 }
 
 std::size_t ConsoleWriter::dropped() const {
   std::size_t n = 0;
   for (const auto& s : streams_) {
     const std::lock_guard lock(s->m);
-    n += s->dropped;
+    if (s->rules) n += s->rules->dropped();
   }
   return n;
 }

@@ -453,17 +453,19 @@ TEST(Console, ALogAtItsFileSizeLimitEndsNothing) {
 }
 
 // Another user's terminal (as under su, runuser or setpriv: the app may not
-// open a description of its own for it) that stopped reading before the app
-// started (a frozen emulator, a dropped ssh link): it takes what fits, then
-// nothing. Owned by root, 0620.
-struct StoppedTerminal {
+// open a description of its own for it): owned by root, 0620. Its reader is
+// this test, which reads it when it likes; one that stopped reading before
+// the app started (a frozen emulator, a dropped ssh link) takes what fits,
+// then nothing.
+struct AnotherUsersTerminal {
   // Sets up the child: the terminal for both streams, as another user.
   void enter() const {
+    for (int sig : {SIGPIPE, SIGTERM, SIGINT, SIGHUP}) signal(sig, SIG_DFL);
     dup2(pty.slave, STDOUT_FILENO);
     dup2(pty.slave, STDERR_FILENO);
     if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
   }
-  // What it holds: what was said before it stopped.
+  // What it holds: what was said to it and not read yet.
   std::string held() const {
     fcntl(pty.master, F_SETFL, fcntl(pty.master, F_GETFL) | O_NONBLOCK);
     std::string got;
@@ -471,44 +473,181 @@ struct StoppedTerminal {
     for (ssize_t n; (n = read(pty.master, buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
     return got;
   }
+  // Why the other user cannot run `program`, or "" when it can: a folder
+  // above it may be closed to others (TMPDIR in a home of 0700).
+  static std::string unreachable(const std::filesystem::path& program) {
+    const pid_t child = fork();
+    if (child == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+      _exit(access(program.c_str(), X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return "no child to ask";
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
+    return "user " + std::to_string(kNobody) + " cannot run " + program.string() + ": a folder above it is closed";
+  }
   static constexpr uid_t kNobody = 65534;
   qmtest::Pty pty;
 };
 
-// Such a terminal holds no line said (the probe says far more than it
-// takes, each line longer than the room it has left) nor the end: the
-// probe ends at once.
-TEST(Console, AnotherUsersStoppedTerminalHoldsNoLineNorTheEnd) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the probe as another user";
-  StoppedTerminal terminal;
-  ASSERT_TRUE(terminal.pty.ok());
-  // A copy another user may run, wherever this build lives.
+// A copy of the probe another user may run, wherever this build lives.
+struct ProbeCopy {
+  ProbeCopy() {
+    path = std::filesystem::path(dir.path().toStdString()) / "probe";
+    std::filesystem::copy_file(QM_CONSOLE_PROBE_PATH, path);
+    chmod(dir.path().toLocal8Bit().constData(), 0755);
+  }
   QTemporaryDir dir;
-  const std::filesystem::path probe = std::filesystem::path(dir.path().toStdString()) / "probe";
-  std::filesystem::copy_file(QM_CONSOLE_PROBE_PATH, probe);
-  ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
+  std::filesystem::path path;
+};
+
+// Runs the probe copy as the other user on its terminal, and waits for its
+// end, 20 s at most: false when it had to be killed.
+bool runProbeAs(const AnotherUsersTerminal& terminal, const ProbeCopy& probe, const std::vector<std::string>& args,
+                Ended& e) {
+  std::vector<std::string> words = {probe.path.string()};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
   const auto started = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
-    for (int sig : {SIGPIPE, SIGTERM, SIGINT, SIGHUP}) signal(sig, SIG_DFL);
     terminal.enter();
-    execl(probe.c_str(), probe.c_str(), "wide", "200", "return", static_cast<char*>(nullptr));
+    execv(argv[0], argv.data());
     _exit(127);
   }
-  ASSERT_GT(child, 0);
+  if (child < 0) return false;
+  while (std::chrono::steady_clock::now() - started < 20s) {
+    if (waitpid(child, &e.status, WNOHANG) == child) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &e.status, 0);
+  return false;
+}
+
+// Such a terminal, stopped, holds no line said (the probe says far more
+// than it takes, each line longer than the room it has left) nor the end:
+// the probe ends at once.
+TEST(Console, AnotherUsersStoppedTerminalHoldsNoLineNorTheEnd) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the probe as another user";
+  AnotherUsersTerminal terminal;
+  ASSERT_TRUE(terminal.pty.ok());
+  const ProbeCopy probe;
+  if (const std::string why = AnotherUsersTerminal::unreachable(probe.path); !why.empty()) GTEST_SKIP() << why;
+  const auto started = std::chrono::steady_clock::now();
   Ended e;
-  bool ended = false;
-  while (!ended && std::chrono::steady_clock::now() - started < 20s) {
-    ended = waitpid(child, &e.status, WNOHANG) == child;
-    if (!ended) std::this_thread::sleep_for(10ms);
-  }
-  if (!ended) {
-    kill(child, SIGKILL);
-    waitpid(child, &e.status, 0);
-  }
-  ASSERT_TRUE(ended) << "held by the terminal";
+  ASSERT_TRUE(runProbeAs(terminal, probe, {"wide", "200", "return"}, e)) << "held by the terminal";
   EXPECT_TRUE(e.exitedWith(0)) << describe(e);
   EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+}
+
+// All a terminal's reader gets now: what was said to it and not read yet.
+std::string drainTerminal(int fd) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  std::string got;
+  char buf[65536];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+  return got;
+}
+
+// What a process said just before it died of a signal (an abort, GLib's
+// trap, a crash) reaches a terminal only a thread of the console's own may
+// write, and the process then dies as it would have.
+void dyingProbeSaysItAll(bool asAnotherUser) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* gDebug;
+    int signal;
+    std::string said;  // what arrives first
+  };
+  std::string twenty;
+  for (int i = 0; i < 20; ++i) twenty += "line " + std::to_string(i) + " of 20\n";
+  const Case cases[] = {
+      {"qFatal", {"lines", "20", "fatal"}, nullptr, SIGABRT, twenty + "fatal after 20\n"},
+      {"abort", {"lines", "20", "abort"}, nullptr, SIGABRT, twenty},
+      {"a crash", {"lines", "20", "segv"}, nullptr, SIGSEGV, twenty},
+      {"GLib's trap", {"glib", "3", "return"}, "fatal-warnings", SIGTRAP, "line 0 of 3\n"},
+  };
+  const ProbeCopy probe;
+  if (asAnotherUser) {
+    if (const std::string why = AnotherUsersTerminal::unreachable(probe.path); !why.empty()) GTEST_SKIP() << why;
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.gDebug) qputenv("G_DEBUG", c.gDebug);
+    AnotherUsersTerminal terminal;
+    ASSERT_TRUE(terminal.pty.ok());
+    Ended e;
+    std::string got;
+    if (asAnotherUser) {
+      ASSERT_TRUE(runProbeAs(terminal, probe, c.args, e));
+      got = terminal.held();
+    } else {
+      e = runProbe(c.args, terminal.pty.master);
+      got = drainTerminal(terminal.pty.slave);
+    }
+    if (c.gDebug) qunsetenv("G_DEBUG");
+    EXPECT_TRUE(e.killedBy(c.signal)) << describe(e);
+    // Another user's terminal is the slave side, which turns a line feed
+    // into a carriage return and a line feed.
+    got.erase(std::remove(got.begin(), got.end(), '\r'), got.end());
+    EXPECT_EQ(got.substr(0, c.said.size()), c.said);
+    if (c.signal == SIGTRAP) {
+      EXPECT_NE(got.find("Probe-"), std::string::npos) << got;
+    }
+  }
+}
+
+// A pty's master side (a program that runs the probe on a terminal of its
+// making): its name opens a new pty.
+TEST(Console, WhatWasSaidBeforeTheProcessDiesReachesAPtysMasterSide) { dyingProbeSaysItAll(false); }
+
+// Another user's terminal, under su.
+TEST(Console, WhatWasSaidBeforeTheProcessDiesReachesAnotherUsersTerminal) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the probe as another user";
+  dyingProbeSaysItAll(true);
+}
+
+// Copies of the app another user may run, wherever this build lives, in a
+// home of that user's; or why that user cannot reach them.
+std::string prepareForAnotherUser(RealApp& app) {
+  const std::filesystem::path folder = app.home.filePath("bin").toStdString();
+  std::filesystem::create_directory(folder);
+  std::filesystem::copy_file(QM_APP_PATH, folder / "quellmark");
+  std::filesystem::copy_file(QMTEST_LOOPBACK_BIND, folder / "loopbackbind.so");
+  const auto nobody = AnotherUsersTerminal::kNobody;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(app.home.path().toStdString()))
+    if (chown(entry.path().c_str(), nobody, nobody) != 0) return "not given to the other user";
+  if (chown(app.home.path().toLocal8Bit().constData(), nobody, nobody) != 0) return "not given to the other user";
+  app.program = QString::fromStdString((folder / "quellmark").string());
+  app.env.insert("LD_PRELOAD", QString::fromStdString((folder / "loopbackbind.so").string()));
+  return AnotherUsersTerminal::unreachable(folder / "quellmark");
+}
+
+// The real app as another user with no display to reach (an X
+// authorization refused, a session gone): it aborts, and Qt's reason why
+// is on the user's terminal first, made fatal by QT_FATAL_WARNINGS or not.
+TEST(Console, QtsReasonForAnAbortReachesAnotherUsersTerminal) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the app as another user";
+  for (const bool fatalWarnings : {false, true}) {
+    SCOPED_TRACE(fatalWarnings ? "QT_FATAL_WARNINGS" : "no display");
+    AnotherUsersTerminal terminal;
+    ASSERT_TRUE(terminal.pty.ok());
+    RealApp app;
+    if (const std::string why = prepareForAnotherUser(app); !why.empty()) GTEST_SKIP() << why;
+    app.env.insert("DISPLAY", ":987654");
+    if (fatalWarnings) app.env.insert("QT_FATAL_WARNINGS", "1");
+    app.inChild = [&terminal] { terminal.enter(); };
+    ASSERT_TRUE(app.start("xcb"));
+    ASSERT_TRUE(app.process.waitForFinished(kHungMs));
+    const std::string said = terminal.held();
+    EXPECT_EQ(app.process.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(app.process.exitCode(), SIGABRT);
+    EXPECT_NE(said.find("could not connect to display"), std::string::npos) << said;
+  }
 }
 
 // The real app there, with Qt's debug categories on and lines longer than
@@ -516,20 +655,10 @@ TEST(Console, AnotherUsersStoppedTerminalHoldsNoLineNorTheEnd) {
 // the app at once with the change stored.
 TEST(Console, AnotherUsersStoppedTerminalHoldsNeitherTheWindowNorTheEnd) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the app as another user";
-  StoppedTerminal terminal;
+  AnotherUsersTerminal terminal;
   ASSERT_TRUE(terminal.pty.ok());
   RealApp app;
-  // Copies another user may run, wherever this build lives, in a home of
-  // that user's.
-  const std::filesystem::path folder = app.home.filePath("bin").toStdString();
-  std::filesystem::create_directory(folder);
-  std::filesystem::copy_file(QM_APP_PATH, folder / "quellmark");
-  std::filesystem::copy_file(QMTEST_LOOPBACK_BIND, folder / "loopbackbind.so");
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(app.home.path().toStdString()))
-    ASSERT_EQ(chown(entry.path().c_str(), StoppedTerminal::kNobody, StoppedTerminal::kNobody), 0);
-  ASSERT_EQ(chown(app.home.path().toLocal8Bit().constData(), StoppedTerminal::kNobody, StoppedTerminal::kNobody), 0);
-  app.program = QString::fromStdString((folder / "quellmark").string());
-  app.env.insert("LD_PRELOAD", QString::fromStdString((folder / "loopbackbind.so").string()));
+  if (const std::string why = prepareForAnotherUser(app); !why.empty()) GTEST_SKIP() << why;
   app.env.insert("QT_LOGGING_RULES", "*.debug=true");
   app.env.insert("QT_MESSAGE_PATTERN", QString(5000, u'.') + QStringLiteral(" %{message}"));
   app.inChild = [&terminal] { terminal.enter(); };
@@ -593,6 +722,67 @@ TEST(Console, TheEndKeepsOneBoundForAReaderTooSlowForWhatWaits) {
   const std::size_t accounted = toPipe.lines.size() + toPipe.told;
   EXPECT_GE(accounted * 100, toFile.lines.size() * 98) << accounted << " lines against " << toFile.lines.size();
   EXPECT_LE(accounted * 100, toFile.lines.size() * 102) << accounted << " lines against " << toFile.lines.size();
+}
+
+// A line to one stream never waits on the other's reader where the two are
+// two objects: standard output a file and standard error a pipe whose
+// reader takes 4 KiB every 200 ms, far behind another thread's long Qt
+// warnings, and the other way round. The probe times each short line said
+// on its main thread while the other stream's lines wait their turn.
+TEST(Console, ALineToOneStreamNeverWaitsOnTheOthersReader) {
+  for (const bool timeLines : {true, false}) {
+    SCOPED_TRACE(timeLines ? "console lines to a file, Qt's warnings to a slow pipe"
+                           : "Qt's warnings to a file, console lines to a slow pipe");
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("log").toStdString();
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    Pipe slow, figures;
+    Reader reader(slow, 4096, 200ms), said(figures, 4096, 0ms);
+    const int timed = file, other = slow.writer, out = figures.writer;
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(timeLines ? timed : other, STDOUT_FILENO);
+      dup2(timeLines ? other : timed, STDERR_FILENO);
+      dup2(out, 3);
+      for (int sig : {SIGPIPE, SIGTERM, SIGINT, SIGHUP}) signal(sig, SIG_DFL);
+      execl(QM_CONSOLE_PROBE_PATH, QM_CONSOLE_PROBE_PATH, timeLines ? "apart" : "apart-warnings", "300", "exit",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(file);
+    const std::string got = said.all(figures);
+    reader.all(slow);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::size_t count = 0;
+    double median = 0, longest = 0;
+    ASSERT_EQ(std::sscanf(got.c_str(), "%zu %lf %lf", &count, &median, &longest), 3) << got;
+    // Some 300 at a line every 2 ms; one that waits its turn at the reader's
+    // pace takes a second or more.
+    EXPECT_GE(count, 100u) << "median " << median << " us, longest " << longest << " us";
+    EXPECT_LT(median, 50'000) << count << " said, longest " << longest << " us";
+  }
+}
+
+// The end's bound holds from when the end begins (an end signal), however
+// the lines said as the app tears down meet a reader too slow for them:
+// some 0.9 MB said before it, twice as much after it, to a pipe whose
+// reader takes 4 KiB every 100 ms (over a minute of reading). The probe
+// ends within the bound, and the reader gets what it took.
+TEST(Console, TheTeardownKeepsTheEndsBoundWhateverItSays) {
+  Pipe out;
+  Reader reader(out, 4096, 100ms);
+  const auto started = std::chrono::steady_clock::now();
+  const Ended e = runProbe({"teardown", "150", "return"}, out.writer);
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_TRUE(e.exitedWith(0)) << describe(e);
+  // The bound is 10 s; what is said before the end begins fits the backlog.
+  EXPECT_LT(took, 20s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  const std::string got = reader.all(out);
+  EXPECT_TRUE(got.starts_with("before 0 ")) << got.substr(0, 100);
 }
 
 }  // namespace

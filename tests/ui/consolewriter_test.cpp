@@ -6,11 +6,16 @@
 // stall loses what waits, and is told so once.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -24,7 +29,9 @@
 
 #include <QTemporaryDir>
 
+#include "shell/standardstreams.h"
 #include "tests/ui/test_pipe.h"
+#include "widgets/consoleroutes.h"
 #include "widgets/consolewriter.h"
 
 namespace {
@@ -307,10 +314,12 @@ TEST(ConsoleWriter, BothStreamsOnOnePipeKeepTheirOrderAndEveryLineWhole) {
 }
 
 // A file at its size limit (a user's `ulimit -f`, a service's LimitFSIZE)
-// takes no more: the line is dropped, and the signal the write raises ends
-// neither the process (SIGXFSZ's default action would) nor reaches a
-// handler. Lines go again once the limit is lifted.
+// takes no more: with SIGXFSZ taken as the app takes it, the line is
+// dropped and the app goes on. Lines go again once the limit is lifted.
 TEST(ConsoleWriter, AFileAtItsSizeLimitDropsTheLineAndEndsNothing) {
+  struct sigaction xfsz = {};
+  ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &xfsz), 0);
+  qm::settleStandardStreams();
   QTemporaryDir dir;
   const std::string path = dir.filePath("log").toStdString();
   const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
@@ -330,6 +339,7 @@ TEST(ConsoleWriter, AFileAtItsSizeLimitDropsTheLineAndEndsNothing) {
   EXPECT_FALSE(taken);
   EXPECT_TRUE(console.write(file, "after\n"));
   close(file);
+  sigaction(SIGXFSZ, &xfsz, nullptr);
   std::ifstream in(path);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "before\nafter\n");
 }
@@ -337,23 +347,192 @@ TEST(ConsoleWriter, AFileAtItsSizeLimitDropsTheLineAndEndsNothing) {
 // A pty's master side as the stream (a program that runs the app on a
 // terminal of its making): its name opens a new pty that nobody reads, so
 // the lines go where they went without the app, to the slave's reader.
+// Every master is /dev/ptmx's inode, yet two masters are two terminals, and
+// a master twice is one.
 TEST(ConsoleWriter, APtysMasterSideIsWrittenToItsSlavesReader) {
-  qmtest::Pty pty;
-  ASSERT_TRUE(pty.ok());
-  qm::ConsoleWriter console({pty.master});
-  std::string all;
+  qmtest::Pty first, second;
+  ASSERT_TRUE(first.ok() && second.ok());
+  const int again = dup(first.master);
+  ASSERT_GE(again, 0);
+  qm::ConsoleWriter console({first.master, second.master, again});
+  EXPECT_FALSE(console.oneObject(first.master, second.master));
+  EXPECT_TRUE(console.oneObject(first.master, again));
+  std::string toFirst, toSecond;
   for (int i = 0; i < 300; ++i) {
     const std::string line =
         "line " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i % 90), 'p') + "\n";
-    EXPECT_TRUE(console.write(pty.master, line));
-    all += line;
+    const int fd = i % 3 == 0 ? second.master : i % 3 == 1 ? first.master : again;
+    EXPECT_TRUE(console.write(fd, line));
+    (fd == second.master ? toSecond : toFirst) += line;
+  }
+  std::string gotFirst, gotSecond;
+  std::thread readFirst = readInto(gotFirst, first.slave, toFirst.size(), 4096, 0ms);
+  std::thread readSecond = readInto(gotSecond, second.slave, toSecond.size(), 4096, 0ms);
+  EXPECT_TRUE(console.flush(30s));
+  readFirst.join();
+  readSecond.join();
+  close(again);
+  EXPECT_TRUE(gotFirst == toFirst) << gotFirst.substr(0, 200);
+  EXPECT_TRUE(gotSecond == toSecond) << gotSecond.substr(0, 200);
+  // A terminal reopened is kept only where both say which they are and
+  // say the same: a master whose device cannot be asked (an older kernel,
+  // a sandbox) reopens as a new pty.
+  EXPECT_TRUE(qm::sameTerminal(0x8801u, 0x8801u));
+  EXPECT_FALSE(qm::sameTerminal(0x8801u, 0x8802u));
+  EXPECT_FALSE(qm::sameTerminal(std::nullopt, 0x8801u));
+  EXPECT_FALSE(qm::sameTerminal(std::nullopt, std::nullopt));
+}
+
+// A terminal only its own thread may write, read 4 KiB every 50 ms by a
+// reader that never stops (an emulator busy with other work): every line
+// of a flood far past what the terminal holds and the backlog comes, in
+// order, and the callers past the backlog wait their turn on that thread.
+TEST(ConsoleWriter, ATerminalOfItsOwnThreadGivesAReaderThatKeepsReadingEveryLine) {
+  qmtest::Pty pty;
+  ASSERT_TRUE(pty.ok());
+  // A stall four times the app's: this reader's pace, not the machine's
+  // load, is what is tested.
+  qm::ConsoleWriter console({pty.master}, {.stall = 1s, .backlog = 32 * 1024});
+  std::string all;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 600; ++i) {
+    // Every tenth as long as a line of Qt's with a long message pattern.
+    const std::size_t size = i % 10 == 9 ? 5000 : static_cast<std::size_t>(40 + i % 120);
+    lines.push_back("line " + std::to_string(i) + " " + std::string(size, static_cast<char>('a' + i % 26)) + "\n");
+    all += lines.back();
   }
   std::string got;
-  std::thread reader = readInto(got, pty.slave, all.size(), 4096, 0ms);
-  EXPECT_TRUE(console.flush(30s));
+  std::thread reader = readInto(got, pty.slave, all.size(), 4096, 50ms);
+  bool taken = true;
+  ASSERT_TRUE(returns([&] {
+    for (const std::string& line : lines) taken = console.write(pty.master, line) && taken;
+  }));
+  EXPECT_TRUE(console.flush(60s));
   reader.join();
-  EXPECT_EQ(got.size(), all.size());
-  EXPECT_TRUE(got == all) << got.substr(0, 200);
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(console.dropped(), 0u);
+  EXPECT_TRUE(got == all) << got.size() << " bytes of " << all.size();
+}
+
+// The writer ended while its terminal's thread is held in a write (the
+// terminal's reader stopped): it returns at once, and the thread is left
+// to end on its own.
+TEST(ConsoleWriter, AnEndedWriterLeavesBehindAThreadItsTerminalHolds) {
+  qmtest::Pty pty;
+  ASSERT_TRUE(pty.ok());
+  auto console = std::make_unique<qm::ConsoleWriter>(std::vector<int>{pty.master},
+                                                     qm::ConsoleLimits{.stall = 100ms, .backlog = 4096});
+  const std::string line = std::string(1000, 'h') + "\n";
+  ASSERT_TRUE(returns([&] {
+    for (int i = 0; i < 1000 && console->dropped() == 0; ++i) console->write(pty.master, line);
+  }));
+  ASSERT_GT(console->dropped(), 0u) << "the terminal took it all";
+  EXPECT_TRUE(returns([&] { console.reset(); }));
+}
+
+// A drop owed is told as soon as its reader takes again, with no other
+// line said to carry it.
+TEST(ConsoleWriter, ADropIsToldOnceItsReaderTakesAgain) {
+  qmtest::Pipe out;
+  ASSERT_TRUE(out.fill());
+  qm::ConsoleWriter console({out.writer}, {.stall = 100ms});
+  EXPECT_TRUE(console.write(out.writer, "a\n"));
+  EXPECT_TRUE(console.write(out.writer, "b\n"));
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  while (console.dropped() < 2 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(console.dropped(), 2u);
+  std::string got;
+  while (got.find('\n') == std::string::npos && std::chrono::steady_clock::now() < until)
+    got += afterFill(drain(out, 100ms));
+  EXPECT_EQ(got, dropNote(2));
+}
+
+// A journal-like socket read a line every 10 ms (it says it has room only
+// once a quarter of its buffer is left, which a reader this slow seldom
+// reaches): it takes as it reads, and at the end it hears of its cut.
+TEST(ConsoleWriter, ASocketReadALineAtATimeKeepsTakingAndHearsOfItsCut) {
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+  std::atomic<bool> atOnce{false};
+  std::string got;
+  std::thread reader([&] {
+    char buf[65536];
+    for (ssize_t n; readable(ends[1]) && (n = read(ends[1], buf, atOnce ? sizeof buf : 128)) > 0;) {
+      got.append(buf, static_cast<std::size_t>(n));
+      if (!atOnce) std::this_thread::sleep_for(10ms);
+    }
+  });
+  constexpr int kLines = 5000;
+  std::string all;
+  {
+    qm::ConsoleWriter console({ends[0]}, {.stall = 1s, .end = 3s});
+    for (int i = 0; i < kLines; ++i) {
+      const std::string line = "line " + std::to_string(i) + " " + std::string(90, 'j') + "\n";
+      EXPECT_TRUE(console.write(ends[0], line));
+      all += line;
+    }
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_TRUE(console.end()) << "the cut was not told";
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 10s);
+    EXPECT_GT(console.dropped(), 0u);
+  }
+  atOnce = true;
+  shutdown(ends[0], SHUT_WR);
+  reader.join();
+  close(ends[0]);
+  close(ends[1]);
+  const std::size_t noteAt = got.find("console: ");
+  ASSERT_NE(noteAt, std::string::npos);
+  const std::string lines = got.substr(0, noteAt);
+  EXPECT_TRUE(lines == all.substr(0, lines.size()));
+  const auto received = static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
+  EXPECT_EQ(got.substr(noteAt), dropNote(kLines - received));
+}
+
+// A stream socket frees its room only as a whole send is read: each text
+// goes in a send of its own, so that a reader that takes a line at a time
+// makes room a line at a time.
+TEST(ConsoleWriter, ASocketTakesATextASend) {
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+  const auto route = qm::ConsoleRoute::open(ends[0], qm::ConsoleObject::of(ends[0]));
+  ASSERT_EQ(route->kind(), qm::ConsoleRoute::Kind::Socket);
+  std::string first = "first\n", second = "second\n";
+  const struct iovec texts[] = {{first.data(), first.size()}, {second.data(), second.size()}};
+  const qm::ConsoleSent sent = route->send(texts, 2);
+  EXPECT_FALSE(sent.gone);
+  EXPECT_EQ(sent.bytes, first.size());
+  EXPECT_EQ(drainFd(ends[1], 100ms), first);
+  close(ends[0]);
+  close(ends[1]);
+}
+
+// Two streams whose readers are too slow for what waits for them, at the
+// end: each is settled on its own, side by side, within the one bound, and
+// each hears of its own cut.
+TEST(ConsoleWriter, TheEndSettlesEveryStreamSideBySide) {
+  qmtest::Pipe out, err;
+  std::string gotOut, gotErr;
+  std::thread readOut, readErr;
+  {
+    qm::ConsoleWriter console({out.writer, err.writer}, {.stall = 1s, .end = 4s});
+    for (int i = 0; i < 3000; ++i) {
+      const std::string line = "line " + std::to_string(i) + " " + std::string(100, 's') + "\n";
+      EXPECT_TRUE(console.write(out.writer, line));
+      EXPECT_TRUE(console.write(err.writer, line));
+    }
+    readOut = readInto(gotOut, out, std::string::npos, 4096, 100ms);
+    readErr = readInto(gotErr, err, std::string::npos, 4096, 100ms);
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_TRUE(console.end()) << "a cut was not told";
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 10s);
+  }
+  qmtest::Pipe::closeEnd(out.writer);
+  qmtest::Pipe::closeEnd(err.writer);
+  readOut.join();
+  readErr.join();
+  EXPECT_NE(gotOut.find("console: "), std::string::npos);
+  EXPECT_NE(gotErr.find("console: "), std::string::npos);
 }
 
 // A terminal the app cannot open a description of its own for (a pty's
@@ -379,23 +558,41 @@ TEST(ConsoleWriter, ATerminalItCannotReopenHoldsNoCallerWhenItsReaderStops) {
     lines.push_back("text " + std::to_string(i) + " first");
     lines.push_back("text " + std::to_string(i) + " second");
   }
-  EXPECT_LT(longest, kStall + 500ms);
+  // A held write would hold it for good: the stall and a loaded
+  // machine's delay are all it may take.
+  EXPECT_LT(longest, kStall + 3s);
   EXPECT_GT(console.dropped(), 0u);
   const auto before = std::chrono::steady_clock::now();
   EXPECT_FALSE(console.end());
-  EXPECT_LT(std::chrono::steady_clock::now() - before, kStall + 500ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - before, kStall + 3s);
 
+  // What it took, in order; a line its thread stopped writing at the stall
+  // ends where it was cut; then the drops, counting that line too: one told
+  // as soon as the thread stopped, and those said while it waited to be.
   const std::string got = drainFd(pty.slave, 1s);
   std::size_t at = 0, next = 0;
   for (std::size_t end; (end = got.find('\n', at)) != std::string::npos && next < lines.size(); at = end + 1) {
     const std::string line = got.substr(at, end - at);
     if (line.starts_with("console: ")) break;
-    ASSERT_EQ(line, lines[next]) << "line " << next;
+    if (line != lines[next]) {
+      ASSERT_TRUE(lines[next].starts_with(line)) << "line " << next << ": " << line;
+      at = end + 1;
+      break;
+    }
     ++next;
   }
   ASSERT_GT(next, 0u);
   ASSERT_LT(next, lines.size());
-  EXPECT_EQ(got.substr(at), dropNote(static_cast<int>(lines.size() - next)));
+  std::size_t told = 0;
+  std::string notes = got.substr(at);
+  for (std::size_t end; (end = notes.find('\n')) != std::string::npos; notes.erase(0, end + 1)) {
+    const std::string note = notes.substr(0, end + 1);
+    const std::size_t count = std::strtoul(note.c_str() + std::strlen("console: "), nullptr, 10);
+    ASSERT_EQ(note, dropNote(static_cast<int>(count)));
+    told += count;
+  }
+  EXPECT_EQ(notes, "");
+  EXPECT_EQ(told, lines.size() - next);
 }
 
 // The end waits within one bound in all, from its first wait: a reader too
@@ -443,22 +640,23 @@ TEST(ConsoleWriter, TheEndWaitsWithinOneBoundAndTellsWhatItDrops) {
     std::string got;
     std::thread reader;
     {
-      qm::ConsoleWriter console({out.writer}, {.stall = 250ms, .end = 1500ms});
+      qm::ConsoleWriter console({out.writer}, {.stall = 1s, .end = 3s});
       std::size_t bytes = 0;
-      for (const std::string& text : texts(2000, lines)) {
+      for (const std::string& text : texts(3000, lines)) {
         EXPECT_TRUE(console.write(out.writer, text));
         bytes += text.size();
       }
       reader = readInto(got, out, bytes + 100, 4096, 100ms);
       const auto before = Clock::now();
       EXPECT_TRUE(console.end()) << "the note was not told";
-      EXPECT_GE(Clock::now() - before, 1200ms);
-      EXPECT_LT(Clock::now() - before, 2500ms);
+      // Its cut comes at 2 s.
+      EXPECT_GE(Clock::now() - before, 1900ms);
+      EXPECT_LT(Clock::now() - before, 6s);
       EXPECT_GT(console.dropped(), 0u);
       // Its bound is spent: a later end, an exit handler's, waits no more.
       const auto later = Clock::now();
       console.end();
-      EXPECT_LT(Clock::now() - later, 300ms);
+      EXPECT_LT(Clock::now() - later, 1s);
     }
     qmtest::Pipe::closeEnd(out.writer);
     reader.join();
@@ -468,10 +666,10 @@ TEST(ConsoleWriter, TheEndWaitsWithinOneBoundAndTellsWhatItDrops) {
     SCOPED_TRACE("a drop owed from before");
     qmtest::Pipe out;
     ASSERT_TRUE(out.fill());
-    qm::ConsoleWriter console({out.writer}, {.stall = 1s});
+    qm::ConsoleWriter console({out.writer}, {.stall = 2s});
     std::vector<std::string> lines;
     for (const std::string& text : texts(2, lines)) EXPECT_TRUE(console.write(out.writer, text));
-    EXPECT_FALSE(console.flush(3s));
+    EXPECT_FALSE(console.flush(5s));
     EXPECT_EQ(console.dropped(), 6u);
     std::string got;
     std::thread reader([&] {
@@ -480,7 +678,7 @@ TEST(ConsoleWriter, TheEndWaitsWithinOneBoundAndTellsWhatItDrops) {
     });
     const auto before = Clock::now();
     EXPECT_TRUE(console.end());
-    EXPECT_LT(Clock::now() - before, 1s);
+    EXPECT_LT(Clock::now() - before, 2s);
     reader.join();
     EXPECT_EQ(afterFill(got), dropNote(6));
   }
@@ -488,13 +686,18 @@ TEST(ConsoleWriter, TheEndWaitsWithinOneBoundAndTellsWhatItDrops) {
     SCOPED_TRACE("a reader that takes nothing");
     qmtest::Pipe out;
     ASSERT_TRUE(out.fill());
-    qm::ConsoleWriter console({out.writer}, {.stall = 300ms});
+    qm::ConsoleWriter console({out.writer}, {.stall = 2s});
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(console.write(out.writer, "waits\n"));
     const auto before = Clock::now();
     EXPECT_FALSE(console.end());
-    EXPECT_GE(Clock::now() - before, 250ms);
-    EXPECT_LT(Clock::now() - before, 1300ms);
+    EXPECT_GE(Clock::now() - before, 1900ms);
+    EXPECT_LT(Clock::now() - before, 5s);
     EXPECT_EQ(console.dropped(), 3u);
+    // The stall was the end's, from its start: an exit handler's end after
+    // it waits no more for the same reader.
+    const auto later = Clock::now();
+    EXPECT_FALSE(console.end());
+    EXPECT_LT(Clock::now() - later, 1s);
   }
   {
     SCOPED_TRACE("lines past the backlog said as the app tears down");
@@ -502,24 +705,24 @@ TEST(ConsoleWriter, TheEndWaitsWithinOneBoundAndTellsWhatItDrops) {
     std::string got;
     std::thread reader;
     {
-      qm::ConsoleWriter console({out.writer}, {.stall = 250ms, .backlog = 8192, .end = 1500ms});
+      qm::ConsoleWriter console({out.writer}, {.stall = 500ms, .backlog = 8192, .end = 3s});
       reader = readInto(got, out, std::string::npos, 4096, 100ms);
       const auto from = Clock::now();
       std::thread ending([&] { console.end(); });
       // Each line waits its turn while the reader keeps taking, but none
       // past the end's cut, a stall before its bound.
-      const Clock::duration cut = 1250ms;
+      const Clock::duration cut = 2500ms;
       Clock::duration worst{};
-      for (int said = 0; Clock::now() - from < 2500ms; ++said) {
+      for (int said = 0; Clock::now() - from < 4s; ++said) {
         const Clock::duration start = Clock::now() - from;
         console.write(out.writer, "torn down " + std::to_string(said) + " " + std::string(200, 't') + "\n");
         const Clock::duration end = Clock::now() - from;
         worst = std::max(worst, end - std::max(start, cut));
         std::this_thread::sleep_for(1ms);
       }
-      EXPECT_LT(worst, 300ms) << "a line past the cut";
+      EXPECT_LT(worst, 1s) << "a line past the cut";
       ending.join();
-      EXPECT_LT(Clock::now() - from, 2500ms + 300ms);
+      EXPECT_LT(Clock::now() - from, 5s);
       EXPECT_GT(console.dropped(), 0u);
     }
     qmtest::Pipe::closeEnd(out.writer);

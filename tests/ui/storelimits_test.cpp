@@ -264,9 +264,17 @@ TEST(StoreLimits, OnADiskWithAPageOrTwoLeftTheEndKeepsTheBuildStoredBefore) {
     } else {
       app.env.insert("DISPLAY", desktop.display());
       ASSERT_TRUE(app.start("xcb"));
+      // On a loaded machine the window manager may not take the activation
+      // at the first try.
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            return desktop.xdotool(
+                {"search", "--sync", "--onlyvisible", "--name", "^Quellmark$", "windowactivate", "--sync"});
+          },
+          kHungMs))
+          << app.output();
       ASSERT_TRUE(
-          desktop.xdotool({"search", "--sync", "--onlyvisible", "--name", "^Quellmark$", "windowactivate", "--sync",
-                           "key", "--delay", "100", "Tab", "Down", "Tab", "Down", "Tab", "Down", "Tab", "Down"}))
+          desktop.xdotool({"key", "--delay", "100", "Tab", "Down", "Tab", "Down", "Tab", "Down", "Tab", "Down"}))
           << app.output();
       // The window goes before xdotool is through with it: what it says of
       // that is no failure.
