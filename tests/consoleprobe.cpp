@@ -137,7 +137,9 @@ int main(int argc, char** argv) {
   if (end == "terminate") throw std::runtime_error("nobody catches this");
   if (end == "fatal") qFatal("fatal after %d", n);
   if (end == "segv") {
-    volatile int* volatile nowhere = nullptr;
+    // Not null: a sanitizer build checks a null store and reports it
+    // instead of the fault.
+    volatile int* volatile nowhere = reinterpret_cast<int*>(64);
     *nowhere = n;
   }
   return 0;

@@ -559,7 +559,7 @@ void dyingProbeSaysItAll(bool asAnotherUser) {
   struct Case {
     const char* what;
     std::vector<std::string> args;
-    const char* gDebug;
+    const char* env;  // a variable the probe gets, as name=value
     int signal;
     std::string said;  // what arrives first
   };
@@ -568,8 +568,10 @@ void dyingProbeSaysItAll(bool asAnotherUser) {
   const Case cases[] = {
       {"qFatal", {"lines", "20", "fatal"}, nullptr, SIGABRT, twenty + "fatal after 20\n"},
       {"abort", {"lines", "20", "abort"}, nullptr, SIGABRT, twenty},
-      {"a crash", {"lines", "20", "segv"}, nullptr, SIGSEGV, twenty},
-      {"GLib's trap", {"glib", "3", "return"}, "fatal-warnings", SIGTRAP, "line 0 of 3\n"},
+      // In a sanitizer build the fault is left to the process, not taken
+      // by the sanitizer's own report.
+      {"a crash", {"lines", "20", "segv"}, "ASAN_OPTIONS=handle_segv=0", SIGSEGV, twenty},
+      {"GLib's trap", {"glib", "3", "return"}, "G_DEBUG=fatal-warnings", SIGTRAP, "line 0 of 3\n"},
   };
   const ProbeCopy probe;
   if (asAnotherUser) {
@@ -577,7 +579,9 @@ void dyingProbeSaysItAll(bool asAnotherUser) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.gDebug) qputenv("G_DEBUG", c.gDebug);
+    const std::string env = c.env ? c.env : "";
+    const std::string envName = env.substr(0, env.find('='));
+    if (c.env) qputenv(envName.c_str(), QByteArray::fromStdString(env.substr(env.find('=') + 1)));
     AnotherUsersTerminal terminal;
     ASSERT_TRUE(terminal.pty.ok());
     Ended e;
@@ -589,7 +593,7 @@ void dyingProbeSaysItAll(bool asAnotherUser) {
       e = runProbe(c.args, terminal.pty.master);
       got = drainTerminal(terminal.pty.slave);
     }
-    if (c.gDebug) qunsetenv("G_DEBUG");
+    if (c.env) qunsetenv(envName.c_str());
     EXPECT_TRUE(e.killedBy(c.signal)) << describe(e);
     // Another user's terminal is the slave side, which turns a line feed
     // into a carriage return and a line feed.
