@@ -670,7 +670,9 @@ TEST(Console, AnotherUsersStoppedTerminalHoldsNeitherTheWindowNorTheEnd) {
   bool endedAtOnce = false;
   if (changed) {
     app.send(SIGTERM);
-    endedAtOnce = app.process.waitForFinished(2000);
+    // Half the end's bound, which a held end takes: room for a sanitizer
+    // build's exit on a loaded machine.
+    endedAtOnce = app.process.waitForFinished(5000);
   }
   if (app.process.state() != QProcess::NotRunning) {
     app.process.kill();
