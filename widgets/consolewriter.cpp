@@ -77,8 +77,8 @@ class WriteTicks {
   void set(std::chrono::milliseconds every) {
     if (!made_) return;
     const struct timespec each = {0, static_cast<long>(std::chrono::nanoseconds(every).count())};
-    const struct itimerspec spec = {each, each};
-    timer_settime(timer_, 0, &spec, nullptr);
+    const struct itimerspec ticks = {each, each};
+    timer_settime(timer_, 0, &ticks, nullptr);
   }
   timer_t timer_{};
   bool made_ = false;
